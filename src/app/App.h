@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "app/DialogResponder.h"
+#include "app/HostProbe.h"
+#include "app/SystemInfoSource.h"
+
+#include <QApplication>
+#include <QString>
+#include <QVariant>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class ApplicationDataClass;
+class ConfigurationClass;
+class PreferenceClass;
+class QDialog;
+class QWidget;
+
+// The one application object: owns the settings and helpers, runs start-up,
+// and is the only way windows talk to the user.
+class App : public QApplication {
+    Q_OBJECT
+
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    static App& Instance();
+    static bool Exists();
+
+    // Properties, filled by start-up.
+    QString WorkingPath;
+    QString PathDelimiter;
+    QString LineTerminator;
+    QString UnixPathDelimiter;
+    QString PreferenceFileName;
+    std::shared_ptr<PreferenceClass> Preferences;
+    QString appDataFolder;
+    bool ShuttingDown = false;
+    QString MACAddress;
+    QString IPAddress;
+    QString DatabaseFileName;
+    QString BundleID;
+    std::shared_ptr<ApplicationDataClass> ApplicationData;
+    QString ApplicationDataFileName;
+    std::shared_ptr<ConfigurationClass> Configurations;
+    QString ConfigurationFileName;
+    QString TmpFolder;
+
+    // Start-up.
+    void Event_Open();
+    bool ApplicationStartup();
+    void InitData();
+    QString CheckPreferences();
+    QString CheckConfigurations();
+    QString CheckApplicationData();
+
+    // Shut-down and errors nothing else caught.
+    void ShutDown();
+    void FatalErrorShutDown(const QString& message, const QString& title);
+    bool Event_UnhandledException(const std::exception& error);
+    // Releases every property, as at the end of the program.
+    void ReleaseData();
+
+    // Messages. Safe to call from any thread: the window runs on the
+    // user-interface thread and the caller waits for it.
+    void ShowMessage(const QString& message);
+    void ShowMessage(const QString& message, const QString& title);
+    void ShowModalMessage(const QString& message);
+    void ShowSheetMessage(const QString& message);
+    // The plain alert: a modal box whose whole text is the message.
+    void ShowAlert(const QString& message);
+
+    // System report and identifiers.
+    QString GetSystemReport();
+    // The Mac naming of an OS version ("Mac OSX Lion 10.7.5").
+    static QString MacOSVersionText(int major, int minor, int bugFix);
+    // The first interface that is up, not loopback, with a real hardware
+    // address, and its first IPv4 address; empty texts when there is none.
+    static std::pair<QString, QString> ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces);
+    QString GetOS();
+    void GetNetworkInfo();
+    double GetUniqueIDBySecond();
+    QString GetUniqueIDBySecondString();
+    QString GetUniqueIDString();
+    QString GetUniqueFilename();
+
+    // Window font and control helpers.
+    void SetWindowFont(QWidget* window);
+    std::int32_t GetPopupMenuIndex(QWidget* control, const QVariant& value);
+    QString EscapeForDatabaseString(const QString& text);
+
+    // Runs a modal window's loop, telling the dialog responder first.
+    int RunModal(QDialog& window);
+    // Runs the function on the user-interface thread and waits for it.
+    void RunOnUserInterfaceThread(const std::function<void()>& function);
+
+    // Replaceable services.
+    ::Clock& Clock() const { return *clock_; }
+    HostProbe& Probe() const { return *hostProbe_; }
+    SystemInfoSource& SystemInfo() const { return *systemInfo_; }
+    DialogResponder& Responder() const { return *responder_; }
+    void SetClock(std::unique_ptr<::Clock> clock);
+    void SetHostProbe(std::unique_ptr<HostProbe> probe);
+    void SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source);
+    void SetDialogResponder(std::unique_ptr<DialogResponder> responder);
+
+    // The window font; Geneva is not found on Linux.
+    static QString WindowFontName();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QString CheckSettings(const std::function<bool()>& load, const std::function<QString()>& formatVersion,
+                          const std::function<void()>& reset, const QString& errorText);
+
+    std::unique_ptr<::Clock> clock_;
+    std::unique_ptr<HostProbe> hostProbe_;
+    std::unique_ptr<SystemInfoSource> systemInfo_;
+    std::unique_ptr<DialogResponder> responder_;
+};

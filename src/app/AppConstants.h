@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace AppConstants {
+
+inline const QString CR = QStringLiteral("\r");
+inline const QString LF = QStringLiteral("\n");
+inline const QString CRLF = QStringLiteral("\r\n");
+inline const QString quote = QStringLiteral("\"");
+inline const QString singleQuote = QStringLiteral("'");
+inline const QString TAB = QStringLiteral("\t");
+
+// Deletes a file, or a folder with everything in it. Links are removed, never
+// followed. Reports nothing: callers that must know test existence afterwards.
+void DeleteAnything(const QString& path);
+
+// The current local date and time, from the application's clock.
+QDateTime GetCurrentDate();
+QString GetLongDateTimeString();
+QString GetShortDateTimeString();
+// "2024-02-03 09:05:07": every DateTime column and record-file date.
+QString GetSQLDateTimeString();
+QString SQLDateTimeString(const QDateTime& when);
+
+// True when the text is written exactly as the program writes numbers.
+bool IsNumeric(const QString& text);
+
+// Each byte as two upper-case hexadecimal digits, separator between bytes.
+QString StringToHex(const QByteArray& bytes, const QString& separator);
+QString StringToHex(const QString& text, const QString& separator);
+
+QString CurrentAppVersionString();
+
+}  // namespace AppConstants

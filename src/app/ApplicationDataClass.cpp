@@ -1,0 +1,39 @@
+#include "app/ApplicationDataClass.h"
+
+#include "app/App.h"
+
+// Checksum under which the product server knows the agreement text we carry.
+static constexpr char CarriedAgreementChecksum[] = "3F2A9C6E41B07D58E9A1C34F6B2D8E70";
+
+QString ApplicationDataClass::FileName() const
+{
+    return App::Exists() ? App::Instance().ApplicationDataFileName : QStringLiteral("Tavrin AppData.txt");
+}
+
+SettingsDictionary ApplicationDataClass::DefaultEntries() const
+{
+    return {
+        {QStringLiteral("FormatVersion"), QStringLiteral("1.0")},
+        {QStringLiteral("NumberAttemptsToGetUniqueKey"), QStringLiteral("1000")},
+        {QStringLiteral("ErrorReportEmailAddress"), QStringLiteral("errors@kelvane.com")},
+        {QStringLiteral("InfoEmailAddress"), QStringLiteral("info@kelvane.com")},
+        {QStringLiteral("ReferenceVersion"), QStringLiteral("0")},
+        {QStringLiteral("AcceptedEULA"), QStringLiteral("false")},
+        {QStringLiteral("p5"), QString::fromLatin1(CarriedAgreementChecksum)},
+    };
+}
+
+QString ApplicationDataClass::WriteErrorMessage() const
+{
+    return QStringLiteral("Error with writing application data file");
+}
+
+QString ApplicationDataClass::NoFileItemMessage() const
+{
+    return QStringLiteral("Error with writing application data");
+}
+
+void ApplicationDataClass::ShowWriteError(const QString& message) const
+{
+    if (App::Exists()) App::Instance().ShowMessage(message);
+}

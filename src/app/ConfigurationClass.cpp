@@ -1,0 +1,34 @@
+#include "app/ConfigurationClass.h"
+
+#include "app/App.h"
+
+QString ConfigurationClass::FileName() const
+{
+    return App::Exists() ? App::Instance().ConfigurationFileName : QStringLiteral("Tavrin Configs.txt");
+}
+
+SettingsDictionary ConfigurationClass::DefaultEntries() const
+{
+    return {
+        {QStringLiteral("FormatVersion"), QStringLiteral("1.0")},
+        {QStringLiteral("WebAddress"), QStringLiteral("www.kelvane.com")},
+        {QStringLiteral("ProductServerAddress"), QStringLiteral("products.kelvane.com")},
+        {QStringLiteral("ProductServerPort"), QStringLiteral("7000")},
+        {QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30")},
+    };
+}
+
+QString ConfigurationClass::WriteErrorMessage() const
+{
+    return QStringLiteral("Error with writing configuration file");
+}
+
+QString ConfigurationClass::NoFileItemMessage() const
+{
+    return QStringLiteral("Error with writing configuration file");
+}
+
+void ConfigurationClass::ShowWriteError(const QString& message) const
+{
+    if (App::Exists()) App::Instance().ShowSheetMessage(message);
+}

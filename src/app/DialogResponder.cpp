@@ -1,0 +1,3 @@
+#include "app/DialogResponder.h"
+
+void DialogResponder::ModalShown(QDialog&) {}

@@ -1,0 +1,42 @@
+#include "app/FamilyApplicationConstants.h"
+
+#include "app/App.h"
+#include "app/HostProbe.h"
+
+#include <QProcess>
+
+namespace FamilyApplicationConstants {
+
+QString CurrentDatabaseVersionString() { return QStringLiteral("1.0.0"); }
+
+QString CurrentReferenceVersionString() { return QStringLiteral("2"); }
+
+bool CheckForHost(const QString& host)
+{
+    if (App::Exists()) return App::Instance().Probe().Answers(host);
+    return PingHost(host);
+}
+
+bool PingHost(const QString& host, const QString& program)
+{
+    if (host.isEmpty() || host.startsWith(u'-')) return false;
+    QProcess ping;
+    ping.setStandardOutputFile(QProcess::nullDevice());
+    ping.setStandardErrorFile(QProcess::nullDevice());
+    ping.start(program, {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
+                         QStringLiteral("0.5"), host});
+    if (!ping.waitForStarted(1000)) return false;
+    if (!ping.waitForFinished(1000)) {
+        ping.kill();
+        ping.waitForFinished(1000);
+        return false;
+    }
+    return ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0;
+}
+
+QString GetCopyrightString()
+{
+    return QStringLiteral("Copyright \u00A9 2026 Kelvane Medical. All rights reserved.");
+}
+
+}  // namespace FamilyApplicationConstants

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace FamilyApplicationConstants {
+
+QString CurrentDatabaseVersionString();
+QString CurrentReferenceVersionString();
+
+// True when the host answers one ping; asks the application's host probe.
+bool CheckForHost(const QString& host);
+
+// The real test behind the probe: one echo request, a 0.5 s wait and a hard
+// one-second limit. The host is one argument, never shell text; an empty host
+// or one that would read as an option is unreachable without running anything.
+bool PingHost(const QString& host, const QString& program = QStringLiteral("ping"));
+
+QString GetCopyrightString();
+
+}  // namespace FamilyApplicationConstants

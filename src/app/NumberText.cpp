@@ -1,0 +1,135 @@
+#include "app/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace NumberText {
+
+QString FromDouble(double value)
+{
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+namespace {
+
+bool StartsWithWord(QStringView text, qsizetype at, QStringView word)
+{
+    return text.size() - at >= word.size()
+        && text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+double LeadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+
+    std::string digits;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        if (text[i] == u'-') digits.push_back('-');
+        ++i;
+    }
+    if (StartsWithWord(text, i, u"INF")) {
+        return digits.empty() ? std::numeric_limits<double>::infinity()
+                              : -std::numeric_limits<double>::infinity();
+    }
+    if (StartsWithWord(text, i, u"NAN")) return std::numeric_limits<double>::quiet_NaN();
+
+    auto isDigit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
+    bool anyDigit = false;
+    while (isDigit(i)) { digits.push_back(char(text[i].unicode())); ++i; anyDigit = true; }
+    if (i < text.size() && text[i] == u'.') {
+        digits.push_back('.');
+        ++i;
+        while (isDigit(i)) { digits.push_back(char(text[i].unicode())); ++i; anyDigit = true; }
+    }
+    if (!anyDigit) return 0.0;
+    // An exponent counts only when it has digits: "1e" reads as 1.
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == u'-' || text[j] == u'+')) { exponent.push_back(char(text[j].unicode())); ++j; }
+        if (isDigit(j)) {
+            while (isDigit(j)) { exponent.push_back(char(text[j].unicode())); ++j; }
+            digits += exponent;
+        }
+    }
+
+    double value = 0.0;
+    const char* first = digits.data();
+    const char* last = digits.data() + digits.size();
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone here: give the saturated magnitude.
+        const bool negative = digits.front() == '-';
+        const auto e = digits.find('e');
+        const bool tiny = e != std::string::npos && digits.find('-', e) != std::string::npos;
+        if (tiny) return negative ? -0.0 : 0.0;
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    }
+    return value;
+}
+
+QString Format(double value, QStringView pattern)
+{
+    if (std::isnan(value) || std::isinf(value)) return FromDouble(value);
+
+    qsizetype point = pattern.indexOf(u'.');
+    const QStringView integerPart = point < 0 ? pattern : pattern.left(point);
+    const QStringView fractionPart = point < 0 ? QStringView() : pattern.mid(point + 1);
+
+    int requiredInteger = 0;
+    for (QChar c : integerPart) if (c == u'0') ++requiredInteger;
+    int requiredFraction = 0, optionalFraction = 0;
+    for (QChar c : fractionPart) {
+        if (c == u'0') ++requiredFraction;
+        else if (c == u'#') ++optionalFraction;
+    }
+    const int fractionDigits = requiredFraction + optionalFraction;
+
+    // Fixed notation of the exact binary value, correctly rounded.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::fixed, fractionDigits);
+    std::string text(buffer, result.ptr);
+    std::string whole = text, fraction;
+    if (const auto dot = text.find('.'); dot != std::string::npos) {
+        whole = text.substr(0, dot);
+        fraction = text.substr(dot + 1);
+    }
+    while (int(fraction.size()) > requiredFraction && fraction.back() == '0') fraction.pop_back();
+
+    if (whole == "0") whole.clear();
+    while (int(whole.size()) < requiredInteger) whole.insert(whole.begin(), '0');
+
+    QString out = QString::fromLatin1(whole.data(), qsizetype(whole.size()));
+    if (point >= 0 && (!fraction.empty() || requiredFraction > 0)) {
+        out += u'.';
+        out += QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
+    }
+    if (out.isEmpty()) out = QStringLiteral("0");
+
+    const bool allZero = out.count(u'0') + out.count(u'.') == out.size();
+    if (std::signbit(value) && !allZero) out.prepend(u'-');
+    return out;
+}
+
+}  // namespace NumberText
+
+std::int32_t ToInt32(double value)
+{
+    if (std::isnan(value)) return 0;
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    const double truncated = std::trunc(value);
+    if (truncated <= low) return std::numeric_limits<std::int32_t>::min();
+    if (truncated >= high) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(truncated);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+// Every conversion between numbers and text goes through here, so that the
+// user's locale never changes how a dose is written or read.
+namespace NumberText {
+
+// Shortest text that reads back to the same double ("0.1", "5", "1e-07");
+// "INF", "-INF" and "NAN" for the non-finite values.
+QString FromDouble(double value);
+
+// The number at the start of the text: optional blanks, sign, digits, point,
+// digits, exponent. "INF", "-INF" and "NAN" read back as themselves. Gives 0
+// when the text does not begin with a number.
+double LeadingNumber(QStringView text);
+
+// Pattern formatting: '#' is an optional digit, '0' a required one, '.' the
+// decimal point, a leading '-' only marks where the sign goes. ".5000" for
+// 0.5 with "####.0000", "0" for zero with "####". A minus sign is written for
+// every negative value that does not round to zero.
+QString Format(double value, QStringView pattern);
+
+}  // namespace NumberText
+
+// Truncates toward zero and saturates at the 32-bit range; NaN gives 0.
+std::int32_t ToInt32(double value);

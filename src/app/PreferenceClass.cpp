@@ -1,0 +1,34 @@
+#include "app/PreferenceClass.h"
+
+#include "app/App.h"
+
+QString PreferenceClass::FileName() const
+{
+    return App::Exists() ? App::Instance().PreferenceFileName : QStringLiteral("Tavrin Prefs.txt");
+}
+
+SettingsDictionary PreferenceClass::DefaultEntries() const
+{
+    return {
+        {QStringLiteral("FormatVersion"), QStringLiteral("1.0")},
+        {QStringLiteral("AutoCheckUpdateOnLaunch"), QStringLiteral("True")},
+        {QStringLiteral("ProviderName"), QStringLiteral("")},
+        {QStringLiteral("ProviderID"), QStringLiteral("")},
+        {QStringLiteral("Region"), QStringLiteral("United States")},
+    };
+}
+
+QString PreferenceClass::WriteErrorMessage() const
+{
+    return QStringLiteral("Error with writing preference file");
+}
+
+QString PreferenceClass::NoFileItemMessage() const
+{
+    return QStringLiteral("Error with writing preference file");
+}
+
+void PreferenceClass::ShowWriteError(const QString& message) const
+{
+    if (App::Exists()) App::Instance().ShowSheetMessage(message);
+}

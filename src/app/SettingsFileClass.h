@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+// Key and value lines in their enumeration order.
+using SettingsDictionary = QList<QPair<QString, QString>>;
+
+// A settings file that exists but cannot be read.
+class SettingsFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One design behind the three settings files: defaults overlaid by the file's
+// key,value lines, rewritten whole when a value changes. Every access takes the
+// object's lock, since the background checks read and write settings too.
+class SettingsFileClass {
+public:
+    virtual ~SettingsFileClass() = default;
+
+    // Defaults, then the file; creates the file when it is missing. False only
+    // when no file item can be formed in the application-data folder. Throws
+    // SettingsFileError when the file cannot be read.
+    bool Load();
+    void Defaults();
+    bool Open(const QString& path);
+    // Replaces the file by the dictionary. The old file survives a failed
+    // write, which is reported with the class's message and never thrown.
+    void Write();
+
+    static void ParseKeyValue(const QString& line, QString& key, QString& value);
+
+    bool IsLoaded() const;
+    SettingsDictionary Copy() const;
+    void Replace(const SettingsDictionary& dictionary);
+    void SetValue(const QString& key, const QString& value);
+
+    QString GetString(const QString& key) const;
+    bool GetBoolean(const QString& key) const;
+    std::int32_t GetInteger(const QString& key) const;
+    double GetDouble(const QString& key) const;
+
+    // The file in the application-data folder; empty when none can be formed.
+    QString FilePath() const;
+
+protected:
+    virtual QString FileName() const = 0;
+    virtual SettingsDictionary DefaultEntries() const = 0;
+    // Shown when the file cannot be written.
+    virtual QString WriteErrorMessage() const = 0;
+    // Shown when no file item can be formed.
+    virtual QString NoFileItemMessage() const = 0;
+    virtual void ShowWriteError(const QString& message) const = 0;
+
+private:
+    enum class WriteOutcome { Written, NoFileItem, Failed };
+    WriteOutcome WriteLocked(const SettingsDictionary& entries) const;
+    void Report(WriteOutcome outcome) const;
+    const SettingsDictionary& Dictionary() const;
+
+    mutable QMutex mutex_;
+    std::optional<SettingsDictionary> dictionary_;
+};

@@ -1,0 +1,22 @@
+#include "dialogs/FatalErrorMessageWindow.h"
+
+#include <QLabel>
+
+#include "app/App.h"
+
+FatalErrorMessageWindow::FatalErrorMessageWindow()
+    : MessageWindowBase(NoticeDesign(QStringLiteral("Error"), QStringLiteral("Button1"), QStringLiteral("Exit")))
+{
+}
+
+void FatalErrorMessageWindow::ShowMessage(const QString& message)
+{
+    Message()->setText(message);
+    ShowModal();
+}
+
+void FatalErrorMessageWindow::ButtonAction()
+{
+    // Ends the program; the window goes with it.
+    App::Instance().ShutDown();
+}

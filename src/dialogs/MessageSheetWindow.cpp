@@ -1,0 +1,19 @@
+#include "dialogs/MessageSheetWindow.h"
+
+#include <QLabel>
+
+MessageSheetWindow::MessageSheetWindow()
+    : MessageWindowBase({QStringLiteral("Message"), QSize(360, 160), QStringLiteral("OK"), QStringLiteral("OK"),
+                         QRect(280, 123, 60, 20), QRect(20, 14, 320, 94)})
+{
+}
+
+void MessageSheetWindow::ShowMessage(const QString& message)
+{
+    Message()->setText(message);
+}
+
+void MessageSheetWindow::ButtonAction()
+{
+    CloseWindow();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// A drug, pump or medication combination in memory: column name to value.
+// Keys keep their insertion order and spelling; lookups ignore letter case.
+class RecordDictionary {
+public:
+    bool HasKey(const QString& key) const;
+    // A null QVariant when the key is missing.
+    QVariant Value(const QString& key) const;
+    QVariant Value(const QString& key, const QVariant& fallback) const;
+    // Replaces the value of an existing key (keeping its spelling and place)
+    // or appends a new key.
+    void SetValue(const QString& key, const QVariant& value);
+    bool Remove(const QString& key);
+    void Clear();
+
+    qsizetype Count() const { return keys_.size(); }
+    const QList<QString>& Keys() const { return keys_; }
+    const QString& KeyAt(qsizetype index) const { return keys_.at(index); }
+    const QVariant& ValueAt(qsizetype index) const { return values_.at(index); }
+
+    // Same keys in the same order with equal values.
+    bool operator==(const RecordDictionary& other) const;
+
+private:
+    static QString Folded(const QString& key) { return key.toCaseFolded(); }
+    void Reindex();
+
+    QList<QString> keys_;
+    QList<QVariant> values_;
+    QHash<QString, qsizetype> index_;
+};

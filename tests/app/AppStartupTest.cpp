@@ -1,0 +1,144 @@
+#include "app/App.h"
+#include "app/ApplicationDataClass.h"
+#include "app/PreferenceClass.h"
+#include "app/ConfigurationClass.h"
+#include "calculator/MainWindow.h"
+#include "dialogs/FatalErrorMessageWindow.h"
+#include "support/AppFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+class AppStartupTest : public AppFixture {
+protected:
+    QString SettingsFile(const char* name) const { return QDir(folders->AppDataFolder()).filePath(QString::fromLatin1(name)); }
+    QByteArray Read(const char* name) const
+    {
+        QFile file(SettingsFile(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool started = false;
+    int Start()
+    {
+        return RunInEventLoop([this] {
+            app().Event_Open();
+            started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
+        });
+    }
+};
+
+TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndShowsTheWindow)
+{
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(app().BundleID, u"com.kelvane.Tavrin");
+    EXPECT_TRUE(QFileInfo(folders->AppDataFolder()).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(folders->TempRoot()).filePath(QStringLiteral("com.kelvane.Tavrin"))).isDir());
+    EXPECT_EQ(Read("Tavrin Prefs.txt"),
+              "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,\nProviderID,\nRegion,United States\n");
+    EXPECT_EQ(Read("Tavrin Configs.txt"),
+              "FormatVersion,1.0\nWebAddress,www.kelvane.com\nProductServerAddress,products.kelvane.com\n"
+              "ProductServerPort,7000\nProductServerRequestTimeout,30\n");
+    EXPECT_TRUE(Read("Tavrin AppData.txt").startsWith("FormatVersion,1.0\nNumberAttemptsToGetUniqueKey,1000\n"));
+    EXPECT_TRUE(app().quitOnLastWindowClosed());
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    EXPECT_EQ(app().PreferenceFileName, u"Tavrin Prefs.txt");
+    EXPECT_EQ(app().DatabaseFileName, u"Tavrin Database.rsd");
+}
+
+TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingElse)
+{
+    // A file where the application-data folder should be: no settings file can be formed.
+    QFile blocker(folders->AppDataFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    responder->ThenPress(QStringLiteral("Button1"));
+
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Error with preferences");
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"Error");
+    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_FALSE(app().Configurations->IsLoaded());
+    EXPECT_FALSE(app().ApplicationData->IsLoaded());
+    EXPECT_EQ(MainWindow::Existing(), nullptr);
+    EXPECT_EQ(QDir(folders->DataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST_F(AppStartupTest, AnotherConfigurationVersionIsReplacedWithoutAWord)
+{
+    QDir().mkpath(folders->AppDataFolder());
+    QFile file(SettingsFile("Tavrin Configs.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("FormatVersion,2.0\nProductServerAddress,elsewhere.example\n");
+    file.close();
+
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("ProductServerAddress")), u"products.kelvane.com");
+    EXPECT_TRUE(Read("Tavrin Configs.txt").startsWith("FormatVersion,1.0\nWebAddress,"));
+}
+
+TEST_F(AppStartupTest, AnErrorInsideStartUpEndsWithAFatalMessageNotAWindowlessProcess)
+{
+    systemInfo->ThrowOnInterfaces = true;
+    responder->ThenPress(QStringLiteral("Button1"));
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_TRUE(responder->SeenWindows()[0].Message.contains(u"network interfaces unreadable"));
+}
+
+TEST_F(AppStartupTest, ShutDownEndsTheLoopWithStatusZeroWhileTheFatalWindowIsOpen)
+{
+    responder->ThenPress(QStringLiteral("Button1"));
+    bool returned = false;
+    const int status = RunInEventLoop([&] {
+        app().FatalErrorShutDown(QStringLiteral("EULA not accepted.  Exiting."), QStringLiteral("EULA Agreement"));
+        returned = true;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(app().ShuttingDown);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"EULA Agreement");
+    ASSERT_NE(FatalErrorMessageWindow::Existing(), nullptr);
+    EXPECT_TRUE(FatalErrorMessageWindow::Existing()->isVisible()) << "Exit does not close the window itself";
+}
+
+TEST_F(AppStartupTest, ClosingTheMainWindowEndsTheProgram)
+{
+    const int status = RunInEventLoop([&] {
+        app().Event_Open();
+        MainWindow::Existing()->close();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(app().ShuttingDown);
+}
+
+TEST_F(AppStartupTest, AnExceptionInAnEventHandlerReachesTheHandlerAndTheProgramCarriesOn)
+{
+    InitSettings();
+    bool laterEventRan = false;
+    const int status = RunInEventLoop([&] {
+        QTimer::singleShot(0, &app(), [] { throw std::runtime_error("a programming fault"); });
+        QTimer::singleShot(0, &app(), [] { throw 42; });
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, [&] {
+            laterEventRan = true;
+            wait.quit();
+        });
+        wait.exec();
+    });
+    EXPECT_EQ(status, 99);
+    EXPECT_TRUE(laterEventRan);
+    EXPECT_EQ(probe->Asked, QStringList({QStringLiteral("products.kelvane.com"), QStringLiteral("products.kelvane.com")}));
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "app/App.h"
+#include "app/Pictures.h"
+#include "calculator/MainWindow.h"
+#include "database/IntegerPopupMenu.h"
+#include "support/AppFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+namespace {
+
+class ControlHelpersTest : public AppFixture {};
+
+TEST_F(ControlHelpersTest, PopupIndexOfAnIntegerPopupIsTheValueLessOne)
+{
+    IntegerPopupMenu popup;
+    popup.addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    const std::pair<QVariant, int> cases[] = {
+        {3, 2}, {1, 0}, {5, 4}, {0, -1}, {6, -1}, {-1, -1}, {QStringLiteral("3"), 2}, {QStringLiteral("abc"), -1}, {2.9, 1},
+    };
+    for (const auto& [value, index] : cases) EXPECT_EQ(app().GetPopupMenuIndex(&popup, value), index) << value.toString().toStdString();
+    EXPECT_EQ(popup.currentIndex(), 0) << "the selection is never changed";
+}
+
+TEST_F(ControlHelpersTest, PopupIndexOfAPopupMatchesRowTextIgnoringCase)
+{
+    QComboBox popup;
+    popup.addItems({QStringLiteral("United States"), QStringLiteral("Canada"), QStringLiteral("canada"), QStringLiteral("2.5")});
+    EXPECT_EQ(app().GetPopupMenuIndex(&popup, QStringLiteral("Canada")), 1);
+    EXPECT_EQ(app().GetPopupMenuIndex(&popup, QStringLiteral("CANADA")), 1);
+    EXPECT_EQ(app().GetPopupMenuIndex(&popup, QStringLiteral("France")), -1);
+    EXPECT_EQ(app().GetPopupMenuIndex(&popup, 2.5), 3);
+    QComboBox empty;
+    EXPECT_EQ(app().GetPopupMenuIndex(&empty, QStringLiteral("x")), -1);
+    QLineEdit notAPopup;
+    EXPECT_EQ(app().GetPopupMenuIndex(&notAPopup, QStringLiteral("x")), 0);
+}
+
+TEST_F(ControlHelpersTest, WindowFontReachesTextControlsButNotPopupsOrTheMainWindowsButtons)
+{
+    const QString family = App::WindowFontName();
+    auto check = [&](QWidget* window, bool buttonsChange) {
+        auto* label = new QLabel(QStringLiteral("a"), window);
+        auto* field = new QLineEdit(window);
+        auto* box = new QCheckBox(window);
+        auto* button = new QPushButton(window);
+        auto* popup = new QComboBox(window);
+        popup->setEditable(true);
+        auto* slider = new QSlider(window);
+        QFont odd(QStringLiteral("Courier"));
+        odd.setPointSize(17);
+        for (QWidget* w : std::initializer_list<QWidget*>{label, field, box, button, popup, popup->lineEdit(), slider}) w->setFont(odd);
+        app().SetWindowFont(window);
+        EXPECT_EQ(label->font().family(), family);
+        EXPECT_EQ(label->font().pointSize(), 17) << "only the name changes";
+        EXPECT_EQ(field->font().family(), family);
+        EXPECT_EQ(box->font().family(), family);
+        EXPECT_EQ(button->font().family() == family, buttonsChange);
+        EXPECT_EQ(popup->font().family(), QStringLiteral("Courier"));
+        EXPECT_EQ(popup->lineEdit()->font().family(), QStringLiteral("Courier"));
+        EXPECT_EQ(slider->font().family(), QStringLiteral("Courier"));
+    };
+    QDialog dialog;
+    check(&dialog, true);
+    check(MainWindow::Instance(), false);
+}
+
+TEST(Pictures, LoadOnceAndAreNullWhenMissing)
+{
+    EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(114, 114));
+    EXPECT_EQ(Program224x59().size(), QSize(224, 59));
+    const QString shipped = Pictures::ResourceFolder();
+    QTemporaryDir empty;
+    Pictures::SetResourceFolder(empty.path());
+    EXPECT_TRUE(CompanyName240x35().isNull());
+    EXPECT_TRUE(CompanyName240x35().isNull());
+    // A picture that loaded once is not read again.
+    EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(114, 114));
+    Pictures::SetResourceFolder(shipped);
+    EXPECT_EQ(CompanyName240x35().size(), QSize(240, 35));
+}
+
+}  // namespace

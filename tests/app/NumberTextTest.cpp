@@ -1,0 +1,92 @@
+#include "app/NumberText.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct ShortCase { double value; const char* text; };
+
+TEST(NumberText, ShortestTextReadsBackToTheSameDouble)
+{
+    const ShortCase cases[] = {
+        {0.1, "0.1"}, {5.0, "5"}, {-2.5, "-2.5"}, {1e-07, "1e-07"}, {123456789012345.0, "123456789012345"},
+        {0.30000000000000004, "0.30000000000000004"}, {inf, "INF"}, {-inf, "-INF"}, {nan, "NAN"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberText::FromDouble(c.value), QString::fromLatin1(c.text)) << c.text;
+        const double back = NumberText::LeadingNumber(QString::fromLatin1(c.text));
+        if (std::isnan(c.value)) EXPECT_TRUE(std::isnan(back));
+        else EXPECT_EQ(back, c.value) << c.text;
+    }
+    for (double v = -1000.0; v < 1000.0; v += 0.37) {
+        EXPECT_EQ(NumberText::LeadingNumber(NumberText::FromDouble(v / 7.0)), v / 7.0);
+    }
+}
+
+struct LeadingCase { const char* text; double value; };
+
+TEST(NumberText, LeadingNumberTakesTheNumberAtTheStart)
+{
+    const LeadingCase cases[] = {
+        {"12abc", 12}, {"abc", 0}, {"", 0}, {" 5", 5}, {"-.5", -0.5}, {".5", 0.5}, {"5.", 5}, {"+3", 3},
+        {"1e3", 1000}, {"1e", 1}, {"2E-2x", 0.02}, {"1.5e+2", 150}, {"-", 0}, {".", 0}, {"30 days", 30},
+        {"INF", inf}, {"-INF", -inf}, {"1e999", inf}, {"-1e999", -inf}, {"1e-999", 0},
+        {"1,5", 1}, {"0x10", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberText::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_TRUE(std::isnan(NumberText::LeadingNumber(u"NAN")));
+}
+
+struct FormatCase { double value; const char* pattern; const char* text; };
+
+TEST(NumberText, PatternFormatting)
+{
+    const FormatCase cases[] = {
+        {0.5, "####.0000", ".5000"},
+        {12.345678, "####.0000", "12.3457"},
+        {0.0, "####.0000", ".0000"},
+        {-0.5, "####.0000", "-.5000"},
+        {123456.5, "####.0000", "123456.5000"},
+        {2.0, "####.0###", "2.0"},
+        {2.25, "####.0###", "2.25"},
+        {0.00001, "####.0###", ".0"},
+        {0.0, "####", "0"},
+        {0.4, "####", "0"},
+        {12.6, "####", "13"},
+        {-3.2, "####", "-3"},
+        {-0.2, "####", "0"},
+        {0.1, "-0.0##############", "0.1"},
+        {-0.5, "-0.0##############", "-0.5"},
+        {1e-07, "-0.0##############", "0.0000001"},
+        {3.0, "-0.0##############", "3.0"},
+        {2.4, "0.000", "2.400"},
+        {0.0, "0.000", "0.000"},
+        {4096.4, "0", "4096"},
+        {3944000000.0, "#", "3944000000"},
+        {inf, "####.0000", "INF"},
+        {-inf, "0.000", "-INF"},
+        {nan, "####", "NAN"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberText::Format(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+            << c.value << " with " << c.pattern;
+    }
+}
+
+struct IntCase { double value; std::int32_t result; };
+
+TEST(NumberText, ToInt32TruncatesAndSaturates)
+{
+    const IntCase cases[] = {
+        {nan, 0}, {inf, 2147483647}, {-inf, -2147483647 - 1}, {3e9, 2147483647}, {-3e9, -2147483647 - 1},
+        {2147483647.9, 2147483647}, {2.9, 2}, {-2.9, -2}, {0.99, 0}, {-0.0, 0}, {3.0, 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToInt32(c.value), c.result) << c.value;
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "app/App.h"
+#include "dialogs/FatalErrorMessageWindow.h"
+#include "dialogs/MessageSheetWindow.h"
+#include "dialogs/MessageWindow.h"
+#include "dialogs/ModalMessageWindow.h"
+#include "support/AppFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class MessageWindowsTest : public AppFixture {
+protected:
+    static QList<MessageWindow*> OpenMessageWindows()
+    {
+        QList<MessageWindow*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<MessageWindow*>(w);
+            if (window && window->isVisible() && !window->IsClosed()) windows.append(window);
+        }
+        return windows;
+    }
+};
+
+TEST_F(MessageWindowsTest, DesignOfTheThreeNotices)
+{
+    ModalMessageWindow modal;
+    MessageWindow plain;
+    FatalErrorMessageWindow fatal;
+    const std::tuple<MessageWindowBase*, const char*, const char*, const char*> cases[] = {
+        {&modal, "", "OK", "OK"}, {&plain, "Message", "OK", "OK"}, {&fatal, "Error", "Button1", "Exit"},
+    };
+    for (const auto& [window, title, name, caption] : cases) {
+        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(title));
+        EXPECT_EQ(window->size(), QSize(360, 132));
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+        EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QString::fromLatin1(caption));
+        EXPECT_TRUE(button->isDefault());
+        EXPECT_EQ(button->geometry(), QRect(280, 92, 60, 20));
+        EXPECT_EQ(window->Message()->geometry(), QRect(20, 14, 320, 66));
+        EXPECT_EQ(window->Message()->text(), u"Label:");
+    }
+    MessageSheetWindow sheet;
+    EXPECT_EQ(sheet.size(), QSize(360, 160));
+    EXPECT_EQ(sheet.windowTitle(), u"Message");
+    EXPECT_EQ(sheet.OK()->geometry(), QRect(280, 123, 60, 20));
+}
+
+TEST_F(MessageWindowsTest, ShowMessageOpensOneMoreWindowEachTimeWithoutWaiting)
+{
+    app().ShowMessage(QStringLiteral("first"));
+    app().ShowMessage(QStringLiteral("second"), QString());
+    QList<MessageWindow*> windows = OpenMessageWindows();
+    ASSERT_EQ(windows.size(), 2);
+    QStringList texts, titles;
+    for (auto* w : windows) {
+        texts.append(w->Message()->text());
+        titles.append(w->windowTitle());
+    }
+    texts.sort();
+    titles.sort();
+    EXPECT_EQ(texts, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(titles, QStringList({QString(), QStringLiteral("Message")}));
+    // ShowMessage of the window itself only changes the text.
+    windows[0]->ShowMessage(QStringLiteral("changed"));
+    EXPECT_EQ(windows[0]->Message()->text(), u"changed");
+
+    QTest::mouseClick(windows[0]->OK(), Qt::LeftButton);
+    EXPECT_EQ(OpenMessageWindows().size(), 1);
+}
+
+TEST_F(MessageWindowsTest, ReturnPressesTheButtonAndEscapeNothing)
+{
+    bool returned = false;
+    responder->Then([](QDialog& window) {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible());
+        window.close();
+        EXPECT_TRUE(window.isVisible()) << "no close box";
+        QTest::keyClick(&window, Qt::Key_Return);
+    });
+    RunInEventLoop([&] {
+        app().ShowModalMessage(QStringLiteral("You are up to date!"));
+        returned = true;
+    });
+    EXPECT_TRUE(returned);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"");
+    EXPECT_EQ(responder->SeenWindows()[0].Message, u"You are up to date!");
+    EXPECT_EQ(ModalMessageWindow::Existing(), nullptr) << "OK closed it";
+}
+
+TEST_F(MessageWindowsTest, SheetMessagesComeOneAfterTheOther)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        app().ShowSheetMessage(QStringLiteral("Success. medication combination saved"));
+        app().ShowSheetMessage(QStringLiteral("line one\nline two"));
+    });
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList({QStringLiteral("Success. medication combination saved"), QStringLiteral("line one\nline two")}));
+    EXPECT_EQ(responder->SeenWindows()[1].Title, u"Message");
+}
+
+TEST_F(MessageWindowsTest, FatalWindowKeepsItsTitleUnlessGivenOne)
+{
+    responder->ThenPress(QStringLiteral("Button1"));
+    EXPECT_EQ(RunInEventLoop([&] { app().FatalErrorShutDown(QStringLiteral("Cannot open database file"), QString()); }), 0);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"Error");
+}
+
+TEST_F(MessageWindowsTest, AMessageFromAnotherThreadIsShownOnTheInterfaceThreadAndWaits)
+{
+    bool shownOnInterfaceThread = false;
+    responder->Then([&](QDialog& window) {
+        shownOnInterfaceThread = window.thread() == QApplication::instance()->thread()
+                                 && QThread::currentThread() == window.thread();
+        ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+    });
+    std::atomic<bool> threadDone = false;
+    RunInEventLoop([&] {
+        std::thread worker([&] {
+            app().ShowModalMessage(QStringLiteral("You are not up to date!"));
+            threadDone = true;
+        });
+        while (!threadDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        worker.join();
+    });
+    EXPECT_TRUE(threadDone);
+    EXPECT_TRUE(shownOnInterfaceThread);
+    EXPECT_EQ(responder->SeenMessages(), QStringList({QStringLiteral("You are not up to date!")}));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "records/RecordDictionary.h"
+#include "records/RecordsByID.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RecordDictionary, LooksUpIgnoringCaseAndKeepsSpellingAndOrder)
+{
+    RecordDictionary record;
+    record.SetValue(QStringLiteral("DrugID"), QStringLiteral("A1"));
+    record.SetValue(QStringLiteral("Name"), QStringLiteral("Morphine"));
+    record.SetValue(QStringLiteral("MaximumDose"), 20.0);
+    record.SetValue(QStringLiteral("name"), QStringLiteral("Baclofen"));
+
+    EXPECT_EQ(record.Keys(), QStringList({QStringLiteral("DrugID"), QStringLiteral("Name"), QStringLiteral("MaximumDose")}));
+    EXPECT_EQ(record.Value(QStringLiteral("NAME")).toString(), u"Baclofen");
+    EXPECT_EQ(record.Value(QStringLiteral("maximumdose")).toDouble(), 20.0);
+    EXPECT_TRUE(record.Value(QStringLiteral("Missing")).isNull());
+    EXPECT_EQ(record.Value(QStringLiteral("Missing"), 7).toInt(), 7);
+
+    EXPECT_TRUE(record.Remove(QStringLiteral("drugid")));
+    EXPECT_FALSE(record.HasKey(QStringLiteral("DrugID")));
+    EXPECT_EQ(record.KeyAt(0), u"Name");
+    EXPECT_EQ(record.Value(QStringLiteral("MaximumDose")).toDouble(), 20.0);
+}
+
+TEST(RecordsByID, KeepsReadOrderAndSharesRecords)
+{
+    RecordsByID records;
+    auto pump = std::make_shared<RecordDictionary>();
+    pump->SetValue(QStringLiteral("Model"), QStringLiteral("A"));
+    records.Insert(QStringLiteral("ff"), pump);
+    records.Insert(QStringLiteral("00"), std::make_shared<RecordDictionary>());
+    records.Insert(QStringLiteral("7a"), std::make_shared<RecordDictionary>());
+    EXPECT_EQ(records.Keys(), QStringList({QStringLiteral("ff"), QStringLiteral("00"), QStringLiteral("7a")}));
+
+    // One record, two owners: a change through one is seen through the other.
+    RecordPtr current = records.Value(QStringLiteral("ff"));
+    current->SetValue(QStringLiteral("Model"), QStringLiteral("B"));
+    EXPECT_EQ(records.ValueAt(0)->Value(QStringLiteral("model")).toString(), u"B");
+
+    EXPECT_FALSE(records.Contains(QStringLiteral("FF")));
+    EXPECT_TRUE(records.Remove(QStringLiteral("00")));
+    EXPECT_EQ(records.KeyAt(1), u"7a");
+    EXPECT_EQ(records.Value(QStringLiteral("00")), nullptr);
+}
+
+}  // namespace

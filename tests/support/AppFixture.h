@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/FakeClock.h"
+#include "support/FakeHostProbe.h"
+#include "support/FakeSystemInfo.h"
+#include "support/ScriptedDialogResponder.h"
+#include "support/TestFolders.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+class App;
+
+// A test with the one App in fresh folders, fake services in place of the
+// clock, ping, system information and the user at the dialogs.
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static App& app();
+    // Sets the folders and names and loads the three settings files, as
+    // start-up does, without showing anything.
+    void InitSettings();
+    // Runs the function inside the application's event loop and returns the
+    // loop's exit code: 0 when the program shut down, 99 when the function
+    // returned with the program still running.
+    int RunInEventLoop(const std::function<void()>& function);
+
+    std::unique_ptr<TestFolders> folders;
+    FakeClock* clock = nullptr;
+    FakeHostProbe* probe = nullptr;
+    FakeSystemInfo* systemInfo = nullptr;
+    ScriptedDialogResponder* responder = nullptr;
+};

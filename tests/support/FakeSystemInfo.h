@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/SystemInfoSource.h"
+
+#include <stdexcept>
+
+class FakeSystemInfo : public SystemInfoSource {
+public:
+    std::optional<int> Major = 6, Minor = 1, BugFix = 0;
+    QString Brand = QStringLiteral("Test CPU");
+    double SpeedHz = 2.4e9;
+    int Cores = 4;
+    double BusHz = 100e6;
+    double Physical = 4.0 * 1024 * 1024 * 1024;
+    double Logical = 6.0 * 1024 * 1024 * 1024;
+    double Available = 1.5 * 1024 * 1024 * 1024;
+    QList<NetworkInterfaceInfo> Interfaces;
+    bool ThrowOnInterfaces = false;
+
+    std::optional<int> OSMajorVersion() const override { return Major; }
+    std::optional<int> OSMinorVersion() const override { return Minor; }
+    std::optional<int> OSBugFixVersion() const override { return BugFix; }
+    QString ProcessorBrand() const override { return Brand; }
+    double ProcessorSpeedHz() const override { return SpeedHz; }
+    int ProcessorCount() const override { return Cores; }
+    double BusSpeedHz() const override { return BusHz; }
+    double PhysicalMemoryBytes() const override { return Physical; }
+    double LogicalMemoryBytes() const override { return Logical; }
+    double AvailableMemoryBytes() const override { return Available; }
+    QList<NetworkInterfaceInfo> NetworkInterfaces() const override
+    {
+        if (ThrowOnInterfaces) throw std::runtime_error("network interfaces unreadable");
+        return Interfaces;
+    }
+};
