@@ -4,6 +4,8 @@
 #include "app/ApplicationDataClass.h"
 #include "app/ConfigurationClass.h"
 #include "app/FamilyApplicationConstants.h"
+#include "app/Menu.h"
+#include "app/PreferencesWindow.h"
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
 #include "calculator/MainWindow.h"
@@ -14,6 +16,9 @@
 #include "dialogs/ModalMessageWindow.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +30,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -42,10 +48,19 @@ App::App(int& argc, char** argv)
     setApplicationName(QStringLiteral("Tavrin"));
     // Until start-up has shown the main window, closing a message must not end the program.
     setQuitOnLastWindowClosed(false);
+    installEventFilter(this);
+    Menu::Instance();
+    ApplicationAddMenuHandlers();
 }
 
 App::~App()
 {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : topLevelWidgets()) {
+        if (!qobject_cast<QMenu*>(window)) windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) delete window.data();
+    Menu::Release();
     ReleaseData();
 }
 
@@ -224,6 +239,113 @@ void App::ReleaseData()
     Configurations.reset();
     ConfigurationFileName.clear();
     TmpFolder.clear();
+}
+
+// ---------------------------------------------------------------- menus
+
+void App::ApplicationAddMenuHandlers()
+{
+    Menu& menu = Menu::Instance();
+    menu.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); });
+    menu.Bind(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
+}
+
+bool App::EditPreferences_Action()
+{
+    PreferencesWindow* window = PreferencesWindow::Instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+bool App::FileQuit_Action()
+{
+    if (MainWindow* main = MainWindow::Existing()) {
+        // A refused close (the user keeps unsaved changes) ends nothing.
+        if (!main->close()) return true;
+    }
+    ShutDown();
+    return true;
+}
+
+void App::Event_EnableMenuItems()
+{
+    EnableMenus(true);
+}
+
+void App::EnableMenus(bool)
+{
+    QAction* const items[] = {FileNew(), FileOpen(), FileSave(), FileSaveAs(), FileReverttoSaved(), FileDelete(),
+                              FileImport(), FileExport(), FilePageSetup(), FilePrintWindow(),
+                              FilePrintMedicationReport(), FilePrintDrugs(), FilePrintPumps(), DrugImport(),
+                              DrugExport(), DrugManageAllDrugs(), PumpImport(), PumpExport(), PumpManageAllPumps()};
+    for (QAction* item : items) item->setEnabled(false);
+
+    bool anyOpen = false;
+    for (QWidget* window : topLevelWidgets()) {
+        if (window->isVisible() && !qobject_cast<QMenu*>(window)) anyOpen = true;
+    }
+    if (!anyOpen) return;
+
+    QWidget* front = Menu::FrontWindow();
+    const Qt::WindowFlags flags = front ? front->windowFlags() : Qt::WindowFlags();
+    const bool closeBox = front && (!flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowCloseButtonHint));
+    FileCloseWindow()->setEnabled(closeBox);
+
+    auto* main = qobject_cast<MainWindow*>(front);
+    if (!main) return;
+
+    const bool changed = main->CurrentMedicationCombinationChanged;
+    const bool savedShown = main->CurrentMedicationCombinationGroupBox()->isVisible();
+    const bool drugChosen =
+        main->DrugPopupMenu(0)->currentText().compare(QStringLiteral("<Select Drug>"), Qt::CaseInsensitive) != 0;
+    const bool neverSaved = main->CurrentMedicationCombinationID.isEmpty();
+
+    FileNew()->setEnabled(changed || savedShown);
+    const std::int32_t combinations = TableRowCount(QStringLiteral("MedicationCombinations"));
+    FileOpen()->setEnabled(combinations > 0);
+    FileSaveAs()->setEnabled(drugChosen);
+    FileDelete()->setEnabled(combinations > 0);
+    FileImport()->setEnabled(true);
+    FileExport()->setEnabled(combinations > 0);
+    FileSave()->setEnabled(neverSaved ? drugChosen : drugChosen && changed);
+    if (!neverSaved) FileReverttoSaved()->setEnabled(main->CurrentMedicationCombinationDictionary && changed);
+    FilePageSetup()->setEnabled(true);
+    FilePrintWindow()->setEnabled(changed || savedShown);
+    FilePrintMedicationReport()->setEnabled(changed || savedShown);
+    FilePrintDrugs()->setEnabled(true);
+    FilePrintPumps()->setEnabled(true);
+    const std::int32_t drugs = TableRowCount(QStringLiteral("Drugs"));
+    DrugImport()->setEnabled(true);
+    DrugExport()->setEnabled(drugs > 0);
+    DrugManageAllDrugs()->setEnabled(true);
+    const std::int32_t pumps = TableRowCount(QStringLiteral("Pumps"));
+    PumpImport()->setEnabled(true);
+    PumpExport()->setEnabled(pumps > 0);
+    PumpManageAllPumps()->setEnabled(true);
+}
+
+std::int32_t App::TableRowCount(const QString& table)
+{
+    // Until the database is open nothing can be counted.
+    Q_UNUSED(table);
+    return -1;
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Only a key that is some item's shortcut pays for the enabling.
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* item : Menu::Instance().ShortcutItems()) {
+            if (item->shortcut() == keys) {
+                Event_EnableMenuItems();
+                break;
+            }
+        }
+    }
+    return QApplication::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- messages

@@ -64,6 +64,14 @@ public:
     // Releases every property, as at the end of the program.
     void ReleaseData();
 
+    // Menus.
+    void ApplicationAddMenuHandlers();
+    void Event_EnableMenuItems();
+    void EnableMenus(bool enable);
+    bool EditPreferences_Action();
+    // The quit item: the main window closes first, so it can ask about unsaved changes.
+    bool FileQuit_Action();
+
     // Messages. Safe to call from any thread: the window runs on the
     // user-interface thread and the caller waits for it.
     void ShowMessage(const QString& message);
@@ -111,8 +119,11 @@ public:
     static QString WindowFontName();
 
     bool notify(QObject* receiver, QEvent* event) override;
+    // Enables the items before a keyboard shortcut is matched.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::int32_t TableRowCount(const QString& table);
     QString CheckSettings(const std::function<bool()>& load, const std::function<QString()>& formatVersion,
                           const std::function<void()>& reset, const QString& errorText);
 

@@ -41,6 +41,19 @@ QStringList SplitLines(const QString& text)
 
 }  // namespace
 
+QString SettingsValue(const SettingsDictionary& entries, const QString& key)
+{
+    const qsizetype at = IndexOf(entries, key);
+    return at < 0 ? QString() : entries.at(at).second;
+}
+
+void SetSettingsValue(SettingsDictionary& entries, const QString& key, const QString& value)
+{
+    const qsizetype at = IndexOf(entries, key);
+    if (at >= 0) entries[at].second = value;
+    else entries.append({key, value});
+}
+
 bool SettingsFileClass::Load()
 {
     Defaults();
@@ -171,17 +184,13 @@ void SettingsFileClass::SetValue(const QString& key, const QString& value)
 {
     QMutexLocker lock(&mutex_);
     if (!dictionary_) dictionary_.emplace();
-    const qsizetype at = IndexOf(*dictionary_, key);
-    if (at >= 0) (*dictionary_)[at].second = value;
-    else dictionary_->append({key, value});
+    SetSettingsValue(*dictionary_, key, value);
 }
 
 QString SettingsFileClass::GetString(const QString& key) const
 {
     QMutexLocker lock(&mutex_);
-    const SettingsDictionary& entries = Dictionary();
-    const qsizetype at = IndexOf(entries, key);
-    return at < 0 ? QString() : entries.at(at).second;
+    return SettingsValue(Dictionary(), key);
 }
 
 bool SettingsFileClass::GetBoolean(const QString& key) const

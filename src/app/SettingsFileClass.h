@@ -11,6 +11,11 @@
 // Key and value lines in their enumeration order.
 using SettingsDictionary = QList<QPair<QString, QString>>;
 
+// The value of a key, empty when it is missing.
+QString SettingsValue(const SettingsDictionary& entries, const QString& key);
+// Replaces the value of a key in its place, or appends the key.
+void SetSettingsValue(SettingsDictionary& entries, const QString& key, const QString& value);
+
 // A settings file that exists but cannot be read.
 class SettingsFileError : public std::runtime_error {
 public:

@@ -1,8 +1,12 @@
 #include "calculator/MainWindow.h"
 
 #include "app/App.h"
+#include "app/Menu.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenuBar>
 #include <QPointer>
 
 namespace {
@@ -18,6 +22,18 @@ MainWindow::MainWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tavrin"));
     resize(800, 600);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    combinationGroupBox_ = new QGroupBox(central);
+    combinationGroupBox_->hide();
+    for (int row = 0; row < 8; ++row) {
+        auto* popup = new QComboBox(central);
+        popup->addItem(QStringLiteral("<Select Drug>"));
+        popup->hide();
+        drugPopups_.append(popup);
+    }
+    Menu::Instance().InstallIn(menuBar());
+    AddMenuHandlers();
 }
 
 MainWindow* MainWindow::Instance()
@@ -29,6 +45,17 @@ MainWindow* MainWindow::Instance()
 MainWindow* MainWindow::Existing()
 {
     return Slot().data();
+}
+
+void MainWindow::AddMenuHandlers()
+{
+    Menu::Instance().BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+}
+
+bool MainWindow::FileCloseWindow_Action()
+{
+    close();
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,7 +30,12 @@ void AppFixture::SetUp()
 void AppFixture::TearDown()
 {
     EXPECT_TRUE(responder->AllAnswered()) << "a prepared answer found no window";
-    for (QWidget* window : QApplication::topLevelWidgets()) delete window;
+    // The menus belong to the program's one menu model and stay.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QMenu*>(window)) windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) delete window.data();
     app().ReleaseData();
     app().SetDialogResponder(std::make_unique<DialogResponder>());
     app().setQuitOnLastWindowClosed(false);

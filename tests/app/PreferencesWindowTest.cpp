@@ -1,0 +1,138 @@
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/PreferenceClass.h"
+#include "app/PreferencesWindow.h"
+#include "support/AppFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class PreferencesWindowTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        InitSettings();
+    }
+    QByteArray PrefsFile() const
+    {
+        QFile file(QDir(app().appDataFolder).filePath(QStringLiteral("Tavrin Prefs.txt")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void Store(const char* key, const QString& value)
+    {
+        app().Preferences->SetValue(QString::fromLatin1(key), value);
+        app().Preferences->WritePreferences();
+    }
+    PreferencesWindow* Open()
+    {
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("EditPreferences")));
+        PreferencesWindow* window = PreferencesWindow::Existing();
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    QString Pref(const char* key) const { return app().Preferences->GetPrefString(QString::fromLatin1(key)); }
+};
+
+TEST_F(PreferencesWindowTest, DesignAndDefaults)
+{
+    PreferencesWindow* window = Open();
+    EXPECT_EQ(window->windowTitle(), u"Preferences");
+    EXPECT_EQ(window->size(), QSize(470, 199));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(window->SaveButton()->isDefault());
+    EXPECT_FALSE(window->CancelButton()->isDefault());
+    EXPECT_EQ(window->TabPanel1()->tabText(0), u"General");
+    EXPECT_EQ(window->TabPanel1()->tabText(1), u"Provider");
+    EXPECT_EQ(window->TabPanel1()->currentIndex(), 0);
+    EXPECT_TRUE(window->AutoCheckUpdateOnLaunchCheckBox()->isChecked());
+    EXPECT_EQ(window->Region()->count(), 244);
+    EXPECT_EQ(window->Region()->itemText(0), u"United States");
+    EXPECT_EQ(window->Region()->itemText(1), u"United States Minor Outlying Islands");
+    EXPECT_EQ(window->Region()->itemText(3), QString::fromUtf8("\xC3\x85land Islands"));
+    EXPECT_EQ(window->Region()->itemText(243), u"Zimbabwe");
+    EXPECT_EQ(window->Region()->currentText(), u"United States");
+    EXPECT_EQ(window->ProviderNameTextField()->text(), u"");
+    // Choosing the item again reuses the open window.
+    EXPECT_EQ(Open(), window);
+
+    const QByteArray before = PrefsFile();
+    QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(PrefsFile(), before);
+    EXPECT_EQ(PreferencesWindow::Existing(), nullptr);
+}
+
+TEST_F(PreferencesWindowTest, StoredValuesThatAreNoChoiceBecomeTheChoiceShown)
+{
+    Store("Region", QStringLiteral("USA"));
+    Store("AutoCheckUpdateOnLaunch", QStringLiteral("true"));
+    PreferencesWindow* window = Open();
+    EXPECT_EQ(window->Region()->currentText(), u"United States");
+    EXPECT_FALSE(window->AutoCheckUpdateOnLaunchCheckBox()->isChecked());
+    QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(Pref("Region"), u"United States");
+    EXPECT_EQ(Pref("AutoCheckUpdateOnLaunch"), u"False");
+}
+
+TEST_F(PreferencesWindowTest, AnEmptyCheckValueStaysEmptyUnlessTheBoxIsClicked)
+{
+    Store("AutoCheckUpdateOnLaunch", QString());
+    PreferencesWindow* window = Open();
+    EXPECT_TRUE(window->AutoCheckUpdateOnLaunchCheckBox()->isChecked());
+    QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(Pref("AutoCheckUpdateOnLaunch"), u"");
+}
+
+TEST_F(PreferencesWindowTest, SaveStoresTrimmedProviderTextsAndEveryOtherKey)
+{
+    Store("Mystery", QStringLiteral("kept"));
+    PreferencesWindow* window = Open();
+    window->TabPanel1()->setCurrentIndex(1);
+    QTest::keyClicks(window->ProviderNameTextField(), QStringLiteral("  Smith, John  "));
+    QTest::keyClicks(window->ProviderIDTextField(), QStringLiteral(" 42 "));
+    window->Region()->setCurrentText(QStringLiteral("Cote D'ivoire"));
+    window->AutoCheckUpdateOnLaunchCheckBox()->click();
+    EXPECT_EQ(window->ProviderNameTextField()->text(), u"  Smith, John  ");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(PreferencesWindow::Existing(), nullptr);
+    EXPECT_EQ(Pref("ProviderName"), u"Smith, John");
+    EXPECT_EQ(Pref("ProviderID"), u"42");
+    EXPECT_EQ(Pref("Region"), u"Cote D'ivoire");
+    EXPECT_EQ(Pref("AutoCheckUpdateOnLaunch"), u"False");
+    EXPECT_TRUE(PrefsFile().contains("ProviderName,Smith, John\n"));
+    EXPECT_TRUE(PrefsFile().contains("Mystery,kept\n"));
+    ASSERT_TRUE(app().Preferences->GetPreferences());
+    EXPECT_EQ(Pref("ProviderName"), u"Smith, John");
+}
+
+TEST_F(PreferencesWindowTest, CancelAndEscapeLeaveThePreferencesAndTheFileAsTheyWere)
+{
+    const QByteArray before = PrefsFile();
+    PreferencesWindow* window = Open();
+    QTest::keyClicks(window->ProviderNameTextField(), QStringLiteral("Jones"));
+    window->Region()->setCurrentText(QStringLiteral("Canada"));
+    window->AutoCheckUpdateOnLaunchCheckBox()->click();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "no close box";
+    QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(PreferencesWindow::Existing(), nullptr);
+    EXPECT_EQ(PrefsFile(), before);
+    EXPECT_EQ(Pref("Region"), u"United States");
+
+    PreferencesWindow* again = Open();
+    EXPECT_NE(again, window);
+    EXPECT_EQ(again->ProviderNameTextField()->text(), u"");
+    EXPECT_EQ(again->Region()->currentText(), u"United States");
+}
+
+}  // namespace
