@@ -14,6 +14,7 @@
 #include "dialogs/MessageSheetWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "dialogs/ModalMessageWindow.h"
+#include "server/ReferenceHelperClass.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -110,8 +111,20 @@ bool App::ApplicationStartup()
     }
     if (ShuttingDown) return false;
 
-    // Opening the database, writing the reference files, removing the Debug
-    // submenu and asking for the agreement come here; they are not built yet.
+    // Opening the database comes here; it is not built yet.
+
+    ReferenceHelper->CheckReferenceFiles();
+    if (ShuttingDown) return false;
+
+#ifndef TAVRIN_KEEP_DEBUG_MENU
+    Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
+#endif
+
+    if (!ReferenceHelper->ShowEULAForAcceptance()) {
+        FatalErrorShutDown(QStringLiteral("EULA not accepted.  Exiting."), QStringLiteral("EULA Agreement"));
+        return false;
+    }
+    if (ShuttingDown) return false;
 
     MainWindow::Instance()->show();
     if (ShuttingDown) return false;
@@ -137,6 +150,7 @@ void App::InitData()
     Preferences = std::make_shared<PreferenceClass>();
     Configurations = std::make_shared<ConfigurationClass>();
     ApplicationData = std::make_shared<ApplicationDataClass>();
+    ReferenceHelper = std::make_shared<ReferenceHelperClass>();
 
     GetNetworkInfo();
 }
@@ -235,6 +249,7 @@ void App::ReleaseData()
     DatabaseFileName.clear();
     BundleID.clear();
     ApplicationData.reset();
+    ReferenceHelper.reset();
     ApplicationDataFileName.clear();
     Configurations.reset();
     ConfigurationFileName.clear();

@@ -15,6 +15,7 @@
 class ApplicationDataClass;
 class ConfigurationClass;
 class PreferenceClass;
+class ReferenceHelperClass;
 class QDialog;
 class QWidget;
 
@@ -45,6 +46,7 @@ public:
     QString BundleID;
     std::shared_ptr<ApplicationDataClass> ApplicationData;
     QString ApplicationDataFileName;
+    std::shared_ptr<ReferenceHelperClass> ReferenceHelper;
     std::shared_ptr<ConfigurationClass> Configurations;
     QString ConfigurationFileName;
     QString TmpFolder;

@@ -2,8 +2,7 @@
 
 #include "app/App.h"
 
-// Checksum under which the product server knows the agreement text we carry.
-static constexpr char CarriedAgreementChecksum[] = "3F2A9C6E41B07D58E9A1C34F6B2D8E70";
+#include "ReferenceDocuments.h"
 
 QString ApplicationDataClass::FileName() const
 {

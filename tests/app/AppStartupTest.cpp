@@ -2,13 +2,18 @@
 #include "app/ApplicationDataClass.h"
 #include "app/PreferenceClass.h"
 #include "app/ConfigurationClass.h"
+#include "app/Menu.h"
 #include "calculator/MainWindow.h"
 #include "dialogs/FatalErrorMessageWindow.h"
 #include "support/AppFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QEventLoop>
+#include <QMenu>
 #include <QTimer>
 
 namespace {
@@ -33,6 +38,7 @@ protected:
 
 TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndShowsTheWindow)
 {
+    ThenAcceptAgreement();
     EXPECT_EQ(Start(), 99);
     EXPECT_TRUE(started);
     EXPECT_EQ(app().BundleID, u"com.kelvane.Tavrin");
@@ -44,8 +50,12 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
               "FormatVersion,1.0\nWebAddress,www.kelvane.com\nProductServerAddress,products.kelvane.com\n"
               "ProductServerPort,7000\nProductServerRequestTimeout,30\n");
     EXPECT_TRUE(Read("Tavrin AppData.txt").startsWith("FormatVersion,1.0\nNumberAttemptsToGetUniqueKey,1000\n"));
+    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nAcceptedEULA,True\n"));
+    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nReferenceVersion,2\n"));
     EXPECT_TRUE(app().quitOnLastWindowClosed());
-    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"End User License Agreement");
+    EXPECT_EQ(FileDebug(), nullptr) << "the Debug submenu is removed as built";
     EXPECT_EQ(app().PreferenceFileName, u"Tavrin Prefs.txt");
     EXPECT_EQ(app().DatabaseFileName, u"Tavrin Database.rsd");
 }
@@ -78,9 +88,10 @@ TEST_F(AppStartupTest, AnotherConfigurationVersionIsReplacedWithoutAWord)
     file.write("FormatVersion,2.0\nProductServerAddress,elsewhere.example\n");
     file.close();
 
+    ThenAcceptAgreement();
     EXPECT_EQ(Start(), 99);
     EXPECT_TRUE(started);
-    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement is asked for";
     EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("ProductServerAddress")), u"products.kelvane.com");
     EXPECT_TRUE(Read("Tavrin Configs.txt").startsWith("FormatVersion,1.0\nWebAddress,"));
 }
@@ -114,6 +125,7 @@ TEST_F(AppStartupTest, ShutDownEndsTheLoopWithStatusZeroWhileTheFatalWindowIsOpe
 
 TEST_F(AppStartupTest, ClosingTheMainWindowEndsTheProgram)
 {
+    ThenAcceptAgreement();
     const int status = RunInEventLoop([&] {
         app().Event_Open();
         MainWindow::Existing()->close();
@@ -139,6 +151,53 @@ TEST_F(AppStartupTest, AnExceptionInAnEventHandlerReachesTheHandlerAndTheProgram
     EXPECT_EQ(status, 99);
     EXPECT_TRUE(laterEventRan);
     EXPECT_EQ(probe->Asked, QStringList({QStringLiteral("products.kelvane.com"), QStringLiteral("products.kelvane.com")}));
+}
+
+}  // namespace
+
+namespace {
+
+class AgreementGateTest : public AppStartupTest {};
+
+TEST_F(AgreementGateTest, RefusingTheAgreementEndsTheProgramWithoutAMainWindow)
+{
+    responder->Then([](QDialog& window) {
+        window.findChild<QCheckBox*>(QStringLiteral("EULAAcceptedCheckBox"))->setChecked(true);
+        ScriptedDialogResponder::Press(window, QStringLiteral("NotAcceptButton"));
+    });
+    responder->ThenPress(QStringLiteral("Button1"));
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(MainWindow::Existing(), nullptr);
+    ASSERT_EQ(responder->SeenWindows().size(), 2);
+    EXPECT_EQ(responder->SeenWindows()[1].Message, u"EULA not accepted.  Exiting.");
+    EXPECT_EQ(responder->SeenWindows()[1].Title, u"EULA Agreement");
+    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nAcceptedEULA,false\n"));
+    EXPECT_TRUE(probe->Asked.isEmpty()) << "no background check after a refusal";
+}
+
+TEST_F(AgreementGateTest, AnAgreementAcceptedEarlierIsNotAskedAgain)
+{
+    ThenAcceptAgreement();
+    EXPECT_EQ(Start(), 99);
+    DeleteAllWindows();
+    app().ReleaseData();
+
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(responder->SeenWindows().size(), 1);
+}
+
+TEST_F(AgreementGateTest, OnlyExactlyTrueCountsAsAccepted)
+{
+    QDir().mkpath(folders->AppDataFolder());
+    QFile file(SettingsFile("Tavrin AppData.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("FormatVersion,1.0\nAcceptedEULA,true\n");
+    file.close();
+    ThenAcceptAgreement();
+    EXPECT_EQ(Start(), 99);
+    EXPECT_EQ(responder->SeenWindows().size(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/ConfigurationClass.h"
 #include "app/PreferenceClass.h"
 #include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <thread>
 #include <vector>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -146,28 +145,6 @@ TEST_F(SettingsFileTest, CopyIsIndependentOfTheObject)
     prefs().Replace(copy);
     EXPECT_EQ(prefs().GetPrefString(QStringLiteral("FormatVersion")), u"9.9");
 }
-
-// Writing past a file-size limit fails even for root, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_ {};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileAndSaysSo)
 {

@@ -3,6 +3,8 @@
 #include "app/App.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
@@ -30,12 +32,7 @@ void AppFixture::SetUp()
 void AppFixture::TearDown()
 {
     EXPECT_TRUE(responder->AllAnswered()) << "a prepared answer found no window";
-    // The menus belong to the program's one menu model and stay.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<QMenu*>(window)) windows.append(window);
-    }
-    for (const QPointer<QWidget>& window : windows) delete window.data();
+    DeleteAllWindows();
     app().ReleaseData();
     app().SetDialogResponder(std::make_unique<DialogResponder>());
     app().setQuitOnLastWindowClosed(false);
@@ -72,4 +69,24 @@ int AppFixture::RunInEventLoop(const std::function<void()>& function)
         if (!app().ShuttingDown) QCoreApplication::exit(99);
     });
     return app().exec();
+}
+
+void AppFixture::ThenAcceptAgreement()
+{
+    responder->Then([](QDialog& window) {
+        auto* box = window.findChild<QCheckBox*>(QStringLiteral("EULAAcceptedCheckBox"));
+        ASSERT_NE(box, nullptr) << "not the agreement window";
+        box->setChecked(true);
+        ScriptedDialogResponder::Press(window, QStringLiteral("AcceptButton"));
+    });
+}
+
+void AppFixture::DeleteAllWindows()
+{
+    // The menus belong to the program's one menu model and stay.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QMenu*>(window)) windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) delete window.data();
 }

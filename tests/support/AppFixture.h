@@ -27,6 +27,10 @@ protected:
     // loop's exit code: 0 when the program shut down, 99 when the function
     // returned with the program still running.
     int RunInEventLoop(const std::function<void()>& function);
+    // Deletes every window but the menus, as the end of a run would.
+    static void DeleteAllWindows();
+    // Answers the agreement window: ticks the box and presses Accept.
+    void ThenAcceptAgreement();
 
     std::unique_ptr<TestFolders> folders;
     FakeClock* clock = nullptr;

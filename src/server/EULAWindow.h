@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dialogs/ControlLocks.h"
+#include "dialogs/DialogWindow.h"
+
+class QCheckBox;
+class QLabel;
+class QTextBrowser;
+
+// Shows the agreement and asks for its acceptance: Accept counts only with
+// the check box ticked, Not Accept (or Escape) refuses.
+class EULAWindow : public DialogWindow {
+    Q_OBJECT
+
+public:
+    EULAWindow();
+    static EULAWindow* Instance() { return SingleInstance<EULAWindow>::Instance(); }
+    static EULAWindow* Existing() { return SingleInstance<EULAWindow>::Existing(); }
+
+    QPushButton* AcceptButton() const { return accept_; }
+    QLabel* Info() const { return info_; }
+    QPushButton* NotAcceptButton() const { return notAccept_; }
+    QCheckBox* EULAAcceptedCheckBox() const { return checkBox_; }
+    QTextBrowser* EULAHTMLViewer() const { return viewer_; }
+
+    // Shows the file modally; the answer is in `mode` when it returns.
+    void ShowEULA(const QString& message, const QString& file);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void AcceptButton_Action();
+    void NotAcceptButton_Action();
+
+    QLabel* info_;
+    QTextBrowser* viewer_;
+    QCheckBox* checkBox_;
+    QPushButton* notAccept_;
+    QPushButton* accept_;
+    ControlLocks locks_ {QSize(674, 469)};
+};

@@ -1,0 +1,119 @@
+#include "server/ReferenceHelperClass.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/ApplicationDataClass.h"
+#include "app/FamilyApplicationConstants.h"
+#include "server/EULAWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+#include "ReferenceDocuments.h"
+
+namespace {
+
+// Copies a carried document to disk byte for byte; the error text when it fails.
+QString WriteDocument(const QString& resource, const QString& path)
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly)) return QStringLiteral("the carried %1 is missing").arg(QFileInfo(path).fileName());
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush()) {
+        const QString error = target.errorString();
+        target.cancelWriting();
+        return QStringLiteral("%1: %2").arg(path, error);
+    }
+    if (!target.commit()) return QStringLiteral("%1: %2").arg(path, target.errorString());
+    return {};
+}
+
+}  // namespace
+
+QString ReferenceHelperClass::CarriedAgreementChecksum()
+{
+    return QString::fromLatin1(::CarriedAgreementChecksum);
+}
+
+void ReferenceHelperClass::CheckReferenceFiles()
+{
+    const QString folder = App::Instance().appDataFolder;
+    if (folder.isEmpty()) throw std::runtime_error("the application-data folder is not known");
+    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("Reference Files"))).isDir()) {
+        CopyReferenceFiles();
+        return;
+    }
+    const QString version = App::Instance().ApplicationData->GetAppDataString(QStringLiteral("ReferenceVersion"));
+    if (version != FamilyApplicationConstants::CurrentReferenceVersionString()) CopyReferenceFiles();
+    else GetAllReferenceFolders();
+}
+
+void ReferenceHelperClass::GetAllReferenceFolders()
+{
+    const QString folder = App::Instance().appDataFolder;
+    if (folder.isEmpty()) throw std::runtime_error("the application-data folder is not known");
+    referenceFilesFolder = QDir(folder).filePath(QStringLiteral("Reference Files"));
+    agreementFilesFolder = QDir(referenceFilesFolder).filePath(QStringLiteral("agreements"));
+    manualFilesFolder = QDir(referenceFilesFolder).filePath(QStringLiteral("manuals"));
+}
+
+void ReferenceHelperClass::CopyReferenceFiles()
+{
+    GetAllReferenceFolders();
+    AppConstants::DeleteAnything(referenceFilesFolder);
+    QDir().mkpath(agreementFilesFolder);
+    QDir().mkpath(manualFilesFolder);
+
+    QString error = WriteDocument(CarriedAgreementResource(), QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html")));
+    if (error.isEmpty()) {
+        error = WriteDocument(CarriedManualResource(),
+                              QDir(manualFilesFolder).filePath(QStringLiteral("Tavrin User Manual.pdf")));
+    }
+    if (!error.isEmpty()) {
+        // Start-up goes on; the version stays, so the next start writes the files again.
+        App::Instance().ShowSheetMessage(QStringLiteral("Error writing the reference files: %1").arg(error));
+        return;
+    }
+
+    ApplicationDataClass& data = *App::Instance().ApplicationData;
+    data.SetValue(QStringLiteral("ReferenceVersion"), FamilyApplicationConstants::CurrentReferenceVersionString());
+    data.SetValue(QStringLiteral("p5"), CarriedAgreementChecksum());
+    data.WriteAppData();
+}
+
+bool ReferenceHelperClass::ShowEULAForAcceptance()
+{
+    ApplicationDataClass& data = *App::Instance().ApplicationData;
+    if (data.GetAppDataBoolean(QStringLiteral("AcceptedEULA"))) return true;
+    if (agreementFilesFolder.isEmpty()) throw std::runtime_error("the reference folder is not known");
+
+    EULAWindow::Instance()->ShowEULA(QStringLiteral("You must read and accept the End User License Agreement to continue"),
+                                     QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html")));
+    const std::int32_t answer = EULAWindow::Instance()->mode;
+    EULAWindow::Instance()->CloseWindow();
+    if (answer != 1) return false;
+
+    data.SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
+    data.WriteAppData();
+    return true;
+}
+
+QString ReferenceHelperClass::GetUserManual() const
+{
+    if (manualFilesFolder.isEmpty()) return {};
+    return QDir(manualFilesFolder).filePath(QStringLiteral("Tavrin User Manual.pdf"));
+}
+
+bool ReferenceHelperClass::MoveEULAFile(const QString& file)
+{
+    if (agreementFilesFolder.isEmpty() || file.isEmpty()) return false;
+    const QString target = QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html"));
+    AppConstants::DeleteAnything(target);
+    // A rename that fails is a failure: the caller would otherwise record an
+    // agreement that is not on disk.
+    return QFile::rename(file, target);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// Keeps the end-user agreement and the user guide on disk in the version this
+// build carries, and asks for acceptance of the agreement.
+class ReferenceHelperClass {
+public:
+    // Folders; empty until GetAllReferenceFolders has run.
+    QString agreementFilesFolder;
+    QString manualFilesFolder;
+    QString referenceFilesFolder;
+
+    void CheckReferenceFiles();
+    void GetAllReferenceFolders();
+    // Rewrites the reference folder. A write that fails is reported, naming
+    // the operation, and leaves the stored version alone so the next start
+    // tries again.
+    void CopyReferenceFiles();
+    // True when the agreement is (now) accepted.
+    bool ShowEULAForAcceptance();
+    QString GetUserManual() const;
+    // Puts a downloaded agreement in place of "EULA.html".
+    bool MoveEULAFile(const QString& file);
+
+    // Where the carried documents come from.
+    static QString CarriedAgreementResource() { return QStringLiteral(":/reference/EULA.html"); }
+    static QString CarriedManualResource() { return QStringLiteral(":/reference/TavrinUserManual.pdf"); }
+    static QString CarriedAgreementChecksum();
+};

@@ -1,0 +1,218 @@
+#include "app/App.h"
+#include "app/ApplicationDataClass.h"
+#include "server/EULAWindow.h"
+#include "server/ReferenceHelperClass.h"
+#include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ReferenceHelperTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        InitSettings();
+    }
+    ReferenceHelperClass& helper() { return *app().ReferenceHelper; }
+    QString Folder(const char* sub = "") const
+    {
+        return QDir(app().appDataFolder).filePath(QStringLiteral("Reference Files/") + QString::fromLatin1(sub));
+    }
+    QString Agreement() const { return Folder("agreements/EULA.html"); }
+    QString Manual() const { return Folder("manuals/Tavrin User Manual.pdf"); }
+    QString AppData(const char* key) const { return app().ApplicationData->GetAppDataString(QString::fromLatin1(key)); }
+};
+
+TEST(CarriedAgreement, ChecksumIsTheMD5OfItsBase64TextWithLFLineEnds)
+{
+    const QByteArray carried = ReadFile(ReferenceHelperClass::CarriedAgreementResource());
+    ASSERT_FALSE(carried.isEmpty());
+    EXPECT_FALSE(carried.contains('\n'));
+    EXPECT_TRUE(carried.endsWith('\r'));
+    for (char c : carried) ASSERT_LT(static_cast<unsigned char>(c), 128u);
+    QByteArray withLF = carried;
+    withLF.replace('\r', '\n');
+    const QString checksum = QString::fromLatin1(
+        QCryptographicHash::hash(withLF.toBase64(), QCryptographicHash::Md5).toHex().toUpper());
+    EXPECT_EQ(ReferenceHelperClass::CarriedAgreementChecksum(), checksum);
+    EXPECT_EQ(checksum.size(), 32);
+    EXPECT_TRUE(ReadFile(ReferenceHelperClass::CarriedManualResource()).startsWith("%PDF"));
+}
+
+TEST_F(ReferenceHelperTest, TheDefaultChecksumIsTheCarriedOne)
+{
+    EXPECT_EQ(AppData("p5"), ReferenceHelperClass::CarriedAgreementChecksum());
+}
+
+TEST_F(ReferenceHelperTest, AMissingFolderIsWrittenWithTheCarriedBytesAndTheVersionRecorded)
+{
+    EXPECT_EQ(AppData("ReferenceVersion"), u"0");
+    helper().CheckReferenceFiles();
+    EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
+    EXPECT_EQ(ReadFile(Manual()), ReadFile(ReferenceHelperClass::CarriedManualResource()));
+    EXPECT_EQ(AppData("ReferenceVersion"), u"2");
+    ASSERT_TRUE(app().ApplicationData->GetAppData());
+    EXPECT_EQ(AppData("ReferenceVersion"), u"2");
+    EXPECT_EQ(AppData("p5"), ReferenceHelperClass::CarriedAgreementChecksum());
+    EXPECT_EQ(helper().GetUserManual(), Manual());
+}
+
+TEST_F(ReferenceHelperTest, AFolderOfTheCurrentVersionIsLeftAlone)
+{
+    helper().CheckReferenceFiles();
+    QFile::remove(Agreement());
+    helper().CheckReferenceFiles();
+    EXPECT_FALSE(QFileInfo::exists(Agreement()));
+    EXPECT_EQ(helper().agreementFilesFolder, Folder("agreements"));
+
+    // Gone altogether: written again.
+    QDir(Folder()).removeRecursively();
+    helper().CheckReferenceFiles();
+    EXPECT_TRUE(QFileInfo::exists(Agreement()));
+}
+
+TEST_F(ReferenceHelperTest, AnotherVersionRewritesTheWholeFolder)
+{
+    helper().CheckReferenceFiles();
+    QFile userFile(Folder("notes.txt"));
+    ASSERT_TRUE(userFile.open(QIODevice::WriteOnly));
+    userFile.close();
+    QFile agreement(Agreement());
+    ASSERT_TRUE(agreement.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    agreement.write("a newer agreement");
+    agreement.close();
+    app().ApplicationData->SetValue(QStringLiteral("ReferenceVersion"), QStringLiteral("1"));
+    app().ApplicationData->SetValue(QStringLiteral("p5"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    app().ApplicationData->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
+
+    helper().CheckReferenceFiles();
+    EXPECT_FALSE(QFileInfo::exists(Folder("notes.txt")));
+    EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
+    EXPECT_EQ(AppData("ReferenceVersion"), u"2");
+    EXPECT_EQ(AppData("p5"), ReferenceHelperClass::CarriedAgreementChecksum());
+    EXPECT_EQ(AppData("AcceptedEULA"), u"True");
+}
+
+TEST_F(ReferenceHelperTest, AFailedWriteIsReportedAndRetriedAtTheNextStart)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        FileSizeLimit limit(64 * 1024);  // the agreement fits, the user guide does not
+        helper().CheckReferenceFiles();
+    });
+    ASSERT_EQ(responder->SeenMessages().size(), 1);
+    EXPECT_TRUE(responder->SeenMessages()[0].startsWith(u"Error writing the reference files: "));
+    EXPECT_EQ(AppData("ReferenceVersion"), u"0");
+    EXPECT_FALSE(QFileInfo::exists(Manual()));
+
+    helper().CheckReferenceFiles();
+    EXPECT_EQ(ReadFile(Manual()), ReadFile(ReferenceHelperClass::CarriedManualResource()));
+    EXPECT_EQ(AppData("ReferenceVersion"), u"2");
+}
+
+TEST_F(ReferenceHelperTest, MovingADownloadedAgreementIntoPlace)
+{
+    helper().CheckReferenceFiles();
+    const QString download = QDir(helper().agreementFilesFolder).filePath(QStringLiteral("3789795907"));
+    QFile file(download);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new agreement");
+    file.close();
+    EXPECT_TRUE(helper().MoveEULAFile(download));
+    EXPECT_EQ(ReadFile(Agreement()), "new agreement");
+    EXPECT_FALSE(QFileInfo::exists(download));
+
+    // No agreement there to replace: still done.
+    QFile::remove(Agreement());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(helper().MoveEULAFile(download));
+    EXPECT_TRUE(QFileInfo::exists(Agreement()));
+
+    EXPECT_FALSE(helper().MoveEULAFile(QString()));
+    EXPECT_FALSE(helper().MoveEULAFile(QDir(helper().agreementFilesFolder).filePath(QStringLiteral("missing"))));
+}
+
+TEST_F(ReferenceHelperTest, AgreementWindowDesign)
+{
+    EULAWindow window;
+    EXPECT_EQ(window.windowTitle(), u"End User License Agreement");
+    EXPECT_EQ(window.size(), QSize(674, 469));
+    EXPECT_EQ(window.minimumSize(), QSize(360, 95));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(window.AcceptButton()->geometry(), QRect(594, 429, 60, 20));
+    EXPECT_EQ(window.NotAcceptButton()->geometry(), QRect(498, 429, 84, 20));
+    EXPECT_FALSE(window.EULAAcceptedCheckBox()->isChecked());
+    EXPECT_EQ(window.mode, 0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.resize(874, 569);
+    (void)QTest::qWaitFor([&] { return window.EULAHTMLViewer()->width() != 634; }, 2000);
+    EXPECT_EQ(window.EULAHTMLViewer()->geometry(), QRect(20, 56, 834, 460));
+    EXPECT_EQ(window.AcceptButton()->geometry(), QRect(794, 529, 60, 20));
+    EXPECT_EQ(window.EULAAcceptedCheckBox()->geometry(), QRect(20, 528, 383, 20));
+}
+
+TEST_F(ReferenceHelperTest, AcceptingNeedsTheBoxTickedAndIsStored)
+{
+    helper().CheckReferenceFiles();
+    bool result = false;
+    responder->Then([](QDialog& window) {
+        auto& eula = static_cast<EULAWindow&>(window);
+        EXPECT_EQ(eula.Info()->text(), u"You must read and accept the End User License Agreement to continue");
+        EXPECT_TRUE(eula.EULAHTMLViewer()->toPlainText().contains(u"License"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible()) << "Return presses neither button";
+        ScriptedDialogResponder::Press(window, QStringLiteral("AcceptButton"));
+    });
+    // The reminder sheet comes from inside the agreement window; then the user ticks and accepts.
+    responder->Then([](QDialog& sheet) {
+        ScriptedDialogResponder::Press(sheet, QStringLiteral("OK"));
+        auto* eula = EULAWindow::Existing();
+        ASSERT_NE(eula, nullptr);
+        QTimer::singleShot(0, eula, [eula] {
+            eula->EULAAcceptedCheckBox()->setChecked(true);
+            QTest::mouseClick(eula->AcceptButton(), Qt::LeftButton);
+        });
+    });
+    RunInEventLoop([&] { result = helper().ShowEULAForAcceptance(); });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(responder->SeenMessages().at(1), u"You must check the TERMS and AGREEMENT checkbox to accept");
+    EXPECT_EQ(AppData("AcceptedEULA"), u"True");
+    EXPECT_TRUE(ReadFile(QDir(app().appDataFolder).filePath(QStringLiteral("Tavrin AppData.txt"))).contains("AcceptedEULA,True\n"));
+
+    // Accepted once: no window again.
+    EXPECT_TRUE(helper().ShowEULAForAcceptance());
+}
+
+TEST_F(ReferenceHelperTest, EscapeRefusesAndStoresNothing)
+{
+    helper().CheckReferenceFiles();
+    responder->Then([](QDialog& window) {
+        window.findChild<QCheckBox*>(QStringLiteral("EULAAcceptedCheckBox"))->setChecked(true);
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    bool result = true;
+    RunInEventLoop([&] { result = helper().ShowEULAForAcceptance(); });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(AppData("AcceptedEULA"), u"false");
+}
+
+}  // namespace
