@@ -6,6 +6,9 @@
 #include "support/ScriptedDialogResponder.h"
 #include "support/TestFolders.h"
 
+#include <QApplication>
+#include <QList>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +30,18 @@ protected:
     // loop's exit code: 0 when the program shut down, 99 when the function
     // returned with the program still running.
     int RunInEventLoop(const std::function<void()>& function);
+
+    // The visible top-level windows of that class.
+    template <class Window>
+    static QList<Window*> OpenWindows()
+    {
+        QList<Window*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<Window*>(w);
+            if (window && window->isVisible()) windows.append(window);
+        }
+        return windows;
+    }
 
     std::unique_ptr<TestFolders> folders;
     FakeClock* clock = nullptr;
