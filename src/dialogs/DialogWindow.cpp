@@ -17,8 +17,10 @@ void DialogWindow::CloseWindow()
     Released();
     done(result());
     // Never deleted at once: a caller further down the stack may still be
-    // inside this window's modal show or about to read it.
-    deleteLater();
+    // about to read it. A window closed inside its own modal show goes only
+    // once that show has returned, since nested loops further up may run
+    // deferred deletions while the show is still on the stack.
+    if (!showingModal_) deleteLater();
 }
 
 int DialogWindow::ShowModal()
@@ -27,6 +29,7 @@ int DialogWindow::ShowModal()
     showingModal_ = true;
     const int result = App::Instance().RunModal(*this);
     showingModal_ = false;
+    if (closed_) deleteLater();
     return result;
 }
 

@@ -115,6 +115,7 @@ TEST_F(DialogFaultsTest, ModalNoticesThatArriveWhileOneIsUpAreShownInTurn)
     QStringList returned;
     responder->Then([&](QDialog& w) {
         windows.append(static_cast<ModalMessageWindow*>(&w));
+        QObject::connect(&w, &QObject::destroyed, [&] { returned.append(QStringLiteral("first window released")); });
         // Two more notices arrive while the first is up; the first is
         // dismissed only after both are waiting.
         QTimer::singleShot(0, &app(), [&] {
@@ -142,8 +143,11 @@ TEST_F(DialogFaultsTest, ModalNoticesThatArriveWhileOneIsUpAreShownInTurn)
     });
     EXPECT_EQ(responder->SeenMessages(),
               QStringList({QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
-    EXPECT_EQ(returned.size(), 3);
-    EXPECT_EQ(returned.last(), u"first");
+    // The first window is closed from inside the nested loops; it must not be
+    // released while its own modal show is still on the stack.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(returned, QStringList({QStringLiteral("third"), QStringLiteral("second"), QStringLiteral("first"),
+                                     QStringLiteral("first window released")}));
     ASSERT_EQ(windows.size(), 3);
     EXPECT_NE(windows[0], windows[1]);
 }
