@@ -18,6 +18,7 @@ class PreferenceClass;
 class ReferenceHelperClass;
 class QDialog;
 class QWidget;
+class RecordsByID;
 
 // The one application object: owns the settings and helpers, runs start-up,
 // and is the only way windows talk to the user.
@@ -71,6 +72,7 @@ public:
     void Event_EnableMenuItems();
     void EnableMenus(bool enable);
     bool EditPreferences_Action();
+    bool AboutItem_Action();
     // The quit item: the main window closes first, so it can ask about unsaved changes.
     bool FileQuit_Action();
 
@@ -82,6 +84,34 @@ public:
     void ShowSheetMessage(const QString& message);
     // The plain alert: a modal box whose whole text is the message.
     void ShowAlert(const QString& message);
+
+    // Questions and requests. Each runs one window on the user-interface
+    // thread and waits for the answer, from any thread. A request for a
+    // window that is still waiting for an earlier answer is refused and gets
+    // the cancel answer (false, the empty text, or a false first value), so
+    // the earlier request keeps its window and its answer.
+    void ShowLargeMessage(const QString& title, const QString& information, const QString& message);
+    // A width or height of 0 keeps the design size; one below the window's
+    // minimum is raised to it.
+    void ShowLargeMessage(const QString& title, const QString& information, const QString& message,
+                          std::int32_t width, std::int32_t height);
+    void ShowNotDoneYet();
+    // An empty caption keeps the button's own ("Cancel", "OK").
+    bool GetAcceptCancelSheetMessage(const QString& message, const QString& cancelCaption,
+                                     const QString& acceptCaption);
+    bool GetAcceptCancelSheetMessage(const QString& message);
+    // True only when both this question and "Are you absolutely sure?" are accepted.
+    bool GetDoubleConfirm(const QString& message, const QString& cancelCaption, const QString& acceptCaption);
+    // The confirmed text, or the empty text after Cancel.
+    QString GetInputSheetMessage(const QString& message, const QString& initialText);
+    QString GetPasswordMessage(const QString& message);
+    QString GetPasswordSheetMessage(const QString& message, const QString& initialText);
+    // {Save pressed, name, information}; the texts are filled after Cancel too.
+    QVariantList GetNameInfoSheetMessage(const QString& message, const QString& name, const QString& info);
+    // {confirmed, record identifier}; the identifier is filled after Cancel too.
+    QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices);
+    QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices,
+                                           const QString& actionCaption);
 
     // System report and identifiers.
     QString GetSystemReport();

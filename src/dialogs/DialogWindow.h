@@ -3,11 +3,15 @@
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdint>
 
+class QLabel;
+class QLineEdit;
 
-// Common ground of the program's dialog windows: the `mode` answer, a cancel
-// button that Escape and the close box press (none: both do nothing), and a
-// close that ends the window without deleting it under a running caller.
+// Common ground of the program's dialog windows: the `mode` answer, buttons
+// that only hide the window, a cancel button that Escape presses (none: Escape
+// does nothing), a close that ends the window without deleting it under a
+// running caller, and the design helpers that place controls at their pixels.
 class DialogWindow : public QDialog {
     Q_OBJECT
 
@@ -23,19 +27,42 @@ public:
     bool IsClosed() const { return closed_; }
 
     // Runs the window modally through the application (the dialog responder
-    // sees it first); returns when the window is hidden or closed.
+    // sees it first); returns when the window is hidden or closed. A window
+    // that is already running modally is not run a second time: the call
+    // returns -1 at once and the running show goes on untouched.
     int ShowModal();
+    bool IsShowingModal() const { return showingModal_; }
 
     void reject() override;
 
 protected:
+    // What the buttons of a question window do: set the answer and hide the
+    // window, which ends its modal show. The window stays to be read.
+    void HideWithMode(std::int32_t answer);
+
     void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
-    // Design settings of a fixed-size window without a close box.
+    // Design settings of a fixed-size window without a close box; a close
+    // asked for by the window manager is refused.
     void ApplyFixedFrame(const QString& title, int width, int height);
+    // Called by CloseWindow before the window goes: let go of what the
+    // request lent the window.
+    virtual void Released() {}
+
+    void closeEvent(QCloseEvent* event) override;
+
+    // Controls in the design font (text size 10 unless given) at their place.
+    // Buttons never become the default by taking the focus: Return presses
+    // only the button made default here.
+    static QFont DesignFont(int pointSize = 10);
+    QPushButton* AddButton(const QString& name, const QString& caption, const QRect& rect, bool isDefault = false);
+    QLabel* AddLabel(const QString& name, const QString& text, const QRect& rect);
+    QLineEdit* AddField(const QString& name, const QRect& rect);
 
 private:
     QPointer<QPushButton> cancelButton_;
     bool closed_ = false;
+    bool showingModal_ = false;
+    bool hasCloseBox_ = true;
 };
 
 // One instance per window class, made on first use and again after a close.

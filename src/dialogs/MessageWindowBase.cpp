@@ -1,33 +1,17 @@
 #include "dialogs/MessageWindowBase.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
 MessageWindowBase::MessageWindowBase(const Design& design)
 {
     ApplyFixedFrame(design.Title, design.Size.width(), design.Size.height());
-    QFont font = QApplication::font();
-    font.setPointSize(10);
 
-    button_ = new QPushButton(design.ButtonCaption, this);
-    button_->setObjectName(design.ButtonName);
-    button_->setFont(font);
-    button_->setGeometry(design.ButtonRect);
-    button_->setDefault(true);
+    button_ = AddButton(design.ButtonName, design.ButtonCaption, design.ButtonRect, true);
     connect(button_, &QPushButton::clicked, this, [this] { ButtonAction(); });
 
-    message_ = new QLabel(QStringLiteral("Label:"), this);
-    message_->setObjectName(QStringLiteral("Message"));
-    message_->setFont(font);
-    message_->setGeometry(design.MessageRect);
-    message_->setWordWrap(true);
-    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    message_->setTextFormat(Qt::PlainText);
+    message_ = AddLabel(QStringLiteral("Message"), QStringLiteral("Label:"), design.MessageRect);
     message_->setAutoFillBackground(true);
-    QPalette palette = message_->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    message_->setPalette(palette);
 
     button_->setFocus();
 }

@@ -14,6 +14,11 @@ public:
     QPushButton* OK() const { return Button(); }
     void ShowMessage(const QString& message);
 
+    // Shows the message on the one window and returns after its OK. A notice
+    // that arrives while another is up waits its turn: notices are shown one
+    // at a time in the order they came, none replaces another's text.
+    static void ShowInTurn(const QString& message);
+
 protected:
     void ButtonAction() override;
 };

@@ -48,11 +48,11 @@ EULAWindow::EULAWindow()
     setTabOrder(checkBox_, notAccept_);
     setTabOrder(notAccept_, accept_);
 
-    locks_.Lock(info_, ControlLocks::Left | ControlLocks::Top | ControlLocks::Right);
-    locks_.Lock(viewer_, ControlLocks::Left | ControlLocks::Top | ControlLocks::Right | ControlLocks::Bottom);
-    locks_.Lock(checkBox_, ControlLocks::Left | ControlLocks::Bottom);
-    locks_.Lock(notAccept_, ControlLocks::Right | ControlLocks::Bottom);
-    locks_.Lock(accept_, ControlLocks::Right | ControlLocks::Bottom);
+    locks_.Add(info_, info_->geometry(), AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right);
+    locks_.Add(viewer_, viewer_->geometry(), AnchoredLayout::Left | AnchoredLayout::Top | AnchoredLayout::Right | AnchoredLayout::Bottom);
+    locks_.Add(checkBox_, checkBox_->geometry(), AnchoredLayout::Left | AnchoredLayout::Bottom);
+    locks_.Add(notAccept_, notAccept_->geometry(), AnchoredLayout::Right | AnchoredLayout::Bottom);
+    locks_.Add(accept_, accept_->geometry(), AnchoredLayout::Right | AnchoredLayout::Bottom);
 
     connect(accept_, &QPushButton::clicked, this, [this] { AcceptButton_Action(); });
     connect(notAccept_, &QPushButton::clicked, this, [this] { NotAcceptButton_Action(); });

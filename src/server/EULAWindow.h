@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/ControlLocks.h"
+#include "dialogs/AnchoredLayout.h"
 #include "dialogs/DialogWindow.h"
 
 class QCheckBox;
@@ -38,5 +38,5 @@ private:
     QCheckBox* checkBox_;
     QPushButton* notAccept_;
     QPushButton* accept_;
-    ControlLocks locks_ {QSize(674, 469)};
+    AnchoredLayout locks_ {QSize(674, 469)};
 };

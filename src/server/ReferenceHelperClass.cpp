@@ -4,6 +4,7 @@
 #include "app/AppConstants.h"
 #include "app/ApplicationDataClass.h"
 #include "app/FamilyApplicationConstants.h"
+#include "dialogs/HTMLViewerWindow.h"
 #include "server/EULAWindow.h"
 
 #include <QDir>
@@ -100,6 +101,13 @@ bool ReferenceHelperClass::ShowEULAForAcceptance()
     data.SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
     data.WriteAppData();
     return true;
+}
+
+void ReferenceHelperClass::ShowEULA()
+{
+    auto* viewer = new HTMLViewerWindow();
+    viewer->ShowHTML(QFileInfo(QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html"))),
+                     QStringLiteral("End User License Agreement"));
 }
 
 QString ReferenceHelperClass::GetUserManual() const

@@ -19,6 +19,8 @@ public:
     void CopyReferenceFiles();
     // True when the agreement is (now) accepted.
     bool ShowEULAForAcceptance();
+    // Opens the agreement in a new viewer window, without waiting.
+    void ShowEULA();
     QString GetUserManual() const;
     // Puts a downloaded agreement in place of "EULA.html".
     bool MoveEULAFile(const QString& file);

@@ -17,15 +17,7 @@ namespace {
 
 class MessageWindowsTest : public AppFixture {
 protected:
-    static QList<MessageWindow*> OpenMessageWindows()
-    {
-        QList<MessageWindow*> windows;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<MessageWindow*>(w);
-            if (window && window->isVisible() && !window->IsClosed()) windows.append(window);
-        }
-        return windows;
-    }
+    static QList<MessageWindow*> OpenMessageWindows() { return OpenWindows<MessageWindow>(); }
 };
 
 TEST_F(MessageWindowsTest, DesignOfTheThreeNotices)
@@ -109,6 +101,35 @@ TEST_F(MessageWindowsTest, SheetMessagesComeOneAfterTheOther)
     });
     EXPECT_EQ(responder->SeenMessages(),
               QStringList({QStringLiteral("Success. medication combination saved"), QStringLiteral("line one\nline two")}));
+    EXPECT_EQ(responder->SeenWindows()[1].Title, u"Message");
+}
+
+TEST_F(MessageWindowsTest, TheMessageSheetIsDismissedByOKAndReturnOnly)
+{
+    MessageSheetWindow design;
+    EXPECT_EQ(design.minimumSize(), design.maximumSize()) << "not resizable";
+    EXPECT_FALSE(design.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(design.Message()->geometry(), QRect(20, 14, 320, 94));
+    EXPECT_EQ(design.Message()->text(), u"Label:");
+    EXPECT_TRUE(design.Message()->wordWrap());
+    EXPECT_EQ(design.OK()->text(), u"OK");
+    EXPECT_TRUE(design.OK()->isDefault());
+    design.ShowMessage(QStringLiteral("only the text"));
+    EXPECT_EQ(design.Message()->text(), u"only the text");
+    EXPECT_FALSE(design.isVisible()) << "ShowMessage does not show the sheet";
+
+    responder->Then([](QDialog& window) {
+        ScriptedDialogResponder::Key(window, Qt::Key_Escape);
+        window.close();
+        EXPECT_TRUE(window.isVisible()) << "neither Escape nor the window manager dismisses it";
+        ScriptedDialogResponder::Key(window, Qt::Key_Return);
+    });
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        app().ShowSheetMessage(QString());
+        app().ShowNotDoneYet();
+    });
+    EXPECT_EQ(responder->SeenMessages(), QStringList({QString(), QStringLiteral("Not done yet")}));
     EXPECT_EQ(responder->SeenWindows()[1].Title, u"Message");
 }
 

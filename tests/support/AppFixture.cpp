@@ -89,4 +89,5 @@ void AppFixture::DeleteAllWindows()
         if (!qobject_cast<QMenu*>(window)) windows.append(window);
     }
     for (const QPointer<QWidget>& window : windows) delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

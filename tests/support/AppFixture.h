@@ -6,6 +6,9 @@
 #include "support/ScriptedDialogResponder.h"
 #include "support/TestFolders.h"
 
+#include <QApplication>
+#include <QList>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,6 +34,18 @@ protected:
     static void DeleteAllWindows();
     // Answers the agreement window: ticks the box and presses Accept.
     void ThenAcceptAgreement();
+
+    // The visible top-level windows of that class.
+    template <class Window>
+    static QList<Window*> OpenWindows()
+    {
+        QList<Window*> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<Window*>(w);
+            if (window && window->isVisible()) windows.append(window);
+        }
+        return windows;
+    }
 
     std::unique_ptr<TestFolders> folders;
     FakeClock* clock = nullptr;

@@ -2,16 +2,39 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 void ScriptedDialogResponder::ThenPress(const QString& buttonName)
 {
     Then([buttonName](QDialog& window) { Press(window, buttonName); });
+}
+
+void ScriptedDialogResponder::ThenType(const QString& fieldName, const QString& text, const QString& buttonName)
+{
+    Then([=](QDialog& window) {
+        Type(window, fieldName, text);
+        Press(window, buttonName);
+    });
+}
+
+void ScriptedDialogResponder::ThenChooseRow(int row, const QString& buttonName)
+{
+    Then([=](QDialog& window) {
+        ChooseRow(window, row);
+        Press(window, buttonName);
+    });
+}
+
+void ScriptedDialogResponder::ThenKey(Qt::Key key)
+{
+    Then([key](QDialog& window) { Key(window, key); });
 }
 
 void ScriptedDialogResponder::ModalShown(QDialog& window)
@@ -60,4 +83,51 @@ void ScriptedDialogResponder::Press(QDialog& window, const QString& buttonName)
         return;
     }
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ScriptedDialogResponder::Type(QDialog& window, const QString& fieldName, const QString& text)
+{
+    auto* field = window.findChild<QLineEdit*>(fieldName);
+    if (!field) {
+        ADD_FAILURE() << "No field " << fieldName.toStdString();
+        return;
+    }
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+void ScriptedDialogResponder::ChooseRow(QDialog& window, int row)
+{
+    auto* list = window.findChild<QTreeWidget*>();
+    if (!list) {
+        ADD_FAILURE() << "No list in the window";
+        return;
+    }
+    if (row < 0) {
+        list->clearSelection();
+        return;
+    }
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    if (!item) {
+        ADD_FAILURE() << "No row " << row;
+        return;
+    }
+    list->setCurrentItem(item);
+}
+
+void ScriptedDialogResponder::Key(QDialog& window, Qt::Key key)
+{
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QTest::keyClick(target, key);
+}
+
+QWidget* ScriptedDialogResponder::NextInTabOrder(QWidget* control)
+{
+    QWidget* next = control->nextInFocusChain();
+    while (next != control && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    return next;
 }

@@ -3,12 +3,14 @@
 #include "app/DialogResponder.h"
 
 #include <QList>
+#include <Qt>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 // Answers the next modal windows in order, as a user would, from inside their
 // own modal loop. A window nobody expected is recorded and dismissed.
@@ -24,6 +26,13 @@ public:
     void Then(Answer answer) { answers_.push_back(std::move(answer)); }
     // Clicks the push button of that object name.
     void ThenPress(const QString& buttonName);
+    // Replaces the text of the named field by typing, then clicks the button.
+    void ThenType(const QString& fieldName, const QString& text, const QString& buttonName);
+    // Selects a row of the window's list (-1 clears the selection), then
+    // clicks the button.
+    void ThenChooseRow(int row, const QString& buttonName);
+    // Presses the key where the window's focus is, as the keyboard would.
+    void ThenKey(Qt::Key key);
 
     void ModalShown(QDialog& window) override;
 
@@ -35,6 +44,11 @@ public:
     // The text a window shows: its "Message" label, or a message box's text.
     static QString MessageOf(const QDialog& window);
     static void Press(QDialog& window, const QString& buttonName);
+    static void Type(QDialog& window, const QString& fieldName, const QString& text);
+    static void ChooseRow(QDialog& window, int row);
+    static void Key(QDialog& window, Qt::Key key);
+    // The next control the Tab key reaches from this one.
+    static QWidget* NextInTabOrder(QWidget* control);
 
 private:
     std::deque<Answer> answers_;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dialogs/TextRequestWindowBase.h"
+
+// A sheet that asks for one line of text and shows what is typed.
+class GetInputSheetWindow : public TextRequestWindowBase {
+    Q_OBJECT
+
+public:
+    GetInputSheetWindow() : TextRequestWindowBase(QStringLiteral("Input"), false) {}
+    static GetInputSheetWindow* Instance() { return SingleInstance<GetInputSheetWindow>::Instance(); }
+    static GetInputSheetWindow* Existing() { return SingleInstance<GetInputSheetWindow>::Existing(); }
+};

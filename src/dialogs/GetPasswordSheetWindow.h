@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dialogs/TextRequestWindowBase.h"
+
+// A sheet that asks for a password: the typed characters are masked.
+class GetPasswordSheetWindow : public TextRequestWindowBase {
+    Q_OBJECT
+
+public:
+    GetPasswordSheetWindow() : TextRequestWindowBase(QStringLiteral("Password"), true) {}
+    static GetPasswordSheetWindow* Instance() { return SingleInstance<GetPasswordSheetWindow>::Instance(); }
+    static GetPasswordSheetWindow* Existing() { return SingleInstance<GetPasswordSheetWindow>::Existing(); }
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "dialogs/TextRequestWindowBase.h"
+
+// A movable modal window that asks for a secret text. Its title is the
+// program's name whatever the message says.
+class GetPasswordWindow : public TextRequestWindowBase {
+    Q_OBJECT
+
+public:
+    GetPasswordWindow() : TextRequestWindowBase(QStringLiteral("Tavrin"), true) {}
+    static GetPasswordWindow* Instance() { return SingleInstance<GetPasswordWindow>::Instance(); }
+    static GetPasswordWindow* Existing() { return SingleInstance<GetPasswordWindow>::Existing(); }
+};

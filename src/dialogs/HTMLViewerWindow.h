@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dialogs/AnchoredLayout.h"
+
+#include <QWidget>
+
+class QDir;
+class QFileInfo;
+class QPushButton;
+class QTextBrowser;
+
+// Shows one HTML document under a title, with Print and Close. A new window
+// for every document; several may be open at once.
+class HTMLViewerWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    HTMLViewerWindow();
+
+    QPushButton* CloseButton1() const { return closeButton1_; }
+    QTextBrowser* HTMLViewerField() const { return htmlViewerField_; }
+    QPushButton* PrintButton() const { return printButton_; }
+
+    bool FileCloseWindow_Action();
+
+    // Each sets the title, loads the document and shows the window; none
+    // waits for the document or learns of a failed load.
+    void ShowHTML(const QFileInfo& file, const QString& title);
+    void ShowHTML(const QString& address, const QString& title);
+    // Relative references of the source resolve against the base folder.
+    void ShowHTML(const QString& source, const QString& title, const QDir& base);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CloseButton1_Action();
+    void PrintButton_Action();
+    void AddMenuHandlers();
+
+    AnchoredLayout anchors_;
+    QTextBrowser* htmlViewerField_;
+    QPushButton* printButton_;
+    QPushButton* closeButton1_;
+};

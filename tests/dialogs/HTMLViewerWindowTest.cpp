@@ -1,0 +1,128 @@
+#include "app/App.h"
+#include "app/Menu.h"
+#include "dialogs/HTMLViewerWindow.h"
+#include "support/AppFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+class HTMLViewerWindowTest : public AppFixture {
+protected:
+    QTemporaryDir dir;
+    QString WriteFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    static QList<HTMLViewerWindow*> Windows() { return OpenWindows<HTMLViewerWindow>(); }
+};
+
+TEST_F(HTMLViewerWindowTest, ShowsTheGivenFileUnderItsTitle)
+{
+    const QString path = WriteFile(QStringLiteral("EULA.html"),
+                                   "<html><body><h1>Agreement</h1><p>Use at your own judgement.</p></body></html>");
+    auto* window = new HTMLViewerWindow();
+    EXPECT_EQ(window->windowTitle(), QString());
+    window->ShowHTML(QFileInfo(path), QStringLiteral("End User License Agreement"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), u"End User License Agreement");
+    EXPECT_TRUE(window->HTMLViewerField()->toPlainText().contains(u"Use at your own judgement."));
+    EXPECT_EQ(window->size(), QSize(674, 469));
+    EXPECT_EQ(window->minimumSize(), QSize(360, 95));
+    EXPECT_EQ(window->HTMLViewerField()->geometry(), QRect(20, 14, 634, 402));
+    EXPECT_EQ(window->PrintButton()->geometry(), QRect(20, 428, 60, 20));
+    EXPECT_EQ(window->CloseButton1()->geometry(), QRect(594, 428, 60, 20));
+    EXPECT_EQ(window->PrintButton()->text(), u"Print");
+    EXPECT_EQ(window->CloseButton1()->text(), u"Close");
+    EXPECT_FALSE(window->PrintButton()->isDefault());
+    EXPECT_FALSE(window->CloseButton1()->isDefault());
+}
+
+TEST_F(HTMLViewerWindowTest, SourceResolvesAgainstItsBaseFolder)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("logo.png"))));
+    auto* window = new HTMLViewerWindow();
+    window->ShowHTML(QStringLiteral("<p>Text <img src=\"logo.png\"></p>"), QStringLiteral("Source"), QDir(dir.path()));
+    EXPECT_EQ(window->windowTitle(), u"Source");
+    EXPECT_TRUE(window->HTMLViewerField()->toPlainText().contains(u"Text"));
+    EXPECT_TRUE(window->HTMLViewerField()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png"))).isValid());
+}
+
+TEST_F(HTMLViewerWindowTest, AMissingFileStillGivesAWorkingWindow)
+{
+    auto* window = new HTMLViewerWindow();
+    window->ShowHTML(QFileInfo(dir.filePath(QStringLiteral("missing.html"))), QStringLiteral("End User License Agreement"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), u"End User License Agreement");
+    QPointer<HTMLViewerWindow> watch(window);
+    QTest::mouseClick(window->CloseButton1(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.isNull()) << "closing releases the window";
+}
+
+TEST_F(HTMLViewerWindowTest, CloseWindowClosesOnlyThatWindowAndCountsAsHandled)
+{
+    const QString path = WriteFile(QStringLiteral("EULA.html"), "<p>x</p>");
+    for (int i = 0; i < 2; ++i) (new HTMLViewerWindow())->ShowHTML(QFileInfo(path), QStringLiteral("End User License Agreement"));
+    QList<HTMLViewerWindow*> windows = Windows();
+    ASSERT_EQ(windows.size(), 2);
+    // The window carries the menu's Close Window item, so its shortcut works there.
+    EXPECT_TRUE(windows[0]->actions().contains(FileCloseWindow()));
+    EXPECT_TRUE(Menu::Instance().HasWindowHandler(windows[0], QStringLiteral("FileCloseWindow")));
+    QPointer<HTMLViewerWindow> closing(windows[0]);
+    EXPECT_TRUE(windows[0]->FileCloseWindow_Action());
+    QApplication::processEvents();
+    EXPECT_TRUE(closing.isNull());
+    ASSERT_EQ(Windows().size(), 1);
+
+    // Ctrl+W in front of the window runs the same handler.
+    QPointer<HTMLViewerWindow> last(Windows()[0]);
+    last->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(last.data()));
+    QTest::keyClick(last.data(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(last.isNull());
+}
+
+TEST_F(HTMLViewerWindowTest, AtTheMinimumSizeTheButtonsStayWholeAndApart)
+{
+    auto* window = new HTMLViewerWindow();
+    window->ShowHTML(QStringLiteral("<p>x</p>"), QStringLiteral("t"), QDir(dir.path()));
+    window->resize(360, 95);
+    EXPECT_EQ(window->HTMLViewerField()->geometry(), QRect(20, 14, 320, 28));
+    EXPECT_EQ(window->PrintButton()->geometry(), QRect(20, 54, 60, 20));
+    EXPECT_EQ(window->CloseButton1()->geometry(), QRect(280, 54, 60, 20));
+}
+
+TEST_F(HTMLViewerWindowTest, PrintAsksThePrintDialogFirst)
+{
+    auto* window = new HTMLViewerWindow();
+    window->ShowHTML(QStringLiteral("<p>x</p>"), QStringLiteral("t"), QDir(dir.path()));
+    bool printDialog = false;
+    responder->Then([&](QDialog& dialog) {
+        printDialog = qobject_cast<QPrintDialog*>(&dialog) != nullptr;
+        dialog.reject();
+    });
+    RunInEventLoop([&] { QTest::mouseClick(window->PrintButton(), Qt::LeftButton); });
+    EXPECT_TRUE(printDialog);
+    EXPECT_TRUE(window->isVisible()) << "a cancelled print leaves the window as it was";
+}
+
+}  // namespace
