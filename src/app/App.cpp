@@ -12,6 +12,7 @@
 #include "dialogs/MessageSheetWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "dialogs/ModalMessageWindow.h"
+#include "records/ExportEnvelope.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -433,6 +434,11 @@ QString App::EscapeForDatabaseString(const QString& text)
 {
     QString escaped = text;
     return escaped.replace(AppConstants::singleQuote, AppConstants::singleQuote + AppConstants::singleQuote);
+}
+
+QString App::ExportToString(const RecordDictionary& record, const QString& fileType)
+{
+    return ExportEnvelope::ToString(record, fileType, AppConstants::GetSQLDateTimeString());
 }
 
 // ---------------------------------------------------------------- services

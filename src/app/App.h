@@ -17,6 +17,7 @@ class ConfigurationClass;
 class PreferenceClass;
 class QDialog;
 class QWidget;
+class RecordDictionary;
 
 // The one application object: owns the settings and helpers, runs start-up,
 // and is the only way windows talk to the user.
@@ -91,6 +92,10 @@ public:
     void SetWindowFont(QWidget* window);
     std::int32_t GetPopupMenuIndex(QWidget* control, const QVariant& value);
     QString EscapeForDatabaseString(const QString& text);
+
+    // The record file's text around the record ("Medication Combination",
+    // "Drug" or "Pump"), dated now.
+    QString ExportToString(const RecordDictionary& record, const QString& fileType);
 
     // Runs a modal window's loop, telling the dialog responder first.
     int RunModal(QDialog& window);
