@@ -2,9 +2,12 @@
 #include "records/JSONValue.h"
 
 #include <QByteArray>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -210,6 +213,28 @@ TEST(JSONReader, TextAndBytesReadAlike)
     EXPECT_EQ(*fromText, *fromBytes);
     EXPECT_EQ(JSONHelperClass().parseORIGINALWITHOUTTRYCATCH(u"{\"a\":1}"), JSONHelperClass().parse(u"{\"a\":1}"));
     EXPECT_FALSE(JSONHelperClass().parseORIGINALWITHOUTTRYCATCH(u"[1]"));
+}
+
+// The product server's checks read on background threads, each call with its
+// own objects: nothing is shared between calls.
+TEST(JSONReader, ReadsOnSeveralThreadsAtOnce)
+{
+    const QByteArray text = R"({"a":[1,2.5,"x\n\u00e9",{"b":null}],"c":"\ud83d\ude00"})";
+    const auto expected = Parse(text);
+    ASSERT_TRUE(expected);
+    std::atomic<int> mismatches = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            JSONHelperClass json;
+            for (int i = 0; i < 500; ++i) {
+                if (json.parse(text) != expected) ++mismatches;
+                if (json.parse(json.serialize(*expected)) != expected) ++mismatches;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(JSONReader, FlatReaderKeepsSimpleTopLevelMembers)
