@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "records/FileTypes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     }
+    // The record-file type exists before App, as every file dialog needs it.
+    FileTypes::Initialize();
     App app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -23,6 +23,7 @@
 #include "dialogs/ModalMessageWindow.h"
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "server/ReferenceHelperClass.h"
+#include "records/ExportEnvelope.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -700,6 +701,11 @@ QString App::EscapeForDatabaseString(const QString& text)
 {
     QString escaped = text;
     return escaped.replace(AppConstants::singleQuote, AppConstants::singleQuote + AppConstants::singleQuote);
+}
+
+QString App::ExportToString(const RecordDictionary& record, const QString& fileType)
+{
+    return ExportEnvelope::ToString(record, fileType, AppConstants::GetSQLDateTimeString());
 }
 
 // ---------------------------------------------------------------- services

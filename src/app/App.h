@@ -18,6 +18,7 @@ class PreferenceClass;
 class ReferenceHelperClass;
 class QDialog;
 class QWidget;
+class RecordDictionary;
 class RecordsByID;
 
 // The one application object: owns the settings and helpers, runs start-up,
@@ -131,6 +132,10 @@ public:
     void SetWindowFont(QWidget* window);
     std::int32_t GetPopupMenuIndex(QWidget* control, const QVariant& value);
     QString EscapeForDatabaseString(const QString& text);
+
+    // The record file's text around the record ("Medication Combination",
+    // "Drug" or "Pump"), dated now.
+    QString ExportToString(const RecordDictionary& record, const QString& fileType);
 
     // Runs a modal window's loop, telling the dialog responder first.
     int RunModal(QDialog& window);

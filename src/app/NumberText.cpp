@@ -1,5 +1,6 @@
 #include "app/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -62,19 +63,73 @@ double LeadingNumber(QStringView text)
         }
     }
 
+    return DecimalToDouble(digits);
+}
+
+namespace {
+
+// Out of range is either overflow or underflow: the place of the first
+// significant digit, relative to the point, tells which.
+bool DecimalOverflows(std::string_view text)
+{
+    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    std::int64_t place = 0;  // power of ten of the first significant digit, plus one
+    bool seenPoint = false, seenSignificant = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') { seenPoint = true; continue; }
+        if (!seenSignificant && text[i] != '0') seenSignificant = true;
+        if (seenSignificant && !seenPoint) ++place;
+        if (!seenSignificant && seenPoint) --place;
+    }
+    if (!seenSignificant) return false;
+    std::int64_t exponent = 0;
+    bool negativeExponent = false;
+    if (i < text.size()) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) negativeExponent = text[i++] == '-';
+        // Clamped: any exponent past a million decides alone.
+        for (; i < text.size(); ++i) exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1000000000);
+    }
+    return place + (negativeExponent ? -exponent : exponent) > 0;
+}
+
+}  // namespace
+
+double DecimalToDouble(std::string_view text)
+{
     double value = 0.0;
-    const char* first = digits.data();
-    const char* last = digits.data() + digits.size();
-    const auto result = std::from_chars(first, last, value);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone here: give the saturated magnitude.
-        const bool negative = digits.front() == '-';
-        const auto e = digits.find('e');
-        const bool tiny = e != std::string::npos && digits.find('-', e) != std::string::npos;
-        if (tiny) return negative ? -0.0 : 0.0;
-        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        const bool negative = !text.empty() && text[0] == '-';
+        if (DecimalOverflows(text))
+            return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return negative ? -0.0 : 0.0;
     }
     return value;
+}
+
+bool DecimalToInt64(std::string_view text, std::int64_t& value)
+{
+    std::int64_t read = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    value = read;
+    return true;
+}
+
+QString FromInteger(std::int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QString FromInteger(std::uint64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 QString Format(double value, QStringView pattern)

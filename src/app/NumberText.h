@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <string_view>
 
 // Every conversion between numbers and text goes through here, so that the
 // user's locale never changes how a dose is written or read.
@@ -16,6 +17,20 @@ QString FromDouble(double value);
 // digits, exponent. "INF", "-INF" and "NAN" read back as themselves. Gives 0
 // when the text does not begin with a number.
 double LeadingNumber(QStringView text);
+
+// A whole decimal number text (optional '-', digits, optional point and
+// digits, optional exponent with digits; "." is the point whatever the
+// locale) to the nearest double. Beyond the double range it saturates: INF or
+// -INF for too large a magnitude, 0 or -0 for too small a one.
+double DecimalToDouble(std::string_view text);
+
+// Digits with an optional '-' to a 64-bit integer; false, with value left
+// alone, when the text is not such a number or lies beyond the 64-bit range.
+bool DecimalToInt64(std::string_view text, std::int64_t& value);
+
+// Decimal digits of a whole number, "-" before a negative one.
+QString FromInteger(std::int64_t value);
+QString FromInteger(std::uint64_t value);
 
 // Pattern formatting: '#' is an optional digit, '0' a required one, '.' the
 // decimal point, a leading '-' only marks where the sign goes. ".5000" for

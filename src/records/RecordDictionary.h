@@ -7,8 +7,13 @@
 
 // A drug, pump or medication combination in memory: column name to value.
 // Keys keep their insertion order and spelling; lookups ignore letter case.
+// A JSON object is the same dictionary made with Qt::CaseSensitive, since
+// JSON member names match exactly (see records/JSONValue.h).
 class RecordDictionary {
 public:
+    RecordDictionary() = default;
+    explicit RecordDictionary(Qt::CaseSensitivity keyMatch) : keyMatch_(keyMatch) {}
+
     bool HasKey(const QString& key) const;
     // A null QVariant when the key is missing.
     QVariant Value(const QString& key) const;
@@ -28,10 +33,11 @@ public:
     bool operator==(const RecordDictionary& other) const;
 
 private:
-    static QString Folded(const QString& key) { return key.toCaseFolded(); }
+    QString Folded(const QString& key) const { return keyMatch_ == Qt::CaseSensitive ? key : key.toCaseFolded(); }
     void Reindex();
 
     QList<QString> keys_;
     QList<QVariant> values_;
     QHash<QString, qsizetype> index_;
+    Qt::CaseSensitivity keyMatch_ = Qt::CaseInsensitive;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -76,6 +77,46 @@ TEST(NumberText, PatternFormatting)
         EXPECT_EQ(NumberText::Format(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
             << c.value << " with " << c.pattern;
     }
+}
+
+struct DecimalCase { const char* text; double value; };
+
+// Beyond the double range a decimal text saturates; a long run of zeros after
+// the point used to read as an infinity.
+TEST(NumberText, DecimalTextSaturatesTheRightWay)
+{
+    const std::string tinyFraction = "0." + std::string(400, '0') + "1";
+    const std::string hugeWhole = std::string(400, '9');
+    const std::string tinyNegative = "-0." + std::string(400, '0') + "5";
+    const DecimalCase cases[] = {
+        {"0.5", 0.5}, {"-0.25", -0.25}, {"1e2", 100}, {"1E+2", 100}, {"1e-3", 0.001}, {"-0", -0.0},
+        {"1e400", inf}, {"-1e400", -inf}, {"1e-400", 0}, {"0.001e311", 1e308}, {"1000e-311", 1e-308},
+        {"1e99999999999999999999", inf}, {"1e-99999999999999999999", 0}, {"0.000e999", 0},
+        {tinyFraction.c_str(), 0}, {hugeWhole.c_str(), inf}, {tinyNegative.c_str(), -0.0},
+    };
+    for (const auto& c : cases) {
+        const double value = NumberText::DecimalToDouble(c.text);
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
+    }
+    EXPECT_EQ(NumberText::LeadingNumber(QString::fromStdString(tinyFraction + " mg")), 0.0);
+}
+
+TEST(NumberText, WholeNumbers)
+{
+    std::int64_t value = 7;
+    EXPECT_TRUE(NumberText::DecimalToInt64("-9223372036854775808", value));
+    EXPECT_EQ(value, std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(NumberText::DecimalToInt64("9223372036854775807", value));
+    EXPECT_EQ(value, std::numeric_limits<std::int64_t>::max());
+    for (const char* text : {"9223372036854775808", "-9223372036854775809", "", "-", "1.5", "12x", "+1"}) {
+        value = 7;
+        EXPECT_FALSE(NumberText::DecimalToInt64(text, value)) << text;
+        EXPECT_EQ(value, 7) << text;
+    }
+    EXPECT_EQ(NumberText::FromInteger(std::int64_t(-42)), u"-42");
+    EXPECT_EQ(NumberText::FromInteger(std::numeric_limits<std::int64_t>::min()), u"-9223372036854775808");
+    EXPECT_EQ(NumberText::FromInteger(std::numeric_limits<std::uint64_t>::max()), u"18446744073709551615");
 }
 
 struct IntCase { double value; std::int32_t result; };

@@ -1,0 +1,115 @@
+#include "records/ExportEnvelope.h"
+
+#include "app/AppConstants.h"
+#include "app/FamilyApplicationConstants.h"
+#include "app/NumberText.h"
+#include "records/JSONHelperClass.h"
+#include "records/JSONValue.h"
+#include "records/MacRoman.h"
+#include "records/RecordFileError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+const QStringList& ExportEnvelope::MemberNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Date Time"), QStringLiteral("Application"), QStringLiteral("Application Version"),
+        QStringLiteral("Database Version"), QStringLiteral("Function"), QStringLiteral("File Type"),
+        QStringLiteral("File Format"), QStringLiteral("Name"), QStringLiteral("Info"), QStringLiteral("Data"),
+    };
+    return names;
+}
+
+QString ExportEnvelope::ToString(const RecordDictionary& record, const QString& kind, const QString& dateTime)
+{
+    for (const QString& key : {QStringLiteral("Name"), QStringLiteral("Info")}) {
+        if (!record.HasKey(key)) throw RecordFileError(QStringLiteral("Error. The record has no \"%1\".").arg(key));
+    }
+    RecordDictionary envelope = JSONValue::NewObject();
+    envelope.SetValue(QStringLiteral("Date Time"), dateTime);
+    envelope.SetValue(QStringLiteral("Application"), ApplicationName());
+    envelope.SetValue(QStringLiteral("Application Version"), AppConstants::CurrentAppVersionString());
+    envelope.SetValue(QStringLiteral("Database Version"), FamilyApplicationConstants::CurrentDatabaseVersionString());
+    envelope.SetValue(QStringLiteral("Function"), QStringLiteral("Export"));
+    envelope.SetValue(QStringLiteral("File Type"), kind);
+    envelope.SetValue(QStringLiteral("File Format"), QStringLiteral("JSON"));
+    envelope.SetValue(QStringLiteral("Name"), record.Value(QStringLiteral("Name")));
+    envelope.SetValue(QStringLiteral("Info"), record.Value(QStringLiteral("Info")));
+    envelope.SetValue(QStringLiteral("Data"), QVariant::fromValue(record));
+    return JSONHelperClass().serialize(envelope);
+}
+
+QString ExportEnvelope::ProposedFileName(const RecordDictionary& record, const QString& kind)
+{
+    return JSONValue::Text(record.Value(QStringLiteral("Name"))) + QStringLiteral(" (") + kind + QStringLiteral(").json");
+}
+
+void ExportEnvelope::WriteFile(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw RecordFileError(QStringLiteral("Error. The file could not be written (%1).").arg(path));
+    }
+}
+
+ExportEnvelope::ReadResult ExportEnvelope::ReadFile(const QString& path, const QString& kind)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path));
+    }
+    return FromBytes(bytes, kind);
+}
+
+ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const QString& kind)
+{
+    const std::optional<RecordDictionary> envelope = JSONHelperClass().parse(DecodeFileText(bytes));
+    if (!envelope) throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds no JSON object)."));
+
+    // All ten members must be there before anything is compared.
+    for (const QString& name : MemberNames()) {
+        if (!envelope->HasKey(name)) {
+            throw RecordFileError(QStringLiteral("Error. The file is not a record file (the member \"%1\" is missing).").arg(name));
+        }
+    }
+    const QVariant data = envelope->Value(QStringLiteral("Data"));
+    if (!JSONValue::IsObject(data)) {
+        throw RecordFileError(QStringLiteral("Error. The file is not a record file (its \"Data\" is not an object)."));
+    }
+
+    ReadResult result;
+    const QString application = JSONValue::Text(envelope->Value(QStringLiteral("Application")));
+    if (application.compare(ApplicationName(), Qt::CaseInsensitive) != 0) {
+        result.status = QStringLiteral("Error. File is from another application (") + application + QStringLiteral(").");
+        return result;
+    }
+    const QString fileType = JSONValue::Text(envelope->Value(QStringLiteral("File Type")));
+    if (fileType.compare(kind, Qt::CaseInsensitive) != 0) {
+        result.status = QStringLiteral("Error. File type is incorrect (") + fileType + QStringLiteral(").");
+        return result;
+    }
+
+    const auto members = data.value<RecordDictionary>();
+    for (qsizetype i = 0; i < members.Count(); ++i) {
+        const QString text = JSONValue::Text(members.ValueAt(i));
+        if (AppConstants::IsNumeric(text)) result.record.SetValue(members.KeyAt(i), NumberText::LeadingNumber(text));
+        else result.record.SetValue(members.KeyAt(i), text);
+    }
+    return result;
+}
+
+QString ExportEnvelope::DecodeFileText(QByteArrayView bytes)
+{
+    // The default decoder drops a leading byte-order mark.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    return MacRoman::Decode(bytes);
+}
