@@ -149,17 +149,26 @@ QString Format(double value, QStringView pattern)
     }
     const int fractionDigits = requiredFraction + optionalFraction;
 
-    // Fixed notation of the exact binary value, correctly rounded.
+    // When the shortest text that names the double fits the pattern, it is the
+    // answer; rounding the exact binary value would only add noise digits.
+    // Otherwise the exact binary value is rounded to the pattern's digits.
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::fixed, fractionDigits);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
     std::string text(buffer, result.ptr);
+    const auto shortestDot = text.find('.');
+    const int shortestFraction = shortestDot == std::string::npos ? 0 : int(text.size() - shortestDot - 1);
+    if (shortestFraction > fractionDigits) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed,
+                               fractionDigits);
+        text.assign(buffer, result.ptr);
+    }
     std::string whole = text, fraction;
     if (const auto dot = text.find('.'); dot != std::string::npos) {
         whole = text.substr(0, dot);
         fraction = text.substr(dot + 1);
     }
     while (int(fraction.size()) > requiredFraction && fraction.back() == '0') fraction.pop_back();
+    while (int(fraction.size()) < requiredFraction) fraction.push_back('0');
 
     if (whole == "0") whole.clear();
     while (int(whole.size()) < requiredInteger) whole.insert(whole.begin(), '0');
