@@ -7,6 +7,8 @@
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
 #include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/HashHelperClass.h"
 #include "database/IntegerPopupMenu.h"
 #include "dialogs/FatalErrorMessageWindow.h"
 #include "dialogs/MessageSheetWindow.h"
@@ -95,8 +97,11 @@ bool App::ApplicationStartup()
     }
     if (ShuttingDown) return false;
 
-    // Opening the database, writing the reference files, removing the Debug
-    // submenu and asking for the agreement come here; they are not built yet.
+    DatabaseHelper->OpenDatabase();
+    if (ShuttingDown) return false;
+
+    // Writing the reference files, removing the Debug submenu and asking for
+    // the agreement come here; they are not built yet.
 
     MainWindow::Instance()->show();
     if (ShuttingDown) return false;
@@ -122,6 +127,8 @@ void App::InitData()
     Preferences = std::make_shared<PreferenceClass>();
     Configurations = std::make_shared<ConfigurationClass>();
     ApplicationData = std::make_shared<ApplicationDataClass>();
+    DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+    HashHelper = std::make_shared<HashHelperClass>();
 
     GetNetworkInfo();
 }
@@ -217,6 +224,8 @@ void App::ReleaseData()
     ShuttingDown = false;
     MACAddress.clear();
     IPAddress.clear();
+    DatabaseHelper.reset();
+    HashHelper.reset();
     DatabaseFileName.clear();
     BundleID.clear();
     ApplicationData.reset();

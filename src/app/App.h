@@ -14,6 +14,8 @@
 
 class ApplicationDataClass;
 class ConfigurationClass;
+class DatabaseHelperClass;
+class HashHelperClass;
 class PreferenceClass;
 class QDialog;
 class QWidget;
@@ -41,6 +43,8 @@ public:
     bool ShuttingDown = false;
     QString MACAddress;
     QString IPAddress;
+    std::shared_ptr<DatabaseHelperClass> DatabaseHelper;
+    std::shared_ptr<HashHelperClass> HashHelper;
     QString DatabaseFileName;
     QString BundleID;
     std::shared_ptr<ApplicationDataClass> ApplicationData;

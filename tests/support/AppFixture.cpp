@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,7 +29,10 @@ void AppFixture::SetUp()
 void AppFixture::TearDown()
 {
     EXPECT_TRUE(responder->AllAnswered()) << "a prepared answer found no window";
-    for (QWidget* window : QApplication::topLevelWidgets()) delete window;
+    // Deleting one window may delete another (a popup's list goes with it).
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) windows.append(window);
+    for (const QPointer<QWidget>& window : windows) delete window.data();
     app().ReleaseData();
     app().SetDialogResponder(std::make_unique<DialogResponder>());
     app().setQuitOnLastWindowClosed(false);
