@@ -77,6 +77,10 @@ bool SQLiteDatabase::Open(int flags, int busyTimeoutMilliseconds)
     // Another program reading the file (a backup tool, a second copy of
     // Tavrin) makes us wait a moment, not fail at once.
     sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
+    // A double-quoted name is always a name: a quoted column that does not
+    // exist is an error, never silently a text.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     Succeeded();
     return true;
 }
