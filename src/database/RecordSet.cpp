@@ -2,11 +2,18 @@
 
 #include "database/FieldValue.h"
 
-RecordSet::RecordSet(QStringList columns, std::vector<QVariant> values)
-    : columns_(std::move(columns)), values_(std::move(values))
+#include <stdexcept>
+
+RecordSet::RecordSet(QStringList columns) : columns_(std::move(columns))
 {
     for (int i = int(columns_.size()) - 1; i >= 0; --i) index_.insert(columns_.at(i).toCaseFolded(), i);
-    rowCount_ = columns_.isEmpty() ? 0 : int(values_.size() / columns_.size());
+    for (const QString& column : columns_) prototype_.SetValue(column, QVariant());
+}
+
+void RecordSet::AppendRow(QList<QVariant> values)
+{
+    if (values.size() != columns_.size()) throw std::invalid_argument("a row needs one value per column");
+    rows_.push_back(std::move(values));
 }
 
 QString RecordSet::FieldName(int position) const
@@ -16,13 +23,13 @@ QString RecordSet::FieldName(int position) const
 
 void RecordSet::MoveNext()
 {
-    if (row_ < rowCount_) ++row_;
+    if (!AtEnd()) ++row_;
 }
 
 QVariant RecordSet::ValueAt(int row, int column) const
 {
-    if (row < 0 || row >= rowCount_ || column < 0 || column >= FieldCount()) return {};
-    return values_[std::size_t(row) * columns_.size() + std::size_t(column)];
+    if (row < 0 || row >= RecordCount() || column < 0 || column >= FieldCount()) return {};
+    return rows_[std::size_t(row)].at(column);
 }
 
 QVariant RecordSet::Field(const QString& name) const
@@ -38,8 +45,14 @@ QVariant RecordSet::IdxField(int position) const
 
 RecordPtr RecordSet::RecordAt(int row) const
 {
-    auto record = std::make_shared<RecordDictionary>();
-    for (int column = 0; column < FieldCount(); ++column) record->SetValue(columns_.at(column), ValueAt(row, column));
+    auto record = std::make_shared<RecordDictionary>(prototype_);
+    const QList<QVariant>& values = rows_[std::size_t(row)];
+    if (prototype_.Count() == FieldCount()) {
+        record->SetValues(values);
+    } else {
+        // Columns of one name (a join) share one key; the later value wins.
+        for (int column = 0; column < FieldCount(); ++column) record->SetValue(columns_.at(column), values.at(column));
+    }
     return record;
 }
 
@@ -52,7 +65,7 @@ RecordsByID RecordSet::RecordsBy(const QString& identifierColumn) const
 {
     RecordsByID records;
     const auto found = index_.constFind(identifierColumn.toCaseFolded());
-    for (int row = 0; row < rowCount_; ++row) {
+    for (int row = 0; row < RecordCount(); ++row) {
         const QString id = found == index_.constEnd() ? QString() : FieldValue::Text(ValueAt(row, *found));
         records.Insert(id, RecordAt(row));
     }

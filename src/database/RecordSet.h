@@ -3,6 +3,7 @@
 #include "records/RecordsByID.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,14 +14,16 @@
 // text, 64-bit integers, doubles, byte arrays or null, as SQLite stored them.
 class RecordSet {
 public:
-    RecordSet(QStringList columns, std::vector<QVariant> values);
+    explicit RecordSet(QStringList columns);
+    // Filling: one value per column.
+    void AppendRow(QList<QVariant> values);
 
     int FieldCount() const { return int(columns_.size()); }
     // Name of the column at a position from 1; empty outside the columns.
     QString FieldName(int position) const;
-    int RecordCount() const { return rowCount_; }
+    int RecordCount() const { return int(rows_.size()); }
 
-    bool AtEnd() const { return row_ >= rowCount_; }
+    bool AtEnd() const { return row_ >= RecordCount(); }
     void MoveNext();
     void MoveFirst() { row_ = 0; }
 
@@ -39,7 +42,9 @@ private:
 
     QStringList columns_;
     QHash<QString, int> index_;
-    std::vector<QVariant> values_;
-    int rowCount_ = 0;
+    // A record with the columns as keys; every record handed out is a copy
+    // that shares its keys and the row's values.
+    RecordDictionary prototype_;
+    std::vector<QList<QVariant>> rows_;
     int row_ = 0;
 };

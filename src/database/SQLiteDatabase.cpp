@@ -143,8 +143,7 @@ bool SQLiteDatabase::Bind(sqlite3_stmt* statement, const QVariantList& values, i
     return true;
 }
 
-bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, QStringList* columns,
-                         std::vector<QVariant>* rows)
+bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows)
 {
     if (!db_) return Failed(SQLITE_MISUSE, QStringLiteral("The database is not open."));
     const QByteArray text = statement.toUtf8();
@@ -160,15 +159,20 @@ bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, Q
         if (!sqlite3_stmt_readonly(step) && sqlite3_get_autocommit(db_) && !Plain("BEGIN")) return false;
 
         const int columnCount = sqlite3_column_count(step);
+        RecordSet* result = nullptr;
         if (rows && columnCount > 0) {
-            columns->clear();
-            rows->clear();
-            for (int c = 0; c < columnCount; ++c) columns->append(QString::fromUtf8(sqlite3_column_name(step, c)));
+            QStringList columns;
+            for (int c = 0; c < columnCount; ++c) columns.append(QString::fromUtf8(sqlite3_column_name(step, c)));
+            *rows = std::make_shared<RecordSet>(std::move(columns));
+            result = rows->get();
         }
         int code;
         while ((code = sqlite3_step(step)) == SQLITE_ROW) {
-            if (!rows) continue;
-            for (int c = 0; c < columnCount; ++c) rows->push_back(ColumnValue(step, c));
+            if (!result) continue;
+            QList<QVariant> row;
+            row.reserve(columnCount);
+            for (int c = 0; c < columnCount; ++c) row.append(ColumnValue(step, c));
+            result->AppendRow(std::move(row));
         }
         if (code != SQLITE_DONE) return Failed();
     }
@@ -179,15 +183,14 @@ bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, Q
 
 void SQLiteDatabase::SQLExecute(const QString& statement, const QVariantList& values)
 {
-    Run(statement, values, nullptr, nullptr);
+    Run(statement, values, nullptr);
 }
 
 std::shared_ptr<RecordSet> SQLiteDatabase::SQLSelect(const QString& statement, const QVariantList& values)
 {
-    QStringList columns;
-    std::vector<QVariant> rows;
-    if (!Run(statement, values, &columns, &rows)) return nullptr;
-    return std::make_shared<RecordSet>(std::move(columns), std::move(rows));
+    std::shared_ptr<RecordSet> rows;
+    if (!Run(statement, values, &rows)) return nullptr;
+    return rows ? rows : std::make_shared<RecordSet>(QStringList());
 }
 
 void SQLiteDatabase::InsertRecord(const QString& table, const DatabaseRecord& record)
@@ -243,7 +246,7 @@ bool SQLiteDatabase::BeginRead()
         readLockTaken_ = true;
     }
     // A deferred transaction takes its lock with the first read.
-    if (!Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr, nullptr)) {
+    if (!Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
         EndRead();
         return false;
     }

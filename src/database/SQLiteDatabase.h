@@ -60,9 +60,9 @@ public:
 
 private:
     bool Open(int flags, int busyTimeoutMilliseconds);
-    // Runs the text statement by statement; rows of the last statement that
-    // returned any go to columns and values when they are given.
-    bool Run(const QString& statement, const QVariantList& values, QStringList* columns, std::vector<QVariant>* rows);
+    // Runs the text statement by statement; when rows is given, it receives
+    // the result of the last statement that has columns.
+    bool Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows);
     bool Bind(sqlite3_stmt* statement, const QVariantList& values, int& next);
     bool Plain(const char* statement);
     void Succeeded();
