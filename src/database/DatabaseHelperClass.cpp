@@ -253,8 +253,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
     };
     const QString comma = QStringLiteral(",");
     for (const SeedDrug& drug : SeedDrugs) {
-        const QString id = app.DatabaseHelper->GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"),
-                                                                  app.MACAddress);
+        const QString id = GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), app.MACAddress);
         // No row is stored without its identifier.
         if (id.isEmpty()) continue;
         const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
@@ -266,8 +265,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
               + values + u')');
     }
     for (const SeedPump& pump : SeedPumps) {
-        const QString id = app.DatabaseHelper->GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"),
-                                                                  app.MACAddress);
+        const QString id = GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), app.MACAddress);
         if (id.isEmpty()) continue;
         const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
             + Quoted(pump.Name) + comma + Quoted(pump.Info) + comma + Quoted(pump.Manufacturer) + comma

@@ -241,6 +241,10 @@ void SQLiteDatabase::Rollback()
 bool SQLiteDatabase::BeginRead()
 {
     readLockTaken_ = false;
+    // Uncommitted writes may already be in the file, with the old pages only
+    // in the journal: no copy of the file alone is sound then.
+    if (db_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE)
+        return Failed(SQLITE_BUSY, QStringLiteral("Writes are waiting for their commit."));
     if (!InTransaction()) {
         if (!Plain("BEGIN")) return false;
         readLockTaken_ = true;

@@ -44,7 +44,8 @@ public:
     bool InTransaction() const;
 
     // Takes and releases a read lock, so that nothing changes the file in
-    // between (a file copy, for example).
+    // between (a file copy, for example). Fails while writes of this
+    // connection wait for their commit.
     bool BeginRead();
     void EndRead();
 

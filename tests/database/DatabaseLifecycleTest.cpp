@@ -404,6 +404,14 @@ TEST_F(DatabaseLifecycleTest, TwoBackupsWithinOneTickGetTwoNamesAndBothHoldTheFi
     EXPECT_EQ(Backups().size(), 3);
     EXPECT_TRUE(db().LastBackupPath().endsWith(u".12346.rsd"));
 
+    // A copy taken while writes wait for their commit could hold half of them.
+    db().SQLExecute(QStringLiteral("delete from Drugs"));
+    EXPECT_FALSE(db().CopyDatabaseFile());
+    EXPECT_EQ(Backups().size(), 3);
+    db().TransactionRollback();
+    EXPECT_TRUE(db().CopyDatabaseFile());
+    EXPECT_EQ(Backups().size(), 4);
+
     QDir(BackupFolder()).removeRecursively();
     EXPECT_FALSE(db().CopyDatabaseFile());
     EXPECT_TRUE(db().MainDatabase->IsConnected());
