@@ -9,6 +9,8 @@
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
 #include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/HashHelperClass.h"
 #include "database/IntegerPopupMenu.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
 #include "dialogs/AboutWindow.h"
@@ -120,7 +122,8 @@ bool App::ApplicationStartup()
     }
     if (ShuttingDown) return false;
 
-    // Opening the database comes here; it is not built yet.
+    DatabaseHelper->OpenDatabase();
+    if (ShuttingDown) return false;
 
     ReferenceHelper->CheckReferenceFiles();
     if (ShuttingDown) return false;
@@ -159,6 +162,8 @@ void App::InitData()
     Preferences = std::make_shared<PreferenceClass>();
     Configurations = std::make_shared<ConfigurationClass>();
     ApplicationData = std::make_shared<ApplicationDataClass>();
+    DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+    HashHelper = std::make_shared<HashHelperClass>();
     ReferenceHelper = std::make_shared<ReferenceHelperClass>();
 
     GetNetworkInfo();
@@ -255,6 +260,8 @@ void App::ReleaseData()
     ShuttingDown = false;
     MACAddress.clear();
     IPAddress.clear();
+    DatabaseHelper.reset();
+    HashHelper.reset();
     DatabaseFileName.clear();
     BundleID.clear();
     ApplicationData.reset();
@@ -359,9 +366,7 @@ void App::EnableMenus(bool)
 
 std::int32_t App::TableRowCount(const QString& table)
 {
-    // Until the database is open nothing can be counted.
-    Q_UNUSED(table);
-    return -1;
+    return DatabaseHelper ? DatabaseHelper->GetRecordCount(table) : -1;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)

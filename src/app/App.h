@@ -14,6 +14,8 @@
 
 class ApplicationDataClass;
 class ConfigurationClass;
+class DatabaseHelperClass;
+class HashHelperClass;
 class PreferenceClass;
 class ReferenceHelperClass;
 class QDialog;
@@ -44,6 +46,8 @@ public:
     bool ShuttingDown = false;
     QString MACAddress;
     QString IPAddress;
+    std::shared_ptr<DatabaseHelperClass> DatabaseHelper;
+    std::shared_ptr<HashHelperClass> HashHelper;
     QString DatabaseFileName;
     QString BundleID;
     std::shared_ptr<ApplicationDataClass> ApplicationData;

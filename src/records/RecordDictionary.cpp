@@ -1,5 +1,7 @@
 #include "records/RecordDictionary.h"
 
+#include <stdexcept>
+
 bool RecordDictionary::HasKey(const QString& key) const
 {
     return index_.contains(Folded(key));
@@ -27,6 +29,12 @@ void RecordDictionary::SetValue(const QString& key, const QVariant& value)
     index_.insert(folded, keys_.size());
     keys_.append(key);
     values_.append(value);
+}
+
+void RecordDictionary::SetValues(const QList<QVariant>& values)
+{
+    if (values.size() != keys_.size()) throw std::invalid_argument("one value per key is needed");
+    values_ = values;
 }
 
 bool RecordDictionary::Remove(const QString& key)

@@ -28,6 +28,10 @@ public:
     const QList<QString>& Keys() const { return keys_; }
     const QString& KeyAt(qsizetype index) const { return keys_.at(index); }
     const QVariant& ValueAt(qsizetype index) const { return values_.at(index); }
+    // Replaces every value at once, given in the order of the keys (throws
+    // std::invalid_argument for another count). Copies of one dictionary
+    // filled this way share their keys and index.
+    void SetValues(const QList<QVariant>& values);
 
     // Same keys in the same order with equal values.
     bool operator==(const RecordDictionary& other) const;

@@ -47,3 +47,21 @@ TEST(RecordsByID, KeepsReadOrderAndSharesRecords)
 }
 
 }  // namespace
+
+TEST(RecordDictionary, SetValuesReplacesEveryValueAndCopiesShareNothingTheyChange)
+{
+    RecordDictionary keys;
+    keys.SetValue(QStringLiteral("Name"), QVariant());
+    keys.SetValue(QStringLiteral("Dose"), QVariant());
+    RecordDictionary first = keys;
+    first.SetValues({QStringLiteral("Morphine"), 0.25});
+    RecordDictionary second = keys;
+    second.SetValues({QStringLiteral("Clonidine"), 0.05});
+    second.SetValue(QStringLiteral("dose"), 1.0);
+    EXPECT_EQ(first.Value(QStringLiteral("NAME")), QVariant(QStringLiteral("Morphine")));
+    EXPECT_EQ(first.Value(QStringLiteral("Dose")), QVariant(0.25));
+    EXPECT_EQ(second.Value(QStringLiteral("Dose")), QVariant(1.0));
+    EXPECT_TRUE(keys.Value(QStringLiteral("Name")).isNull());
+    EXPECT_THROW(first.SetValues({QStringLiteral("only one")}), std::invalid_argument);
+    EXPECT_EQ(first.Value(QStringLiteral("Name")), QVariant(QStringLiteral("Morphine")));
+}

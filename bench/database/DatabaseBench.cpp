@@ -1,0 +1,164 @@
+// Costs of the database work a user waits for: the open at start-up, one
+// save, the row counts behind the menus and the list of a pick-by-name sheet.
+// The files live on the disk of this machine (under TMPDIR, or /tmp).
+#include "app/App.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/DatabaseSchema.h"
+#include "database/HashHelperClass.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+
+namespace {
+
+QTemporaryDir* Root = nullptr;
+
+// One record of a medication combination as a save writes it.
+DatabaseRecord Combination(int n, const QString& id)
+{
+    DatabaseRecord record;
+    for (const auto& [column, type] : DatabaseSchema::MedicationCombinationColumns()) {
+        if (type == u"double") record.Column(column, 0.25 * (n % 40) + 1.0 / 3.0);
+        else record.Column(column, QStringLiteral("Morphine"));
+    }
+    record.Column(QStringLiteral("DateTime"), QStringLiteral("2024-02-03 09:05:07"));
+    record.Column(QStringLiteral("MedicationCombinationID"), id);
+    record.Column(QStringLiteral("Name"), QStringLiteral("Patient combination %1").arg(n));
+    record.Column(QStringLiteral("Info"), QStringLiteral("Refilled every 30 days; bolus allowed twice a day"));
+    return record;
+}
+
+// A seeded database holding that many combinations, made once per size;
+// the application then works on it.
+void UseDatabaseWith(int combinations)
+{
+    static std::map<int, QString> folders;
+    App& app = App::Instance();
+    auto found = folders.find(combinations);
+    if (found == folders.end()) {
+        const QString folder = QDir(Root->path()).filePath(QStringLiteral("db%1").arg(combinations));
+        QDir().mkpath(folder);
+        app.appDataFolder = folder;
+        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+        app.DatabaseHelper->OpenDatabase();
+        for (int n = 0; n < combinations; ++n)
+            app.DatabaseHelper->InsertRecord(QStringLiteral("MedicationCombinations"),
+                                             Combination(n, app.HashHelper->MakeHashForUniqueString(app.MACAddress)));
+        app.DatabaseHelper->TransactionCommit();
+        found = folders.emplace(combinations, folder).first;
+    }
+    app.appDataFolder = found->second;
+    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+    app.DatabaseHelper->OpenDatabase();
+}
+
+void OpenAtStartUp(benchmark::State& state)
+{
+    UseDatabaseWith(int(state.range(0)));
+    for (auto _ : state) {
+        auto helper = std::make_shared<DatabaseHelperClass>();
+        helper->OpenDatabase();
+        benchmark::DoNotOptimize(helper->MainDatabase->IsConnected());
+    }
+}
+BENCHMARK(OpenAtStartUp)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void InsertOneRecordAndCommit(benchmark::State& state)
+{
+    UseDatabaseWith(int(state.range(0)));
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        db.InsertRecord(QStringLiteral("MedicationCombinations"), Combination(n, QStringLiteral("BENCH%1").arg(n)));
+        db.TransactionCommit();
+    }
+    db.SQLExecute(QStringLiteral("delete from MedicationCombinations where MedicationCombinationID like 'BENCH%'"));
+    db.TransactionCommit();
+}
+BENCHMARK(InsertOneRecordAndCommit)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A first save as the helper does it: a fresh identifier, the insert, the
+// commit and the read-back of the row.
+void SaveNewCombination(benchmark::State& state)
+{
+    UseDatabaseWith(int(state.range(0)));
+    App& app = App::Instance();
+    DatabaseHelperClass& db = *app.DatabaseHelper;
+    int n = 0;
+    QStringList made;
+    for (auto _ : state) {
+        const QString id = db.GetUniqueIDForTable(QStringLiteral("MedicationCombinations"),
+                                                  QStringLiteral("MedicationCombinationID"), app.MACAddress);
+        db.InsertRecord(QStringLiteral("MedicationCombinations"), Combination(++n, id));
+        db.TransactionCommit();
+        benchmark::DoNotOptimize(
+            db.SQLSelect(QStringLiteral("select * from MedicationCombinations where MedicationCombinationID = ?"), {id}));
+        made.append(id);
+    }
+    for (const QString& id : made)
+        db.SQLExecute(QStringLiteral("delete from MedicationCombinations where MedicationCombinationID = ?"), {id});
+    db.TransactionCommit();
+}
+BENCHMARK(SaveNewCombination)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void RecordCount(benchmark::State& state)
+{
+    UseDatabaseWith(int(state.range(0)));
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    for (auto _ : state) benchmark::DoNotOptimize(db.GetRecordCount(QStringLiteral("MedicationCombinations")));
+}
+BENCHMARK(RecordCount)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// "SELECT * from" the table, one record per row keyed by its identifier.
+void PickByNameList(benchmark::State& state)
+{
+    UseDatabaseWith(int(state.range(0)));
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    for (auto _ : state) {
+        const auto rows = db.SQLSelect(QStringLiteral("SELECT * from MedicationCombinations"));
+        benchmark::DoNotOptimize(rows->RecordsBy(QStringLiteral("MedicationCombinationID")).Count());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(PickByNameList)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The select alone, without building the records.
+void WholeTableSelect(benchmark::State& state)
+{
+    UseDatabaseWith(int(state.range(0)));
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    for (auto _ : state) benchmark::DoNotOptimize(db.SQLSelect(QStringLiteral("SELECT * from MedicationCombinations")));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(WholeTableSelect)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    Root = &root;
+    qputenv("XDG_DATA_HOME", root.path().toUtf8());
+    const QString runtime = QDir(root.path()).filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    App app(argc, argv);
+    app.BundleID = QStringLiteral("com.kelvane.Tavrin");
+    app.appDataFolder = root.path();
+    app.InitData();
+    if (!app.CheckPreferences().isEmpty() || !app.CheckConfigurations().isEmpty()
+        || !app.CheckApplicationData().isEmpty())
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    app.ReleaseData();
+    return 0;
+}

@@ -1,0 +1,489 @@
+#include "database/DatabaseHelperClass.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/ApplicationDataClass.h"
+#include "app/FamilyApplicationConstants.h"
+#include "app/NumberText.h"
+#include "calculator/MainWindow.h"
+#include "database/DatabaseSchema.h"
+#include "database/FieldValue.h"
+#include "database/HashHelperClass.h"
+#include "database/RecordBinding.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+const QString BackupFolderName = QStringLiteral("Database Backups");
+const QString CannotOpenMessage = QStringLiteral("Cannot open database file");
+
+struct SeedDrug {
+    const char* Name;
+    double MaximumConcentration, MaximumDose, StartingDose, CommerciallyAvailable;
+};
+
+const SeedDrug SeedDrugs[] = {
+    {"Morphine", 20.0, 15.0, 0.25, 20.0},  {"Hydromorphone", 15.0, 10.0, 0.25, 10.0},
+    {"Ziconitide", 0.1, 0.0192, 0.0012, 0.1}, {"Fentanyl", 10.0, 1.0, 0.037, 0.05},
+    {"Sufentanil", 5.0, 1.0, 0.015, 0.05},  {"Bupivacaine", 30.0, 10.0, 2.0, 7.5},
+    {"Clonidine", 1.0, 0.3, 0.05, 0.5},
+};
+
+struct SeedPump {
+    const char* Name;
+    const char* Info;
+    const char* Manufacturer;
+    const char* Model;
+    const char* Lifespan;
+    int HasPTM;
+    double InfusionRate;
+    int ReservoirVolume;
+};
+
+const char* const SynchromedInfo = "Battery powered, electronically controlled flow metering system";
+const char* const Codman3000Info =
+    "Chemical propellent with mechanical flow metering system, fixed rate, no battery required, MRI compatible";
+const char* const MedstreamInfo = "Chemical propellent, ceramic actuator, MRI compatible";
+const char* const PrometraInfo =
+    "Chemical propellant with electronically-controlled flow metering system. Not currently available in the US";
+
+const SeedPump SeedPumps[] = {
+    {"Synchromed II", SynchromedInfo, "Medtronic", "20 ml reservoir", "4-7 years", 1, 0.048, 20},
+    {"Synchromed II", SynchromedInfo, "Medtronic", "40 ml reservoir", "4-7 years", 1, 0.048, 40},
+    {"Codman 3000", Codman3000Info, "Johnson and Johnson", "16 ml reservoir", "Indefinite", 0, 1.3, 16},
+    {"Codman 3000", Codman3000Info, "Johnson and Johnson", "30 ml reservoir", "Indefinite", 0, 1.7, 30},
+    {"Codman 3000", Codman3000Info, "Johnson and Johnson", "50 ml reservoir", "Indefinite", 0, 3.4, 50},
+    {"Codman Medstream", MedstreamInfo, "Johnson and Johnson", "20 ml reservoir", "8 years", 0, 0.1, 20},
+    {"Codman Medstream", MedstreamInfo, "Johnson and Johnson", "40 ml reservoir", "8 years", 0, 0.1, 40},
+    {"Prometra", PrometraInfo, "Flowonics ", "20 ml reservoir", "10 years", 0, 0.017, 20},
+};
+
+// A text value between single quotes, its own quotes doubled.
+QString Quoted(const QString& text)
+{
+    return AppConstants::singleQuote + App::Instance().EscapeForDatabaseString(text) + AppConstants::singleQuote;
+}
+
+QString Quoted(const char* text)
+{
+    return Quoted(QString::fromUtf8(text));
+}
+
+bool SameContent(const QString& first, const QString& second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) return false;
+    if (a.size() != b.size()) return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(chunk);
+        if (left.isEmpty() || left != b.read(left.size())) return false;
+    }
+    return b.atEnd();
+}
+
+bool SyncFolder(const QString& folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (handle < 0) return false;
+    const bool synced = ::fsync(handle) == 0;
+    ::close(handle);
+    return synced;
+}
+
+bool Exists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- files
+
+QString DatabaseHelperClass::DatabaseFilePath() const
+{
+    const App& app = App::Instance();
+    return QDir(app.appDataFolder).filePath(app.DatabaseFileName);
+}
+
+QString DatabaseHelperClass::BackupFolderPath() const
+{
+    return QDir(App::Instance().appDataFolder).filePath(BackupFolderName);
+}
+
+SQLiteDatabase& DatabaseHelperClass::Connection()
+{
+    if (!MainDatabase) throw std::logic_error("the database has not been opened");
+    return *MainDatabase;
+}
+
+void DatabaseHelperClass::Fatal(const QString& message)
+{
+    fatalShown_ = true;
+    App::Instance().FatalErrorShutDown(message, QString());
+}
+
+void DatabaseHelperClass::OpenDatabase()
+{
+    App& app = App::Instance();
+    fatalShown_ = false;
+    const QString file = DatabaseFilePath();
+    MainDatabase = std::make_shared<SQLiteDatabase>(file);
+    QDir().mkpath(BackupFolderPath());
+
+    if (!Exists(file)) {
+        if (CreateDatabaseFile()) InitialFillTestDatabase();
+        return;
+    }
+    if (!MainDatabase->Connect(BusyTimeoutMilliseconds)) {
+        DisplayDatabaseError(false, CannotOpenMessage, true);
+        return;
+    }
+    QString stored;
+    QString message;
+    switch (CheckVersion(stored)) {
+    case Version::Current:
+        return;
+    case Version::Unreadable:
+        // Busy, damaged or no database at all: never taken for out of date.
+        DisplayDatabaseError(false, CannotOpenMessage, true);
+        return;
+    case Version::TableMissing:
+        message = QStringLiteral("Database structure is out of date.  AdminParameters table missing.  "
+                                 "The old database file was backed up and a new empty database was created for use.");
+        break;
+    case Version::Differs:
+        message = QStringLiteral("Database structure (") + stored
+            + QStringLiteral(") is out of date.  The old database file was backed up and a new empty database was "
+                             "created for use.");
+        break;
+    }
+    if (rebuilt_) {
+        Fatal(QStringLiteral("The out-of-date database file could not be replaced by a new one.  "
+                             "It was left as it is, and a copy of it is in \"Database Backups\"."));
+        return;
+    }
+    if (!CopyDatabaseFile()) {
+        Fatal(QStringLiteral("Database structure is out of date, but the old database file could not be backed up.  "
+                             "It was left as it is."));
+        return;
+    }
+    rebuilt_ = true;
+    if (!ReplaceDatabaseFile() || app.ShuttingDown) return;
+
+    bool windowOpen = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) windowOpen = windowOpen || window->isVisible();
+    if (!windowOpen) MainWindow::Instance()->show();
+    app.ShowSheetMessage(message);
+}
+
+DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
+{
+    // A damaged file is found here rather than by the first save.
+    const auto check = SQLSelect(QStringLiteral("PRAGMA quick_check"));
+    if (!check || check->AtEnd() || FieldValue::Text(check->IdxField(1)) != u"ok") return Version::Unreadable;
+
+    const auto tables = SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                                 "AND name = 'AdminParameters' COLLATE NOCASE"));
+    if (!tables || tables->AtEnd()) return Version::Unreadable;
+    if (FieldValue::Integer(tables->IdxField(1)) == 0) return Version::TableMissing;
+
+    const auto version = SQLSelect(QStringLiteral("select * from AdminParameters where AdminKey = ?"),
+                                   {QStringLiteral("Database Version")});
+    if (!version) return Version::Unreadable;
+    // A table without the version row counts as another version.
+    stored = version->AtEnd() ? QString() : FieldValue::Text(version->IdxField(2));
+    return stored == FamilyApplicationConstants::CurrentDatabaseVersionString() ? Version::Current : Version::Differs;
+}
+
+bool DatabaseHelperClass::CreateDatabaseFile()
+{
+    SQLiteDatabase& db = Connection();
+    if (!db.CreateDatabaseFile(BusyTimeoutMilliseconds)) {
+        Fatal(QStringLiteral("Cannot create database file"));
+        return false;
+    }
+    // Its failure shows when the version row cannot be written.
+    SQLExecute(DatabaseSchema::AdminParametersStatement());
+    TransactionCommit();
+
+    const std::pair<QString, QString> tables[] = {
+        {DatabaseSchema::DrugsStatement(), QStringLiteral("Error creating Drugs table")},
+        {DatabaseSchema::MedicationCombinationsStatement(), QStringLiteral("Error creating MedicationCombinations table")},
+        {DatabaseSchema::PumpsStatement(), QStringLiteral("Error creating Pumps table")},
+    };
+    for (const auto& [statement, message] : tables) {
+        SQLExecute(statement);
+        if (!GetDatabaseError()) TransactionCommit();
+        if (GetDatabaseError()) {
+            DisplayDatabaseError(true, message, true);
+            return false;
+        }
+    }
+
+    DatabaseRecord version;
+    version.Column(QStringLiteral("AdminKey"), QStringLiteral("Database Version"));
+    version.Column(QStringLiteral("AdminValue"), FamilyApplicationConstants::CurrentDatabaseVersionString());
+    InsertRecord(QStringLiteral("AdminParameters"), version);
+    if (!GetDatabaseError()) TransactionCommit();
+    if (GetDatabaseError()) {
+        DisplayDatabaseError(true, QStringLiteral("Error in inserting record in AdminParameters table"), true);
+        return false;
+    }
+    return true;
+}
+
+void DatabaseHelperClass::InitialFillTestDatabase()
+{
+    App& app = App::Instance();
+    auto write = [this](const QString& statement) {
+        SQLExecute(statement);
+        if (GetDatabaseError()) TransactionRollback();
+        else TransactionCommit();
+    };
+    const QString comma = QStringLiteral(",");
+    for (const SeedDrug& drug : SeedDrugs) {
+        const QString id = GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), app.MACAddress);
+        // No row is stored without its identifier.
+        if (id.isEmpty()) continue;
+        const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
+            + Quoted(drug.Name) + comma + NumberText::FromDouble(drug.MaximumConcentration) + comma
+            + NumberText::FromDouble(drug.MaximumDose) + comma + NumberText::FromDouble(drug.StartingDose) + comma
+            + NumberText::FromDouble(drug.CommerciallyAvailable);
+        write(QStringLiteral("insert into Drugs (DateTime, DrugID, Name, MaximumConcentration, MaximumDose, "
+                             "StartingDose, CommerciallyAvailable) values (")
+              + values + u')');
+    }
+    for (const SeedPump& pump : SeedPumps) {
+        const QString id = GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), app.MACAddress);
+        if (id.isEmpty()) continue;
+        const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
+            + Quoted(pump.Name) + comma + Quoted(pump.Info) + comma + Quoted(pump.Manufacturer) + comma
+            + Quoted(pump.Model) + comma + Quoted("") + comma + Quoted(pump.Lifespan) + comma
+            + QString::number(pump.HasPTM) + comma + NumberText::FromDouble(pump.InfusionRate) + comma
+            + QString::number(pump.ReservoirVolume);
+        write(QStringLiteral("insert into Pumps (DateTime, PumpID, Name, Info, Manufacturer, Model, Version, "
+                             "Lifespan, HasPTM, InfusionRate, ReservoirVolume) values (")
+              + values + u')');
+    }
+}
+
+void DatabaseHelperClass::CloseDatabase()
+{
+    if (MainDatabase) MainDatabase->Close();
+}
+
+std::int32_t DatabaseHelperClass::NumberOfTables()
+{
+    const auto tables = Connection().TableSchema();
+    if (!tables) return 0;
+    std::int32_t count = 0;
+    for (; !tables->AtEnd(); tables->MoveNext()) ++count;
+    return count;
+}
+
+bool DatabaseHelperClass::CopyDatabaseFile()
+{
+    const QString folder = BackupFolderPath();
+    if (!QFileInfo(folder).isDir()) return false;
+    const QString source = MainDatabase ? MainDatabase->DatabaseFile() : DatabaseFilePath();
+
+    // Nothing may change the file while it is copied.
+    const bool connected = MainDatabase && MainDatabase->IsConnected();
+    if (connected && !MainDatabase->BeginRead()) return false;
+
+    // Two backups within one tick would have the same name; the second
+    // takes a number instead of overwriting the first.
+    const QString stem = QStringLiteral("Database") + App::Instance().GetUniqueIDString();
+    QString destination;
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = stem + (n == 1 ? QString() : u'-' + QString::number(n)) + QStringLiteral(".rsd");
+        destination = QDir(folder).filePath(name);
+        if (!Exists(destination)) break;
+    }
+    bool copied = !Exists(destination) && WriteBackupCopy(source, destination);
+    if (copied && !SameContent(source, destination)) {
+        QFile::remove(destination);
+        copied = false;
+    }
+    if (connected) MainDatabase->EndRead();
+    if (copied) lastBackup_ = destination;
+    return copied;
+}
+
+bool DatabaseHelperClass::WriteBackupCopy(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    bool written = true;
+    while (written && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        written = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    // On the disk before the original may be deleted.
+    written = written && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    written = written && out.error() == QFileDevice::NoError && SyncFolder(QFileInfo(destination).path());
+    if (!written) out.remove();
+    return written;
+}
+
+void DatabaseHelperClass::DeleteAndCreateNewDatabase()
+{
+    ReplaceDatabaseFile();
+}
+
+bool DatabaseHelperClass::ReplaceDatabaseFile()
+{
+    const QString file = MainDatabase ? MainDatabase->DatabaseFile() : DatabaseFilePath();
+    // The file goes only when a verified copy of it exists.
+    const bool backedUp = !lastBackup_.isEmpty() && SameContent(file, lastBackup_);
+    if (Exists(file) && !backedUp && !CopyDatabaseFile()) {
+        DisplayDatabaseError(false, QStringLiteral("Error. The database file could not be backed up, so it was not "
+                                                   "replaced."),
+                             false);
+        return false;
+    }
+    CloseDatabase();
+    DeleteDatabaseFile(file);
+    if (Exists(file)) {
+        Fatal(QStringLiteral("The old database file could not be deleted, so no new database was created.  "
+                             "A copy of it is in \"Database Backups\"."));
+        return false;
+    }
+    OpenDatabase();
+    return !fatalShown_;
+}
+
+void DatabaseHelperClass::DeleteDatabaseFile(const QString& path)
+{
+    AppConstants::DeleteAnything(path);
+    // What SQLite may keep beside the file belongs to the old file only.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) AppConstants::DeleteAnything(path + QLatin1String(suffix));
+}
+
+// ---------------------------------------------------------------- statements
+
+std::int32_t DatabaseHelperClass::GetRecordCount(const QString& table)
+{
+    // Asked before every menu opens, also before the database is open.
+    if (!MainDatabase || !MainDatabase->IsConnected()) return -1;
+    const auto rows = SQLSelect(QStringLiteral("SELECT count(*) from ") + SQLiteDatabase::QuoteIdentifier(table));
+    if (GetDatabaseError() || !rows || rows->AtEnd()) return -1;
+    return FieldValue::Integer(rows->IdxField(1));
+}
+
+std::optional<bool> DatabaseHelperClass::TableValueExists(const QString& value, const QString& table,
+                                                          const QString& column)
+{
+    const auto rows = SQLSelect(QStringLiteral("SELECT 1 from ") + SQLiteDatabase::QuoteIdentifier(table)
+                                    + QStringLiteral(" where ") + SQLiteDatabase::QuoteIdentifier(column)
+                                    + QStringLiteral(" = ? LIMIT 1"),
+                                {value});
+    if (!rows) return std::nullopt;
+    return !rows->AtEnd();
+}
+
+void DatabaseHelperClass::DisplayDatabaseError(bool rollBack, const QString& message, bool fatal)
+{
+    if (rollBack) TransactionRollback();
+    if (fatal) Fatal(message);
+    else App::Instance().ShowMessage(message);
+}
+
+bool DatabaseHelperClass::GetDatabaseError()
+{
+    return Connection().Error();
+}
+
+void DatabaseHelperClass::TransactionCommit()
+{
+    Connection().Commit();
+}
+
+void DatabaseHelperClass::TransactionRollback()
+{
+    Connection().Rollback();
+}
+
+void DatabaseHelperClass::SQLExecute(const QString& statement, const QVariantList& values)
+{
+    Connection().SQLExecute(statement, values);
+}
+
+std::shared_ptr<RecordSet> DatabaseHelperClass::SQLSelect(const QString& statement, const QVariantList& values)
+{
+    return Connection().SQLSelect(statement, values);
+}
+
+void DatabaseHelperClass::InsertRecord(const QString& table, const DatabaseRecord& record)
+{
+    Connection().InsertRecord(table, record);
+}
+
+// ---------------------------------------------------------------- identifiers
+
+QString DatabaseHelperClass::GetUniqueIDForTable(const QString& table, const QString& identifierColumn,
+                                                 const QString& seed)
+{
+    App& app = App::Instance();
+    if (!app.HashHelper) throw std::logic_error("there is no hash helper");
+    for (std::int32_t attempts = 1;; ++attempts) {
+        const QString candidate = app.HashHelper->MakeHashForUniqueString(seed);
+        const std::optional<bool> taken = TableValueExists(candidate, table, identifierColumn);
+        if (!taken) return {};
+        if (!*taken) return candidate;
+        // Read afresh on every attempt; 0 or less sets no limit.
+        const std::int32_t limit = app.ApplicationData
+            ? app.ApplicationData->GetAppDataInteger(QStringLiteral("NumberAttemptsToGetUniqueKey"))
+            : 0;
+        if (limit > 0 && attempts >= limit) return {};
+        QThread::yieldCurrentThread();
+    }
+}
+
+// ---------------------------------------------------------------- record binding
+
+void DatabaseHelperClass::EnableEditControls(QWidget* window, bool enable, const QStringList& except)
+{
+    RecordBinding::EnableEditControls(window, enable, except);
+}
+
+bool DatabaseHelperClass::ControlIsIn(const QString& name, const QStringList& names)
+{
+    return RecordBinding::ControlIsIn(name, names);
+}
+
+void DatabaseHelperClass::KeyControlsLock(QWidget* window, bool lock, const QStringList& keys)
+{
+    RecordBinding::KeyControlsLock(window, lock, keys);
+}
+
+void DatabaseHelperClass::ClearEditControls(QWidget* window)
+{
+    RecordBinding::ClearEditControls(window);
+}
+
+void DatabaseHelperClass::PopulateControls(QWidget* window, RecordPtr& record, const RecordsByID& records,
+                                           const QString& key)
+{
+    RecordBinding::PopulateControls(window, record, records, key);
+}
+
+RecordDictionary DatabaseHelperClass::UpdateRecordDictionary(QWidget* window, RecordPtr& record,
+                                                             const QStringList& except)
+{
+    return RecordBinding::UpdateRecordDictionary(window, record, except);
+}

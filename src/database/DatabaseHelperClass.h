@@ -1,0 +1,95 @@
+#pragma once
+
+#include "database/DatabaseRecord.h"
+#include "database/RecordSet.h"
+#include "database/SQLiteDatabase.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// The program's one way to its database file "Tavrin Database.rsd": creates,
+// opens, checks, backs up and rebuilds it, runs every statement and
+// transaction, hands out record identifiers, reports database errors and
+// binds window controls to records.
+//
+// Writes open a transaction; TransactionCommit makes them durable and
+// TransactionRollback undoes every write since the last commit. The statement
+// operations work on MainDatabase and throw std::logic_error while there is
+// none (before the first OpenDatabase).
+class DatabaseHelperClass {
+public:
+    virtual ~DatabaseHelperClass() = default;
+
+    // The connection; replaced by every OpenDatabase.
+    std::shared_ptr<SQLiteDatabase> MainDatabase;
+    // How long a statement waits for another program's lock on the file.
+    int BusyTimeoutMilliseconds = 5000;
+
+    // Rows of the table; -1 when it cannot be counted.
+    virtual std::int32_t GetRecordCount(const QString& table);
+    // The four tables and the version row in a new file; false after a
+    // fatal message.
+    virtual bool CreateDatabaseFile();
+    virtual void DisplayDatabaseError(bool rollBack, const QString& message, bool fatal);
+    virtual void CloseDatabase();
+    // Creates and seeds a missing file; opens and checks an existing one,
+    // backing up and rebuilding it when its structure is out of date. A file
+    // that cannot be read is never replaced: that ends the program.
+    virtual void OpenDatabase();
+    virtual std::int32_t NumberOfTables();
+    // A verified copy of the database file in "Database Backups".
+    virtual bool CopyDatabaseFile();
+    virtual void DeleteAndCreateNewDatabase();
+    virtual void InitialFillTestDatabase();
+    // An identifier that no row of the table has in the column; empty when
+    // none could be had.
+    virtual QString GetUniqueIDForTable(const QString& table, const QString& identifierColumn, const QString& seed);
+    // Whether a row has the value in the column; no value when the lookup failed.
+    virtual std::optional<bool> TableValueExists(const QString& value, const QString& table, const QString& column);
+    virtual bool GetDatabaseError();
+    virtual void TransactionCommit();
+    virtual void TransactionRollback();
+    // The values are bound, in order, to the statement's "?" parameters.
+    virtual void SQLExecute(const QString& statement, const QVariantList& values = {});
+    // Null when the statement failed.
+    virtual std::shared_ptr<RecordSet> SQLSelect(const QString& statement, const QVariantList& values = {});
+    virtual void InsertRecord(const QString& table, const DatabaseRecord& record);
+
+    // The record binding (see RecordBinding).
+    virtual void EnableEditControls(QWidget* window, bool enable, const QStringList& except);
+    virtual bool ControlIsIn(const QString& name, const QStringList& names);
+    virtual void KeyControlsLock(QWidget* window, bool lock, const QStringList& keys);
+    virtual void ClearEditControls(QWidget* window);
+    virtual void PopulateControls(QWidget* window, RecordPtr& record, const RecordsByID& records, const QString& key);
+    virtual RecordDictionary UpdateRecordDictionary(QWidget* window, RecordPtr& record, const QStringList& except);
+
+    QString DatabaseFilePath() const;
+    QString BackupFolderPath() const;
+    // The copy that the last successful CopyDatabaseFile made.
+    const QString& LastBackupPath() const { return lastBackup_; }
+
+protected:
+    // Writes the copy; CopyDatabaseFile checks it afterwards.
+    virtual bool WriteBackupCopy(const QString& source, const QString& destination);
+    virtual void DeleteDatabaseFile(const QString& path);
+
+private:
+    enum class Version { Current, TableMissing, Differs, Unreadable };
+    Version CheckVersion(QString& stored);
+    // Backs up (unless a verified copy exists), deletes and creates anew;
+    // false when the new file is not open.
+    bool ReplaceDatabaseFile();
+    SQLiteDatabase& Connection();
+    void Fatal(const QString& message);
+
+    QString lastBackup_;
+    // A rebuild happens at most once per run; a file that comes back out of
+    // date after one (it could not be deleted) ends the program instead.
+    bool rebuilt_ = false;
+    bool fatalShown_ = false;
+};

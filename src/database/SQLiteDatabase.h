@@ -1,0 +1,79 @@
+#pragma once
+
+#include "database/DatabaseRecord.h"
+#include "database/RecordSet.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One connection to an SQLite file through the C API. Every operation sets
+// the error flag, code and message of the last operation anew.
+//
+// A write opens a transaction when none is open, so that Rollback undoes
+// every write since the last Commit; Commit and Rollback without an open
+// transaction do nothing and report no error.
+class SQLiteDatabase {
+public:
+    explicit SQLiteDatabase(QString databaseFile);
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    const QString& DatabaseFile() const { return file_; }
+
+    // Opens an existing file for reading and writing; never creates one.
+    bool Connect(int busyTimeoutMilliseconds);
+    // Creates an empty database file (or opens what is there) and connects.
+    bool CreateDatabaseFile(int busyTimeoutMilliseconds);
+    void Close();
+    bool IsConnected() const { return db_ != nullptr; }
+
+    // Runs every statement of the text; the values are bound in order to the
+    // statements' "?" parameters. Stops at the first failing statement.
+    void SQLExecute(const QString& statement, const QVariantList& values = {});
+    // The rows of the statement, read whole; null when it failed.
+    std::shared_ptr<RecordSet> SQLSelect(const QString& statement, const QVariantList& values = {});
+    // One row, every value bound by column name.
+    void InsertRecord(const QString& table, const DatabaseRecord& record);
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // Takes and releases a read lock, so that nothing changes the file in
+    // between (a file copy, for example). Fails while writes of this
+    // connection wait for their commit.
+    bool BeginRead();
+    void EndRead();
+
+    // One row per table of the file (column "name"); null when it failed.
+    std::shared_ptr<RecordSet> TableSchema();
+
+    bool Error() const { return error_; }
+    int ErrorCode() const { return errorCode_; }
+    const QString& ErrorMessage() const { return errorMessage_; }
+
+    // "name" with every double quote doubled: safe as a table or column name.
+    static QString QuoteIdentifier(const QString& name);
+
+private:
+    bool Open(int flags, int busyTimeoutMilliseconds);
+    // Runs the text statement by statement; when rows is given, it receives
+    // the result of the last statement that has columns.
+    bool Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows);
+    bool Bind(sqlite3_stmt* statement, const QVariantList& values, int& next);
+    bool Plain(const char* statement);
+    void Succeeded();
+    bool Failed();
+    bool Failed(int code, const QString& message);
+
+    QString file_;
+    sqlite3* db_ = nullptr;
+    bool readLockTaken_ = false;
+    bool error_ = false;
+    int errorCode_ = 0;
+    QString errorMessage_;
+};

@@ -1,0 +1,72 @@
+#include "support/DatabaseFixture.h"
+
+#include "app/App.h"
+#include "database/DatabaseHelperClass.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+void DatabaseFixture::SetUp()
+{
+    AppFixture::SetUp();
+    InitSettings();
+}
+
+DatabaseHelperClass& DatabaseFixture::db()
+{
+    return *app().DatabaseHelper;
+}
+
+void DatabaseFixture::OpenFresh()
+{
+    db().OpenDatabase();
+    ASSERT_TRUE(db().MainDatabase && db().MainDatabase->IsConnected());
+}
+
+QString DatabaseFixture::DatabaseFile() const
+{
+    return QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Database.rsd"));
+}
+
+QString DatabaseFixture::BackupFolder() const
+{
+    return QDir(folders->AppDataFolder()).filePath(QStringLiteral("Database Backups"));
+}
+
+QStringList DatabaseFixture::Backups() const
+{
+    return QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray DatabaseFixture::ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void DatabaseFixture::WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString DatabaseFixture::Cli(const QString& file, const QString& statements)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-bail"), file});
+    if (!tool.waitForStarted(10000)) {
+        ADD_FAILURE() << "the sqlite3 tool did not start";
+        return {};
+    }
+    tool.write(statements.toUtf8());
+    tool.closeWriteChannel();
+    tool.waitForFinished(30000);
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    if (!errors.isEmpty()) ADD_FAILURE() << "sqlite3: " << errors.toStdString();
+    QString output = QString::fromUtf8(tool.readAllStandardOutput());
+    if (output.endsWith(u'\n')) output.chop(1);
+    return output;
+}
