@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
 #include "support/AppFixture.h"
 
 #include <QAction>
@@ -179,6 +180,33 @@ TEST_F(MenuTest, EnablingFollowsTheMainWindowsState)
     ChooseDrug(main, "<select drug>");
     app().EnableMenus(true);
     EXPECT_FALSE(FileSaveAs()->isEnabled());
+}
+
+TEST_F(MenuTest, ItemsThatNeedRowsFollowTheTableCounts)
+{
+    InitSettings();
+    app().DatabaseHelper->OpenDatabase();
+    ShowMain();
+    auto enabled = [] {
+        App::Instance().EnableMenus(true);
+        return Enabled({FileOpen(), FileDelete(), FileExport(), DrugExport(), PumpExport()});
+    };
+    // The shipped drugs and pumps, no combination yet.
+    EXPECT_EQ(enabled(), QStringList({"DrugExport", "PumpExport"}));
+
+    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseRecord combination;
+    combination.Column(QStringLiteral("MedicationCombinationID"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    combination.Column(QStringLiteral("Name"), QStringLiteral("Test"));
+    db.InsertRecord(QStringLiteral("MedicationCombinations"), combination);
+    db.SQLExecute(QStringLiteral("delete from Pumps"));
+    db.TransactionCommit();
+    EXPECT_EQ(enabled(), QStringList({"FileOpen", "FileDelete", "FileExport", "DrugExport"}));
+
+    // A count that cannot be read enables nothing.
+    db.CloseDatabase();
+    EXPECT_EQ(enabled(), QStringList());
+    EXPECT_TRUE(DrugImport()->isEnabled());
 }
 
 TEST_F(MenuTest, AnotherWindowInFrontSwitchesTheCalculatorItemsOff)
