@@ -1,39 +1,93 @@
 #include "calculator/MainWindow.h"
 
 #include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/FamilyApplicationConstants.h"
 #include "app/Menu.h"
+#include "app/NumberText.h"
+#include "app/Pictures.h"
+#include "app/PopupMenu.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/DoubleTextField.h"
+#include "database/FieldMask.h"
+#include "database/FieldValue.h"
+#include "database/IntegerTextField.h"
+#include "database/WindowControls.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSlider>
+#include <cmath>
 
 namespace {
+
 QPointer<MainWindow>& Slot()
 {
     static QPointer<MainWindow> slot;
     return slot;
 }
+
+constexpr int RowCount = 8;
+
+// The line of a drug row: row 0 in the independent-drug box, the others 45
+// pixels apart in the dependent-drug box.
+int RowTop(int row)
+{
+    return row == 0 ? 198 : 277 + 45 * (row - 1);
+}
+
+// A bolus adds P percent of the desired daily dose 24 / L times a day.
+double ActualDailyDose(double rate, double concentration, double dose, double percent, double lockout)
+{
+    const double a = rate * concentration;
+    const double b = percent / 100;
+    const double c = dose * b;
+    const double d = 24 / lockout;
+    const double e = c * d;
+    return a + e;
+}
+
+// The reservoir over the daily volume with every bolus taken. The factor 24
+// and the division by 24 cancel in exact arithmetic; both are done, in order.
+double RefillIntervalWithBoluses(double volume, double rate, double percent, double lockout)
+{
+    const double b = percent / 100;
+    const double f = rate * b;
+    const double g = f * 24;
+    const double d = 24 / lockout;
+    const double h = g * d;
+    const double k = h / 24;
+    const double m = rate + k;
+    return volume / m;
+}
+
+// Slider positions per unit: the most for which the whole range fits the
+// slider's width. A maximum that is not a positive number gives none.
+std::int32_t SliderDivider(int width, double maximum)
+{
+    if (!(maximum > 0) || !std::isfinite(maximum)) return 0;
+    return ToInt32(std::floor(double(width) / maximum));
+}
+
 }  // namespace
+
+bool MainWindow::IsSelectDrug(const QString& text)
+{
+    return text.compare(SelectDrugText(), Qt::CaseInsensitive) == 0;
+}
 
 MainWindow::MainWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Tavrin"));
-    resize(800, 600);
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    combinationGroupBox_ = new QGroupBox(central);
-    combinationGroupBox_->hide();
-    for (int row = 0; row < 8; ++row) {
-        auto* popup = new QComboBox(central);
-        popup->addItem(QStringLiteral("<Select Drug>"));
-        popup->hide();
-        drugPopups_.append(popup);
-    }
-    Menu::Instance().InstallIn(menuBar());
+    Layout();
+    CreateControls();
     AddMenuHandlers();
+    CopyrightNameLabel_Open();
+    initialize();
 }
 
 MainWindow* MainWindow::Instance()
@@ -47,9 +101,306 @@ MainWindow* MainWindow::Existing()
     return Slot().data();
 }
 
+// ---------------------------------------------------------------- layout
+
+void MainWindow::Layout()
+{
+    Menu::Instance().InstallIn(menuBar());
+    setWindowTitle(UnsavedTitle());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    auto* content = new QWidget(this);
+    content->setFixedSize(788, 801);
+    setCentralWidget(content);
+    setFixedSize(788, 801 + menuBar()->sizeHint().height());
+}
+
+void MainWindow::Register(QWidget* control, const QString& name, int row)
+{
+    control->setObjectName(name);
+    if (row >= 0) control->setProperty("Index", row);
+    QList<QWidget*>& members = controls_[name];
+    if (row >= 0) {
+        while (members.size() <= row) members.append(nullptr);
+        members[row] = control;
+    } else {
+        members = {control};
+    }
+    WindowControls::Add(this, control);
+}
+
+QWidget* MainWindow::Control(const QString& name, int row) const
+{
+    const QList<QWidget*> members = controls_.value(name);
+    const int at = row < 0 ? 0 : row;
+    return at < members.size() ? members.at(at) : nullptr;
+}
+
+PopupMenu* MainWindow::DrugPopupMenu(int row) const
+{
+    return qobject_cast<PopupMenu*>(Control(QStringLiteral("DrugPopupMenu"), row));
+}
+
+QSlider* MainWindow::DesiredDoseSlider(int row) const
+{
+    return qobject_cast<QSlider*>(Control(QStringLiteral("DesiredDoseSlider"), row));
+}
+
+QLabel* MainWindow::DesiredDoseInfoLabel(int row) const
+{
+    return qobject_cast<QLabel*>(Control(QStringLiteral("DesiredDoseInfoLabel"), row));
+}
+
+DoubleTextField* MainWindow::DesiredDoseTextField(int row) const
+{
+    return qobject_cast<DoubleTextField*>(Control(QStringLiteral("DesiredDoseTextField"), row));
+}
+
+QSlider* MainWindow::ConcentrationSlider(int row) const
+{
+    return row == 0 ? qobject_cast<QSlider*>(Control(QStringLiteral("ConcentrationSlider"), 0)) : nullptr;
+}
+
+DoubleTextField* MainWindow::ConcentrationTextField(int row) const
+{
+    return qobject_cast<DoubleTextField*>(Control(QStringLiteral("ConcentrationTextField"), row));
+}
+
+DoubleTextField* MainWindow::ActualDailyDoseTextField(int row) const
+{
+    return qobject_cast<DoubleTextField*>(Control(QStringLiteral("ActualDailyDoseTextField"), row));
+}
+
+void MainWindow::CreateControls()
+{
+    QWidget* content = centralWidget();
+    // Positions are given from the content area's corner, whatever the parent.
+    QHash<QWidget*, QPoint> origins {{content, QPoint(0, 0)}};
+    auto place = [&origins](QWidget* control, QWidget* parent, int left, int top, int width, int height) {
+        control->setParent(parent);
+        control->setGeometry(QRect(QPoint(left, top) - origins.value(parent), QSize(width, height)));
+        origins.insert(control, QPoint(left, top));
+    };
+    auto sized = [](QWidget* control, int size, bool bold = false) {
+        QFont font = control->font();
+        font.setPointSize(size);
+        font.setBold(bold);
+        control->setFont(font);
+    };
+    auto groupBox = [&](const char* name, const char* caption, QWidget* parent, int l, int t, int w, int h) {
+        auto* box = new QGroupBox(QString::fromLatin1(caption));
+        Register(box, QString::fromLatin1(name));
+        sized(box, 10);
+        place(box, parent, l, t, w, h);
+        return box;
+    };
+    auto label = [&](const QString& name, const QString& text, QWidget* parent, int l, int t, int w, int h,
+                     Qt::Alignment align = Qt::AlignLeft, int size = 10, int row = -1) {
+        auto* lbl = new QLabel(text);
+        Register(lbl, name, row);
+        sized(lbl, size);
+        lbl->setAlignment(align | Qt::AlignVCenter);
+        place(lbl, parent, l, t, w, h);
+        return lbl;
+    };
+    auto canvas = [&](const char* name, const QPixmap& picture, int l, int t, int w, int h) {
+        auto* c = new QLabel();
+        Register(c, QString::fromLatin1(name));
+        c->setPixmap(picture);
+        place(c, content, l, t, w, h);
+    };
+    auto integerField = [&](const char* name, const char* text, const char* mask, QWidget* parent, int l, int t,
+                            int w, bool readOnly) {
+        auto* field = new IntegerTextField();
+        Register(field, QString::fromLatin1(name));
+        sized(field, 10);
+        field->setText(QString::fromLatin1(text));
+        field->setAlignment(Qt::AlignRight);
+        field->setReadOnly(readOnly);
+        if (!readOnly) FieldMask::Apply(field, QString::fromLatin1(mask));
+        place(field, parent, l, t, w, 18);
+        return field;
+    };
+
+    // Row 0 in its box, then rows 1 to 7 in theirs; every control gets its
+    // settings before its handler, so the starting texts run no handler.
+    QGroupBox* independent = groupBox("GroupBox4", "Independent Drug", content, 25, 167, 739, 72);
+    QGroupBox* dependent = nullptr;
+    for (int row = 0; row < RowCount; ++row) {
+        if (row == 1) {
+            canvas("LogoCanvas", Tavrin_Icon_114px(), 25, 20, 114, 114);
+            dependent = groupBox("GroupBox5", "Dependent Drugs", content, 25, 251, 739, 340);
+        }
+        QGroupBox* box = row == 0 ? independent : dependent;
+        const int top = RowTop(row);
+        const QString number = QString::number(row);
+        QLabel* rowLabel = label(QStringLiteral("Label1%1").arg(row), number, box, 43, top - 2, 15, 20, Qt::AlignRight);
+        sized(rowLabel, 10, row == 0);
+
+        auto* popup = new PopupMenu();
+        Register(popup, QStringLiteral("DrugPopupMenu"), row);
+        sized(popup, 10);
+        popup->AddRow(SelectDrugText());
+        popup->SetListIndex(0);
+        place(popup, box, 65, top, 120, 18);
+        connect(popup, &PopupMenu::Change, this, [this, row] { DrugPopupMenu_Change(row); });
+
+        auto* slider = new QSlider(Qt::Horizontal);
+        Register(slider, QStringLiteral("DesiredDoseSlider"), row);
+        slider->setRange(0, 0);
+        slider->setSingleStep(1);
+        slider->setPageStep(20);
+        slider->setTracking(true);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setEnabled(false);
+        place(slider, box, 191, top - 5, 140, 23);
+        connect(slider, &QSlider::valueChanged, this, [this, row] { DesiredDoseSlider_ValueChanged(row); });
+
+        label(QStringLiteral("DesiredDoseInfoLabel"), QStringLiteral("Info: "), box, 191, top + 19, 140, 16,
+              Qt::AlignLeft, 9, row)
+            ->setEnabled(false);
+
+        auto* dose = new DoubleTextField();
+        Register(dose, QStringLiteral("DesiredDoseTextField"), row);
+        sized(dose, 10);
+        dose->setText(QStringLiteral("0"));
+        dose->setAlignment(Qt::AlignRight);
+        dose->setEnabled(false);
+        FieldMask::Apply(dose, QStringLiteral("9999.9999"));
+        place(dose, box, 336, top, 60, 18);
+        connect(dose, &QLineEdit::textChanged, this, [this, row] { DesiredDoseTextField_TextChange(row); });
+
+        if (row == 0) {
+            auto* concentrationSlider = new QSlider(Qt::Horizontal);
+            Register(concentrationSlider, QStringLiteral("ConcentrationSlider"), 0);
+            concentrationSlider->setRange(0, 0);
+            concentrationSlider->setSingleStep(1);
+            concentrationSlider->setPageStep(20);
+            concentrationSlider->setTracking(true);
+            concentrationSlider->setTickPosition(QSlider::TicksBelow);
+            concentrationSlider->setEnabled(false);
+            place(concentrationSlider, box, 399, 193, 140, 23);
+            connect(concentrationSlider, &QSlider::valueChanged, this, [this] { ConcentrationSlider_ValueChanged(0); });
+            QLabel* concentrationInfo =
+                label(QStringLiteral("ConcentrationInfoLabel"), QStringLiteral("Info: "), box, 400, 217, 139, 16, Qt::AlignLeft, 9);
+            concentrationInfo->setEnabled(false);
+        }
+
+        auto* concentration = new DoubleTextField();
+        Register(concentration, QStringLiteral("ConcentrationTextField"), row);
+        sized(concentration, 10);
+        concentration->setText(QStringLiteral("0"));
+        concentration->setAlignment(Qt::AlignRight);
+        concentration->setEnabled(false);
+        // Only the independent drug's concentration is typed; the others are results.
+        concentration->setReadOnly(row != 0);
+        if (row == 0) FieldMask::Apply(concentration, QStringLiteral("9999.9999"));
+        place(concentration, box, 543, top, 60, 18);
+        connect(concentration, &QLineEdit::textChanged, this, [this, row] { ConcentrationTextField_TextChange(row); });
+
+        if (row == 0) {
+            auto* rate = new DoubleTextField();
+            Register(rate, QStringLiteral("RateTextField"));
+            sized(rate, 10);
+            rate->setText(QStringLiteral("0"));
+            rate->setAlignment(Qt::AlignRight);
+            rate->setEnabled(false);
+            rate->setReadOnly(true);
+            place(rate, box, 612, 198, 60, 18);
+        }
+
+        auto* actual = new DoubleTextField();
+        Register(actual, QStringLiteral("ActualDailyDoseTextField"), row);
+        sized(actual, 10);
+        actual->setText(QStringLiteral("0"));
+        actual->setAlignment(Qt::AlignRight);
+        actual->setEnabled(false);
+        actual->setReadOnly(true);
+        place(actual, box, 681, top, 60, 18);
+    }
+
+    label(QStringLiteral("Label9"), QStringLiteral("Actual Daily Dose with PTM (mg)"), content, 679, 138, 60, 40)->setWordWrap(true);
+    label(QStringLiteral("Label8"), QStringLiteral("Rate (ml/d)"), content, 607, 157, 60, 20);
+    label(QStringLiteral("Label7"), QStringLiteral("Concentration (mg/ml)"), content, 395, 157, 126, 20);
+    label(QStringLiteral("StaticText1"), QStringLiteral("Desired Dose per Day (mg)"), content, 188, 157, 138, 20);
+    canvas("ProgramNameCanvas", Program224x59(), 164, 20, 224, 59);
+
+    QGroupBox* combination =
+        groupBox("CurrentMedicationCombinationGroupBox", "Current Medication Combination", content, 164, 84, 600, 47);
+    combination->hide();
+    auto* infoField = new QLineEdit();
+    Register(infoField, QStringLiteral("CurrentMedicationCombinationInfoField"));
+    sized(infoField, 10);
+    place(infoField, combination, 347, 104, 408, 18);
+    connect(infoField, &QLineEdit::textChanged, this, [this] { CurrentMedicationCombinationInfoField_TextChange(); });
+    auto* nameField = new QLineEdit();
+    Register(nameField, QStringLiteral("CurrentMedicationCombinationNameField"));
+    sized(nameField, 10);
+    place(nameField, combination, 174, 104, 160, 18);
+    connect(nameField, &QLineEdit::textChanged, this, [this] { CurrentMedicationCombinationNameField_TextChange(); });
+
+    canvas("CompanyNameCanvas", CompanyName240x35(), 515, 20, 240, 35);
+    label(QStringLiteral("CopyrightNameLabel"), QString(), content, 25, 778, 739, 15);
+
+    QGroupBox* pumpBox = groupBox("GroupBox1", "Pump Parameters", content, 25, 604, 739, 162);
+    auto* pumpPopup = new PopupMenu();
+    Register(pumpPopup, QStringLiteral("PumpPopupMenu"));
+    sized(pumpPopup, 10);
+    pumpPopup->AddRow(QStringLiteral("<Select Pump>"));
+    pumpPopup->SetListIndex(0);
+    place(pumpPopup, pumpBox, 43, 629, 265, 18);
+    connect(pumpPopup, &PopupMenu::Change, this, [this] { PumpPopupMenu_Change(); });
+    QLabel* pumpInfo = label(QStringLiteral("PumpInfoLabel"), QString(), pumpBox, 43, 650, 265, 109, Qt::AlignLeft, 9);
+    pumpInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pumpInfo->setWordWrap(true);
+
+    // The three boxes sit on a canvas, not directly in the pump box, so that
+    // each keeps its own font.
+    auto* canvas1 = new QWidget();
+    Register(canvas1, QStringLiteral("Canvas1"));
+    place(canvas1, pumpBox, 321, 626, 434, 125);
+    QGroupBox* refills = groupBox("GroupBox2", "Calculated Refill Interval", canvas1, 614, 631, 127, 114);
+    label(QStringLiteral("Label21"), QStringLiteral("With PTM (d)"), refills, 621, 692, 81, 20);
+    IntegerTextField* withPTM = integerField("RefillIntervalWithPTM", "0", "999", refills, 703, 694, 30, true);
+    IntegerTextField* withoutPTM = integerField("RefillIntervalWithoutPTM", "0", "999", refills, 703, 673, 30, true);
+    label(QStringLiteral("Label20"), QStringLiteral("Without PTM (d)"), refills, 621, 671, 81, 20);
+    QGroupBox* reservoirBox = groupBox("GroupBox3", "Reservoir Volume", canvas1, 327, 631, 132, 114);
+    label(QStringLiteral("Label22"), QStringLiteral("Volume (ml)"), reservoirBox, 337, 671, 61, 20, Qt::AlignRight);
+    IntegerTextField* reservoir = integerField("ReservoirVolume", "1", "9999", reservoirBox, 410, 673, 40, false);
+    connect(reservoir, &QLineEdit::textChanged, this, [this] { ReservoirVolume_TextChange(); });
+    QGroupBox* ptmBox = groupBox("PTMGroupBox", "PTM", canvas1, 468, 631, 137, 114);
+    IntegerTextField* percent = integerField("PTMPercentDailyDose", "10", "999", ptmBox, 566, 694, 30, false);
+    connect(percent, &QLineEdit::textChanged, this, [this] { PTMPercentDailyDose_TextChange(); });
+    IntegerTextField* lockout = integerField("PTMLockoutHours", "4", "999", ptmBox, 566, 673, 30, false);
+    connect(lockout, &QLineEdit::textChanged, this, [this] { PTMLockoutHours_TextChange(); });
+    label(QStringLiteral("Label19"), QStringLiteral("% Daily Dose"), ptmBox, 476, 692, 85, 20, Qt::AlignRight);
+    label(QStringLiteral("Label18"), QStringLiteral("PTM Lockout (hr)"), ptmBox, 476, 671, 85, 20, Qt::AlignRight);
+
+    label(QStringLiteral("Label1"),
+          QStringLiteral("The reservoir, PTM and refill boxes are children of Canvas1, not of the pump box, "
+                         "so that each keeps its own font."),
+          content, 232, 833, 427, 34)
+        ->setWordWrap(true);
+
+    // Focus: the combination box, the rows from 0 to 7, then the pump block.
+    QList<QWidget*> order {nameField, infoField};
+    for (int row = 0; row < RowCount; ++row) {
+        order << DrugPopupMenu(row) << DesiredDoseSlider(row) << DesiredDoseTextField(row);
+        if (row == 0) order << ConcentrationSlider(0) << ConcentrationTextField(0) << RateTextField();
+        else order << ConcentrationTextField(row);
+        order << ActualDailyDoseTextField(row);
+    }
+    order << pumpPopup << withoutPTM << withPTM << lockout << percent << reservoir;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+}
+
+// ---------------------------------------------------------------- menus
+
 void MainWindow::AddMenuHandlers()
 {
-    Menu::Instance().BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    Menu& menu = Menu::Instance();
+    menu.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
 }
 
 bool MainWindow::FileCloseWindow_Action()
@@ -58,8 +409,58 @@ bool MainWindow::FileCloseWindow_Action()
     return true;
 }
 
+bool MainWindow::FileNew_Action()
+{
+    DoMenuFileNew();
+    return true;
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+void MainWindow::initialize()
+{
+    setWindowTitle(UnsavedTitle());
+    SetDrugPopupMenu();
+    SetPumpPopupMenu(true, QString());
+    SetRowArraysToEightEntries();
+    CurrentMedicationCombinationChanged = false;
+}
+
+void MainWindow::SetRowArraysToEightEntries()
+{
+    // Entries already there keep their values; new ones are 0 and empty.
+    DrugCommerciallyAvailable.resize(RowCount);
+    DrugMaximumConcentration.resize(RowCount);
+    DrugMaximumDose.resize(RowCount);
+    DrugInfo.resize(RowCount);
+    DrugStartingDose.resize(RowCount);
+    DoseSliderDivider.resize(RowCount);
+    ConcentrationSliderDivider.resize(RowCount);
+}
+
+bool MainWindow::Event_CancelClose()
+{
+    App& app = App::Instance();
+    if (CurrentMedicationCombinationChanged) {
+        return !app.GetAcceptCancelSheetMessage(
+            QStringLiteral("Medication combination in this window was changed.  Close window anyway?"),
+            QStringLiteral("No"), QStringLiteral("Yes"));
+    }
+    if (CurrentMedicationCombinationGroupBox()->isVisible()) {
+        return !app.GetAcceptCancelSheetMessage(
+            QStringLiteral("You currently have a medication combination open.  Close window anyway?"),
+            QStringLiteral("No"), QStringLiteral("Yes"));
+    }
+    return false;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Once shutting down, the question has been asked or there is no way back.
+    if (!App::Instance().ShuttingDown && Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Event_Close();
 }
@@ -67,4 +468,457 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::Event_Close()
 {
     App::Instance().ShutDown();
+}
+
+// ---------------------------------------------------------------- drug popups
+
+void MainWindow::SetDrugPopupMenu()
+{
+    DrugList drugs;
+    allowDrugToBeSelected = false;
+    DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
+    const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name")) : nullptr;
+    if (!rows) {
+        // The popups keep their rows; the window stays usable.
+        App::Instance().ShowMessage(QStringLiteral("Error reading the drug library"));
+        SetRowArraysToEightEntries();
+        allowDrugToBeSelected = true;
+        return;
+    }
+    for (; !rows->AtEnd(); rows->MoveNext())
+        drugs.append({FieldValue::Text(rows->IdxField(1)), FieldValue::Text(rows->IdxField(2))});
+
+    NumberOfSelectableDrugs = 0;
+    for (QWidget* control : controls_.value(QStringLiteral("DrugPopupMenu"))) {
+        if (qobject_cast<PopupMenu*>(control)) ++NumberOfSelectableDrugs;
+    }
+    for (int row = 0; row < NumberOfSelectableDrugs; ++row) SetOneDrugPopupMenu(DrugPopupMenu(row), drugs);
+    DoseSliderDivider.resize(NumberOfSelectableDrugs);
+    ConcentrationSliderDivider.resize(NumberOfSelectableDrugs);
+    allowDrugToBeSelected = true;
+}
+
+void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
+{
+    popup->DeleteAllRows();
+    popup->AddRow(SelectDrugText());
+    for (const auto& drug : drugs) popup->AddRow(drug.second);
+    popup->SetListIndex(0);
+}
+
+void MainWindow::DoPopupDrugSelected(int row)
+{
+    // A dependent drug needs the independent one first.
+    if (row > 0 && IsSelectDrug(DrugPopupMenu(0)->Text())) {
+        DrugPopupMenu(row)->SetListIndex(0);
+        SuppressCopyFromFieldToSlider = true;
+        SuppressCalculations = true;
+        DesiredDoseSlider(row)->setValue(0);
+        DesiredDoseTextField(row)->setText(QStringLiteral("0"));
+        ConcentrationTextField(row)->setText(QStringLiteral("0"));
+        ActualDailyDoseTextField(row)->setText(QStringLiteral("0"));
+        DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
+        SuppressCopyFromFieldToSlider = false;
+        SuppressCalculations = false;
+        return;
+    }
+    if (!allowDrugToBeSelected) return;
+
+    const QString name = DrugPopupMenu(row)->Text();
+    if (!IsSelectDrug(name)) {
+        DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+        const auto rows = db.SQLSelect(
+            QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
+                           "from Drugs WHERE Name = ?"),
+            {name});
+        if (!db.GetDatabaseError() && rows && !rows->AtEnd()) {
+            DrugMaximumDose[row] = FieldValue::Double(rows->IdxField(1));
+            DrugStartingDose[row] = FieldValue::Double(rows->IdxField(2));
+            DrugMaximumConcentration[row] = FieldValue::Double(rows->IdxField(3));
+            DrugCommerciallyAvailable[row] = FieldValue::Double(rows->IdxField(4));
+            DrugInfo[row] = FieldValue::Text(rows->IdxField(5));
+        }
+        DoSliderUpdateParameters(row);
+        DesiredDoseTextField(row)->setValue(DrugStartingDose[row]);
+        EnableDrugControl(true, row);
+    } else {
+        DrugMaximumDose[row] = 0;
+        DrugStartingDose[row] = 0;
+        DrugMaximumConcentration[row] = 0;
+        DrugCommerciallyAvailable[row] = 0;
+        DrugInfo[row].clear();
+        DesiredDoseSlider(row)->setValue(0);
+        DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
+        DesiredDoseTextField(row)->setText(QStringLiteral("0"));
+        if (row == 0) {
+            ConcentrationSlider(0)->setValue(0);
+            ConcentrationInfoLabel()->setText(QStringLiteral("Info: "));
+            RateTextField()->setEnabled(false);
+            RateTextField()->setText(QStringLiteral("0"));
+        }
+        ConcentrationTextField(row)->setText(QStringLiteral("0"));
+        ActualDailyDoseTextField(row)->setText(QStringLiteral("0"));
+        EnableDrugControl(false, row);
+    }
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::EnableDrugControl(bool enable, int row)
+{
+    DesiredDoseSlider(row)->setEnabled(enable);
+    DesiredDoseTextField(row)->setEnabled(enable);
+    DesiredDoseInfoLabel(row)->setEnabled(enable);
+    if (row == 0) ConcentrationSlider(0)->setEnabled(enable);
+    ConcentrationTextField(row)->setEnabled(enable);
+    if (row == 0) ConcentrationInfoLabel()->setEnabled(enable);
+    ActualDailyDoseTextField(row)->setEnabled(enable);
+}
+
+// ---------------------------------------------------------------- sliders
+
+void MainWindow::DoSliderUpdateParameters(int row)
+{
+    QSlider* dose = DesiredDoseSlider(row);
+    DoseSliderDivider[row] = SliderDivider(dose->width(), DrugMaximumDose[row]);
+    dose->setMaximum(ToInt32(DrugMaximumDose[row] * DoseSliderDivider[row]));
+    dose->setValue(ToInt32(DrugStartingDose[row] * DoseSliderDivider[row]));
+    DesiredDoseInfoLabel(row)->setText(QStringLiteral("Max=") + NumberText::Format(DrugMaximumDose[row], u"####.0###")
+                                       + QStringLiteral(" Starting=")
+                                       + NumberText::Format(DrugStartingDose[row], u"####.0###"));
+    if (row != 0) return;
+    QSlider* concentration = ConcentrationSlider(0);
+    ConcentrationSliderDivider[0] = SliderDivider(concentration->width(), DrugMaximumConcentration[0]);
+    concentration->setMaximum(ToInt32(DrugMaximumConcentration[0] * ConcentrationSliderDivider[0]));
+    // The position of 1 mg/ml.
+    concentration->setValue(ConcentrationSliderDivider[0]);
+    ConcentrationInfoLabel()->setText(QStringLiteral("Max=")
+                                      + NumberText::Format(DrugMaximumConcentration[0], u"####.0###"));
+    RateTextField()->setEnabled(true);
+}
+
+void MainWindow::CopyFromDesiredDoseFieldToSlider(int row)
+{
+    if (SuppressCopyFromFieldToSlider) return;
+    DesiredDoseSlider(row)->setValue(ToInt32(DesiredDoseTextField(row)->value() * DoseSliderDivider.value(row)));
+}
+
+void MainWindow::CopyFromConcentrationFieldToSlider(int row)
+{
+    if (SuppressCopyFromFieldToSlider) return;
+    ConcentrationSlider(row)->setValue(
+        ToInt32(ConcentrationTextField(row)->value() * ConcentrationSliderDivider.value(row)));
+}
+
+void MainWindow::DoSliderDesireDoseChanged(int row)
+{
+    // Without a divider the slider means nothing: the field keeps its dose.
+    if (!SuppressCalculations && DoseSliderDivider.value(row) != 0) {
+        SuppressCopyFromFieldToSlider = true;
+        DesiredDoseTextField(row)->setValue(double(DesiredDoseSlider(row)->value()) / double(DoseSliderDivider[row]));
+        SuppressCopyFromFieldToSlider = false;
+    }
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::DoSliderConcentrationChanged(int row)
+{
+    if (!SuppressCalculations && ConcentrationSliderDivider.value(row) != 0) {
+        SuppressCopyFromFieldToSlider = true;
+        ConcentrationTextField(row)->setValue(double(ConcentrationSlider(row)->value())
+                                              / double(ConcentrationSliderDivider[row]));
+        SuppressCopyFromFieldToSlider = false;
+    }
+    CurrentMedicationCombinationChanged = true;
+}
+
+// ---------------------------------------------------------------- calculation
+
+void MainWindow::CalculateDrugValues()
+{
+    if (SuppressCalculations) return;
+
+    if (!IsSelectDrug(DrugPopupMenu(0)->Text())) {
+        const double d0 = DesiredDoseTextField(0)->value();
+        const double c0 = ConcentrationTextField(0)->value();
+        RateTextField()->setValue(d0 / c0);
+        const double rate = RateTextField()->value();
+        const double concentration = ConcentrationTextField(0)->value();
+        const double dose = DesiredDoseTextField(0)->value();
+        const double percent = PTMPercentDailyDose()->value();
+        const double lockout = PTMLockoutHours()->value();
+        ActualDailyDoseTextField(0)->setValue(ActualDailyDose(rate, concentration, dose, percent, lockout));
+    } else {
+        RateTextField()->setText(QStringLiteral("0"));
+    }
+
+    for (int row = 1; row < NumberOfSelectableDrugs; ++row) {
+        if (IsSelectDrug(DrugPopupMenu(row)->Text())) continue;
+        const double di = DesiredDoseTextField(row)->value();
+        const double r = RateTextField()->value();
+        ConcentrationTextField(row)->setValue(di / r);
+        const double rate = RateTextField()->value();
+        const double concentration = ConcentrationTextField(row)->value();
+        const double dose = DesiredDoseTextField(row)->value();
+        const double percent = PTMPercentDailyDose()->value();
+        const double lockout = PTMLockoutHours()->value();
+        ActualDailyDoseTextField(row)->setValue(ActualDailyDose(rate, concentration, dose, percent, lockout));
+    }
+
+    if (NoDrugsSelected()) return;
+    // Whole days, truncated: never more days than the reservoir lasts.
+    const double v1 = ReservoirVolume()->value();
+    const double r1 = RateTextField()->value();
+    RefillIntervalWithoutPTM()->setValue(ToInt32(v1 / r1));
+    const double volume = ReservoirVolume()->value();
+    const double rate = RateTextField()->value();
+    const double percent = PTMPercentDailyDose()->value();
+    const double lockout = PTMLockoutHours()->value();
+    RefillIntervalWithPTM()->setValue(ToInt32(RefillIntervalWithBoluses(volume, rate, percent, lockout)));
+}
+
+bool MainWindow::NoDrugsSelected() const
+{
+    for (int row = 0; row < RowCount; ++row) {
+        if (!IsSelectDrug(DrugPopupMenu(row)->Text())) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- control events
+
+void MainWindow::DesiredDoseTextField_TextChange(int row)
+{
+    SuppressCalculations = true;
+    CopyFromDesiredDoseFieldToSlider(row);
+    SuppressCalculations = false;
+    CalculateDrugValues();
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::ConcentrationTextField_TextChange(int row)
+{
+    // The dependent rows' concentrations are results; writing them starts nothing.
+    if (row != 0) return;
+    SuppressCalculations = true;
+    CopyFromConcentrationFieldToSlider(row);
+    SuppressCalculations = false;
+    CalculateDrugValues();
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::DesiredDoseSlider_ValueChanged(int row)
+{
+    DoSliderDesireDoseChanged(row);
+}
+
+void MainWindow::ConcentrationSlider_ValueChanged(int row)
+{
+    DoSliderConcentrationChanged(row);
+}
+
+void MainWindow::DrugPopupMenu_Change(int row)
+{
+    DoPopupDrugSelected(row);
+}
+
+void MainWindow::PumpPopupMenu_Change()
+{
+    DoPopupPumpSelected();
+}
+
+void MainWindow::ReservoirVolume_TextChange()
+{
+    CalculateDrugValues();
+}
+
+void MainWindow::PTMPercentDailyDose_TextChange()
+{
+    if (PTMPercentDailyDose()->value() > 100) PTMPercentDailyDose()->setValue(100);
+    CalculateDrugValues();
+}
+
+void MainWindow::PTMLockoutHours_TextChange()
+{
+    CalculateDrugValues();
+}
+
+void MainWindow::CurrentMedicationCombinationNameField_TextChange()
+{
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::CurrentMedicationCombinationInfoField_TextChange()
+{
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::CopyrightNameLabel_Open()
+{
+    CopyrightNameLabel()->setText(FamilyApplicationConstants::GetCopyrightString());
+}
+
+// ---------------------------------------------------------------- pump popup
+
+void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
+{
+    auto pumps = std::make_shared<RecordsByID>();
+    QString defaultPumpID;
+    DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
+    const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Pumps")) : nullptr;
+    if (rows && !db->GetDatabaseError()) {
+        for (; !rows->AtEnd(); rows->MoveNext()) {
+            RecordPtr pump = rows->CurrentRecord();
+            const QString id = FieldValue::Text(pump->Value(QStringLiteral("PumpID")));
+            if (FieldValue::Boolean(pump->Value(QStringLiteral("DefaultPump")))) defaultPumpID = id;
+            pumps->Insert(id, pump);
+        }
+    }
+    PumpsDictionary = pumps;
+
+    // The pump shown before the refill; a refill with nothing selected wants none.
+    QString wanted;
+    if (!atOpen && PumpsPopupIndexDictionary) wanted = PumpsPopupIndexDictionary->value(PumpPopupMenu()->ListIndex());
+    if (!pumpIDToSelect.isEmpty()) wanted = pumpIDToSelect;
+
+    PumpsPopupIndexDictionary = std::make_shared<QHash<std::int32_t, QString>>();
+    PopupMenu* popup = PumpPopupMenu();
+    popup->DeleteAllRows();
+    SuppressCalculations = true;
+    int defaultRow = 0, wantedRow = 0;
+    for (qsizetype i = 0; i < pumps->Count(); ++i) {
+        const RecordDictionary& pump = *pumps->ValueAt(i);
+        const QString key = pumps->KeyAt(i);
+        popup->AddRow(FieldValue::Text(pump.Value(QStringLiteral("Manufacturer"))) + u' '
+                      + FieldValue::Text(pump.Value(QStringLiteral("Name"))) + QStringLiteral(" (")
+                      + FieldValue::Text(pump.Value(QStringLiteral("Model"))) + u')');
+        PumpsPopupIndexDictionary->insert(std::int32_t(i), key);
+        if (!defaultPumpID.isEmpty() && key == defaultPumpID) defaultRow = int(i);
+        if (!wanted.isEmpty() && key == wanted) wantedRow = int(i);
+    }
+
+    if (atOpen) {
+        popup->SetListIndex(pumps->Count() > 0 ? defaultRow : -1);
+    } else if (pumps->Contains(wanted)) {
+        popup->SetListIndex(wantedRow);
+    } else {
+        popup->SetListIndex(pumps->Count() > 0 ? 0 : -1);
+        if (!wanted.isEmpty()) {
+            App::Instance().ShowSheetMessage(
+                QStringLiteral("The current pump selected has been deleted and replaced by the first in the popup list"));
+        }
+    }
+    SuppressCalculations = false;
+
+    // Whenever there is a pump, the selected one is applied, which
+    // recalculates; with none the refill intervals mean nothing.
+    if (popup->count() > 0) {
+        DoPopupPumpSelected();
+    } else {
+        SuppressCalculations = true;
+        RefillIntervalWithoutPTM()->setValue(0);
+        RefillIntervalWithPTM()->setValue(0);
+        SuppressCalculations = false;
+    }
+}
+
+void MainWindow::DoPopupPumpSelected()
+{
+    PopupMenu* popup = PumpPopupMenu();
+    if (popup->count() == 0) {
+        PumpInfoLabel()->setText(QString());
+        return;
+    }
+    // A selection that no pump stands behind (the creation row) applies nothing.
+    if (!PumpsPopupIndexDictionary || !PumpsPopupIndexDictionary->contains(popup->ListIndex()) || !PumpsDictionary)
+        return;
+    CurrentPumpID = PumpsPopupIndexDictionary->value(popup->ListIndex());
+    CurrentPumpDictionary = PumpsDictionary->Value(CurrentPumpID);
+    if (!CurrentPumpDictionary) return;
+    const RecordDictionary& pump = *CurrentPumpDictionary;
+
+    SuppressCalculations = true;
+    ReservoirVolume()->setText(NumberText::Format(FieldValue::Double(pump.Value(QStringLiteral("ReservoirVolume"))), u"####"));
+    PTMGroupBox()->setEnabled(FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM"))));
+    SuppressCalculations = false;
+    CalculateDrugValues();
+
+    auto text = [&pump](const char* column) { return FieldValue::Text(pump.Value(QString::fromLatin1(column))); };
+    auto number = [&pump](const char* column, const char16_t* pattern) {
+        return NumberText::Format(FieldValue::Double(pump.Value(QString::fromLatin1(column))), pattern);
+    };
+    const QStringList lines {
+        QStringLiteral("Manufacturer: ") + text("Manufacturer"),
+        QStringLiteral("Name: ") + text("Name"),
+        QStringLiteral("Model: ") + text("Model"),
+        QStringLiteral("Version: ") + text("Version"),
+        QStringLiteral("Has PTM: ")
+            + (FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM"))) ? QStringLiteral("yes") : QStringLiteral("no")),
+        QStringLiteral("Infusion Rate (ml/d): ") + number("InfusionRate", u"####.0###"),
+        QStringLiteral("Reservoir Volume (ml): ") + number("ReservoirVolume", u"####"),
+        QStringLiteral("Lifespan (yrs): ") + text("Lifespan"),
+        QStringLiteral("Info: ") + text("Info"),
+    };
+    PumpInfoLabel()->setText(lines.join(App::Instance().LineTerminator.isEmpty() ? AppConstants::LF
+                                                                                : App::Instance().LineTerminator));
+}
+
+// ---------------------------------------------------------------- new combination
+
+void MainWindow::DoMenuFileNew()
+{
+    App& app = App::Instance();
+    if (CurrentMedicationCombinationChanged) {
+        if (!app.GetAcceptCancelSheetMessage(
+                QStringLiteral("Medication combination in this window was changed.  Make a new one anyway?"),
+                QStringLiteral("No"), QStringLiteral("Yes")))
+            return;
+    } else if (CurrentMedicationCombinationGroupBox()->isVisible()) {
+        if (!app.GetAcceptCancelSheetMessage(
+                QStringLiteral("You currently have a medication combination open.  Make a new one anyway?"),
+                QStringLiteral("No"), QStringLiteral("Yes")))
+            return;
+    }
+    MakeNewMedicationCombination();
+}
+
+void MainWindow::MakeNewMedicationCombination()
+{
+    SuppressCalculations = true;
+    for (int row = 0; row < NumberOfSelectableDrugs; ++row) {
+        DrugPopupMenu(row)->SetListIndex(0);
+        DesiredDoseSlider(row)->setValue(0);
+        DesiredDoseTextField(row)->setText(QStringLiteral("0"));
+        ConcentrationTextField(row)->setText(QStringLiteral("0"));
+        ActualDailyDoseTextField(row)->setText(QStringLiteral("0"));
+        DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
+    }
+    ConcentrationSlider(0)->setValue(0);
+    ConcentrationTextField(0)->setText(QStringLiteral("0"));
+    ConcentrationInfoLabel()->setText(QStringLiteral("Info: "));
+    RefillIntervalWithoutPTM()->setText(QStringLiteral("0"));
+    RefillIntervalWithPTM()->setText(QStringLiteral("0"));
+    setWindowTitle(UnsavedTitle());
+    CurrentMedicationCombinationID.clear();
+    CurrentMedicationCombinationDictionary.reset();
+    CurrentMedicationCombinationNameField()->setText(QString());
+    CurrentMedicationCombinationInfoField()->setText(QString());
+    CurrentMedicationCombinationGroupBox()->hide();
+    CurrentMedicationCombinationChanged = false;
+    SuppressCalculations = false;
+}
+
+void MainWindow::ClearAllControls()
+{
+    allowDrugToBeSelected = false;
+    SuppressCalculations = true;
+    for (int row = 0; row < RowCount; ++row) {
+        DrugPopupMenu(row)->SetListIndex(0);
+        DesiredDoseSlider(row)->setValue(0);
+        DesiredDoseTextField(row)->setText(QStringLiteral("0"));
+        ConcentrationTextField(row)->setText(QStringLiteral("0"));
+        DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
+    }
+    allowDrugToBeSelected = true;
+    SuppressCalculations = false;
+    CalculateDrugValues();
 }

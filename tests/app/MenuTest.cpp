@@ -116,7 +116,7 @@ protected:
     }
     static void ChooseDrug(MainWindow* main, const char* name)
     {
-        QComboBox* popup = main->DrugPopupMenu(0);
+        PopupMenu* popup = main->DrugPopupMenu(0);
         if (popup->findText(QString::fromLatin1(name)) < 0) popup->addItem(QString::fromLatin1(name));
         popup->setCurrentText(QString::fromLatin1(name));
     }
@@ -137,18 +137,22 @@ protected:
 
 TEST_F(MenuTest, EnablingFollowsTheMainWindowsState)
 {
-    InitSettings();
+    InitDatabase();
     MainWindow* main = ShowMain();
+    // With the shipped drugs and pumps; no combination is stored.
     const QStringList always = {"FileImport", "FilePageSetup", "FilePrintDrugs", "FilePrintPumps", "DrugImport",
-                                "DrugManageAllDrugs", "PumpImport", "PumpManageAllPumps"};
+                                "DrugExport", "DrugManageAllDrugs", "PumpImport", "PumpExport", "PumpManageAllPumps"};
 
     // A new, never-saved combination without a drug and without changes.
     app().EnableMenus(true);
     EXPECT_EQ(EnabledFileDrugPump(), always);
     EXPECT_TRUE(FileCloseWindow()->isEnabled());
 
-    // In a never-saved combination Save follows Save As: a drug in row 0 is enough.
+    // In a never-saved combination Save follows Save As: a drug in row 0 is
+    // enough, changed or not.
     ChooseDrug(main, "Morphine");
+    EXPECT_TRUE(main->CurrentMedicationCombinationChanged) << "choosing a drug is a change";
+    main->CurrentMedicationCombinationChanged = false;
     app().EnableMenus(true);
     EXPECT_TRUE(FileSave()->isEnabled());
     EXPECT_TRUE(FileSaveAs()->isEnabled());
@@ -184,8 +188,7 @@ TEST_F(MenuTest, EnablingFollowsTheMainWindowsState)
 
 TEST_F(MenuTest, ItemsThatNeedRowsFollowTheTableCounts)
 {
-    InitSettings();
-    app().DatabaseHelper->OpenDatabase();
+    InitDatabase();
     ShowMain();
     auto enabled = [] {
         App::Instance().EnableMenus(true);
@@ -211,7 +214,7 @@ TEST_F(MenuTest, ItemsThatNeedRowsFollowTheTableCounts)
 
 TEST_F(MenuTest, AnotherWindowInFrontSwitchesTheCalculatorItemsOff)
 {
-    InitSettings();
+    InitDatabase();
     MainWindow* main = ShowMain();
     main->CurrentMedicationCombinationChanged = true;
     ChooseDrug(main, "Morphine");
@@ -238,7 +241,7 @@ TEST_F(MenuTest, AnotherWindowInFrontSwitchesTheCalculatorItemsOff)
 
 TEST_F(MenuTest, AShortcutActsExactlyWhenItsItemWouldBeEnabled)
 {
-    InitSettings();
+    InitDatabase();
     MainWindow* main = ShowMain();
     int saves = 0;
     Menu::Instance().BindForWindow(main, "FileSave", [&saves] { return ++saves > 0; });
@@ -273,7 +276,7 @@ TEST_F(MenuTest, EditItemsActOnTheFocusedTextField)
 
 TEST_F(MenuTest, QuitClosesTheMainWindowAndEndsTheProgram)
 {
-    InitSettings();
+    InitDatabase();
     const int status = RunInEventLoop([&] {
         ShowMain();
         Menu::Instance().Route("FileQuit");
@@ -284,7 +287,7 @@ TEST_F(MenuTest, QuitClosesTheMainWindowAndEndsTheProgram)
 
 TEST_F(MenuTest, CloseWindowClosesTheMainWindowThroughItsOwnHandler)
 {
-    InitSettings();
+    InitDatabase();
     const int status = RunInEventLoop([&] {
         MainWindow* main = ShowMain();
         EXPECT_TRUE(Menu::Instance().HasWindowHandler(main, "FileCloseWindow"));

@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 
 #include "app/App.h"
+#include "database/DatabaseHelperClass.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -53,6 +54,13 @@ void AppFixture::InitSettings()
     ASSERT_EQ(app().CheckPreferences(), QString());
     ASSERT_EQ(app().CheckConfigurations(), QString());
     ASSERT_EQ(app().CheckApplicationData(), QString());
+}
+
+void AppFixture::InitDatabase()
+{
+    InitSettings();
+    app().DatabaseHelper->OpenDatabase();
+    ASSERT_TRUE(app().DatabaseHelper->MainDatabase && app().DatabaseHelper->MainDatabase->IsConnected());
 }
 
 int AppFixture::RunInEventLoop(const std::function<void()>& function)

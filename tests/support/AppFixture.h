@@ -26,6 +26,8 @@ protected:
     // Sets the folders and names and loads the three settings files, as
     // start-up does, without showing anything.
     void InitSettings();
+    // The settings and a fresh database with the shipped drugs and pumps.
+    void InitDatabase();
     // Runs the function inside the application's event loop and returns the
     // loop's exit code: 0 when the program shut down, 99 when the function
     // returned with the program still running.
