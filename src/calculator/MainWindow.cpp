@@ -181,9 +181,10 @@ void MainWindow::CreateControls()
         control->setGeometry(QRect(QPoint(left, top) - origins.value(parent), QSize(width, height)));
         origins.insert(control, QPoint(left, top));
     };
+    // Sizes are pixels, as the layout was drawn for.
     auto sized = [](QWidget* control, int size, bool bold = false) {
         QFont font = control->font();
-        font.setPointSize(size);
+        font.setPixelSize(size);
         font.setBold(bold);
         control->setFont(font);
     };
