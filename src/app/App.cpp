@@ -335,7 +335,7 @@ void App::EnableMenus(bool)
     if (!main) return;
 
     const bool changed = main->CurrentMedicationCombinationChanged;
-    const bool savedShown = main->CurrentMedicationCombinationGroupBox()->isVisible();
+    const bool savedShown = !main->CurrentMedicationCombinationGroupBox()->isHidden();
     const bool drugChosen =
         main->DrugPopupMenu(0)->currentText().compare(QStringLiteral("<Select Drug>"), Qt::CaseInsensitive) != 0;
     const bool neverSaved = main->CurrentMedicationCombinationID.isEmpty();

@@ -447,7 +447,7 @@ bool MainWindow::Event_CancelClose()
             QStringLiteral("Medication combination in this window was changed.  Close window anyway?"),
             QStringLiteral("No"), QStringLiteral("Yes"));
     }
-    if (CurrentMedicationCombinationGroupBox()->isVisible()) {
+    if (!CurrentMedicationCombinationGroupBox()->isHidden()) {
         return !app.GetAcceptCancelSheetMessage(
             QStringLiteral("You currently have a medication combination open.  Close window anyway?"),
             QStringLiteral("No"), QStringLiteral("Yes"));
@@ -873,7 +873,7 @@ void MainWindow::DoMenuFileNew()
                 QStringLiteral("Medication combination in this window was changed.  Make a new one anyway?"),
                 QStringLiteral("No"), QStringLiteral("Yes")))
             return;
-    } else if (CurrentMedicationCombinationGroupBox()->isVisible()) {
+    } else if (!CurrentMedicationCombinationGroupBox()->isHidden()) {
         if (!app.GetAcceptCancelSheetMessage(
                 QStringLiteral("You currently have a medication combination open.  Make a new one anyway?"),
                 QStringLiteral("No"), QStringLiteral("Yes")))

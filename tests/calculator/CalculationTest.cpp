@@ -1,0 +1,166 @@
+#include "calculator/CalculatorFixture.h"
+
+#include "app/App.h"
+
+namespace {
+
+class CalculationTest : public CalculatorFixture {
+protected:
+    // Rows 0 and 1 with drugs, then the pump block and doses of an example.
+    void Example(const char* dose0, const char* concentration0, const char* dose1)
+    {
+        Choose(0, QStringLiteral("Morphine"));
+        Choose(1, QStringLiteral("Clonidine"));
+        SetPumpBlock(20, 10, 4);
+        Type(w->DesiredDoseTextField(0), QString::fromLatin1(dose0));
+        Type(w->ConcentrationTextField(0), QString::fromLatin1(concentration0));
+        Type(w->DesiredDoseTextField(1), QString::fromLatin1(dose1));
+    }
+    QString Rate() const { return w->RateTextField()->text(); }
+    QString Actual(int row) const { return w->ActualDailyDoseTextField(row)->text(); }
+    QString Concentration(int row) const { return w->ConcentrationTextField(row)->text(); }
+    QString Without() const { return w->RefillIntervalWithoutPTM()->text(); }
+    QString With() const { return w->RefillIntervalWithPTM()->text(); }
+};
+
+TEST_F(CalculationTest, WorkedExampleOne)
+{
+    Example("1", "2", "3");
+    EXPECT_EQ(Rate(), u".5000");
+    EXPECT_EQ(Actual(0), u"1.6000");
+    EXPECT_EQ(Concentration(1), u"6.0000");
+    EXPECT_EQ(Actual(1), u"4.8000");
+    EXPECT_EQ(Without(), u"40");
+    EXPECT_EQ(With(), u"25");
+}
+
+TEST_F(CalculationTest, WorkedExampleTwoWorksWithTheFourDecimalsShown)
+{
+    Example("10", "3", "4");
+    EXPECT_EQ(Rate(), u"3.3333");
+    EXPECT_EQ(Actual(0), u"15.9999") << "the rate is used as shown, 3.3333";
+    EXPECT_EQ(Concentration(1), u"1.2000");
+    EXPECT_EQ(Actual(1), u"6.4000");
+    EXPECT_EQ(Without(), u"6");
+    EXPECT_EQ(With(), u"3") << "3.75 days is 3 whole days, never 4";
+}
+
+TEST_F(CalculationTest, NoIndependentDrugGivesRateZeroAndDividesByIt)
+{
+    Example("1", "2", "3");
+    Choose(0, MainWindow::SelectDrugText());
+    EXPECT_EQ(Rate(), u"0");
+    EXPECT_FALSE(w->RateTextField()->isEnabled());
+    EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Clonidine") << "the dependent drugs keep theirs";
+    // The row-0 fields were cleared when the drug was taken away.
+    EXPECT_EQ(Actual(0), u"0");
+    EXPECT_EQ(Concentration(1), u"INF");
+    EXPECT_EQ(Without(), u"2147483647");
+}
+
+TEST_F(CalculationTest, WithNoDrugAnywhereTheRefillIntervalsKeepTheirValues)
+{
+    Example("1", "2", "3");
+    Choose(1, MainWindow::SelectDrugText());
+    Choose(0, MainWindow::SelectDrugText());
+    EXPECT_EQ(Rate(), u"0");
+    EXPECT_EQ(Without(), u"40");
+    EXPECT_EQ(With(), u"25");
+}
+
+TEST_F(CalculationTest, ARowWithoutADrugIsSkippedAndTheRowsAfterItComputed)
+{
+    Example("1", "2", "3");
+    Choose(3, QStringLiteral("Fentanyl"));
+    Type(w->DesiredDoseTextField(3), QStringLiteral("0.5"));
+    EXPECT_EQ(Concentration(2), u"0");
+    EXPECT_EQ(Actual(2), u"0");
+    EXPECT_EQ(Concentration(3), u"1.0000");
+    EXPECT_EQ(Actual(3), u".8000");
+}
+
+struct EdgeCase {
+    const char* what;
+    int reservoir, percent, lockout;
+    const char *dose0, *concentration0, *dose1;
+    const char *rate, *actual0, *concentration1, *actual1, *without, *with;
+};
+
+TEST_F(CalculationTest, EdgeCasesOfTheArithmetic)
+{
+    const EdgeCase cases[] = {
+        {"percent 0: no bolus, both intervals equal", 20, 0, 4, "1", "2", "3", ".5000", "1.0000", "6.0000", "3.0000",
+         "40", "40"},
+        {"lockout 0: a bolus without end", 20, 10, 0, "1", "2", "3", ".5000", "INF", "6.0000", "INF", "40", "0"},
+        {"lockout 0 and percent 0: undefined", 20, 0, 0, "1", "2", "3", ".5000", "NAN", "6.0000", "NAN", "40", "0"},
+        // INF × 0 is undefined: the infusion part of a dose at an infinite rate.
+        {"concentration 0: the rate has no bound", 20, 10, 4, "1", "0", "3", "INF", "NAN", ".0000", "NAN", "0", "0"},
+        {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", ".0000", ".0000", "INF", "NAN", "2147483647",
+         "2147483647"},
+        {"a rate below 0.00005 is written as 0", 20, 10, 4, "0.0001", "10", "3", ".0000", ".0001", "INF", "NAN",
+         "2147483647", "2147483647"},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose(0, QStringLiteral("Morphine"));
+        Choose(1, QStringLiteral("Clonidine"));
+        SetPumpBlock(c.reservoir, c.percent, c.lockout);
+        Type(w->DesiredDoseTextField(0), QString::fromLatin1(c.dose0));
+        Type(w->ConcentrationTextField(0), QString::fromLatin1(c.concentration0));
+        Type(w->DesiredDoseTextField(1), QString::fromLatin1(c.dose1));
+        EXPECT_EQ(Rate(), QString::fromLatin1(c.rate));
+        EXPECT_EQ(Actual(0), QString::fromLatin1(c.actual0));
+        EXPECT_EQ(Concentration(1), QString::fromLatin1(c.concentration1));
+        EXPECT_EQ(Actual(1), QString::fromLatin1(c.actual1));
+        EXPECT_EQ(Without(), QString::fromLatin1(c.without));
+        EXPECT_EQ(With(), QString::fromLatin1(c.with));
+    }
+}
+
+TEST_F(CalculationTest, APercentTypedAbove100Becomes100)
+{
+    Example("1", "2", "3");
+    Type(w->PTMPercentDailyDose(), QStringLiteral("150"));
+    EXPECT_EQ(w->PTMPercentDailyDose()->text(), u"100");
+    // 0.5 + 0.5 × 1 × 24 × 6 / 24 = 3.5 ml a day.
+    EXPECT_EQ(With(), u"5");
+    EXPECT_EQ(Actual(0), u"7.0000");
+}
+
+TEST_F(CalculationTest, PTMSettingsCountAlsoWhenThePumpHasNoBolusDevice)
+{
+    AddPump(QStringLiteral("Acme"), QStringLiteral("Flow"), QStringLiteral("F1"), false, 1.0, 20);
+    w->SetPumpPopupMenu(false, QString());
+    PopupMenu* pumps = w->PumpPopupMenu();
+    pumps->SetListIndex(pumps->findText(QStringLiteral("Acme Flow (F1)")));
+    EXPECT_FALSE(w->PTMGroupBox()->isEnabled());
+    EXPECT_FALSE(w->PTMLockoutHours()->isEnabled());
+    Example("1", "2", "3");
+    EXPECT_EQ(With(), u"25");
+}
+
+TEST_F(CalculationTest, SuppressedCalculationsChangeNoField)
+{
+    Example("1", "2", "3");
+    w->SuppressCalculations = true;
+    w->ReservoirVolume()->setText(QStringLiteral("40"));
+    w->CalculateDrugValues();
+    EXPECT_EQ(Without(), u"40");
+    w->SuppressCalculations = false;
+    w->CalculateDrugValues();
+    EXPECT_EQ(Without(), u"80");
+}
+
+TEST_F(CalculationTest, WritingAComputedFieldNeverStartsASecondCalculation)
+{
+    Example("1", "2", "3");
+    // A result field's change reaches no calculation: what it shows stays.
+    w->ConcentrationTextField(1)->setText(QStringLiteral("99"));
+    w->RateTextField()->setText(QStringLiteral("7"));
+    w->RefillIntervalWithPTM()->setText(QStringLiteral("1"));
+    EXPECT_EQ(Concentration(1), u"99");
+    EXPECT_EQ(Actual(1), u"4.8000");
+    EXPECT_EQ(With(), u"1");
+}
+
+}  // namespace

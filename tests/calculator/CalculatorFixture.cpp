@@ -1,0 +1,69 @@
+#include "calculator/CalculatorFixture.h"
+
+#include "app/App.h"
+#include "database/DatabaseHelperClass.h"
+
+void CalculatorFixture::SetUp()
+{
+    AppFixture::SetUp();
+    InitDatabase();
+    w = MainWindow::Instance();
+}
+
+void CalculatorFixture::Choose(int row, const QString& drug)
+{
+    PopupMenu* popup = w->DrugPopupMenu(row);
+    const int index = popup->findText(drug);
+    ASSERT_GE(index, 0) << drug.toStdString();
+    popup->SetListIndex(index);
+}
+
+void CalculatorFixture::Type(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+}
+
+void CalculatorFixture::AddDrug(const QString& name, double maximumDose, double startingDose, double maximumConcentration)
+{
+    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseRecord drug;
+    drug.Column(QStringLiteral("DrugID"), db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), name));
+    drug.Column(QStringLiteral("Name"), name);
+    drug.Column(QStringLiteral("Info"), QStringLiteral("test drug"));
+    drug.Column(QStringLiteral("MaximumDose"), maximumDose);
+    drug.Column(QStringLiteral("StartingDose"), startingDose);
+    drug.Column(QStringLiteral("MaximumConcentration"), maximumConcentration);
+    drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
+    db.InsertRecord(QStringLiteral("Drugs"), drug);
+    db.TransactionCommit();
+    w->SetDrugPopupMenu();
+}
+
+QString CalculatorFixture::AddPump(const QString& manufacturer, const QString& name, const QString& model, bool hasPTM,
+                                   double infusionRate, int reservoirVolume, bool isDefault)
+{
+    DatabaseHelperClass& db = *app().DatabaseHelper;
+    const QString id = db.GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), name);
+    DatabaseRecord pump;
+    pump.Column(QStringLiteral("PumpID"), id);
+    pump.Column(QStringLiteral("Manufacturer"), manufacturer);
+    pump.Column(QStringLiteral("Name"), name);
+    pump.Column(QStringLiteral("Model"), model);
+    pump.Column(QStringLiteral("Version"), QStringLiteral("1.0"));
+    pump.Column(QStringLiteral("Lifespan"), QStringLiteral("4-7 years"));
+    pump.Column(QStringLiteral("Info"), QStringLiteral("x"));
+    pump.Column(QStringLiteral("HasPTM"), hasPTM);
+    pump.Column(QStringLiteral("InfusionRate"), infusionRate);
+    pump.Column(QStringLiteral("ReservoirVolume"), reservoirVolume);
+    pump.Column(QStringLiteral("DefaultPump"), isDefault);
+    db.InsertRecord(QStringLiteral("Pumps"), pump);
+    db.TransactionCommit();
+    return id;
+}
+
+void CalculatorFixture::SetPumpBlock(int reservoir, int percent, int lockout)
+{
+    Type(w->ReservoirVolume(), QString::number(reservoir));
+    Type(w->PTMPercentDailyDose(), QString::number(percent));
+    Type(w->PTMLockoutHours(), QString::number(lockout));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "calculator/MainWindow.h"
+#include "support/AppFixture.h"
+
+// The calculator window over a fresh seeded database.
+class CalculatorFixture : public AppFixture {
+protected:
+    void SetUp() override;
+
+    MainWindow* w = nullptr;
+
+    // Chooses the drug by name in the row, as the user would in its popup.
+    void Choose(int row, const QString& drug);
+    // Puts a text into a field as typing would end with it.
+    static void Type(QLineEdit* field, const QString& text);
+    // A drug of our own in the library, with the popups refilled.
+    void AddDrug(const QString& name, double maximumDose, double startingDose, double maximumConcentration);
+    // A pump of our own; returns its identifier.
+    QString AddPump(const QString& manufacturer, const QString& name, const QString& model, bool hasPTM,
+                    double infusionRate, int reservoirVolume, bool isDefault = false);
+    // The pump block and PTM settings of the worked examples.
+    void SetPumpBlock(int reservoir, int percent, int lockout);
+};

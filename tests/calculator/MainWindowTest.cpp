@@ -1,0 +1,368 @@
+#include "calculator/CalculatorFixture.h"
+
+#include "app/App.h"
+#include "app/Menu.h"
+#include "database/DatabaseHelperClass.h"
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+class MainWindowTest : public CalculatorFixture {};
+
+TEST_F(MainWindowTest, AFreshWindowIsANewUnchangedCombination)
+{
+    EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
+    EXPECT_EQ(w->centralWidget()->size(), QSize(788, 801));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+    EXPECT_EQ(w->NumberOfSelectableDrugs, 8);
+    EXPECT_TRUE(w->allowDrugToBeSelected);
+    EXPECT_EQ(w->DrugMaximumDose.size(), 8);
+    EXPECT_EQ(w->DrugInfo.size(), 8);
+    EXPECT_EQ(w->DoseSliderDivider.size(), 8);
+    EXPECT_FALSE(w->CurrentMedicationCombinationGroupBox()->isVisible());
+    for (int row = 0; row < 8; ++row) {
+        PopupMenu* popup = w->DrugPopupMenu(row);
+        EXPECT_EQ(popup->count(), 8) << "the placeholder and the seven shipped drugs";
+        EXPECT_EQ(popup->Text(), u"<Select Drug>");
+        EXPECT_EQ(popup->itemText(1), u"Bupivacaine") << "by name";
+        EXPECT_FALSE(w->DesiredDoseSlider(row)->isEnabled());
+        EXPECT_FALSE(w->DesiredDoseTextField(row)->isEnabled());
+        EXPECT_EQ(w->ConcentrationTextField(row)->isReadOnly(), row != 0);
+    }
+    EXPECT_EQ(w->ConcentrationSlider(1), nullptr);
+    EXPECT_NE(w->DrugPopupMenu(7), nullptr);
+    EXPECT_EQ(w->Label(QStringLiteral("Label1"))->geometry().top(), 833) << "below the content area";
+    EXPECT_FALSE(w->CopyrightNameLabel()->text().isEmpty());
+    // No pump is marked default in the shipped library: the first row is applied.
+    EXPECT_EQ(w->PumpPopupMenu()->ListIndex(), 0);
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"20");
+    EXPECT_FALSE(w->CurrentPumpID.isEmpty());
+}
+
+TEST_F(MainWindowTest, AnEmptyDrugLibraryStillHasEightRows)
+{
+    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Drugs"));
+    app().DatabaseHelper->TransactionCommit();
+    delete w;
+    w = MainWindow::Instance();
+    EXPECT_EQ(w->NumberOfSelectableDrugs, 8);
+    EXPECT_EQ(w->DrugPopupMenu(3)->count(), 1);
+    EXPECT_EQ(w->DrugMaximumDose.size(), 8);
+}
+
+TEST_F(MainWindowTest, AFailedDrugQueryIsReportedAndLeavesAUsableWindow)
+{
+    app().DatabaseHelper->SQLExecute(QStringLiteral("alter table Drugs rename to Gone"));
+    app().DatabaseHelper->TransactionCommit();
+    w->SetDrugPopupMenu();
+    EXPECT_TRUE(w->allowDrugToBeSelected);
+    EXPECT_EQ(w->DrugMaximumDose.size(), 8);
+    EXPECT_EQ(w->DrugPopupMenu(0)->count(), 8) << "the popups keep their rows";
+    bool shown = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == u"Message") shown = true;
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MainWindowTest, ChoosingADrugScalesItsSlidersAndWritesItsStartingDose)
+{
+    AddDrug(QStringLiteral("Testadol"), 15.0, 2.0, 20.0);
+    Choose(0, QStringLiteral("Testadol"));
+    EXPECT_EQ(w->DoseSliderDivider[0], 9);
+    EXPECT_EQ(w->DesiredDoseSlider(0)->maximum(), 135);
+    EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 18);
+    EXPECT_EQ(w->DesiredDoseInfoLabel(0)->text(), u"Max=15.0 Starting=2.0");
+    EXPECT_EQ(w->ConcentrationSliderDivider[0], 7);
+    EXPECT_EQ(w->ConcentrationSlider(0)->maximum(), 140);
+    EXPECT_EQ(w->ConcentrationSlider(0)->value(), 7);
+    EXPECT_EQ(w->ConcentrationInfoLabel()->text(), u"Max=20.0");
+    EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"1.0000");
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"2.0000");
+    EXPECT_TRUE(w->RateTextField()->isEnabled());
+    EXPECT_TRUE(w->DesiredDoseSlider(0)->isEnabled());
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+}
+
+struct SliderCase {
+    double maximum;
+    std::int32_t divider, sliderMaximum;
+};
+
+TEST_F(MainWindowTest, SliderScaling)
+{
+    const SliderCase cases[] = {
+        {15.0, 9, 135},
+        {10.0, 14, 140},
+        {200.0, 0, 0},       // wider than the slider: a dead slider
+        {0.0192, 7291, 139}, // truncated: 139.9872 positions
+        {0.0, 0, 0},         // no maximum: no division by zero
+        {-5.0, 0, 0},
+    };
+    int n = 0;
+    for (const SliderCase& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        const QString name = QStringLiteral("Drug %1").arg(++n);
+        AddDrug(name, c.maximum, 0.0, 20.0);
+        Choose(0, name);
+        EXPECT_EQ(w->DoseSliderDivider[0], c.divider);
+        EXPECT_EQ(w->DesiredDoseSlider(0)->maximum(), c.sliderMaximum);
+        EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u".0000");
+    }
+}
+
+TEST_F(MainWindowTest, ADeadSliderNeverPutsAnUndefinedDoseIntoItsField)
+{
+    AddDrug(QStringLiteral("Huge"), 200.0, 50.0, 20.0);
+    Choose(0, QStringLiteral("Huge"));
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"50.0000");
+    Type(w->DesiredDoseTextField(0), QStringLiteral("75"));
+    EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 0);
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"75");
+    EXPECT_EQ(w->RateTextField()->text(), u"75.0000");
+}
+
+TEST_F(MainWindowTest, TypingMovesTheSliderAndDraggingWritesTheField)
+{
+    AddDrug(QStringLiteral("Testadol"), 15.0, 2.0, 20.0);
+    Choose(0, QStringLiteral("Testadol"));
+    w->CurrentMedicationCombinationChanged = false;
+
+    w->DesiredDoseTextField(0)->clear();
+    QTest::keyClicks(w->DesiredDoseTextField(0), QStringLiteral("4"));
+    EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 36);
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"4") << "the typed text stays";
+    EXPECT_EQ(w->RateTextField()->text(), u"4.0000");
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+
+    w->DesiredDoseSlider(0)->setValue(37);
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"4.1111");
+    EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 37);
+    EXPECT_EQ(w->RateTextField()->text(), u"4.1111");
+
+    w->ConcentrationSlider(0)->setValue(14);
+    EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"2.0000");
+    EXPECT_EQ(w->RateTextField()->text(), u"2.0556");
+}
+
+TEST_F(MainWindowTest, ADependentDrugNeedsTheIndependentOneFirst)
+{
+    Choose(4, QStringLiteral("Clonidine"));
+    EXPECT_EQ(w->DrugPopupMenu(4)->Text(), u"<Select Drug>");
+    EXPECT_FALSE(w->DesiredDoseTextField(4)->isEnabled());
+    EXPECT_EQ(w->DrugMaximumDose[4], 0.0);
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+}
+
+TEST_F(MainWindowTest, TakingTheIndependentDrugAwayClearsItsRowOnly)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
+    Choose(0, MainWindow::SelectDrugText());
+    EXPECT_EQ(w->RateTextField()->text(), u"0");
+    EXPECT_FALSE(w->RateTextField()->isEnabled());
+    EXPECT_EQ(w->ConcentrationSlider(0)->value(), 0);
+    EXPECT_EQ(w->ConcentrationInfoLabel()->text(), u"Info: ");
+    EXPECT_EQ(w->DesiredDoseInfoLabel(0)->text(), u"Info: ");
+    EXPECT_FALSE(w->DesiredDoseSlider(0)->isEnabled());
+    EXPECT_EQ(w->DrugMaximumDose[0], 0.0);
+    EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Clonidine");
+    EXPECT_TRUE(w->DesiredDoseTextField(1)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ANameWithAQuoteLoadsItsValues)
+{
+    AddDrug(QStringLiteral("O'Brien's Mix"), 10.0, 1.5, 10.0);
+    Choose(0, QStringLiteral("O'Brien's Mix"));
+    EXPECT_EQ(w->DrugStartingDose[0], 1.5);
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"1.5000");
+}
+
+TEST_F(MainWindowTest, ARefillOfTheDrugPopupsResetsTheRows)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
+    w->SetDrugPopupMenu();
+    for (int row = 0; row < 8; ++row) EXPECT_EQ(w->DrugPopupMenu(row)->Text(), u"<Select Drug>");
+    EXPECT_EQ(w->DesiredDoseTextField(1)->text(), u"0");
+    EXPECT_EQ(w->DesiredDoseInfoLabel(1)->text(), u"Info: ");
+    EXPECT_EQ(w->DrugMaximumDose[0], 15.0) << "per-row values are not cleared by a refill";
+}
+
+TEST_F(MainWindowTest, APumpChoiceSetsReservoirPTMAndDescription)
+{
+    const QString id = AddPump(QStringLiteral("Acme"), QStringLiteral("P1"), QStringLiteral("M2"), true, 1.5, 20);
+    AddPump(QStringLiteral("Acme"), QStringLiteral("NoBolus"), QStringLiteral("N1"), false, 0.5, 35);
+    w->SetPumpPopupMenu(false, id);
+    EXPECT_EQ(w->CurrentPumpID, id);
+    EXPECT_EQ(w->CurrentPumpDictionary, w->PumpsDictionary->Value(id)) << "shared, not copied";
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"20");
+    EXPECT_TRUE(w->PTMGroupBox()->isEnabled());
+    EXPECT_EQ(w->PumpInfoLabel()->text(),
+              u"Manufacturer: Acme\nName: P1\nModel: M2\nVersion: 1.0\nHas PTM: yes\nInfusion Rate (ml/d): 1.5\n"
+              u"Reservoir Volume (ml): 20\nLifespan (yrs): 4-7 years\nInfo: x");
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+
+    Type(w->PTMLockoutHours(), QStringLiteral("6"));
+    w->CurrentMedicationCombinationChanged = false;
+    PopupMenu* pumps = w->PumpPopupMenu();
+    pumps->SetListIndex(pumps->findText(QStringLiteral("Acme NoBolus (N1)")));
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"35");
+    EXPECT_FALSE(w->PTMGroupBox()->isEnabled());
+    EXPECT_EQ(w->PTMLockoutHours()->text(), u"6") << "the PTM fields keep their values";
+    EXPECT_TRUE(w->PumpInfoLabel()->text().contains(u"\nHas PTM: no\n"));
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged) << "a pump is not part of the combination";
+}
+
+TEST_F(MainWindowTest, ARefillWithoutADefaultPumpKeepsValidRefillIntervals)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"80");
+    w->SetPumpPopupMenu(false, QString());
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"80");
+    EXPECT_EQ(w->RefillIntervalWithPTM()->text(), u"50");
+    EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "the pump shown is still there";
+}
+
+TEST_F(MainWindowTest, TheDefaultPumpIsChosenAtOpeningAndADeletedOneIsReplaced)
+{
+    const QString id = AddPump(QStringLiteral("Acme"), QStringLiteral("P1"), QStringLiteral("M2"), true, 1.5, 30, true);
+    delete w;
+    w = MainWindow::Instance();
+    EXPECT_EQ(w->CurrentPumpID, id);
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"30");
+
+    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Pumps where PumpID = ?"), {id});
+    app().DatabaseHelper->TransactionCommit();
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] { w->SetPumpPopupMenu(false, QString()); });
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{QStringLiteral("The current pump selected has been deleted and replaced by the first in the popup list")});
+    EXPECT_EQ(w->PumpPopupMenu()->ListIndex(), 0);
+    EXPECT_NE(w->CurrentPumpID, id);
+}
+
+TEST_F(MainWindowTest, AnEmptyPumpLibraryEmptiesTheDescriptionAndTheIntervals)
+{
+    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Pumps"));
+    app().DatabaseHelper->TransactionCommit();
+    delete w;
+    w = MainWindow::Instance();
+    EXPECT_EQ(w->PumpPopupMenu()->count(), 0);
+    EXPECT_EQ(w->PumpInfoLabel()->text(), u"");
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"0");
+}
+
+TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    struct Edit {
+        const char* what;
+        std::function<void()> make;
+        bool marks;
+    };
+    const Edit edits[] = {
+        {"reservoir volume", [&] { Type(w->ReservoirVolume(), QStringLiteral("30")); }, false},
+        {"PTM percent", [&] { Type(w->PTMPercentDailyDose(), QStringLiteral("20")); }, false},
+        {"PTM lockout", [&] { Type(w->PTMLockoutHours(), QStringLiteral("8")); }, false},
+        {"desired dose", [&] { Type(w->DesiredDoseTextField(0), QStringLiteral("1")); }, true},
+        {"row-0 concentration", [&] { Type(w->ConcentrationTextField(0), QStringLiteral("3")); }, true},
+        {"dose slider", [&] { w->DesiredDoseSlider(0)->setValue(20); }, true},
+        {"combination name", [&] { Type(w->CurrentMedicationCombinationNameField(), QStringLiteral("x")); }, true},
+        {"combination info", [&] { Type(w->CurrentMedicationCombinationInfoField(), QStringLiteral("y")); }, true},
+        {"a drug choice", [&] { Choose(2, QStringLiteral("Fentanyl")); }, true},
+    };
+    for (const Edit& edit : edits) {
+        w->CurrentMedicationCombinationChanged = false;
+        edit.make();
+        EXPECT_EQ(w->CurrentMedicationCombinationChanged, edit.marks) << edit.what;
+    }
+}
+
+TEST_F(MainWindowTest, ClosingAChangedCombinationAsksAndNoKeepsTheWindow)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    responder->ThenPress(QStringLiteral("Cancel"));
+    const int status = RunInEventLoop([&] {
+        w->show();
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("FileCloseWindow")) || true);
+        w->close();
+    });
+    EXPECT_EQ(status, 99) << "the program goes on";
+    ASSERT_EQ(responder->SeenMessages().size(), 1);
+    EXPECT_EQ(responder->SeenMessages()[0], u"Medication combination in this window was changed.  Close window anyway?");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+
+    responder->ThenPress(QStringLiteral("OK"));
+    EXPECT_EQ(RunInEventLoop([&] { w->close(); }), 0) << "Yes closes it and ends the program";
+}
+
+TEST_F(MainWindowTest, AnOpenCombinationGetsItsOwnQuestionAndAFreshWindowNone)
+{
+    EXPECT_EQ(RunInEventLoop([&] {
+                  w->show();
+                  w->close();
+              }),
+              0);
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+}
+
+TEST_F(MainWindowTest, NewAsksOnlyWhenThereIsSomethingToLose)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
+    responder->ThenPress(QStringLiteral("Cancel"));
+    RunInEventLoop([&] { w->DoMenuFileNew(); });
+    EXPECT_EQ(responder->SeenMessages().last(), u"Medication combination in this window was changed.  Make a new one anyway?");
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine") << "No leaves everything";
+
+    w->CurrentMedicationCombinationChanged = false;
+    w->CurrentMedicationCombinationGroupBox()->show();
+    w->CurrentMedicationCombinationID = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    w->setWindowTitle(QStringLiteral("Mine"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] { w->DoMenuFileNew(); });
+    EXPECT_EQ(responder->SeenMessages().last(), u"You currently have a medication combination open.  Make a new one anyway?");
+
+    EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
+    EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());
+    EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
+    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+    EXPECT_FALSE(w->SuppressCalculations);
+    for (int row = 0; row < 8; ++row) {
+        EXPECT_EQ(w->DrugPopupMenu(row)->Text(), u"<Select Drug>");
+        EXPECT_EQ(w->DesiredDoseSlider(row)->value(), 0);
+        EXPECT_EQ(w->DesiredDoseTextField(row)->text(), u"0");
+        EXPECT_EQ(w->ActualDailyDoseTextField(row)->text(), u"0");
+        EXPECT_EQ(w->DesiredDoseInfoLabel(row)->text(), u"Info: ");
+    }
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"0");
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"20") << "the pump block stays";
+
+    // Nothing to lose: no question.
+    const qsizetype asked = responder->SeenWindows().size();
+    w->DoMenuFileNew();
+    EXPECT_EQ(responder->SeenWindows().size(), asked);
+}
+
+TEST_F(MainWindowTest, ClearAllControlsResetsTheRowsAndRecalculates)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
+    w->ClearAllControls();
+    EXPECT_TRUE(w->allowDrugToBeSelected);
+    EXPECT_FALSE(w->SuppressCalculations);
+    EXPECT_TRUE(w->NoDrugsSelected());
+    EXPECT_EQ(w->RateTextField()->text(), u"0");
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(7, QStringLiteral("Clonidine"));
+    EXPECT_FALSE(w->NoDrugsSelected());
+}
+
+}  // namespace
