@@ -289,7 +289,6 @@ TEST_F(MainWindowTest, ClosingAChangedCombinationAsksAndNoKeepsTheWindow)
     responder->ThenPress(QStringLiteral("Cancel"));
     const int status = RunInEventLoop([&] {
         w->show();
-        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("FileCloseWindow")) || true);
         w->close();
     });
     EXPECT_EQ(status, 99) << "the program goes on";
