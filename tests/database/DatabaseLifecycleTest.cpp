@@ -386,6 +386,31 @@ TEST_F(DatabaseLifecycleTest, OneRebuildPerRun)
     EXPECT_EQ(ReadFile(DatabaseFile()), old);
 }
 
+TEST_F(DatabaseLifecycleTest, ResettingTheDatabaseBacksItUpFirstAndKeepsItWhenItCannot)
+{
+    OpenFresh();
+    db().SQLExecute(QStringLiteral("delete from Drugs"));
+    db().TransactionCommit();
+    const QByteArray emptied = ReadFile(DatabaseFile());
+
+    db().DeleteAndCreateNewDatabase();
+    ASSERT_EQ(Backups().size(), 1);
+    EXPECT_EQ(ReadFile(QDir(BackupFolder()).filePath(Backups().first())), emptied);
+    EXPECT_EQ(db().GetRecordCount(QStringLiteral("Drugs")), 7);
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+
+    // No backup folder: the file stays, and the user is told.
+    db().SQLExecute(QStringLiteral("delete from Pumps"));
+    db().TransactionCommit();
+    QDir(BackupFolder()).removeRecursively();
+    WriteFile(BackupFolder(), "x");
+    db().DeleteAndCreateNewDatabase();
+    EXPECT_EQ(db().GetRecordCount(QStringLiteral("Pumps")), 0) << "the old file is still the open one";
+    EXPECT_EQ(db().GetRecordCount(QStringLiteral("Drugs")), 7);
+    const QStringList shown = ShownMessageWindows();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Error. The database file could not be backed up, so it was not replaced.")});
+}
+
 TEST_F(DatabaseLifecycleTest, TwoBackupsWithinOneTickGetTwoNamesAndBothHoldTheFile)
 {
     OpenFresh();

@@ -1,11 +1,8 @@
 #include "app/App.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
-#include "dialogs/MessageWindow.h"
 #include "support/DatabaseFixture.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <cmath>
 #include <limits>
 
@@ -218,11 +215,7 @@ TEST_F(DatabaseStatementsTest, ADatabaseErrorIsShownWithOrWithoutARollback)
     InsertCombination(QStringLiteral("A"), QStringLiteral("pending"));
     db().DisplayDatabaseError(false, QStringLiteral("Something went wrong"), false);
     EXPECT_TRUE(db().MainDatabase->InTransaction()) << "no rollback was asked for";
-    QStringList shown;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* message = qobject_cast<MessageWindow*>(window); message && message->isVisible())
-            shown.append(message->Message()->text());
-    }
+    const QStringList shown = ShownMessageWindows();
     EXPECT_EQ(shown, QStringList{QStringLiteral("Something went wrong")});
 
     db().DisplayDatabaseError(true, QStringLiteral("Undone"), false);

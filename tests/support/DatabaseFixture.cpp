@@ -2,6 +2,10 @@
 
 #include "app/App.h"
 #include "database/DatabaseHelperClass.h"
+#include "dialogs/MessageWindow.h"
+
+#include <QApplication>
+#include <QLabel>
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +55,16 @@ void DatabaseFixture::WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList DatabaseFixture::ShownMessageWindows()
+{
+    QStringList shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* message = qobject_cast<MessageWindow*>(window); message && message->isVisible())
+            shown.append(message->Message()->text());
+    }
+    return shown;
 }
 
 QString DatabaseFixture::Cli(const QString& file, const QString& statements)

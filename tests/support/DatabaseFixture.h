@@ -30,5 +30,7 @@ protected:
     static void WriteFile(const QString& path, const QByteArray& bytes);
     // Runs the statements through the sqlite3 tool on the file and returns
     // its output, fields separated by "|", one line per row, no final newline.
+    // Texts of the message windows that are open without blocking.
+    static QStringList ShownMessageWindows();
     static QString Cli(const QString& file, const QString& statements);
 };
