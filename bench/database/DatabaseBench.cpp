@@ -2,6 +2,7 @@
 // save, the row counts behind the menus and the list of a pick-by-name sheet.
 // The files live on the disk of this machine (under TMPDIR, or /tmp).
 #include "app/App.h"
+#include "support/BenchApp.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DatabaseSchema.h"
 #include "database/HashHelperClass.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-QTemporaryDir* Root = nullptr;
+QString Root;
 
 // One record of a medication combination as a save writes it.
 DatabaseRecord Combination(int n, const QString& id)
@@ -38,7 +39,7 @@ void UseDatabaseWith(int combinations)
     App& app = App::Instance();
     auto found = folders.find(combinations);
     if (found == folders.end()) {
-        const QString folder = QDir(Root->path()).filePath(QStringLiteral("db%1").arg(combinations));
+        const QString folder = QDir(Root).filePath(QStringLiteral("db%1").arg(combinations));
         QDir().mkpath(folder);
         app.appDataFolder = folder;
         app.DatabaseHelper = std::make_shared<DatabaseHelperClass>();
@@ -139,26 +140,7 @@ BENCHMARK(WholeTableSelect)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir root;
-    Root = &root;
-    qputenv("XDG_DATA_HOME", root.path().toUtf8());
-    const QString runtime = QDir(root.path()).filePath(QStringLiteral("runtime"));
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
-    App app(argc, argv);
-    app.BundleID = QStringLiteral("com.kelvane.Tavrin");
-    app.appDataFolder = root.path();
-    app.InitData();
-    if (!app.CheckPreferences().isEmpty() || !app.CheckConfigurations().isEmpty()
-        || !app.CheckApplicationData().isEmpty())
-        return 1;
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    app.ReleaseData();
-    return 0;
+    BenchApp bench(argc, argv);
+    Root = bench.Root();
+    return bench.Run(argc, argv);
 }

@@ -397,6 +397,11 @@ void MainWindow::CreateControls()
 
 // ---------------------------------------------------------------- menus
 
+QAction* MainWindow::MenuItem(const char* name)
+{
+    return Menu::Instance().Item(QString::fromLatin1(name));
+}
+
 void MainWindow::AddMenuHandlers()
 {
     Menu& menu = Menu::Instance();

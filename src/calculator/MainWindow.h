@@ -6,6 +6,7 @@
 #include "records/RecordDictionary.h"
 #include "records/RecordsByID.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -114,6 +115,68 @@ public:
     void DoMenuFileNew();
     void MakeNewMedicationCombination();
     void ClearAllControls();
+
+    // The items of the menu bar by name; null for one the bar no longer holds
+    // (the Debug items after start-up).
+    static QAction* MenuItem(const char* name);
+    QAction* HelpMenu() const { return MenuItem("HelpMenu"); }
+    QAction* HelpWebSite() const { return MenuItem("HelpWebSite"); }
+    QAction* HelpEndUserLicenseAgreement() const { return MenuItem("HelpEndUserLicenseAgreement"); }
+    QAction* HelpUsersManual() const { return MenuItem("HelpUsersManual"); }
+    QAction* UntitledSeparator0() const { return MenuItem("UntitledSeparator0"); }
+    QAction* HelpSubmitaComment() const { return MenuItem("HelpSubmitaComment"); }
+    QAction* HelpSubmitaFeatureRequest() const { return MenuItem("HelpSubmitaFeatureRequest"); }
+    QAction* HelpSubmitaProblemReport() const { return MenuItem("HelpSubmitaProblemReport"); }
+    QAction* UntitledSeparator1() const { return MenuItem("UntitledSeparator1"); }
+    QAction* HelpCheckforUpdate() const { return MenuItem("HelpCheckforUpdate"); }
+    QAction* PumpMenu() const { return MenuItem("PumpMenu"); }
+    QAction* PumpManageAllPumps() const { return MenuItem("PumpManageAllPumps"); }
+    QAction* UntitledSeparator11() const { return MenuItem("UntitledSeparator11"); }
+    QAction* PumpExport() const { return MenuItem("PumpExport"); }
+    QAction* PumpImport() const { return MenuItem("PumpImport"); }
+    QAction* DrugMenu() const { return MenuItem("DrugMenu"); }
+    QAction* DrugManageAllDrugs() const { return MenuItem("DrugManageAllDrugs"); }
+    QAction* UntitledSeparator2() const { return MenuItem("UntitledSeparator2"); }
+    QAction* DrugExport() const { return MenuItem("DrugExport"); }
+    QAction* DrugImport() const { return MenuItem("DrugImport"); }
+    QAction* EditMenu() const { return MenuItem("EditMenu"); }
+    QAction* EditPreferences() const { return MenuItem("EditPreferences"); }
+    QAction* AboutItem() const { return MenuItem("AboutItem"); }
+    QAction* UntitledSeparator() const { return MenuItem("UntitledSeparator"); }
+    QAction* EditSelectAll() const { return MenuItem("EditSelectAll"); }
+    QAction* UntitledSeparator9() const { return MenuItem("UntitledSeparator9"); }
+    QAction* EditClear() const { return MenuItem("EditClear"); }
+    QAction* EditPaste() const { return MenuItem("EditPaste"); }
+    QAction* EditCopy() const { return MenuItem("EditCopy"); }
+    QAction* EditCut() const { return MenuItem("EditCut"); }
+    QAction* UntitledSeparator10() const { return MenuItem("UntitledSeparator10"); }
+    QAction* EditUndo() const { return MenuItem("EditUndo"); }
+    QAction* FileMenu() const { return MenuItem("FileMenu"); }
+    QAction* FileQuit() const { return MenuItem("FileQuit"); }
+    QAction* FileDebug() const { return MenuItem("FileDebug"); }
+    QAction* FileDebugBackupDatabase() const { return MenuItem("FileDebugBackupDatabase"); }
+    QAction* FileDebugSQLUtilityWindow() const { return MenuItem("FileDebugSQLUtilityWindow"); }
+    QAction* FileDebugJSONParsingWindow() const { return MenuItem("FileDebugJSONParsingWindow"); }
+    QAction* FileDebugCreateaTestDatabase() const { return MenuItem("FileDebugCreateaTestDatabase"); }
+    QAction* UntitledSeparator8() const { return MenuItem("UntitledSeparator8"); }
+    QAction* FilePrintPumps() const { return MenuItem("FilePrintPumps"); }
+    QAction* FilePrintDrugs() const { return MenuItem("FilePrintDrugs"); }
+    QAction* FilePrintMedicationReport() const { return MenuItem("FilePrintMedicationReport"); }
+    QAction* FilePrintWindow() const { return MenuItem("FilePrintWindow"); }
+    QAction* FilePageSetup() const { return MenuItem("FilePageSetup"); }
+    QAction* UntitledSeparator6() const { return MenuItem("UntitledSeparator6"); }
+    QAction* FileExport() const { return MenuItem("FileExport"); }
+    QAction* FileImport() const { return MenuItem("FileImport"); }
+    QAction* UntitledSeparator4() const { return MenuItem("UntitledSeparator4"); }
+    QAction* FileDelete() const { return MenuItem("FileDelete"); }
+    QAction* UntitledSeparator7() const { return MenuItem("UntitledSeparator7"); }
+    QAction* FileReverttoSaved() const { return MenuItem("FileReverttoSaved"); }
+    QAction* FileSaveAs() const { return MenuItem("FileSaveAs"); }
+    QAction* FileSave() const { return MenuItem("FileSave"); }
+    QAction* UntitledSeparator3() const { return MenuItem("UntitledSeparator3"); }
+    QAction* FileCloseWindow() const { return MenuItem("FileCloseWindow"); }
+    QAction* FileOpen() const { return MenuItem("FileOpen"); }
+    QAction* FileNew() const { return MenuItem("FileNew"); }
 
     // Menu handlers.
     bool FileCloseWindow_Action();

@@ -5,6 +5,7 @@
 #include "database/DatabaseHelperClass.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 
@@ -42,6 +43,17 @@ TEST_F(MainWindowTest, AFreshWindowIsANewUnchangedCombination)
     EXPECT_EQ(w->PumpPopupMenu()->ListIndex(), 0);
     EXPECT_EQ(w->ReservoirVolume()->text(), u"20");
     EXPECT_FALSE(w->CurrentPumpID.isEmpty());
+}
+
+TEST_F(MainWindowTest, MenuItemsAreTheBarsOwnItems)
+{
+    EXPECT_EQ(w->FileSave(), ::FileSave());
+    EXPECT_EQ(w->FileMenu(), ::FileMenu()->menuAction());
+    EXPECT_EQ(w->EditPreferences()->menuRole(), QAction::PreferencesRole);
+    EXPECT_TRUE(w->UntitledSeparator11()->isSeparator());
+    Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
+    EXPECT_EQ(w->FileDebug(), nullptr);
+    EXPECT_EQ(w->FileDebugBackupDatabase(), nullptr);
 }
 
 TEST_F(MainWindowTest, AnEmptyDrugLibraryStillHasEightRows)
