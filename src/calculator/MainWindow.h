@@ -112,12 +112,16 @@ public:
     // Commands.
     bool NoDrugsSelected() const;
     void DoMenuFileNew();
+    void DoMenuDrugManageAllDrugs();
+    void DoMenuPumpManageAllPumps();
     void MakeNewMedicationCombination();
     void ClearAllControls();
 
     // Menu handlers.
     bool FileCloseWindow_Action();
     bool FileNew_Action();
+    bool DrugManageAllDrugs_Action();
+    bool PumpManageAllPumps_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
