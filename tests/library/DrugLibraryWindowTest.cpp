@@ -150,6 +150,29 @@ TEST_F(DrugLibraryWindowTest, OpensListingTheSeededDrugsInBrowseModeWithNothingS
     EXPECT_FALSE(w->anythingChanged);
 }
 
+TEST_F(DrugLibraryWindowTest, ListEdgeCases)
+{
+    Execute(QStringLiteral("DELETE FROM Drugs"));
+    Execute(QStringLiteral("INSERT INTO Drugs (DrugID, Name, StartingDose, MaximumDose, MaximumConcentration) VALUES "
+                           "('a', 'First', 0.25, 1.23456, 12345), ('a', 'Read later', 0.5, 0, 0), "
+                           "(NULL, 'No identifier', 1, 1, 1), ('b', NULL, NULL, NULL, NULL)"));
+    ManageDrugsWindow* w = Open();
+    EXPECT_EQ(Rows(w->DrugsListbox()), QStringList({"Read later|.5000|.0000|.0000", "No identifier|1.0000|1.0000|1.0000",
+                                                    "|.0000|.0000|.0000"}));
+    EXPECT_EQ(w->DrugsListbox()->Cell(0, 0), u"a");
+    ChooseRow(w->DrugsListbox(), 1);
+    EXPECT_EQ(w->DrugsListbox()->ListIndex(), 1);
+    EXPECT_EQ(w->SelectedDrugID, QString()) << "a row without identifier is no record";
+    EXPECT_EQ(w->Name()->text(), QString());
+    EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+    EXPECT_FALSE(w->DeletePushButton()->isEnabled());
+
+    Execute(QStringLiteral("UPDATE Drugs SET StartingDose = 0.25, MaximumDose = 1.23456, MaximumConcentration = 12345 "
+                           "WHERE DrugID = 'b'"));
+    w->close();
+    EXPECT_EQ(Rows(Open()->DrugsListbox()).last(), u"|.2500|1.2346|12345.0000");
+}
+
 TEST_F(DrugLibraryWindowTest, SelectingShowsTheDrugInReadOnlyFields)
 {
     ManageDrugsWindow* w = Open();
@@ -598,17 +621,28 @@ TEST_F(DrugLibraryWindowTest, AnUnreadableTableListsNothingAndLeavesNewAndDone)
     EXPECT_FALSE(w->ActionPushButton()->isEnabled());
 }
 
-TEST_F(DrugLibraryWindowTest, TheMenuItemOpensOneWindow)
+TEST_F(DrugLibraryWindowTest, TheMenuItemOpensOneWindowWhichHandlesNoMenuItem)
 {
     RunInEventLoop([&] {
         MainWindow* main = MainWindow::Instance();
-        EXPECT_TRUE(Menu::Instance().HasWindowHandler(main, QStringLiteral("DrugManageAllDrugs")));
-        main->DoMenuDrugManageAllDrugs();
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        app().EnableMenus(true);
+        ASSERT_TRUE(DrugManageAllDrugs()->isEnabled());
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("DrugManageAllDrugs")));
         ManageDrugsWindow* first = ManageDrugsWindow::Existing();
         ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isVisible());
         main->DoMenuDrugManageAllDrugs();
         EXPECT_EQ(ManageDrugsWindow::Existing(), first);
         EXPECT_EQ(OpenWindows<ManageDrugsWindow>().size(), 1);
+
+        // In front, the library window leaves Close Window to nobody.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+        EXPECT_FALSE(Menu::Instance().Route(QStringLiteral("FileCloseWindow")));
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_TRUE(main->isVisible());
     });
 }
 

@@ -243,7 +243,10 @@ TEST_F(PumpLibraryWindowTest, DoneAfterAChangeRefreshesTheCalculatorsPumpPopup)
     RunInEventLoop([&] {
         MainWindow* main = MainWindow::Instance();
         main->PumpPopupMenu()->SetListIndex(2);
-        main->PumpManageAllPumps_Action();
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("PumpManageAllPumps")));
         ManagePumpsWindow* w = ManagePumpsWindow::Existing();
         ASSERT_NE(w, nullptr);
         Edit(w, 2);
