@@ -13,6 +13,8 @@
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
 #include "database/WindowControls.h"
+#include "library/ManageDrugsWindow.h"
+#include "library/ManagePumpsWindow.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -71,6 +73,14 @@ std::int32_t SliderDivider(int width, double maximum)
 {
     if (!(maximum > 0) || !std::isfinite(maximum)) return 0;
     return ToInt32(std::floor(double(width) / maximum));
+}
+
+// A library window that is already open comes to the front as it is.
+void BringToFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 }  // namespace
@@ -407,6 +417,8 @@ void MainWindow::AddMenuHandlers()
     Menu& menu = Menu::Instance();
     menu.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
     menu.BindForWindow(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
+    menu.BindForWindow(this, QStringLiteral("DrugManageAllDrugs"), [this] { return DrugManageAllDrugs_Action(); });
+    menu.BindForWindow(this, QStringLiteral("PumpManageAllPumps"), [this] { return PumpManageAllPumps_Action(); });
 }
 
 bool MainWindow::FileCloseWindow_Action()
@@ -419,6 +431,28 @@ bool MainWindow::FileNew_Action()
 {
     DoMenuFileNew();
     return true;
+}
+
+bool MainWindow::DrugManageAllDrugs_Action()
+{
+    DoMenuDrugManageAllDrugs();
+    return true;
+}
+
+bool MainWindow::PumpManageAllPumps_Action()
+{
+    DoMenuPumpManageAllPumps();
+    return true;
+}
+
+void MainWindow::DoMenuDrugManageAllDrugs()
+{
+    BringToFront(ManageDrugsWindow::Instance());
+}
+
+void MainWindow::DoMenuPumpManageAllPumps()
+{
+    BringToFront(ManagePumpsWindow::Instance());
 }
 
 // ---------------------------------------------------------------- opening and closing

@@ -113,6 +113,8 @@ public:
     // Commands.
     bool NoDrugsSelected() const;
     void DoMenuFileNew();
+    void DoMenuDrugManageAllDrugs();
+    void DoMenuPumpManageAllPumps();
     void MakeNewMedicationCombination();
     void ClearAllControls();
 
@@ -181,6 +183,8 @@ public:
     // Menu handlers.
     bool FileCloseWindow_Action();
     bool FileNew_Action();
+    bool DrugManageAllDrugs_Action();
+    bool PumpManageAllPumps_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

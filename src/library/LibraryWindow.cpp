@@ -1,0 +1,589 @@
+#include "library/LibraryWindow.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/NumberText.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/DoubleTextField.h"
+#include "database/FieldMask.h"
+#include "database/FieldValue.h"
+#include "database/IntegerTextField.h"
+#include "database/SQLiteDatabase.h"
+#include "database/WindowControls.h"
+#include "library/ListBox.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <cmath>
+
+namespace {
+
+const QString EditCaption = QStringLiteral("Edit");
+const QString UpdateCaption = QStringLiteral("Update");
+const QString SearchCaption = QStringLiteral("Search");
+
+DatabaseHelperClass& Database()
+{
+    return *App::Instance().DatabaseHelper;
+}
+
+// A value of the record as the statement binds it; none for a kind the
+// table cannot hold. Booleans are stored as 1 and 0.
+std::optional<QVariant> Bound(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value;
+    case QMetaType::Bool:
+        return QVariant(qint64(value.toBool() ? 1 : 0));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    default:
+        if (FieldValue::IsWholeNumber(value)) return QVariant(value.toLongLong());
+        return std::nullopt;
+    }
+}
+
+// Ends the writes just made: commits them, or rolls them back when the last
+// write or the commit failed. True when they are stored.
+bool Committed(DatabaseHelperClass& db)
+{
+    if (!db.GetDatabaseError()) db.TransactionCommit();
+    if (!db.GetDatabaseError()) return true;
+    db.TransactionRollback();
+    return false;
+}
+
+bool IsNonFiniteNumber(const QVariant& value)
+{
+    const int type = value.typeId();
+    return (type == QMetaType::Double || type == QMetaType::Float) && !std::isfinite(value.toDouble());
+}
+
+}  // namespace
+
+LibraryWindow::LibraryWindow(LibraryDefinition definition)
+    : definition_(std::move(definition)), anchors_(definition_.Size)
+{
+    // Layout: a movable modal dialog with a close box, no zoom.
+    setWindowTitle(definition_.Title);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    resize(definition_.Size);
+    setMinimumSize(definition_.Size);
+    setMaximumSize(32000, 32000);
+    CreateControls();
+    Event_Open();
+}
+
+ListBox* LibraryWindow::List() const
+{
+    return qobject_cast<ListBox*>(controls_.value(definition_.ListName));
+}
+
+QLabel* LibraryWindow::Label(const QString& name) const
+{
+    return qobject_cast<QLabel*>(controls_.value(name));
+}
+
+// ---------------------------------------------------------------- creation
+
+void LibraryWindow::CreateControls()
+{
+    QWidget* group = nullptr;
+    QPoint groupCorner;
+    for (const LibraryControl& design : definition_.Controls) {
+        QWidget* parent = design.InGroup ? group : this;
+        if (!parent) throw std::logic_error("a library control is placed in a group box not yet made");
+        QWidget* control = MakeControl(design, parent);
+        control->setObjectName(design.Name);
+        controls_.insert(design.Name, control);
+        WindowControls::Add(this, control);
+        anchors_.Add(control, design.InGroup ? design.Rect.translated(-groupCorner) : design.Rect, design.Locks);
+        control->setEnabled(design.Enabled);
+        control->setVisible(design.Visible);
+        if (design.ControlKind == LibraryControl::GroupBox) {
+            group = control;
+            groupCorner = design.Rect.topLeft();
+        }
+    }
+
+    // Headings once the list has its width, as the columns share it.
+    QStringList headings;
+    QList<int> hidden;
+    for (const LibraryColumn& column : definition_.Columns) {
+        if (column.Column.isEmpty()) hidden.append(int(headings.size()));
+        headings.append(column.Heading);
+    }
+    List()->SetColumns(headings, hidden);
+
+    for (qsizetype i = 1; i < definition_.TabOrder.size(); ++i)
+        setTabOrder(Control(definition_.TabOrder.at(i - 1)), Control(definition_.TabOrder.at(i)));
+}
+
+QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* parent)
+{
+    QFont font = DesignFont(design.TextSize);
+    auto field = [&](QLineEdit* edit) -> QWidget* {
+        edit->setFont(font);
+        edit->setParent(parent);
+        edit->setText(design.Text);
+        edit->setReadOnly(true);
+        if (!design.Mask.isEmpty()) FieldMask::Apply(edit, design.Mask);
+        connect(edit, &QLineEdit::textChanged, this, [this] { DoDataChanged(); });
+        return edit;
+    };
+
+    switch (design.ControlKind) {
+    case LibraryControl::PushButton: {
+        auto* button = new QPushButton(design.Text, parent);
+        button->setFont(font);
+        // Neither Return nor Escape presses a button of these windows.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        void (LibraryWindow::*action)() = nullptr;
+        if (design.Name == u"CancelPushButton") action = &LibraryWindow::CancelPushButton_Action;
+        else if (design.Name == u"ActionPushButton") action = &LibraryWindow::ActionPushButton_Action;
+        else if (design.Name == u"DonePushButton") action = &LibraryWindow::DonePushButton_Action;
+        else if (design.Name == u"NewPushButton") action = &LibraryWindow::NewPushButton_Action;
+        else if (design.Name == u"DeletePushButton") action = &LibraryWindow::DeletePushButton_Action;
+        if (action) connect(button, &QPushButton::clicked, this, action);
+        return button;
+    }
+    case LibraryControl::GroupBox: {
+        auto* box = new QGroupBox(design.Text, parent);
+        box->setFont(font);
+        return box;
+    }
+    case LibraryControl::List: {
+        auto* list = new ListBox(parent);
+        list->setFont(font);
+        connect(list, &ListBox::Change, this, &LibraryWindow::DoSelectedRecordChanged);
+        return list;
+    }
+    case LibraryControl::TextField:
+        return field(new QLineEdit());
+    case LibraryControl::DoubleField:
+        return field(new DoubleTextField());
+    case LibraryControl::IntegerField:
+        return field(new IntegerTextField());
+    case LibraryControl::TextArea: {
+        auto* area = new QTextEdit(parent);
+        area->setFont(font);
+        area->setAcceptRichText(false);
+        area->setTabChangesFocus(true);
+        area->setLineWrapMode(QTextEdit::WidgetWidth);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setPlainText(design.Text);
+        area->setReadOnly(true);
+        connect(area, &QTextEdit::textChanged, this, [this] { DoDataChanged(); });
+        return area;
+    }
+    case LibraryControl::Label: {
+        auto* label = new QLabel(design.Text, parent);
+        label->setFont(font);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+        return label;
+    }
+    case LibraryControl::CheckBox: {
+        auto* box = new QCheckBox(design.Text, parent);
+        box->setFont(font);
+        // A click by the user, never a change by the program.
+        connect(box, &QCheckBox::clicked, this, [this] { DoDataChanged(); });
+        return box;
+    }
+    }
+    throw std::logic_error("unknown kind of library control");
+}
+
+void LibraryWindow::resizeEvent(QResizeEvent* event)
+{
+    DialogWindow::resizeEvent(event);
+    anchors_.Apply(size());
+}
+
+void LibraryWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    CloseWindow();
+}
+
+// ---------------------------------------------------------------- list and selection
+
+void LibraryWindow::Event_Open()
+{
+    initialize();
+}
+
+void LibraryWindow::initialize()
+{
+    NeverEditControls = QStringList {QString()};
+    KeyControls = QStringList {definition_.KeyColumn};
+    GetDefaultReadOnlyControls();
+    GetRecordsFromDatabase();
+    PopulateList();
+}
+
+void LibraryWindow::GetDefaultReadOnlyControls()
+{
+    ReadOnlyControls = NeverEditControls + KeyControls;
+}
+
+void LibraryWindow::GetRecordsFromDatabase()
+{
+    auto fresh = std::make_shared<RecordsByID>();
+    DatabaseHelperClass& db = Database();
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT * from ") + SQLiteDatabase::QuoteIdentifier(definition_.Table));
+    // A table that cannot be read lists nothing; New and Done stay available.
+    if (!db.GetDatabaseError() && rows) *fresh = rows->RecordsBy(definition_.KeyColumn);
+    records_ = fresh;
+}
+
+void LibraryWindow::PopulateList()
+{
+    ListBox* list = List();
+    // Losing a selection runs DoSelectedRecordChanged like any other change.
+    list->DeleteAllRows();
+    SelectedRecordID.clear();
+    if (!records_) return;
+    for (qsizetype i = 0; i < records_->Count(); ++i) {
+        const RecordDictionary& shown = *records_->ValueAt(i);
+        const int row = list->AddRow();
+        for (int column = 0; column < definition_.Columns.size(); ++column) {
+            const LibraryColumn& design = definition_.Columns.at(column);
+            QString text;
+            if (design.Column.isEmpty()) text = records_->KeyAt(i);
+            else if (design.Pattern.isEmpty()) text = FieldValue::Text(shown.Value(design.Column));
+            else text = NumberText::Format(FieldValue::Double(shown.Value(design.Column)), design.Pattern);
+            list->SetCell(row, column, text);
+            list->SetCellAlignment(row, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        }
+    }
+}
+
+void LibraryWindow::DoSelectedRecordChanged()
+{
+    const int row = List()->ListIndex();
+    SelectedRecordID = row < 0 ? QString() : List()->Cell(row, 0);
+    PopulateControls();
+}
+
+void LibraryWindow::ClearEditControls()
+{
+    Database().ClearEditControls(this);
+}
+
+void LibraryWindow::PopulateControls()
+{
+    ClearEditControls();
+    if (records_) Database().PopulateControls(this, record_, *records_, SelectedRecordID);
+    // After the fields' own change handlers: the buttons follow the selection alone.
+    ActionPushButton()->setEnabled(!SelectedRecordID.isEmpty());
+    DeletePushButton()->setEnabled(!SelectedRecordID.isEmpty());
+}
+
+// ---------------------------------------------------------------- modes
+
+bool LibraryWindow::CaptionIs(const QString& caption) const
+{
+    return ActionPushButton()->text().compare(caption, Qt::CaseInsensitive) == 0;
+}
+
+bool LibraryWindow::IsPlaceholder(const QString& name) const
+{
+    return name.compare(definition_.Placeholder, Qt::CaseInsensitive) == 0;
+}
+
+QString LibraryWindow::Message(const QString& format) const
+{
+    return format.arg(definition_.Noun);
+}
+
+void LibraryWindow::PerformAction()
+{
+    if (CaptionIs(SearchCaption)) DoSearchRecord();
+    else if (CaptionIs(EditCaption)) DoEditRecord();
+    else if (CaptionIs(UpdateCaption)) DoUpdateRecord();
+}
+
+void LibraryWindow::EnableEditControls(bool enable)
+{
+    Database().EnableEditControls(this, enable, ReadOnlyControls);
+}
+
+void LibraryWindow::DoEditRecord()
+{
+    EnableEditControls(true);
+    List()->setEnabled(false);
+    ActionPushButton()->setText(UpdateCaption);
+    CancelPushButton()->setEnabled(true);
+    NewPushButton()->setEnabled(false);
+    DeletePushButton()->setEnabled(false);
+    SavedRecordName = Name()->text();
+    // A record still bearing the placeholder was never finished, also one
+    // left behind by an earlier window: leaving its edit discards it.
+    UnfinishedRecordID = IsPlaceholder(SavedRecordName) ? SelectedRecordID : QString();
+    Name()->setFocus();
+    ActionPushButton()->setEnabled(false);
+}
+
+void LibraryWindow::DoDataChanged()
+{
+    ActionPushButton()->setEnabled(true);
+}
+
+void LibraryWindow::RestoreDefaults()
+{
+    GetDefaultReadOnlyControls();
+    if (!KeyControlsLocked) ToggleKeyControls();
+    EnableEditControls(false);
+    List()->setEnabled(true);
+    ActionPushButton()->setText(EditCaption);
+    CancelPushButton()->setEnabled(false);
+    DeletePushButton()->setEnabled(true);
+    NewPushButton()->setEnabled(true);
+    // Browse mode edits nothing, so nothing is unfinished any more.
+    UnfinishedRecordID.clear();
+    PopulateControls();
+    List()->setFocus();
+}
+
+void LibraryWindow::DoCancelEdit()
+{
+    if (!UnfinishedRecordID.isEmpty()) DiscardUnfinishedRecord();
+    RestoreDefaults();
+}
+
+void LibraryWindow::ToggleKeyControls()
+{
+    if (!CaptionIs(SearchCaption) && !CaptionIs(UpdateCaption)) return;
+    if (KeyControlsLocked) {
+        KeyControlsLocked = false;
+        Database().KeyControlsLock(this, false, KeyControls);
+        ReadOnlyControls = NeverEditControls;
+    } else {
+        KeyControlsLocked = true;
+        Database().KeyControlsLock(this, true, KeyControls);
+        GetDefaultReadOnlyControls();
+    }
+}
+
+bool LibraryWindow::DoTryClose()
+{
+    if (CaptionIs(UpdateCaption) && ActionPushButton()->isEnabled()) {
+        if (!App::Instance().GetAcceptCancelSheetMessage(
+                QStringLiteral("Data in this window was changed.  Close window anyway?"), QStringLiteral("No"),
+                QStringLiteral("Yes")))
+            return false;
+    }
+    if (!UnfinishedRecordID.isEmpty()) DiscardUnfinishedRecord();
+    return true;
+}
+
+void LibraryWindow::DonePushButton_Action()
+{
+    if (!DoTryClose()) return;
+    if (anythingChanged) RefreshCalculator();
+    CloseWindow();
+}
+
+// ---------------------------------------------------------------- update
+
+void LibraryWindow::DoUpdateRecord()
+{
+    App& app = App::Instance();
+    const QString name = Name()->text();
+    if (IsPlaceholder(name)) {
+        app.ShowSheetMessage(QStringLiteral("The %1 name %2 is not allowed.  Please enter a new name.")
+                                 .arg(definition_.Noun, definition_.Placeholder));
+        return;
+    }
+    if (definition_.UniqueNames && !NewNameOK(name)) {
+        app.ShowSheetMessage(Message(QStringLiteral("The %1 name is not unique or not allowed.  Please enter a new name.")));
+        return;
+    }
+
+    // The form is read into a copy: the record in memory keeps the stored
+    // values until the database has them.
+    RecordPtr edited = std::make_shared<RecordDictionary>(record_ ? *record_ : RecordDictionary());
+    const RecordDictionary update = Database().UpdateRecordDictionary(this, edited, ReadOnlyControls);
+    if (!DatabaseUpdateRecord(SelectedRecordID, update)) {
+        app.ShowSheetMessage(Message(QStringLiteral("Error with updating %1.")));
+        return;
+    }
+
+    const QString defaultColumn = QStringLiteral("DefaultPump");
+    if (definition_.SingleDefault && FieldValue::Boolean(update.Value(defaultColumn))) {
+        for (qsizetype i = 0; i < records_->Count(); ++i) records_->ValueAt(i)->SetValue(defaultColumn, false);
+    }
+    records_->Insert(SelectedRecordID, std::make_shared<RecordDictionary>(update));
+
+    // The refill keeps the order of the rows, so the position shows the same record.
+    const int position = List()->ListIndex();
+    PopulateList();
+    List()->SetListIndex(position);
+    RestoreDefaults();
+    anythingChanged = true;
+}
+
+bool LibraryWindow::NewNameOK(const QString& name)
+{
+    if (name.contains(AppConstants::singleQuote)) return false;
+    DatabaseHelperClass& db = Database();
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT count(*) from %1 WHERE Name = ? and %2 <> ?")
+                                       .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
+                                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                                   {name, SelectedRecordID});
+    if (db.GetDatabaseError() || !rows || rows->AtEnd()) return false;
+    return FieldValue::Integer(rows->IdxField(1)) < 1;
+}
+
+bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictionary& values)
+{
+    QStringList assignments;
+    QVariantList bound;
+    for (qsizetype i = 0; i < values.Count(); ++i) {
+        // A number that is not finite would read back as something else.
+        if (IsNonFiniteNumber(values.ValueAt(i))) return false;
+        const std::optional<QVariant> value = Bound(values.ValueAt(i));
+        if (!value) continue;
+        assignments.append(SQLiteDatabase::QuoteIdentifier(values.KeyAt(i)) + QStringLiteral(" = ?"));
+        bound.append(*value);
+    }
+    if (assignments.isEmpty()) return false;
+    bound.append(id);
+
+    DatabaseHelperClass& db = Database();
+    const QString table = SQLiteDatabase::QuoteIdentifier(definition_.Table);
+    // One default at most: every other one is unmarked in the same
+    // transaction, which stores both or neither.
+    if (definition_.SingleDefault && FieldValue::Boolean(values.Value(QStringLiteral("DefaultPump")))) {
+        db.SQLExecute(QStringLiteral("UPDATE %1 SET DefaultPump = 0").arg(table));
+        if (db.GetDatabaseError()) {
+            db.TransactionRollback();
+            return false;
+        }
+    }
+    db.SQLExecute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(table, assignments.join(QStringLiteral(", ")),
+                           SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                  bound);
+    if (!Committed(db)) return false;
+    SavedRecordName = Name()->text();
+    return true;
+}
+
+// ---------------------------------------------------------------- creation and deletion
+
+void LibraryWindow::DoNewRecord()
+{
+    App& app = App::Instance();
+    if (!app.GetAcceptCancelSheetMessage(Message(QStringLiteral("This will create a new blank %1 record.")),
+                                         QStringLiteral("Cancel"), QStringLiteral("Create")))
+        return;
+    const std::optional<NewRecord> created = DatabaseNewRecord();
+    if (!created) {
+        app.ShowSheetMessage(Message(QStringLiteral("Error with getting new %1.")));
+        RestoreDefaults();
+        return;
+    }
+    SavedRecordName = FieldValue::Text(created->Record->Value(QStringLiteral("Name")));
+    records_->Insert(created->ID, created->Record);
+    PopulateList();
+    for (int row = 0; row < List()->ListCount(); ++row) {
+        if (List()->Cell(row, 0) == created->ID) {
+            List()->SetListIndex(row);
+            break;
+        }
+    }
+    DoEditRecord();
+    UnfinishedRecordID = created->ID;
+    Name()->selectAll();
+    anythingChanged = true;
+}
+
+std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
+{
+    App& app = App::Instance();
+    DatabaseHelperClass& db = Database();
+    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, app.MACAddress);
+    if (id.isEmpty()) return std::nullopt;
+
+    DatabaseRecord row;
+    row.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+    row.Column(definition_.KeyColumn, id);
+    row.Column(QStringLiteral("Name"), definition_.Placeholder);
+    db.InsertRecord(definition_.Table, row);
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return std::nullopt;
+    }
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT * from %1 WHERE %2 = ?")
+                                       .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
+                                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                                   {id});
+    // No row read back means nothing was stored.
+    if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
+        db.TransactionRollback();
+        return std::nullopt;
+    }
+    RecordPtr record = rows->CurrentRecord();
+    if (!Committed(db)) return std::nullopt;
+    return NewRecord {id, record};
+}
+
+void LibraryWindow::DoDeleteRecord(bool quiet)
+{
+    DeleteRecord(SelectedRecordID, quiet);
+}
+
+bool LibraryWindow::DeleteRecord(const QString& id, bool quiet)
+{
+    App& app = App::Instance();
+    if (!quiet && !app.GetDoubleConfirm(Message(QStringLiteral("Are you sure you want to delete this %1?")),
+                                        QStringLiteral("Cancel"), QStringLiteral("Delete")))
+        return false;
+    if (!DatabaseDeleteRecord(id)) {
+        app.ShowSheetMessage(Message(QStringLiteral("Error with deleting %1.")));
+        return false;
+    }
+    // A record already gone from memory is as good as deleted.
+    records_->Remove(id);
+    PopulateList();
+    anythingChanged = true;
+    return true;
+}
+
+bool LibraryWindow::DatabaseDeleteRecord(const QString& id)
+{
+    DatabaseHelperClass& db = Database();
+    db.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
+                           SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                  {id});
+    // A statement that matched no row leaves nothing to delete: success.
+    return Committed(db);
+}
+
+void LibraryWindow::DiscardUnfinishedRecord()
+{
+    const QString id = UnfinishedRecordID;
+    DeleteRecord(id, true);
+    // Whether or not the row could go, the mark ends here: it never points
+    // at another record later.
+    UnfinishedRecordID.clear();
+    SavedRecordName.clear();
+}

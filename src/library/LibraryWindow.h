@@ -1,0 +1,142 @@
+#pragma once
+
+#include "dialogs/AnchoredLayout.h"
+#include "dialogs/DialogWindow.h"
+#include "library/LibraryDefinition.h"
+#include "records/RecordsByID.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextEdit>
+#include <memory>
+#include <optional>
+
+class ListBox;
+class QLabel;
+
+// A library window: every record of one table in a list above a form that
+// shows the selected record, with a browse mode (the action button reads
+// "Edit") and an edit mode ("Update"). The form's controls carry the names of
+// the table's columns, so the record binding fills them and reads them back.
+//
+// Memory follows the database, never the other way round: the window's
+// records change only after a write has been committed. A record made by New
+// stays unfinished until it is saved under a name of the user's own; Cancel
+// and Done discard it, by its own identifier.
+class LibraryWindow : public DialogWindow {
+    Q_OBJECT
+
+public:
+    // What DatabaseNewRecord made: the identifier and the row read back.
+    struct NewRecord {
+        QString ID;
+        RecordPtr Record;
+    };
+
+    // Names of the controls that stay read-only while a record is edited:
+    // NeverEditControls followed by KeyControls.
+    QStringList ReadOnlyControls;
+    QStringList NeverEditControls;
+    QStringList KeyControls;
+    bool KeyControlsLocked = true;
+    // Set by every saved update, creation and deletion; Done reads it.
+    bool anythingChanged = false;
+    // The record the form shows; empty when no row is selected.
+    QString SelectedRecordID;
+    // The name when editing began, after the last save, or of a new record.
+    QString SavedRecordName;
+    // The unfinished new record being edited; empty when there is none.
+    QString UnfinishedRecordID;
+
+    const LibraryDefinition& Definition() const { return definition_; }
+
+    // Controls both windows have, and any control by its name.
+    QPushButton* CancelPushButton() const { return Find<QPushButton>("CancelPushButton"); }
+    QPushButton* ActionPushButton() const { return Find<QPushButton>("ActionPushButton"); }
+    QGroupBox* GroupBox4() const { return Find<QGroupBox>("GroupBox4"); }
+    QLineEdit* Name() const { return Find<QLineEdit>("Name"); }
+    QTextEdit* Info() const { return Find<QTextEdit>("Info"); }
+    QPushButton* DonePushButton() const { return Find<QPushButton>("DonePushButton"); }
+    QPushButton* NewPushButton() const { return Find<QPushButton>("NewPushButton"); }
+    QPushButton* DeletePushButton() const { return Find<QPushButton>("DeletePushButton"); }
+    ListBox* List() const;
+    QLabel* Label(const QString& name) const;
+    QWidget* Control(const QString& name) const { return controls_.value(name); }
+
+    // The list and the form.
+    void DoSelectedRecordChanged();
+    void PopulateControls();
+    void ClearEditControls();
+    void GetDefaultReadOnlyControls();
+
+    // The modes.
+    void PerformAction();
+    void DoEditRecord();
+    void DoSearchRecord() {}
+    void EnableEditControls(bool enable);
+    void DoDataChanged();
+    void DoCancelEdit();
+    void RestoreDefaults();
+    void ToggleKeyControls();
+    // Whether the window may close; discards an unfinished new record.
+    bool DoTryClose();
+
+    // Saving, creating and deleting.
+    void DoUpdateRecord();
+    // True when no other record carries the name and it holds no quote.
+    bool NewNameOK(const QString& name);
+    // Writes the values into the row and commits; false, with nothing
+    // stored, when the database refuses or a number is not finite.
+    bool DatabaseUpdateRecord(const QString& id, const RecordDictionary& values);
+    void DoNewRecord();
+    std::optional<NewRecord> DatabaseNewRecord();
+    // Deletes the selected record; quiet asks nothing.
+    void DoDeleteRecord(bool quiet);
+    bool DatabaseDeleteRecord(const QString& id);
+
+    // Button handlers.
+    void CancelPushButton_Action() { DoCancelEdit(); }
+    void ActionPushButton_Action() { PerformAction(); }
+    void DonePushButton_Action();
+    void NewPushButton_Action() { DoNewRecord(); }
+    void DeletePushButton_Action() { DoDeleteRecord(false); }
+
+protected:
+    explicit LibraryWindow(LibraryDefinition definition);
+
+    // Every record of the table by its identifier, in the order read.
+    std::shared_ptr<RecordsByID> records_;
+    // The selected record: the very object records_ holds for it.
+    RecordPtr record_;
+
+    void initialize();
+    void GetRecordsFromDatabase();
+    void PopulateList();
+    // Done after a change: the calculator's popups follow the library.
+    virtual void RefreshCalculator() = 0;
+
+    template <class T>
+    T* Find(const char* name) const { return qobject_cast<T*>(controls_.value(QString::fromLatin1(name))); }
+
+    void resizeEvent(QResizeEvent* event) override;
+    // The close box closes at once: no question, no discard, no refresh.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* MakeControl(const LibraryControl& design, QWidget* parent);
+    void Event_Open();
+    bool IsPlaceholder(const QString& name) const;
+    bool CaptionIs(const QString& caption) const;
+    // Deletes one record; true when it is gone from the table and the list.
+    bool DeleteRecord(const QString& id, bool quiet);
+    void DiscardUnfinishedRecord();
+    QString Message(const QString& format) const;
+
+    LibraryDefinition definition_;
+    AnchoredLayout anchors_;
+    QHash<QString, QWidget*> controls_;
+};

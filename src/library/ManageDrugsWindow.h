@@ -1,0 +1,43 @@
+#pragma once
+
+#include "library/LibraryWindow.h"
+
+class DoubleTextField;
+
+// The drug library window "Drugs": the Drugs table in a list above the form
+// of one drug. A drug's name must be its own.
+class ManageDrugsWindow : public LibraryWindow {
+    Q_OBJECT
+
+public:
+    ManageDrugsWindow();
+    static ManageDrugsWindow* Instance() { return SingleInstance<ManageDrugsWindow>::Instance(); }
+    static ManageDrugsWindow* Existing() { return SingleInstance<ManageDrugsWindow>::Existing(); }
+
+    QString& SelectedDrugID {SelectedRecordID};
+    QString& SavedDrugName {SavedRecordName};
+
+    ListBox* DrugsListbox() const { return List(); }
+    DoubleTextField* MaximumDose() const;
+    DoubleTextField* CommerciallyAvailable() const;
+    DoubleTextField* StartingDose() const;
+    DoubleTextField* MaximumConcentration() const;
+    QLineEdit* DrugID() const { return Find<QLineEdit>("DrugID"); }
+
+    void DoSelectedDrugChanged() { DoSelectedRecordChanged(); }
+    void DoEditDrug() { DoEditRecord(); }
+    void DoSearchDrug() { DoSearchRecord(); }
+    void DoUpdateDrug() { DoUpdateRecord(); }
+    bool DatabaseUpdateDrug(const QString& id, const RecordDictionary& values) { return DatabaseUpdateRecord(id, values); }
+    void DoNewDrug() { DoNewRecord(); }
+    std::optional<NewRecord> DatabaseNewDrug() { return DatabaseNewRecord(); }
+    void DoDeleteDrug(bool quiet) { DoDeleteRecord(quiet); }
+    bool DatabaseDeleteDrug(const QString& id) { return DatabaseDeleteRecord(id); }
+
+protected:
+    std::shared_ptr<RecordsByID>& drugsDictionary {records_};
+    RecordPtr& drugDictionary {record_};
+
+    void GetDrugsFromDatabase() { GetRecordsFromDatabase(); }
+    void RefreshCalculator() override;
+};

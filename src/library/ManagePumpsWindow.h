@@ -1,0 +1,49 @@
+#pragma once
+
+#include "library/LibraryWindow.h"
+
+class DoubleTextField;
+class IntegerTextField;
+class QCheckBox;
+
+// The pump library window "Pumps": the Pumps table in a list above the form
+// of one pump. Names may repeat; at most one pump is the default.
+class ManagePumpsWindow : public LibraryWindow {
+    Q_OBJECT
+
+public:
+    ManagePumpsWindow();
+    static ManagePumpsWindow* Instance() { return SingleInstance<ManagePumpsWindow>::Instance(); }
+    static ManagePumpsWindow* Existing() { return SingleInstance<ManagePumpsWindow>::Existing(); }
+
+    QString& SelectedPumpID {SelectedRecordID};
+    QString& SavedPumpName {SavedRecordName};
+
+    ListBox* PumpsListbox() const { return List(); }
+    QLineEdit* Model() const { return Find<QLineEdit>("Model"); }
+    IntegerTextField* ReservoirVolume() const;
+    QLineEdit* Version() const { return Find<QLineEdit>("Version"); }
+    DoubleTextField* InfusionRate() const;
+    QLineEdit* Lifespan() const { return Find<QLineEdit>("Lifespan"); }
+    QLineEdit* Manufacturer() const { return Find<QLineEdit>("Manufacturer"); }
+    QCheckBox* HasPTM() const;
+    QCheckBox* DefaultPump() const;
+    QLineEdit* PumpID() const { return Find<QLineEdit>("PumpID"); }
+
+    void DoSelectedPumpChanged() { DoSelectedRecordChanged(); }
+    void DoEditPump() { DoEditRecord(); }
+    void DoSearchPump() { DoSearchRecord(); }
+    void DoUpdatePump() { DoUpdateRecord(); }
+    bool DatabaseUpdatePump(const QString& id, const RecordDictionary& values) { return DatabaseUpdateRecord(id, values); }
+    void DoNewPump() { DoNewRecord(); }
+    std::optional<NewRecord> DatabaseNewPump() { return DatabaseNewRecord(); }
+    void DoDeletePump(bool quiet) { DoDeleteRecord(quiet); }
+    bool DatabaseDeletePump(const QString& id) { return DatabaseDeleteRecord(id); }
+
+protected:
+    std::shared_ptr<RecordsByID>& pumpsDictionary {records_};
+    RecordPtr& pumpDictionary {record_};
+
+    void GetPumpsFromDatabase() { GetRecordsFromDatabase(); }
+    void RefreshCalculator() override;
+};

@@ -1,0 +1,649 @@
+#include "app/App.h"
+#include "app/Menu.h"
+#include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/DoubleTextField.h"
+#include "library/LibraryFixture.h"
+#include "library/ListBox.h"
+#include "library/ManageDrugsWindow.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+const QString PlaceholderMessage = QStringLiteral("The drug name <New Drug> is not allowed.  Please enter a new name.");
+const QString NotUniqueMessage = QStringLiteral("The drug name is not unique or not allowed.  Please enter a new name.");
+const QString ChangedQuestion = QStringLiteral("Data in this window was changed.  Close window anyway?");
+
+class DrugLibraryWindowTest : public LibraryFixture {
+protected:
+    ManageDrugsWindow* Open() { return ManageDrugsWindow::Instance(); }
+    // Opens the window and makes a new drug, the calculator showing a drug in row 0.
+    ManageDrugsWindow* NewDrugBesideTheCalculator()
+    {
+        MainWindow::Instance()->DrugPopupMenu(0)->SetListIndex(1);
+        responder->ThenPress(QStringLiteral("OK"));
+        ManageDrugsWindow* w = Open();
+        Click(w->NewPushButton());
+        return w;
+    }
+
+    // Selects the drug and starts editing it.
+    void Edit(ManageDrugsWindow* w, const QString& name)
+    {
+        ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), name));
+        ASSERT_EQ(w->Name()->text(), name);
+        Click(w->ActionPushButton());
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
+    }
+    QVariant DrugColumn(const QString& name, const QString& column)
+    {
+        return Stored(QStringLiteral("SELECT \"%1\" from Drugs WHERE Name = ?").arg(column), {name});
+    }
+    int DrugCount(const QString& name)
+    {
+        return Stored(QStringLiteral("SELECT count(*) from Drugs WHERE Name = ?"), {name}).toInt();
+    }
+    QStringList PopupRows(int row)
+    {
+        QStringList names;
+        PopupMenu* popup = MainWindow::Existing()->DrugPopupMenu(row);
+        for (int i = 0; i < popup->count(); ++i) names.append(popup->itemText(i));
+        return names;
+    }
+    static bool ReadOnly(QWidget* control)
+    {
+        if (auto* field = qobject_cast<QLineEdit*>(control)) return field->isReadOnly();
+        return static_cast<QTextEdit*>(control)->isReadOnly();
+    }
+    static QList<QWidget*> EditFields(ManageDrugsWindow* w)
+    {
+        return {w->Name(), w->MaximumDose(), w->StartingDose(), w->MaximumConcentration(), w->CommerciallyAvailable(),
+                w->Info()};
+    }
+};
+
+TEST_F(DrugLibraryWindowTest, WindowDesign)
+{
+    ManageDrugsWindow* w = Open();
+    EXPECT_EQ(w->windowTitle(), u"Drugs");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->size(), QSize(540, 369));
+    EXPECT_EQ(w->minimumSize(), QSize(540, 369));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+
+    EXPECT_EQ(w->Label(QStringLiteral("Label31"))->text(), u"Commercially Available (mg/ml)")
+        << "stored values are mg/ml (fentanyl 0.05 = 50 mcg/ml)";
+    EXPECT_EQ(w->Label(QStringLiteral("Label27"))->text(), u"Maximum Concentraton (mg/ml)");
+    EXPECT_EQ(w->Label(QStringLiteral("Label28"))->text(), u"Maximum Dose (mg/d)");
+    EXPECT_EQ(w->Label(QStringLiteral("Label32"))->text(), u"Starting Dose (mg/d)");
+    EXPECT_EQ(w->Label(QStringLiteral("Label29"))->text(), u"Drug Name");
+    EXPECT_EQ(w->GroupBox4()->font().pointSize(), 9);
+    EXPECT_EQ(w->Name()->font().pointSize(), 10);
+
+    // Window coordinates, also inside the group box.
+    auto place = [w](QWidget* control) { return WindowRect(w, control); };
+    EXPECT_EQ(place(w->DrugsListbox()), QRect(34, 41, 472, 139));
+    EXPECT_EQ(place(w->Name()), QRect(226, 192, 280, 18));
+    EXPECT_EQ(place(w->CommerciallyAvailable()), QRect(226, 252, 65, 18));
+    EXPECT_EQ(place(w->CancelPushButton()), QRect(349, 337, 99, 20));
+    EXPECT_TRUE(w->DrugID()->isHidden());
+
+    QStringList headings;
+    for (int c = 0; c < 5; ++c) headings.append(w->DrugsListbox()->headerItem()->text(c));
+    EXPECT_EQ(headings, QStringList({"DrugID", "Name", "Starting Dose (mg/day)", "Max Dose (mg/day)", "Max Conc (mg/ml)"}));
+    EXPECT_TRUE(w->DrugsListbox()->isColumnHidden(0));
+
+    for (QPushButton* button : {w->CancelPushButton(), w->ActionPushButton(), w->DonePushButton(),
+                                w->NewPushButton(), w->DeletePushButton()})
+        EXPECT_FALSE(button->autoDefault() || button->isDefault()) << "Return presses no button";
+}
+
+TEST_F(DrugLibraryWindowTest, ControlsKeepTheirDistanceToTheEdgesTheyAreLockedTo)
+{
+    ManageDrugsWindow* w = Open();
+    const QRect list = w->DrugsListbox()->geometry(), name = w->Name()->geometry(), dose = w->MaximumDose()->geometry();
+    const QRect cancel = w->CancelPushButton()->geometry(), action = w->ActionPushButton()->geometry();
+    const QRect done = w->DonePushButton()->geometry(), group = w->GroupBox4()->geometry();
+    w->resize(640, 419);
+    EXPECT_EQ(w->GroupBox4()->geometry(), group.adjusted(0, 0, 100, 50));
+    EXPECT_EQ(w->DrugsListbox()->geometry(), list.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(w->Name()->geometry(), name.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(w->MaximumDose()->geometry(), dose);
+    EXPECT_EQ(w->CancelPushButton()->geometry(), cancel.adjusted(0, 50, 100, 50));
+    EXPECT_EQ(w->ActionPushButton()->geometry(), action.translated(100, 50));
+    EXPECT_EQ(w->DonePushButton()->geometry(), done.translated(0, 50));
+    w->resize(300, 200);
+    EXPECT_EQ(w->size(), QSize(540, 369)) << "never smaller than at creation";
+}
+
+TEST_F(DrugLibraryWindowTest, OpensListingTheSeededDrugsInBrowseModeWithNothingSelected)
+{
+    ManageDrugsWindow* w = Open();
+    EXPECT_EQ(Rows(w->DrugsListbox()), QStringList({
+                                           "Morphine|.2500|15.0000|20.0000",
+                                           "Hydromorphone|.2500|10.0000|15.0000",
+                                           "Ziconitide|.0012|.0192|.1000",
+                                           "Fentanyl|.0370|1.0000|10.0000",
+                                           "Sufentanil|.0150|1.0000|5.0000",
+                                           "Bupivacaine|2.0000|10.0000|30.0000",
+                                           "Clonidine|.0500|.3000|1.0000",
+                                       }));
+    for (int row = 0; row < w->DrugsListbox()->ListCount(); ++row) {
+        EXPECT_EQ(w->DrugsListbox()->Cell(row, 0).size(), 32) << "the identifier column";
+        EXPECT_TRUE(Qt::Alignment(w->DrugsListbox()->topLevelItem(row)->textAlignment(2)) & Qt::AlignRight);
+    }
+    EXPECT_EQ(w->DrugsListbox()->ListIndex(), -1);
+    EXPECT_EQ(w->SelectedDrugID, QString());
+    EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+    EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+    EXPECT_FALSE(w->CancelPushButton()->isEnabled());
+    EXPECT_FALSE(w->DeletePushButton()->isEnabled());
+    EXPECT_TRUE(w->NewPushButton()->isEnabled());
+    EXPECT_TRUE(w->DonePushButton()->isEnabled());
+    for (QWidget* field : EditFields(w)) EXPECT_TRUE(ReadOnly(field)) << field->objectName().toStdString();
+    EXPECT_EQ(w->ReadOnlyControls, QStringList({QString(), QStringLiteral("DrugID")}));
+    EXPECT_EQ(w->CommerciallyAvailable()->text(), u" ");
+    EXPECT_FALSE(w->anythingChanged);
+}
+
+TEST_F(DrugLibraryWindowTest, ListEdgeCases)
+{
+    Execute(QStringLiteral("DELETE FROM Drugs"));
+    Execute(QStringLiteral("INSERT INTO Drugs (DrugID, Name, StartingDose, MaximumDose, MaximumConcentration) VALUES "
+                           "('a', 'First', 0.25, 1.23456, 12345), ('a', 'Read later', 0.5, 0, 0), "
+                           "(NULL, 'No identifier', 1, 1, 1), ('b', NULL, NULL, NULL, NULL)"));
+    ManageDrugsWindow* w = Open();
+    EXPECT_EQ(Rows(w->DrugsListbox()), QStringList({"Read later|.5000|.0000|.0000", "No identifier|1.0000|1.0000|1.0000",
+                                                    "|.0000|.0000|.0000"}));
+    EXPECT_EQ(w->DrugsListbox()->Cell(0, 0), u"a");
+    ChooseRow(w->DrugsListbox(), 1);
+    EXPECT_EQ(w->DrugsListbox()->ListIndex(), 1);
+    EXPECT_EQ(w->SelectedDrugID, QString()) << "a row without identifier is no record";
+    EXPECT_EQ(w->Name()->text(), QString());
+    EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+    EXPECT_FALSE(w->DeletePushButton()->isEnabled());
+
+    Execute(QStringLiteral("UPDATE Drugs SET StartingDose = 0.25, MaximumDose = 1.23456, MaximumConcentration = 12345 "
+                           "WHERE DrugID = 'b'"));
+    w->close();
+    EXPECT_EQ(Rows(Open()->DrugsListbox()).last(), u"|.2500|1.2346|12345.0000");
+}
+
+TEST_F(DrugLibraryWindowTest, SelectingShowsTheDrugInReadOnlyFields)
+{
+    ManageDrugsWindow* w = Open();
+    ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), QStringLiteral("Fentanyl")));
+    EXPECT_EQ(w->SelectedDrugID, DrugColumn(QStringLiteral("Fentanyl"), QStringLiteral("DrugID")).toString());
+    EXPECT_EQ(w->DrugID()->text(), w->SelectedDrugID);
+    EXPECT_EQ(w->Name()->text(), u"Fentanyl");
+    EXPECT_EQ(w->MaximumDose()->text(), u"1.0000");
+    EXPECT_EQ(w->StartingDose()->text(), u".0370");
+    EXPECT_EQ(w->MaximumConcentration()->text(), u"10.0000");
+    EXPECT_EQ(w->CommerciallyAvailable()->text(), u".0500");
+    EXPECT_EQ(w->Info()->toPlainText(), QString());
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+    EXPECT_TRUE(w->DeletePushButton()->isEnabled());
+    for (QWidget* field : EditFields(w)) EXPECT_TRUE(ReadOnly(field));
+
+    // Typing into a read-only field changes nothing.
+    QTest::keyClicks(w->Name(), QStringLiteral("x"));
+    EXPECT_EQ(w->Name()->text(), u"Fentanyl");
+}
+
+TEST_F(DrugLibraryWindowTest, EditThenCancelRestoresTheStoredValues)
+{
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        Edit(w, QStringLiteral("Morphine"));
+        const int row = w->DrugsListbox()->ListIndex();
+        EXPECT_FALSE(w->DrugsListbox()->isEnabled());
+        EXPECT_FALSE(w->NewPushButton()->isEnabled());
+        EXPECT_FALSE(w->DeletePushButton()->isEnabled());
+        EXPECT_TRUE(w->CancelPushButton()->isEnabled());
+        EXPECT_FALSE(w->ActionPushButton()->isEnabled()) << "no change yet";
+        EXPECT_EQ(w->focusWidget(), w->Name());
+        for (QWidget* field : EditFields(w)) EXPECT_FALSE(ReadOnly(field)) << field->objectName().toStdString();
+        EXPECT_TRUE(w->DrugID()->isReadOnly());
+
+        Type(w->MaximumDose(), QStringLiteral("99"));
+        Type(w->Name(), QStringLiteral("Morphine sulfate"));
+        EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+        Click(w->CancelPushButton());
+
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_EQ(w->DrugsListbox()->ListIndex(), row);
+        EXPECT_EQ(w->Name()->text(), u"Morphine");
+        EXPECT_EQ(w->MaximumDose()->text(), u"15.0000");
+        EXPECT_TRUE(w->DrugsListbox()->isEnabled());
+        EXPECT_EQ(w->focusWidget(), w->DrugsListbox());
+        EXPECT_FALSE(w->CancelPushButton()->isEnabled());
+        EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+        EXPECT_TRUE(w->DeletePushButton()->isEnabled());
+        for (QWidget* field : EditFields(w)) EXPECT_TRUE(ReadOnly(field));
+        EXPECT_FALSE(w->anythingChanged);
+    });
+    EXPECT_EQ(DrugColumn(QStringLiteral("Morphine"), QStringLiteral("MaximumDose")).toDouble(), 15.0);
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+// Each case edits the drug, types the name and presses Update.
+struct NameCase {
+    const char* Drug;
+    const char* NewName;
+    const char* Message;  // null: accepted
+};
+
+TEST_F(DrugLibraryWindowTest, NameRules)
+{
+    const NameCase cases[] = {
+        {"Fentanyl", "Fentanyl's", "not unique"},
+        {"Fentanyl", "<New Drug>", "placeholder"},
+        {"Fentanyl", "<NEW DRUG>", "placeholder"},
+        {"Fentanyl", "Hydromorphone", "not unique"},
+        {"Fentanyl", "MORPHINE", nullptr},
+        {"Sufentanil", "Sufentanil", nullptr},
+        {"Clonidine", "Morphine ", nullptr},
+        {"Bupivacaine", "", nullptr},
+    };
+    for (const NameCase& c : cases) {
+        const QString drug = QString::fromUtf8(c.Drug), name = QString::fromUtf8(c.NewName);
+        SCOPED_TRACE(name.toStdString());
+        const int before = int(responder->SeenMessages().size());
+        if (c.Message) responder->ThenPress(QStringLiteral("OK"));
+        const QString id = DrugColumn(drug, QStringLiteral("DrugID")).toString();
+        RunInEventLoop([&] {
+            ManageDrugsWindow* w = Open();
+            Edit(w, drug);
+            Type(w->Name(), name);
+            Type(w->StartingDose(), QStringLiteral("0.5"));
+            Click(w->ActionPushButton());
+            if (c.Message) {
+                ASSERT_EQ(responder->SeenMessages().size(), before + 1);
+                EXPECT_EQ(responder->SeenMessages().last(),
+                          QByteArray(c.Message) == "placeholder" ? PlaceholderMessage : NotUniqueMessage);
+                EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "still editing";
+                EXPECT_EQ(w->Name()->text(), name);
+                EXPECT_FALSE(w->anythingChanged);
+                Click(w->CancelPushButton());
+            } else {
+                EXPECT_EQ(responder->SeenMessages().size(), before);
+                EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+                EXPECT_EQ(w->Name()->text(), name);
+                EXPECT_EQ(w->SavedDrugName, name);
+                EXPECT_TRUE(w->anythingChanged);
+            }
+            w->close();
+        });
+        const QVariant stored = Stored(QStringLiteral("SELECT Name from Drugs WHERE DrugID = ?"), {id});
+        EXPECT_EQ(stored.toString(), c.Message ? drug : name);
+        const double dose = Stored(QStringLiteral("SELECT StartingDose from Drugs WHERE DrugID = ?"), {id}).toDouble();
+        if (c.Message) EXPECT_NE(dose, 0.5);
+        else EXPECT_EQ(dose, 0.5);
+    }
+}
+
+TEST_F(DrugLibraryWindowTest, UpdateWritesTheFormAndKeepsTheRowSelected)
+{
+    const QString id = DrugColumn(QStringLiteral("Clonidine"), QStringLiteral("DrugID")).toString();
+    const QString created = DrugColumn(QStringLiteral("Clonidine"), QStringLiteral("DateTime")).toString();
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        Edit(w, QStringLiteral("Clonidine"));
+        const int row = w->DrugsListbox()->ListIndex();
+        Type(w->Name(), QStringLiteral("Clonidine HCl"));
+        Type(w->MaximumDose(), QStringLiteral("0.25"));
+        Type(w->CommerciallyAvailable(), QStringLiteral("1.5"));
+        Type(w->Info(), QStringLiteral("Patient's choice; 'quoted'"));
+        Click(w->ActionPushButton());
+
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_EQ(w->DrugsListbox()->ListIndex(), row);
+        EXPECT_EQ(w->SelectedDrugID, id);
+        EXPECT_EQ(w->DrugsListbox()->Cell(row, 1), u"Clonidine HCl");
+        EXPECT_EQ(w->DrugsListbox()->Cell(row, 3), u".2500");
+        EXPECT_EQ(w->MaximumDose()->text(), u".2500");
+        EXPECT_EQ(w->CommerciallyAvailable()->text(), u"1.5000");
+        EXPECT_EQ(w->DrugID()->text(), QString()) << "the saved record holds only the edited columns";
+        EXPECT_EQ(w->SavedDrugName, u"Clonidine HCl");
+        EXPECT_TRUE(w->anythingChanged);
+        EXPECT_EQ(w->DrugsListbox()->ListCount(), 7);
+    });
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Name from Drugs WHERE DrugID = ?"), {id}).toString(), u"Clonidine HCl");
+    EXPECT_EQ(Stored(QStringLiteral("SELECT MaximumDose from Drugs WHERE DrugID = ?"), {id}).toDouble(), 0.25);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT CommerciallyAvailable from Drugs WHERE DrugID = ?"), {id}).toDouble(), 1.5);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Info from Drugs WHERE DrugID = ?"), {id}).toString(),
+              u"Patient's choice; 'quoted'");
+    EXPECT_EQ(Stored(QStringLiteral("SELECT DateTime from Drugs WHERE DrugID = ?"), {id}).toString(), created);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+}
+
+TEST_F(DrugLibraryWindowTest, AFailedUpdateShowsAnErrorAndChangesNothing)
+{
+    Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Drugs WHEN NEW.Name = 'Broken' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    responder->ThenPress(QStringLiteral("OK"));
+    QStringList listed;
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        listed = Rows(w->DrugsListbox());
+        Edit(w, QStringLiteral("Morphine"));
+        Type(w->Name(), QStringLiteral("Broken"));
+        Type(w->MaximumDose(), QStringLiteral("99"));
+        Click(w->ActionPushButton());
+
+        EXPECT_EQ(responder->SeenMessages(), QStringList({"Error with updating drug."}));
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "the user keeps the edit";
+        EXPECT_EQ(w->Name()->text(), u"Broken");
+        EXPECT_FALSE(w->anythingChanged);
+        EXPECT_EQ(w->SavedDrugName, u"Morphine");
+        EXPECT_EQ(Rows(w->DrugsListbox()), listed);
+
+        // The record in memory still holds what is stored.
+        Click(w->CancelPushButton());
+        EXPECT_EQ(w->Name()->text(), u"Morphine");
+        EXPECT_EQ(w->MaximumDose()->text(), u"15.0000");
+        EXPECT_EQ(Rows(w->DrugsListbox()), listed);
+    });
+    EXPECT_EQ(DrugCount(QStringLiteral("Broken")), 0);
+    EXPECT_EQ(DrugColumn(QStringLiteral("Morphine"), QStringLiteral("MaximumDose")).toDouble(), 15.0);
+    EXPECT_FALSE(db().MainDatabase->InTransaction()) << "rolled back";
+}
+
+TEST_F(DrugLibraryWindowTest, ANumberThatIsNotFiniteIsRefusedNotStored)
+{
+    // As an imported record file may bring it: 1e999 reads as infinity.
+    Execute(QStringLiteral("UPDATE Drugs SET MaximumDose = 1e999 WHERE Name = 'Sufentanil'"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        Edit(w, QStringLiteral("Sufentanil"));
+        EXPECT_EQ(w->MaximumDose()->text(), u"INF");
+        Type(w->Name(), QStringLiteral("Sufentanil citrate"));
+        Click(w->ActionPushButton());
+        EXPECT_EQ(responder->SeenMessages(), QStringList({"Error with updating drug."}));
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
+    });
+    EXPECT_EQ(DrugCount(QStringLiteral("Sufentanil")), 1);
+    EXPECT_EQ(DrugCount(QStringLiteral("Sufentanil citrate")), 0);
+}
+
+TEST_F(DrugLibraryWindowTest, NewMakesABlankRecordAndEditsIt)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        Click(w->NewPushButton());
+        EXPECT_EQ(responder->SeenMessages(), QStringList({"This will create a new blank drug record."}));
+        const int row = RowNamed(w->DrugsListbox(), QStringLiteral("<New Drug>"));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(w->DrugsListbox()->ListIndex(), row);
+        EXPECT_EQ(Rows(w->DrugsListbox()).at(row), u"<New Drug>|.0000|.0000|.0000");
+        EXPECT_EQ(w->Name()->text(), u"<New Drug>");
+        EXPECT_EQ(w->Name()->selectedText(), u"<New Drug>");
+        EXPECT_EQ(w->focusWidget(), w->Name());
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
+        EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+        EXPECT_EQ(w->SavedDrugName, u"<New Drug>");
+        EXPECT_EQ(w->UnfinishedRecordID, w->SelectedDrugID);
+        EXPECT_TRUE(w->anythingChanged);
+        EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 1);
+        EXPECT_TRUE(Stored(QStringLiteral("SELECT MaximumDose from Drugs WHERE Name = '<New Drug>'")).isNull());
+        EXPECT_FALSE(db().MainDatabase->InTransaction()) << "committed";
+    });
+}
+
+TEST_F(DrugLibraryWindowTest, NewDeclinedWritesNothing)
+{
+    responder->ThenPress(QStringLiteral("Cancel"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        Click(w->NewPushButton());
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_FALSE(w->anythingChanged);
+        EXPECT_EQ(w->DrugsListbox()->ListCount(), 7);
+    });
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+}
+
+TEST_F(DrugLibraryWindowTest, AFailedCreationLeavesNoRowBehind)
+{
+    Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        Click(w->NewPushButton());
+        EXPECT_EQ(responder->SeenMessages().last(), u"Error with getting new drug.");
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_FALSE(w->anythingChanged);
+        EXPECT_EQ(w->DrugsListbox()->ListCount(), 7);
+    });
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+}
+
+// The fault this guards against: the discard after Cancel left its mark, and
+// a later Done deleted whichever record was selected then.
+TEST_F(DrugLibraryWindowTest, NewCancelThenAnotherSelectedAndDoneKeepsThatRecord)
+{
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = NewDrugBesideTheCalculator();
+        Click(w->CancelPushButton());
+        EXPECT_EQ(w->DrugsListbox()->ListCount(), 7);
+        EXPECT_EQ(w->DrugsListbox()->ListIndex(), -1);
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_TRUE(w->UnfinishedRecordID.isEmpty());
+        EXPECT_NE(w->SavedDrugName, u"<New Drug>");
+        EXPECT_TRUE(w->anythingChanged);
+
+        ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), QStringLiteral("Bupivacaine")));
+        Click(w->DonePushButton());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
+    });
+    EXPECT_EQ(DrugCount(QStringLiteral("Bupivacaine")), 1);
+    EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+    EXPECT_EQ(responder->SeenMessages(), QStringList({"This will create a new blank drug record."}))
+        << "no error on the way";
+}
+
+TEST_F(DrugLibraryWindowTest, NewRenamedAndSavedCanBeChosenInTheCalculatorAtOnce)
+{
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        EXPECT_FALSE(PopupRows(0).contains(u"Baclofen"));
+        main->DrugManageAllDrugs_Action();
+        ManageDrugsWindow* w = ManageDrugsWindow::Existing();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        responder->ThenPress(QStringLiteral("OK"));
+        Click(w->NewPushButton());
+        QTest::keyClicks(w->Name(), QStringLiteral("Baclofen"));
+        Type(w->MaximumDose(), QStringLiteral("1"));
+        Type(w->StartingDose(), QStringLiteral("0.05"));
+        Type(w->MaximumConcentration(), QStringLiteral("2"));
+        Type(w->CommerciallyAvailable(), QStringLiteral("0.5"));
+        Click(w->ActionPushButton());
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_TRUE(w->UnfinishedRecordID.isEmpty());
+        Click(w->DonePushButton());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
+
+        for (int row = 0; row < 8; ++row) {
+            EXPECT_TRUE(PopupRows(row).contains(u"Baclofen")) << row;
+            EXPECT_EQ(main->DrugPopupMenu(row)->currentIndex(), 0);
+        }
+        main->DrugPopupMenu(0)->SetListIndex(int(PopupRows(0).indexOf(u"Baclofen")));
+        EXPECT_EQ(main->DrugMaximumDose[0], 1.0);
+        EXPECT_EQ(main->DrugStartingDose[0], 0.05);
+        EXPECT_EQ(main->DrugCommerciallyAvailable[0], 0.5);
+    });
+    EXPECT_EQ(DrugCount(QStringLiteral("Baclofen")), 1);
+    EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);
+}
+
+TEST_F(DrugLibraryWindowTest, DoneDiscardsAnUntouchedNewRecordAndRebuildsThePopups)
+{
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = NewDrugBesideTheCalculator();
+        MainWindow* main = MainWindow::Existing();
+        Click(w->DonePushButton());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 0) << "rebuilt, back on <Select Drug>";
+        EXPECT_FALSE(PopupRows(0).contains(u"<New Drug>"));
+    });
+    EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);
+}
+
+TEST_F(DrugLibraryWindowTest, DoneAsksAboutChangesAndOnlyYesCloses)
+{
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        Edit(w, QStringLiteral("Morphine"));
+        Type(w->Name(), QStringLiteral("Changed"));
+        responder->ThenPress(QStringLiteral("Cancel"));
+        Click(w->DonePushButton());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), w);
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
+        EXPECT_EQ(w->Name()->text(), u"Changed");
+        responder->ThenPress(QStringLiteral("OK"));
+        Click(w->DonePushButton());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
+    });
+    EXPECT_EQ(responder->SeenMessages(), QStringList({ChangedQuestion, ChangedQuestion}));
+    EXPECT_EQ(DrugCount(QStringLiteral("Morphine")), 1);
+    EXPECT_EQ(DrugCount(QStringLiteral("Changed")), 0);
+}
+
+TEST_F(DrugLibraryWindowTest, TheCloseBoxAsksNothingDiscardsNothingAndRefreshesNothing)
+{
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = NewDrugBesideTheCalculator();
+        MainWindow* main = MainWindow::Existing();
+        QTest::keyClicks(w->Name(), QStringLiteral("Typed"));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "the popups are as they were";
+
+        // The leftover row is listed next time; editing it and cancelling discards it.
+        ManageDrugsWindow* again = Open();
+        EXPECT_NE(again, w);
+        EXPECT_FALSE(again->anythingChanged);
+        Edit(again, QStringLiteral("<New Drug>"));
+        Click(again->CancelPushButton());
+        EXPECT_EQ(RowNamed(again->DrugsListbox(), QStringLiteral("<New Drug>")), -1);
+    });
+    EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+}
+
+TEST_F(DrugLibraryWindowTest, TheAccessorReturnsTheOpenWindowAsItIs)
+{
+    ManageDrugsWindow* w = Open();
+    ChooseRow(w->DrugsListbox(), 2);
+    EXPECT_EQ(Open(), w);
+    EXPECT_EQ(w->DrugsListbox()->ListIndex(), 2);
+    EXPECT_EQ(Menu::Instance().HasWindowHandler(w, QStringLiteral("FileCloseWindow")), false);
+}
+
+struct DeleteCase {
+    const char* First;
+    const char* Second;  // null: not asked
+    bool Deleted;
+};
+
+TEST_F(DrugLibraryWindowTest, DeleteNeedsBothConfirmations)
+{
+    const DeleteCase cases[] = {
+        {"Cancel", nullptr, false},
+        {"OK", "Cancel", false},
+        {"OK", "OK", true},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(std::string(c.First) + (c.Second ? std::string(" ") + c.Second : std::string()));
+        responder->ThenPress(QString::fromLatin1(c.First));
+        if (c.Second) responder->ThenPress(QString::fromLatin1(c.Second));
+        const int seen = int(responder->SeenMessages().size());
+        RunInEventLoop([&] {
+            ManageDrugsWindow* w = Open();
+            const int row = RowNamed(w->DrugsListbox(), QStringLiteral("Ziconitide"));
+            ChooseRow(w->DrugsListbox(), row);
+            Click(w->DeletePushButton());
+            EXPECT_EQ(responder->SeenMessages().mid(seen),
+                      c.Second ? QStringList({"Are you sure you want to delete this drug?", "Are you absolutely sure?"})
+                               : QStringList({"Are you sure you want to delete this drug?"}));
+            EXPECT_EQ(w->anythingChanged, c.Deleted);
+            if (c.Deleted) {
+                EXPECT_EQ(RowNamed(w->DrugsListbox(), QStringLiteral("Ziconitide")), -1);
+                EXPECT_EQ(w->DrugsListbox()->ListIndex(), -1);
+                EXPECT_EQ(w->SelectedDrugID, QString());
+                EXPECT_EQ(w->Name()->text(), QString());
+                EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+                EXPECT_FALSE(w->DeletePushButton()->isEnabled());
+            } else {
+                EXPECT_EQ(w->DrugsListbox()->ListIndex(), row);
+                EXPECT_EQ(w->Name()->text(), u"Ziconitide");
+            }
+            w->close();
+        });
+        EXPECT_EQ(DrugCount(QStringLiteral("Ziconitide")), c.Deleted ? 0 : 1);
+    }
+}
+
+TEST_F(DrugLibraryWindowTest, AFailedDeletionKeepsTheRecordListedAndSelected)
+{
+    Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        const int row = RowNamed(w->DrugsListbox(), QStringLiteral("Morphine"));
+        ChooseRow(w->DrugsListbox(), row);
+        Click(w->DeletePushButton());
+        EXPECT_EQ(responder->SeenMessages().last(), u"Error with deleting drug.");
+        EXPECT_EQ(w->DrugsListbox()->ListIndex(), row);
+        EXPECT_FALSE(w->anythingChanged);
+    });
+    EXPECT_EQ(DrugCount(QStringLiteral("Morphine")), 1);
+}
+
+TEST_F(DrugLibraryWindowTest, AnUnreadableTableListsNothingAndLeavesNewAndDone)
+{
+    Execute(QStringLiteral("ALTER TABLE Drugs RENAME TO OldDrugs"));
+    ManageDrugsWindow* w = Open();
+    EXPECT_EQ(w->DrugsListbox()->ListCount(), 0);
+    EXPECT_TRUE(w->NewPushButton()->isEnabled());
+    EXPECT_TRUE(w->DonePushButton()->isEnabled());
+    EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+}
+
+TEST_F(DrugLibraryWindowTest, TheMenuItemOpensOneWindowWhichHandlesNoMenuItem)
+{
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        app().EnableMenus(true);
+        ASSERT_TRUE(DrugManageAllDrugs()->isEnabled());
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("DrugManageAllDrugs")));
+        ManageDrugsWindow* first = ManageDrugsWindow::Existing();
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isVisible());
+        main->DoMenuDrugManageAllDrugs();
+        EXPECT_EQ(ManageDrugsWindow::Existing(), first);
+        EXPECT_EQ(OpenWindows<ManageDrugsWindow>().size(), 1);
+
+        // In front, the library window leaves Close Window to nobody.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(first));
+        EXPECT_FALSE(Menu::Instance().Route(QStringLiteral("FileCloseWindow")));
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_TRUE(main->isVisible());
+    });
+}
+
+}  // namespace

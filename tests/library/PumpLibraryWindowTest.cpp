@@ -1,0 +1,297 @@
+#include "app/App.h"
+#include "app/Menu.h"
+#include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/DoubleTextField.h"
+#include "database/IntegerTextField.h"
+#include "library/LibraryFixture.h"
+#include "library/ListBox.h"
+#include "library/ManagePumpsWindow.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+namespace {
+
+class PumpLibraryWindowTest : public LibraryFixture {
+protected:
+    ManagePumpsWindow* Open() { return ManagePumpsWindow::Instance(); }
+
+    // The identifiers of the seeded pumps, in the order listed.
+    QStringList PumpIDs()
+    {
+        QStringList ids;
+        const auto rows = db().SQLSelect(QStringLiteral("SELECT PumpID from Pumps"));
+        for (; rows && !rows->AtEnd(); rows->MoveNext()) ids.append(rows->IdxField(1).toString());
+        return ids;
+    }
+    // Pumps stored with DefaultPump set, by identifier.
+    QStringList Defaults()
+    {
+        QStringList ids;
+        const auto rows = db().SQLSelect(QStringLiteral("SELECT PumpID from Pumps WHERE DefaultPump = 1"));
+        for (; rows && !rows->AtEnd(); rows->MoveNext()) ids.append(rows->IdxField(1).toString());
+        return ids;
+    }
+    void Edit(ManagePumpsWindow* w, int row)
+    {
+        ChooseRow(w->PumpsListbox(), row);
+        Click(w->ActionPushButton());
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
+    }
+    // Selects the row and makes its pump the default.
+    void MakeDefault(ManagePumpsWindow* w, int row)
+    {
+        Edit(w, row);
+        if (!w->DefaultPump()->isChecked()) QTest::mouseClick(w->DefaultPump(), Qt::LeftButton);
+        ASSERT_TRUE(w->DefaultPump()->isChecked());
+        Click(w->ActionPushButton());
+    }
+    // Whether the form shows the row's pump as the default.
+    static bool ShownAsDefault(ManagePumpsWindow* w, int row)
+    {
+        ChooseRow(w->PumpsListbox(), row);
+        return w->DefaultPump()->isChecked();
+    }
+};
+
+TEST_F(PumpLibraryWindowTest, WindowDesign)
+{
+    ManagePumpsWindow* w = Open();
+    EXPECT_EQ(w->windowTitle(), u"Pumps");
+    EXPECT_EQ(w->size(), QSize(501, 389));
+    EXPECT_EQ(w->minimumSize(), QSize(501, 389));
+    auto place = [w](QWidget* control) { return WindowRect(w, control); };
+    EXPECT_EQ(place(w->PumpsListbox()), QRect(34, 41, 433, 139));
+    EXPECT_EQ(place(w->DefaultPump()), QRect(34, 192, 73, 18));
+    EXPECT_EQ(place(w->ReservoirVolume()), QRect(196, 272, 85, 18));
+    EXPECT_EQ(w->DefaultPump()->text(), u"Default");
+    EXPECT_EQ(w->Label(QStringLiteral("Label37"))->text(), u"Has PTM");
+    EXPECT_EQ(w->Label(QStringLiteral("Label27"))->text(), u"Life Span (yrs)");
+    EXPECT_EQ(w->GroupBox4()->title(), u"All Pumps");
+    EXPECT_TRUE(w->PumpID()->isHidden());
+    EXPECT_EQ(w->ReservoirVolume()->text(), u" ");
+    EXPECT_FALSE(w->DefaultPump()->isEnabled());
+    EXPECT_FALSE(w->HasPTM()->isEnabled());
+    EXPECT_EQ(w->KeyControls, QStringList({"PumpID"}));
+
+    const QRect list = w->PumpsListbox()->geometry(), action = w->ActionPushButton()->geometry();
+    const QRect cancel = w->CancelPushButton()->geometry(), group = w->GroupBox4()->geometry();
+    w->resize(601, 439);
+    EXPECT_EQ(w->GroupBox4()->geometry(), group.adjusted(0, 0, 100, 50));
+    EXPECT_EQ(w->PumpsListbox()->geometry(), list);
+    EXPECT_EQ(w->ActionPushButton()->geometry(), action.translated(100, 50));
+    EXPECT_EQ(w->CancelPushButton()->geometry(), cancel.translated(0, 50));
+}
+
+TEST_F(PumpLibraryWindowTest, ListsTheSeededPumpsWithTheirFormats)
+{
+    ManagePumpsWindow* w = Open();
+    EXPECT_EQ(Rows(w->PumpsListbox()), QStringList({
+                                           "Synchromed II|Medtronic|20|.048",
+                                           "Synchromed II|Medtronic|40|.048",
+                                           "Codman 3000|Johnson and Johnson|16|1.3",
+                                           "Codman 3000|Johnson and Johnson|30|1.7",
+                                           "Codman 3000|Johnson and Johnson|50|3.4",
+                                           "Codman Medstream|Johnson and Johnson|20|.1",
+                                           "Codman Medstream|Johnson and Johnson|40|.1",
+                                           "Prometra|Flowonics |20|.017",
+                                       }));
+    ChooseRow(w->PumpsListbox(), 0);
+    EXPECT_EQ(w->Name()->text(), u"Synchromed II");
+    EXPECT_EQ(w->Model()->text(), u"20 ml reservoir");
+    EXPECT_EQ(w->Lifespan()->text(), u"4-7 years");
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"20");
+    EXPECT_EQ(w->InfusionRate()->text(), u".0480");
+    EXPECT_TRUE(w->HasPTM()->isChecked());
+    EXPECT_FALSE(w->DefaultPump()->isChecked());
+    EXPECT_FALSE(w->HasPTM()->isEnabled()) << "browse mode";
+    EXPECT_EQ(w->PumpID()->text(), PumpIDs().at(0));
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+}
+
+TEST_F(PumpLibraryWindowTest, ACheckBoxClickEnablesUpdate)
+{
+    ManagePumpsWindow* w = Open();
+    Edit(w, 2);
+    EXPECT_TRUE(w->DefaultPump()->isEnabled());
+    EXPECT_TRUE(w->HasPTM()->isEnabled());
+    EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+    QTest::mouseClick(w->HasPTM(), Qt::LeftButton);
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+}
+
+TEST_F(PumpLibraryWindowTest, MarkingADefaultClearsThePreviousOneInTheDatabaseAndInMemory)
+{
+    const QStringList ids = PumpIDs();
+    RunInEventLoop([&] {
+        ManagePumpsWindow* w = Open();
+        MakeDefault(w, 1);
+        EXPECT_EQ(Defaults(), QStringList({ids.at(1)}));
+        EXPECT_EQ(w->PumpsListbox()->ListIndex(), 1);
+        EXPECT_TRUE(w->DefaultPump()->isChecked());
+
+        MakeDefault(w, 4);
+        EXPECT_EQ(Defaults(), QStringList({ids.at(4)}));
+        EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Pumps WHERE DefaultPump = 0")).toInt(), 7);
+        EXPECT_FALSE(ShownAsDefault(w, 1)) << "the old default in memory";
+        EXPECT_TRUE(ShownAsDefault(w, 4));
+
+        // Saving the default with the box unticked leaves none.
+        Edit(w, 4);
+        QTest::mouseClick(w->DefaultPump(), Qt::LeftButton);
+        Click(w->ActionPushButton());
+        EXPECT_EQ(Defaults(), QStringList());
+        for (int row = 0; row < ids.size(); ++row) EXPECT_FALSE(ShownAsDefault(w, row)) << row;
+    });
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+struct FailureCase {
+    const char* What;
+    const char* Trigger;
+};
+
+// The default-pump rule writes twice; a failure of either stores neither.
+TEST_F(PumpLibraryWindowTest, AFailedUpdateChangesNeitherTheDatabaseNorMemoryNorTheList)
+{
+    const FailureCase cases[] = {
+        {"the pump's own row",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON Pumps WHEN NEW.Name = 'Broken' BEGIN SELECT RAISE(ABORT, 'x'); END"},
+        {"the clearing of the old default",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON Pumps WHEN OLD.DefaultPump = 1 AND NEW.DefaultPump = 0 "
+         "BEGIN SELECT RAISE(ABORT, 'x'); END"},
+    };
+    const QStringList ids = PumpIDs();
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        Execute(QStringLiteral("UPDATE Pumps SET DefaultPump = (PumpID = '%1')").arg(ids.at(0)));
+        Execute(QString::fromLatin1(c.Trigger));
+        responder->ThenPress(QStringLiteral("OK"));
+        const int seen = int(responder->SeenMessages().size());
+        RunInEventLoop([&] {
+            ManagePumpsWindow* w = Open();
+            const QStringList listed = Rows(w->PumpsListbox());
+            Edit(w, 3);
+            Type(w->Name(), QStringLiteral("Broken"));
+            Type(w->ReservoirVolume(), QStringLiteral("99"));
+            QTest::mouseClick(w->DefaultPump(), Qt::LeftButton);
+            Click(w->ActionPushButton());
+
+            EXPECT_EQ(responder->SeenMessages().mid(seen), QStringList({"Error with updating pump."}));
+            EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
+            EXPECT_FALSE(w->anythingChanged);
+            EXPECT_EQ(Rows(w->PumpsListbox()), listed);
+            Click(w->CancelPushButton());
+            EXPECT_EQ(w->Name()->text(), u"Codman 3000");
+            EXPECT_EQ(w->ReservoirVolume()->text(), u"30");
+            EXPECT_FALSE(w->DefaultPump()->isChecked());
+            EXPECT_TRUE(ShownAsDefault(w, 0)) << "the old default keeps its flag in memory";
+            w->close();
+        });
+        EXPECT_EQ(Defaults(), QStringList({ids.at(0)}));
+        EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Pumps WHERE Name = 'Broken'")).toInt(), 0);
+        EXPECT_EQ(Stored(QStringLiteral("SELECT ReservoirVolume from Pumps WHERE PumpID = ?"), {ids.at(3)}).toInt(), 30);
+        EXPECT_FALSE(db().MainDatabase->InTransaction());
+    }
+}
+
+TEST_F(PumpLibraryWindowTest, NamesMayRepeatAndHoldQuotes)
+{
+    const QStringList ids = PumpIDs();
+    RunInEventLoop([&] {
+        ManagePumpsWindow* w = Open();
+        Edit(w, 7);
+        Type(w->Name(), QStringLiteral("Synchromed II"));
+        Type(w->Lifespan(), QStringLiteral("10 years' use"));
+        Type(w->InfusionRate(), QStringLiteral("0.25"));
+        Click(w->ActionPushButton());
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_EQ(Rows(w->PumpsListbox()).at(7), u"Synchromed II|Flowonics |20|.25");
+    });
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Pumps WHERE Name = 'Synchromed II'")).toInt(), 3);
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Lifespan from Pumps WHERE PumpID = ?"), {ids.at(7)}).toString(),
+              u"10 years' use");
+    EXPECT_EQ(Stored(QStringLiteral("SELECT typeof(ReservoirVolume) from Pumps WHERE PumpID = ?"), {ids.at(7)}).toString(),
+              u"integer");
+    EXPECT_EQ(Stored(QStringLiteral("SELECT HasPTM from Pumps WHERE PumpID = ?"), {ids.at(7)}).toInt(), 0);
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+TEST_F(PumpLibraryWindowTest, ThePlaceholderIsRefused)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManagePumpsWindow* w = Open();
+        Click(w->NewPushButton());
+        EXPECT_EQ(w->Name()->text(), u"<New Pump>");
+        Type(w->Model(), QStringLiteral("M1"));
+        Click(w->ActionPushButton());
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
+        Click(w->CancelPushButton());
+    });
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList({"This will create a new blank pump record.",
+                           "The pump name <New Pump> is not allowed.  Please enter a new name."}));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Pumps")).toInt(), 8);
+}
+
+TEST_F(PumpLibraryWindowTest, DoneAfterAChangeRefreshesTheCalculatorsPumpPopup)
+{
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        main->PumpPopupMenu()->SetListIndex(2);
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("PumpManageAllPumps")));
+        ManagePumpsWindow* w = ManagePumpsWindow::Existing();
+        ASSERT_NE(w, nullptr);
+        Edit(w, 2);
+        Type(w->Name(), QStringLiteral("Codman 3100"));
+        Click(w->ActionPushButton());
+        Click(w->DonePushButton());
+        EXPECT_EQ(ManagePumpsWindow::Existing(), nullptr);
+        EXPECT_EQ(main->PumpPopupMenu()->ListIndex(), 2) << "keeps the pump it showed";
+        EXPECT_EQ(main->PumpPopupMenu()->Text(), u"Johnson and Johnson Codman 3100 (16 ml reservoir)");
+    });
+}
+
+TEST_F(PumpLibraryWindowTest, DeletingTheShownPumpMovesTheCalculatorToTheFirst)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        main->PumpPopupMenu()->SetListIndex(5);
+        ManagePumpsWindow* w = Open();
+        ChooseRow(w->PumpsListbox(), 5);
+        Click(w->DeletePushButton());
+        EXPECT_EQ(w->PumpsListbox()->ListCount(), 7);
+        Click(w->DonePushButton());
+        EXPECT_EQ(main->PumpPopupMenu()->ListIndex(), 0);
+        EXPECT_EQ(main->PumpPopupMenu()->count(), 7);
+    });
+    EXPECT_EQ(responder->SeenMessages().last(),
+              u"The current pump selected has been deleted and replaced by the first in the popup list");
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Pumps")).toInt(), 7);
+}
+
+TEST_F(PumpLibraryWindowTest, TheCloseBoxLeavesTheCalculatorAlone)
+{
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        ManagePumpsWindow* w = Open();
+        Edit(w, 0);
+        Type(w->Name(), QStringLiteral("Renamed"));
+        Click(w->ActionPushButton());
+        w->close();
+        EXPECT_EQ(ManagePumpsWindow::Existing(), nullptr);
+        EXPECT_FALSE(main->PumpPopupMenu()->itemText(0).contains(u"Renamed"));
+    });
+}
+
+}  // namespace
