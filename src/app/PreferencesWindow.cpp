@@ -276,8 +276,7 @@ PreferencesWindow::PreferencesWindow()
 
 void PreferencesWindow::CreateControls0()
 {
-    QFont font = QApplication::font();
-    font.setPointSize(10);
+    const QFont font = DesignFont(10);
     auto place = [&font](QWidget* control, const char* name, int left, int top, int width, int height) {
         control->setObjectName(QString::fromLatin1(name));
         control->setFont(font);

@@ -13,6 +13,7 @@
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
 #include "database/WindowControls.h"
+#include "dialogs/DialogWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
 
@@ -191,10 +192,8 @@ void MainWindow::CreateControls()
         control->setGeometry(QRect(QPoint(left, top) - origins.value(parent), QSize(width, height)));
         origins.insert(control, QPoint(left, top));
     };
-    // Sizes are pixels, as the layout was drawn for.
     auto sized = [](QWidget* control, int size, bool bold = false) {
-        QFont font = control->font();
-        font.setPixelSize(size);
+        QFont font = DialogWindow::DesignFont(size);
         font.setBold(bold);
         control->setFont(font);
     };

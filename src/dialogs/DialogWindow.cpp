@@ -62,10 +62,10 @@ void DialogWindow::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-QFont DialogWindow::DesignFont(int pointSize)
+QFont DialogWindow::DesignFont(int size)
 {
     QFont font = QApplication::font();
-    font.setPointSize(pointSize);
+    font.setPixelSize(size);
     return font;
 }
 

@@ -31,6 +31,10 @@ public:
     // that is already running modally is not run a second time: the call
     // returns -1 at once and the running show goes on untouched.
     int ShowModal();
+
+    // The font of the windows' designs: text sizes are pixels, as the windows
+    // were laid out for.
+    static QFont DesignFont(int size = 10);
     bool IsShowingModal() const { return showingModal_; }
 
     void reject() override;
@@ -53,7 +57,6 @@ protected:
     // Controls in the design font (text size 10 unless given) at their place.
     // Buttons never become the default by taking the focus: Return presses
     // only the button made default here.
-    static QFont DesignFont(int pointSize = 10);
     QPushButton* AddButton(const QString& name, const QString& caption, const QRect& rect, bool isDefault = false);
     QLabel* AddLabel(const QString& name, const QString& text, const QRect& rect);
     QLineEdit* AddField(const QString& name, const QRect& rect);

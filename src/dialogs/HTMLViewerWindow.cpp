@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Menu.h"
+#include "dialogs/DialogWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,8 +29,7 @@ HTMLViewerWindow::HTMLViewerWindow() : anchors_(QSize(674, 469))
     htmlViewerField_->setOpenExternalLinks(true);
     anchors_.Add(htmlViewerField_, QRect(20, 14, 634, 402), A::Left | A::Top | A::Right | A::Bottom);
 
-    QFont font = QApplication::font();
-    font.setPointSize(10);
+    const QFont font = DialogWindow::DesignFont(10);
     auto button = [&](const QString& name, const QString& caption, const QRect& rect, int edges) {
         auto* made = new QPushButton(caption, this);
         made->setObjectName(name);

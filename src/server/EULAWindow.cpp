@@ -18,8 +18,7 @@ EULAWindow::EULAWindow()
     setMaximumSize(32000, 32000);
     resize(674, 469);
 
-    QFont font = QApplication::font();
-    font.setPointSize(10);
+    const QFont font = DesignFont(10);
     info_ = new QLabel(this);
     info_->setObjectName(QStringLiteral("Info"));
     info_->setGeometry(20, 12, 634, 32);

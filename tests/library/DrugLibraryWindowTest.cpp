@@ -81,8 +81,8 @@ TEST_F(DrugLibraryWindowTest, WindowDesign)
     EXPECT_EQ(w->Label(QStringLiteral("Label28"))->text(), u"Maximum Dose (mg/d)");
     EXPECT_EQ(w->Label(QStringLiteral("Label32"))->text(), u"Starting Dose (mg/d)");
     EXPECT_EQ(w->Label(QStringLiteral("Label29"))->text(), u"Drug Name");
-    EXPECT_EQ(w->GroupBox4()->font().pointSize(), 9);
-    EXPECT_EQ(w->Name()->font().pointSize(), 10);
+    EXPECT_EQ(w->GroupBox4()->font().pixelSize(), 9);
+    EXPECT_EQ(w->Name()->font().pixelSize(), 10);
 
     // Window coordinates, also inside the group box.
     auto place = [w](QWidget* control) { return WindowRect(w, control); };
