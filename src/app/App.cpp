@@ -25,7 +25,10 @@
 #include "dialogs/ModalMessageWindow.h"
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "server/ReferenceHelperClass.h"
+#include "records/DrugHelperClass.h"
 #include "records/ExportEnvelope.h"
+#include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpHelperClass.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -55,7 +58,8 @@ App::App(int& argc, char** argv)
       clock_(std::make_unique<::Clock>()),
       hostProbe_(std::make_unique<HostProbe>()),
       systemInfo_(std::make_unique<SystemInfoSource>()),
-      responder_(std::make_unique<DialogResponder>())
+      responder_(std::make_unique<DialogResponder>()),
+      fileChooser_(std::make_unique<FileChooser>())
 {
     setApplicationName(QStringLiteral("Tavrin"));
     // Until start-up has shown the main window, closing a message must not end the program.
@@ -165,6 +169,9 @@ void App::InitData()
     DatabaseHelper = std::make_shared<DatabaseHelperClass>();
     HashHelper = std::make_shared<HashHelperClass>();
     ReferenceHelper = std::make_shared<ReferenceHelperClass>();
+    MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>();
+    DrugHelper = std::make_shared<DrugHelperClass>();
+    PumpHelper = std::make_shared<PumpHelperClass>();
 
     GetNetworkInfo();
 }
@@ -266,6 +273,9 @@ void App::ReleaseData()
     BundleID.clear();
     ApplicationData.reset();
     ReferenceHelper.reset();
+    MedicationCombinationHelper.reset();
+    DrugHelper.reset();
+    PumpHelper.reset();
     ApplicationDataFileName.clear();
     Configurations.reset();
     ConfigurationFileName.clear();
@@ -719,3 +729,4 @@ void App::SetClock(std::unique_ptr<::Clock> clock) { clock_ = std::move(clock); 
 void App::SetHostProbe(std::unique_ptr<HostProbe> probe) { hostProbe_ = std::move(probe); }
 void App::SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source) { systemInfo_ = std::move(source); }
 void App::SetDialogResponder(std::unique_ptr<DialogResponder> responder) { responder_ = std::move(responder); }
+void App::SetFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }

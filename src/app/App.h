@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/DialogResponder.h"
+#include "app/FileChooser.h"
 #include "app/HostProbe.h"
 #include "app/SystemInfoSource.h"
 
@@ -15,8 +16,11 @@
 class ApplicationDataClass;
 class ConfigurationClass;
 class DatabaseHelperClass;
+class DrugHelperClass;
 class HashHelperClass;
+class MedicationCombinationHelperClass;
 class PreferenceClass;
+class PumpHelperClass;
 class ReferenceHelperClass;
 class QDialog;
 class QWidget;
@@ -53,6 +57,9 @@ public:
     std::shared_ptr<ApplicationDataClass> ApplicationData;
     QString ApplicationDataFileName;
     std::shared_ptr<ReferenceHelperClass> ReferenceHelper;
+    std::shared_ptr<MedicationCombinationHelperClass> MedicationCombinationHelper;
+    std::shared_ptr<DrugHelperClass> DrugHelper;
+    std::shared_ptr<PumpHelperClass> PumpHelper;
     std::shared_ptr<ConfigurationClass> Configurations;
     QString ConfigurationFileName;
     QString TmpFolder;
@@ -151,10 +158,12 @@ public:
     HostProbe& Probe() const { return *hostProbe_; }
     SystemInfoSource& SystemInfo() const { return *systemInfo_; }
     DialogResponder& Responder() const { return *responder_; }
+    FileChooser& Files() const { return *fileChooser_; }
     void SetClock(std::unique_ptr<::Clock> clock);
     void SetHostProbe(std::unique_ptr<HostProbe> probe);
     void SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source);
     void SetDialogResponder(std::unique_ptr<DialogResponder> responder);
+    void SetFileChooser(std::unique_ptr<FileChooser> chooser);
 
     // The window font; Geneva is not found on Linux.
     static QString WindowFontName();
@@ -172,4 +181,5 @@ private:
     std::unique_ptr<HostProbe> hostProbe_;
     std::unique_ptr<SystemInfoSource> systemInfo_;
     std::unique_ptr<DialogResponder> responder_;
+    std::unique_ptr<FileChooser> fileChooser_;
 };

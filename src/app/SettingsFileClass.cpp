@@ -2,12 +2,12 @@
 
 #include "app/App.h"
 #include "app/NumberText.h"
+#include "app/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -125,14 +125,7 @@ SettingsFileClass::WriteOutcome SettingsFileClass::WriteLocked(const SettingsDic
         text += value.toUtf8();
         text += '\n';
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return WriteOutcome::Failed;
-    // A short write can surface only when the buffer is flushed.
-    if (file.write(text) != text.size() || !file.flush()) {
-        file.cancelWriting();
-        return WriteOutcome::Failed;
-    }
-    return file.commit() ? WriteOutcome::Written : WriteOutcome::Failed;
+    return WholeFile::Write(path, text) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
 void SettingsFileClass::Report(WriteOutcome outcome) const

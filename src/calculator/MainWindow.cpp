@@ -16,6 +16,9 @@
 #include "dialogs/DialogWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
+#include "records/DrugHelperClass.h"
+#include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpHelperClass.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -89,6 +92,13 @@ void BringToFront(QWidget* window)
 bool MainWindow::IsSelectDrug(const QString& text)
 {
     return text.compare(SelectDrugText(), Qt::CaseInsensitive) == 0;
+}
+
+bool MainWindow::RowHasDrug(int row) const
+{
+    // A popup emptied for a refill shows no row, and no drug.
+    const PopupMenu* popup = DrugPopupMenu(row);
+    return popup->ListIndex() >= 0 && !IsSelectDrug(popup->Text());
 }
 
 MainWindow::MainWindow()
@@ -416,8 +426,19 @@ void MainWindow::AddMenuHandlers()
     Menu& menu = Menu::Instance();
     menu.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
     menu.BindForWindow(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileSave"), [this] { return FileSave_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileSaveAs"), [this] { return FileSaveAs_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileReverttoSaved"), [this] { return FileReverttoSaved_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileDelete"), [this] { return FileDelete_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileExport"), [this] { return FileExport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileImport"), [this] { return FileImport_Action(); });
     menu.BindForWindow(this, QStringLiteral("DrugManageAllDrugs"), [this] { return DrugManageAllDrugs_Action(); });
+    menu.BindForWindow(this, QStringLiteral("DrugExport"), [this] { return DrugExport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("DrugImport"), [this] { return DrugImport_Action(); });
     menu.BindForWindow(this, QStringLiteral("PumpManageAllPumps"), [this] { return PumpManageAllPumps_Action(); });
+    menu.BindForWindow(this, QStringLiteral("PumpExport"), [this] { return PumpExport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("PumpImport"), [this] { return PumpImport_Action(); });
 }
 
 bool MainWindow::FileCloseWindow_Action()
@@ -429,6 +450,72 @@ bool MainWindow::FileCloseWindow_Action()
 bool MainWindow::FileNew_Action()
 {
     DoMenuFileNew();
+    return true;
+}
+
+bool MainWindow::FileOpen_Action()
+{
+    DoMenuFileOpen();
+    return true;
+}
+
+bool MainWindow::FileSave_Action()
+{
+    DoMenuFileSave();
+    return true;
+}
+
+bool MainWindow::FileSaveAs_Action()
+{
+    DoMenuFileSaveAs();
+    return true;
+}
+
+bool MainWindow::FileReverttoSaved_Action()
+{
+    DoMenuFileReverttoSaved();
+    return true;
+}
+
+bool MainWindow::FileDelete_Action()
+{
+    DoMenuFileDelete();
+    return true;
+}
+
+bool MainWindow::FileExport_Action()
+{
+    DoMenuFileExport();
+    return true;
+}
+
+bool MainWindow::FileImport_Action()
+{
+    DoMenuFileImport();
+    return true;
+}
+
+bool MainWindow::DrugExport_Action()
+{
+    DoMenuDrugExport();
+    return true;
+}
+
+bool MainWindow::DrugImport_Action()
+{
+    DoMenuDrugImport();
+    return true;
+}
+
+bool MainWindow::PumpExport_Action()
+{
+    DoMenuPumpExport();
+    return true;
+}
+
+bool MainWindow::PumpImport_Action()
+{
+    DoMenuPumpImport();
     return true;
 }
 
@@ -452,6 +539,73 @@ void MainWindow::DoMenuDrugManageAllDrugs()
 void MainWindow::DoMenuPumpManageAllPumps()
 {
     BringToFront(ManagePumpsWindow::Instance());
+}
+
+void MainWindow::ShowStatus(const QString& status)
+{
+    if (!status.isEmpty()) App::Instance().ShowSheetMessage(status);
+}
+
+void MainWindow::DoMenuFileOpen()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->OpenMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileSave()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->SaveMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileSaveAs()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->SaveMedicationCombinationAs(*this, true));
+}
+
+void MainWindow::DoMenuFileReverttoSaved()
+{
+    if (!CurrentMedicationCombinationDictionary) return;
+    App& app = App::Instance();
+    if (!app.GetAcceptCancelSheetMessage(QStringLiteral("Revert to saved?"), QStringLiteral("Cancel"), QStringLiteral("Yes")))
+        return;
+    // Held here: a failed load starts a new combination, which lets go of it.
+    const RecordPtr saved = CurrentMedicationCombinationDictionary;
+    if (!app.MedicationCombinationHelper->OpenMedicationCombinationSubFunction(*this, saved))
+        ShowStatus(QStringLiteral("Error. Medication combination not reverted"));
+}
+
+void MainWindow::DoMenuFileDelete()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->DeleteMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileExport()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->ExportMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileImport()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->ImportMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuDrugExport()
+{
+    ShowStatus(App::Instance().DrugHelper->ExportDrug(*this));
+}
+
+void MainWindow::DoMenuDrugImport()
+{
+    ShowStatus(App::Instance().DrugHelper->ImportDrug(*this));
+}
+
+void MainWindow::DoMenuPumpExport()
+{
+    ShowStatus(App::Instance().PumpHelper->ExportPump(*this));
+}
+
+void MainWindow::DoMenuPumpImport()
+{
+    ShowStatus(App::Instance().PumpHelper->ImportPump(*this));
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -548,7 +702,7 @@ void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
 void MainWindow::DoPopupDrugSelected(int row)
 {
     // A dependent drug needs the independent one first.
-    if (row > 0 && IsSelectDrug(DrugPopupMenu(0)->Text())) {
+    if (row > 0 && !RowHasDrug(0)) {
         DrugPopupMenu(row)->SetListIndex(0);
         SuppressCopyFromFieldToSlider = true;
         SuppressCalculations = true;
@@ -676,7 +830,7 @@ void MainWindow::CalculateDrugValues()
 {
     if (SuppressCalculations) return;
 
-    if (!IsSelectDrug(DrugPopupMenu(0)->Text())) {
+    if (RowHasDrug(0)) {
         const double d0 = DesiredDoseTextField(0)->value();
         const double c0 = ConcentrationTextField(0)->value();
         RateTextField()->setValue(d0 / c0);
@@ -691,7 +845,7 @@ void MainWindow::CalculateDrugValues()
     }
 
     for (int row = 1; row < NumberOfSelectableDrugs; ++row) {
-        if (IsSelectDrug(DrugPopupMenu(row)->Text())) continue;
+        if (!RowHasDrug(row)) continue;
         const double di = DesiredDoseTextField(row)->value();
         const double r = RateTextField()->value();
         ConcentrationTextField(row)->setValue(di / r);
@@ -718,7 +872,7 @@ void MainWindow::CalculateDrugValues()
 bool MainWindow::NoDrugsSelected() const
 {
     for (int row = 0; row < RowCount; ++row) {
-        if (!IsSelectDrug(DrugPopupMenu(row)->Text())) return false;
+        if (RowHasDrug(row)) return false;
     }
     return true;
 }

@@ -40,6 +40,8 @@ public:
     static QString UnsavedTitle() { return QStringLiteral("Unsaved Medication Combination"); }
     // The one test of "this row has a drug"; letter case is ignored.
     static bool IsSelectDrug(const QString& text);
+    // The row's popup shows a drug, not "<Select Drug>" nor nothing.
+    bool RowHasDrug(int row) const;
 
     // State of the combination on screen and of the rows.
     QVector<std::int32_t> DoseSliderDivider;
@@ -110,11 +112,22 @@ public:
     void CopyFromDesiredDoseFieldToSlider(int row);
     void CopyFromConcentrationFieldToSlider(int row);
 
-    // Commands.
+    // Commands. Each shows a status text its helper returns, unless empty.
     bool NoDrugsSelected() const;
     void DoMenuFileNew();
+    void DoMenuFileOpen();
+    void DoMenuFileSave();
+    void DoMenuFileSaveAs();
+    void DoMenuFileReverttoSaved();
+    void DoMenuFileDelete();
+    void DoMenuFileExport();
+    void DoMenuFileImport();
     void DoMenuDrugManageAllDrugs();
+    void DoMenuDrugExport();
+    void DoMenuDrugImport();
     void DoMenuPumpManageAllPumps();
+    void DoMenuPumpExport();
+    void DoMenuPumpImport();
     void MakeNewMedicationCombination();
     void ClearAllControls();
 
@@ -183,8 +196,19 @@ public:
     // Menu handlers.
     bool FileCloseWindow_Action();
     bool FileNew_Action();
+    bool FileOpen_Action();
+    bool FileSave_Action();
+    bool FileSaveAs_Action();
+    bool FileReverttoSaved_Action();
+    bool FileDelete_Action();
+    bool FileExport_Action();
+    bool FileImport_Action();
     bool DrugManageAllDrugs_Action();
+    bool DrugExport_Action();
+    bool DrugImport_Action();
     bool PumpManageAllPumps_Action();
+    bool PumpExport_Action();
+    bool PumpImport_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -211,6 +235,7 @@ private:
     T* Find(const QString& name) const { return qobject_cast<T*>(Control(name)); }
     void Register(QWidget* control, const QString& name, int row = -1);
     void SetRowArraysToEightEntries();
+    static void ShowStatus(const QString& status);
 
     // Handlers of the control events.
     void DesiredDoseTextField_TextChange(int row);

@@ -3,14 +3,15 @@
 #include "app/AppConstants.h"
 #include "app/FamilyApplicationConstants.h"
 #include "app/NumberText.h"
+#include "app/WholeFile.h"
 #include "records/JSONHelperClass.h"
 #include "records/JSONValue.h"
 #include "records/MacRoman.h"
 #include "records/RecordFileError.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <cmath>
 
 const QStringList& ExportEnvelope::MemberNames()
 {
@@ -43,14 +44,15 @@ QString ExportEnvelope::ToString(const RecordDictionary& record, const QString& 
 
 QString ExportEnvelope::ProposedFileName(const RecordDictionary& record, const QString& kind)
 {
-    return JSONValue::Text(record.Value(QStringLiteral("Name"))) + QStringLiteral(" (") + kind + QStringLiteral(").json");
+    // A "/" in the name would make the file name a path into a folder.
+    QString name = JSONValue::Text(record.Value(QStringLiteral("Name")));
+    name.replace(u'/', u'-');
+    return name + QStringLiteral(" (") + kind + QStringLiteral(").json");
 }
 
 void ExportEnvelope::WriteFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!WholeFile::Write(path, text.toUtf8())) {
         throw RecordFileError(QStringLiteral("Error. The file could not be written (%1).").arg(path));
     }
 }
@@ -99,7 +101,10 @@ ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const
     const auto members = data.value<RecordDictionary>();
     for (qsizetype i = 0; i < members.Count(); ++i) {
         const QString text = JSONValue::Text(members.ValueAt(i));
-        if (AppConstants::IsNumeric(text)) result.record.SetValue(members.KeyAt(i), NumberText::LeadingNumber(text));
+        // "INF" and "NAN" stay texts: a record never carries a number that
+        // cannot be stored or written again.
+        const double number = AppConstants::IsNumeric(text) ? NumberText::LeadingNumber(text) : 0.0;
+        if (AppConstants::IsNumeric(text) && std::isfinite(number)) result.record.SetValue(members.KeyAt(i), number);
         else result.record.SetValue(members.KeyAt(i), text);
     }
     return result;

@@ -23,9 +23,9 @@ public:
     // entry of the record. Throws RecordFileError for a record without "Name"
     // or "Info", UnsupportedFormatException for a value JSON cannot hold.
     static QString ToString(const RecordDictionary& record, const QString& kind, const QString& dateTime);
-    // The record's "Name", " (", the kind, ")" and ".json".
+    // The record's "Name" (a "/" in it made "-"), " (", the kind, ")" and ".json".
     static QString ProposedFileName(const RecordDictionary& record, const QString& kind);
-    // Writes the text as UTF-8 through QSaveFile, so a failed write leaves any
+    // Writes the text as UTF-8 through WholeFile, so a failed write leaves any
     // earlier file whole. Throws RecordFileError.
     static void WriteFile(const QString& path, const QString& text);
 
@@ -36,7 +36,7 @@ public:
         // is incorrect (…)."; empty when both checks passed.
         QString status;
         // The "Data" member: a double where the member's text is numeric
-        // (AppConstants::IsNumeric), the text otherwise.
+        // (AppConstants::IsNumeric) and finite, the text otherwise.
         RecordDictionary record;
         bool Passed() const { return status.isEmpty(); }
     };

@@ -4,13 +4,13 @@
 #include "app/AppConstants.h"
 #include "app/ApplicationDataClass.h"
 #include "app/FamilyApplicationConstants.h"
+#include "app/WholeFile.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "server/EULAWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <stdexcept>
 
 #include "ReferenceDocuments.h"
@@ -23,13 +23,8 @@ QString WriteDocument(const QString& resource, const QString& path)
     QFile source(resource);
     if (!source.open(QIODevice::ReadOnly)) return QStringLiteral("the carried %1 is missing").arg(QFileInfo(path).fileName());
     const QByteArray bytes = source.readAll();
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush()) {
-        const QString error = target.errorString();
-        target.cancelWriting();
-        return QStringLiteral("%1: %2").arg(path, error);
-    }
-    if (!target.commit()) return QStringLiteral("%1: %2").arg(path, target.errorString());
+    QString error;
+    if (!WholeFile::Write(path, bytes, &error)) return QStringLiteral("%1: %2").arg(path, error);
     return {};
 }
 

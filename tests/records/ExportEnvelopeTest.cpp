@@ -162,6 +162,8 @@ TEST(ExportEnvelope, DataMembersBecomeNumbersOrTexts)
     data.SetValue(QStringLiteral("Nothing"), QVariant());
     data.SetValue(QStringLiteral("Flag"), true);
     data.SetValue(QStringLiteral("List"), QVariantList({1, 2}));
+    data.SetValue(QStringLiteral("Infinite"), QStringLiteral("INF"));
+    data.SetValue(QStringLiteral("NotANumber"), QStringLiteral("NAN"));
     const auto read = ExportEnvelope::FromBytes(Edited(drug, QStringLiteral("Data"), JSONValue::FromObject(data)),
                                                 QStringLiteral("Drug"));
     ASSERT_TRUE(read.Passed());
@@ -175,6 +177,9 @@ TEST(ExportEnvelope, DataMembersBecomeNumbersOrTexts)
     EXPECT_EQ(r.Value(QStringLiteral("Nothing")), QVariant(QString()));
     EXPECT_EQ(r.Value(QStringLiteral("Flag")), QVariant(QStringLiteral("true")));
     EXPECT_EQ(r.Value(QStringLiteral("List")), QVariant(QStringLiteral("[1,2]")));
+    // Texts that would read as numbers no database or record file can hold.
+    EXPECT_EQ(r.Value(QStringLiteral("Infinite")), QVariant(QStringLiteral("INF")));
+    EXPECT_EQ(r.Value(QStringLiteral("NotANumber")), QVariant(QStringLiteral("NAN")));
 
     RecordDictionary empty = JSONValue::NewObject();
     const auto none = ExportEnvelope::FromBytes(Edited(drug, QStringLiteral("Data"), JSONValue::FromObject(empty)),
@@ -208,7 +213,9 @@ TEST(ExportEnvelope, WritesAndReadsFiles)
     QTemporaryDir folder;
     const RecordDictionary record = MedicationCombination();
     const QString name = ExportEnvelope::ProposedFileName(record, QStringLiteral("Medication Combination"));
-    EXPECT_EQ(name, u"Morphine/Bupi \"low\" (Medication Combination).json");
+    // The "/" only: in a file name it would lead into a folder.
+    EXPECT_EQ(name, u"Morphine-Bupi \"low\" (Medication Combination).json");
+    EXPECT_EQ(record.Value(QStringLiteral("Name")).toString(), u"Morphine/Bupi \"low\"");
     const QString path = folder.filePath(QStringLiteral("Ärzte (Medication Combination).json"));
     const QString text = ExportEnvelope::ToString(record, QStringLiteral("Medication Combination"),
                                                   QStringLiteral("2024-02-03 09:05:07"));

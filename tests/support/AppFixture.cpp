@@ -19,20 +19,24 @@ void AppFixture::SetUp()
     auto probeOwner = std::make_unique<FakeHostProbe>();
     auto infoOwner = std::make_unique<FakeSystemInfo>();
     auto responderOwner = std::make_unique<ScriptedDialogResponder>();
+    auto filesOwner = std::make_unique<FakeFileChooser>();
     clock = clockOwner.get();
     probe = probeOwner.get();
     systemInfo = infoOwner.get();
     responder = responderOwner.get();
+    files = filesOwner.get();
     app().ReleaseData();
     app().SetClock(std::move(clockOwner));
     app().SetHostProbe(std::move(probeOwner));
     app().SetSystemInfoSource(std::move(infoOwner));
     app().SetDialogResponder(std::move(responderOwner));
+    app().SetFileChooser(std::move(filesOwner));
 }
 
 void AppFixture::TearDown()
 {
     EXPECT_TRUE(responder->AllAnswered()) << "a prepared answer found no window";
+    EXPECT_TRUE(files->Answers.empty()) << "a prepared file found no dialog";
     DeleteAllWindows();
     app().ReleaseData();
     app().SetDialogResponder(std::make_unique<DialogResponder>());

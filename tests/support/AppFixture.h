@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FakeClock.h"
+#include "support/FakeFileChooser.h"
 #include "support/FakeHostProbe.h"
 #include "support/FakeSystemInfo.h"
 #include "support/ScriptedDialogResponder.h"
@@ -54,4 +55,5 @@ protected:
     FakeHostProbe* probe = nullptr;
     FakeSystemInfo* systemInfo = nullptr;
     ScriptedDialogResponder* responder = nullptr;
+    FakeFileChooser* files = nullptr;
 };

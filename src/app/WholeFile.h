@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Every file the program writes whole goes through here: the bytes land in a
+// new file that replaces the old one only once all of them are on disk, so a
+// failed write leaves the old file as it was.
+namespace WholeFile {
+
+// False, with the reason in error when one is asked for, when the file could
+// not be written.
+bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+}  // namespace WholeFile

@@ -1,0 +1,88 @@
+#include "records/LibraryRecordHelperClass.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/NumberText.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/FieldValue.h"
+#include "records/RecordExchange.h"
+
+#include <QHash>
+
+namespace {
+
+// The declared type of each column (names folded), as SQLite reports it.
+QHash<QString, QString> DeclaredTypes(DatabaseHelperClass& db, const QString& table)
+{
+    QHash<QString, QString> types;
+    const auto rows =
+        db.SQLSelect(QStringLiteral("PRAGMA table_info(") + SQLiteDatabase::QuoteIdentifier(table) + u')');
+    if (!rows) return types;
+    for (rows->MoveFirst(); !rows->AtEnd(); rows->MoveNext()) {
+        types.insert(FieldValue::Text(rows->Field(QStringLiteral("name"))).toCaseFolded(),
+                     FieldValue::Text(rows->Field(QStringLiteral("type"))).toUpper());
+    }
+    return types;
+}
+
+// SQLite's rule for a column that keeps text as it is given.
+bool HoldsText(const QString& declaredType)
+{
+    return declaredType.contains(u"CHAR") || declaredType.contains(u"CLOB") || declaredType.contains(u"TEXT");
+}
+
+}  // namespace
+
+QString LibraryRecordHelperClass::Export()
+{
+    const RecordPtr record = RecordExchange::PickStoredRecord(table_.Name, table_.IdentifierColumn,
+                                                              table_.ExportMessage, QStringLiteral("Export"));
+    if (!record) return {};
+    return RecordExchange::ExportToFile(*record, table_.Kind);
+}
+
+QString LibraryRecordHelperClass::Import(MainWindow& window)
+{
+    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(table_.Kind);
+    if (!imported.record) return imported.status;
+
+    App& app = App::Instance();
+    DatabaseHelperClass& db = *app.DatabaseHelper;
+    const QString id = db.GetUniqueIDForTable(table_.Name, table_.IdentifierColumn, app.MACAddress);
+    if (id.isEmpty()) return RecordExchange::ImportFailedText();
+
+    DatabaseRecord row = ImportedRow(*imported.record, id);
+    PrepareImportedRow(row);
+    db.InsertRecord(table_.Name, row);
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return RecordExchange::ImportFailedText();
+    }
+    db.TransactionCommit();
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return RecordExchange::ImportFailedText();
+    }
+    ShowImported(window, id);
+    return QStringLiteral("Success. File imported properly.");
+}
+
+DatabaseRecord LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id)
+{
+    const QHash<QString, QString> types = DeclaredTypes(*App::Instance().DatabaseHelper, table_.Name);
+    DatabaseRecord row;
+    // The row is dated by its import; the file's identifier and date are not taken.
+    row.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+    row.Column(table_.IdentifierColumn, id);
+    for (qsizetype i = 0; i < record.Count(); ++i) {
+        const QString& column = record.KeyAt(i);
+        if (column.compare(table_.IdentifierColumn, Qt::CaseInsensitive) == 0
+            || column.compare(QStringLiteral("DateTime"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QVariant& value = record.ValueAt(i);
+        const bool number = value.typeId() == QMetaType::Double;
+        if (number && !HoldsText(types.value(column.toCaseFolded()))) row.Column(column, value);
+        else row.Column(column, number ? NumberText::FromDouble(value.toDouble()) : FieldValue::Text(value));
+    }
+    return row;
+}

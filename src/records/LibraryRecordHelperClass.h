@@ -1,0 +1,43 @@
+#pragma once
+
+#include "database/DatabaseRecord.h"
+
+#include <QString>
+
+class MainWindow;
+
+// One library table's record files: export picks one stored row by name and
+// writes it; import reads a record file and stores its record as a new row
+// under a fresh identifier. DrugHelperClass and PumpHelperClass are this one
+// design over their tables.
+class LibraryRecordHelperClass {
+public:
+    struct Table {
+        QString Name;              // "Drugs"
+        QString IdentifierColumn;  // "DrugID"
+        QString Kind;              // the record file's "File Type", "Drug"
+        QString ExportMessage;     // "Export drug..."
+    };
+
+    explicit LibraryRecordHelperClass(Table table) : table_(std::move(table)) {}
+    virtual ~LibraryRecordHelperClass() = default;
+
+    const Table& Definition() const { return table_; }
+
+protected:
+    // Always the empty text, or an "Error." text when the file could not be written.
+    QString Export();
+    QString Import(MainWindow& window);
+
+    // Last changes to the row before it is stored.
+    virtual void PrepareImportedRow(DatabaseRecord&) {}
+    // The window's popups after the new row was committed.
+    virtual void ShowImported(MainWindow& window, const QString& id) = 0;
+
+private:
+    // The row as the table's columns hold it: numbers go into numeric
+    // columns as numbers and into text columns as their text.
+    DatabaseRecord ImportedRow(const RecordDictionary& record, const QString& id);
+
+    Table table_;
+};

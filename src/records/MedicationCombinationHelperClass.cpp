@@ -1,0 +1,389 @@
+#include "records/MedicationCombinationHelperClass.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/NumberText.h"
+#include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/FieldValue.h"
+#include "records/RecordExchange.h"
+
+#include <cmath>
+
+namespace {
+
+const QString Table = QStringLiteral("MedicationCombinations");
+const QString IDColumn = QStringLiteral("MedicationCombinationID");
+constexpr int Rows = 8;
+
+// The per-row columns of a combination besides the drug's name and dose.
+const QStringList ParameterPrefixes = {QStringLiteral("DrugMaximumDose"), QStringLiteral("DrugStartingDose"),
+                                       QStringLiteral("DrugMaximumConcentration"),
+                                       QStringLiteral("DrugCommerciallyAvailable")};
+
+QVector<double>& Parameter(MainWindow& window, int which)
+{
+    switch (which) {
+    case 0: return window.DrugMaximumDose;
+    case 1: return window.DrugStartingDose;
+    case 2: return window.DrugMaximumConcentration;
+    default: return window.DrugCommerciallyAvailable;
+    }
+}
+
+// What both saves store, in the order they write it: every column but the
+// identifier, from the window.
+RecordDictionary WindowValues(MainWindow& window, const QString& dateTime, const QString& name, const QString& info)
+{
+    using H = MedicationCombinationHelperClass;
+    RecordDictionary values;
+    values.SetValue(QStringLiteral("DateTime"), dateTime);
+    values.SetValue(QStringLiteral("Name"), name);
+    values.SetValue(QStringLiteral("Info"), info);
+    const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
+    for (int row = 0; row < Rows; ++row) values.SetValue(drugs.at(row), window.DrugPopupMenu(row)->Text());
+    const QStringList doses = H::MakeDrugArray(QStringLiteral("DrugDose"));
+    for (int row = 0; row < Rows; ++row) values.SetValue(doses.at(row), window.DesiredDoseTextField(row)->value());
+    values.SetValue(QStringLiteral("DrugConcentration0"), window.ConcentrationTextField(0)->value());
+    for (int which = 0; which < ParameterPrefixes.size(); ++which) {
+        const QStringList columns = H::MakeDrugArray(ParameterPrefixes.at(which));
+        for (int row = 0; row < Rows; ++row) values.SetValue(columns.at(row), Parameter(window, which).value(row));
+    }
+    const QStringList infos = H::MakeDrugArray(QStringLiteral("DrugInfo"));
+    for (int row = 0; row < Rows; ++row) values.SetValue(infos.at(row), window.DrugInfo.value(row));
+    return values;
+}
+
+// A stored value read as the window reads numbers: through its text.
+double NumberFromText(const RecordDictionary& record, const QString& column)
+{
+    return NumberText::LeadingNumber(FieldValue::Text(record.Value(column)));
+}
+
+bool IsUnsavedTitle(const QString& title)
+{
+    return title.compare(MainWindow::UnsavedTitle(), Qt::CaseInsensitive) == 0;
+}
+
+// The stored row of the identifier, read back before the write is committed.
+RecordPtr ReadBack(DatabaseHelperClass& db, const QString& id)
+{
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT * from MedicationCombinations WHERE MedicationCombinationID = ?"),
+                                   {id});
+    if (db.GetDatabaseError()) return nullptr;
+    return RecordExchange::LastRow(rows);
+}
+
+// Commits, or undoes everything since the last commit when that fails.
+bool Commit(DatabaseHelperClass& db)
+{
+    db.TransactionCommit();
+    if (!db.GetDatabaseError()) return true;
+    db.TransactionRollback();
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- saving
+
+QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& window)
+{
+    const QString failed = QStringLiteral("Error. medication combination not saved");
+    if (IsUnsavedTitle(window.windowTitle())) return SaveMedicationCombinationAs(window, false);
+
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    const QString now = AppConstants::GetSQLDateTimeString();
+    const QString id = window.CurrentMedicationCombinationID;
+    const RecordDictionary values = WindowValues(window, now, window.CurrentMedicationCombinationNameField()->text(),
+                                                 window.CurrentMedicationCombinationInfoField()->text());
+    if (!RecordExchange::AllFinite(values)) return failed;
+
+    QStringList assignments;
+    QVariantList bound;
+    for (qsizetype i = 0; i < values.Count(); ++i) {
+        assignments.append(values.KeyAt(i) + QStringLiteral(" = ?"));
+        bound.append(values.ValueAt(i));
+    }
+    bound.append(id);
+    db.SQLExecute(QStringLiteral("UPDATE MedicationCombinations SET ") + assignments.join(QStringLiteral(", "))
+                      + QStringLiteral(" WHERE MedicationCombinationID = ?"),
+                  bound);
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return failed;
+    }
+    // The update counts only when the row reads back with this save's moment;
+    // until then nothing is committed, so a refusal leaves the row as it was.
+    const RecordPtr stored = ReadBack(db, id);
+    if (!stored || FieldValue::Text(stored->Value(QStringLiteral("DateTime"))) != now) {
+        db.TransactionRollback();
+        return failed;
+    }
+    if (!Commit(db)) return failed;
+
+    window.CurrentMedicationCombinationDictionary = stored;
+    window.setWindowTitle(window.CurrentMedicationCombinationNameField()->text());
+    window.CurrentMedicationCombinationChanged = false;
+    return QStringLiteral("Success. medication combination saved");
+}
+
+QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow& window, bool copyOnly)
+{
+    const QString failed = QStringLiteral("Error. Medication combination not saved");
+    App& app = App::Instance();
+    DatabaseHelperClass& db = *app.DatabaseHelper;
+
+    const QString name = window.CurrentMedicationCombinationNameField()->text();
+    const QString info = window.CurrentMedicationCombinationInfoField()->text();
+    const QVariantList answer = app.GetNameInfoSheetMessage(
+        QStringLiteral("Save medication combination as..."),
+        name.isEmpty() ? QStringLiteral("<NAME>") : name + QStringLiteral(" <COPY>"),
+        info.isEmpty() ? QStringLiteral("<INFO>") : info + QStringLiteral(" <COPY>"));
+    if (!answer.value(0).toBool()) return {};
+
+    const QString id = db.GetUniqueIDForTable(Table, IDColumn, app.MACAddress);
+    if (id.isEmpty()) return failed;
+    const RecordDictionary values =
+        WindowValues(window, AppConstants::GetSQLDateTimeString(), answer.value(1).toString(), answer.value(2).toString());
+    if (!RecordExchange::AllFinite(values)) return failed;
+
+    DatabaseRecord record;
+    record.Column(values.KeyAt(0), values.ValueAt(0));
+    record.Column(IDColumn, id);
+    for (qsizetype i = 1; i < values.Count(); ++i) record.Column(values.KeyAt(i), values.ValueAt(i));
+    db.InsertRecord(Table, record);
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return failed;
+    }
+
+    if (copyOnly) return Commit(db) ? QStringLiteral("Success. Medication combination saved") : failed;
+
+    const RecordPtr stored = ReadBack(db, id);
+    if (!stored) {
+        db.TransactionRollback();
+        return failed;
+    }
+    if (!Commit(db)) return failed;
+
+    window.setWindowTitle(FieldValue::Text(stored->Value(QStringLiteral("Name"))));
+    window.CurrentMedicationCombinationID = FieldValue::Text(stored->Value(IDColumn));
+    window.CurrentMedicationCombinationDictionary = stored;
+    window.CurrentMedicationCombinationNameField()->setText(FieldValue::Text(stored->Value(QStringLiteral("Name"))));
+    window.CurrentMedicationCombinationInfoField()->setText(FieldValue::Text(stored->Value(QStringLiteral("Info"))));
+    window.CurrentMedicationCombinationGroupBox()->show();
+    // After the two fields, whose changes mark the combination as changed.
+    window.CurrentMedicationCombinationChanged = false;
+    return QStringLiteral("Success. Medication combination saved");
+}
+
+// ---------------------------------------------------------------- opening
+
+QString MedicationCombinationHelperClass::OpenMedicationCombination(MainWindow& window)
+{
+    const RecordPtr record = RecordExchange::PickStoredRecord(Table, IDColumn, QStringLiteral("Open medication combination..."),
+                                                              QStringLiteral("Open"));
+    if (!record) return {};
+    // A half-loaded window must never take the chosen combination's identity:
+    // a later Save would overwrite the stored row with it.
+    if (!OpenMedicationCombinationSubFunction(window, record))
+        return QStringLiteral("Error. Medication combination not opened");
+    window.setWindowTitle(FieldValue::Text(record->Value(QStringLiteral("Name"))));
+    window.CurrentMedicationCombinationID = FieldValue::Text(record->Value(IDColumn));
+    window.CurrentMedicationCombinationDictionary = record;
+    return {};
+}
+
+QStringList MedicationCombinationHelperClass::LoadedColumns()
+{
+    QStringList columns = {QStringLiteral("Name"), QStringLiteral("Info"), QStringLiteral("DrugConcentration0")};
+    for (const QString& prefix : ParameterPrefixes) columns += MakeDrugArray(prefix);
+    columns += MakeDrugArray(QStringLiteral("DrugInfo"));
+    columns += MakeDrugArray(QStringLiteral("Drug"));
+    columns += MakeDrugArray(QStringLiteral("DrugDose"));
+    return columns;
+}
+
+bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(MainWindow& window, RecordPtr record)
+{
+    if (!record) return false;
+    for (const QString& column : LoadedColumns()) {
+        if (!record->HasKey(column)) return false;
+    }
+
+    window.ClearAllControls();
+    window.allowDrugToBeSelected = false;
+    window.SuppressCalculations = true;
+
+    // The drug values stored with the combination, never the library's.
+    for (int which = 0; which < ParameterPrefixes.size(); ++which) {
+        const QStringList columns = MakeDrugArray(ParameterPrefixes.at(which));
+        for (int row = 0; row < Rows; ++row) Parameter(window, which)[row] = NumberFromText(*record, columns.at(row));
+    }
+    const QStringList infos = MakeDrugArray(QStringLiteral("DrugInfo"));
+    for (int row = 0; row < Rows; ++row) window.DrugInfo[row] = FieldValue::Text(record->Value(infos.at(row)));
+
+    const QStringList names = MakeDrugArray(QStringLiteral("Drug"));
+    for (int row = 0; row < Rows; ++row) {
+        if (!PopulateDrugControlsForPopupMenu(window, *record, row, names)) {
+            window.allowDrugToBeSelected = true;
+            window.SuppressCalculations = false;
+            window.MakeNewMedicationCombination();
+            return false;
+        }
+    }
+
+    for (int row = 0; row < Rows; ++row) window.DoSliderUpdateParameters(row);
+    const QStringList doses = MakeDrugArray(QStringLiteral("DrugDose"));
+    for (int row = 0; row < Rows; ++row) window.DesiredDoseTextField(row)->setValue(NumberFromText(*record, doses.at(row)));
+    window.ConcentrationTextField(0)->setValue(NumberFromText(*record, QStringLiteral("DrugConcentration0")));
+
+    window.allowDrugToBeSelected = true;
+    window.SuppressCalculations = false;
+    window.CalculateDrugValues();
+
+    window.CurrentMedicationCombinationNameField()->setText(FieldValue::Text(record->Value(QStringLiteral("Name"))));
+    window.CurrentMedicationCombinationInfoField()->setText(FieldValue::Text(record->Value(QStringLiteral("Info"))));
+    window.CurrentMedicationCombinationGroupBox()->show();
+    window.CurrentMedicationCombinationChanged = false;
+    return true;
+}
+
+bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWindow& window, const RecordDictionary& record,
+                                                                        int row, const QStringList& names)
+{
+    const QString name = FieldValue::Text(record.Value(names.at(row)));
+    PopupMenu* popup = window.DrugPopupMenu(row);
+    for (int index = 0; index < popup->count(); ++index) {
+        if (popup->itemText(index).compare(name, Qt::CaseInsensitive) == 0) {
+            popup->SetListIndex(index);
+            window.EnableDrugControl(!MainWindow::IsSelectDrug(popup->Text()), row);
+            return true;
+        }
+    }
+
+    // The drug is gone from the library: add it back as the combination
+    // stored it.
+    App& app = App::Instance();
+    DatabaseHelperClass& db = *app.DatabaseHelper;
+    const QString id = db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), app.MACAddress);
+    if (id.isEmpty()) return false;
+    const QString n = QString::number(row);
+    DatabaseRecord drug;
+    drug.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+    drug.Column(QStringLiteral("DrugID"), id);
+    drug.Column(QStringLiteral("Name"), name);
+    drug.Column(QStringLiteral("Info"), FieldValue::Text(record.Value(QStringLiteral("DrugInfo") + n)));
+    drug.Column(QStringLiteral("MaximumConcentration"), NumberFromText(record, QStringLiteral("DrugMaximumConcentration") + n));
+    drug.Column(QStringLiteral("MaximumDose"), NumberFromText(record, QStringLiteral("DrugMaximumDose") + n));
+    drug.Column(QStringLiteral("StartingDose"), NumberFromText(record, QStringLiteral("DrugStartingDose") + n));
+    drug.Column(QStringLiteral("CommerciallyAvailable"),
+                NumberFromText(record, QStringLiteral("DrugCommerciallyAvailable") + n));
+    if (!RecordExchange::AllFinite(drug.Columns())) return false;
+    db.InsertRecord(QStringLiteral("Drugs"), drug);
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return false;
+    }
+    if (!Commit(db)) return false;
+
+    // Every popup lists it now, so a later row naming it finds it.
+    for (int other = 0; other < Rows; ++other) window.DrugPopupMenu(other)->AddRow(name);
+    popup->SetListIndex(popup->count() - 1);
+    window.EnableDrugControl(true, row);
+    return true;
+}
+
+// ---------------------------------------------------------------- deleting
+
+QString MedicationCombinationHelperClass::DeleteMedicationCombination(MainWindow& window)
+{
+    return Delete(window, false);
+}
+
+QString MedicationCombinationHelperClass::DeleteMedicationCombinationOLD(MainWindow& window)
+{
+    return Delete(window, true);
+}
+
+QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDrugRows)
+{
+    const QString failed = QStringLiteral("Error. Medication combination not deleted");
+    const RecordPtr record = RecordExchange::PickStoredRecord(Table, IDColumn, QStringLiteral("Delete medication combination..."),
+                                                              QStringLiteral("Delete"));
+    if (!record) return {};
+    const QString id = FieldValue::Text(record->Value(IDColumn));
+
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    db.SQLExecute(QStringLiteral("DELETE FROM MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return failed;
+    }
+    if (!Commit(db)) return failed;
+
+    if (window.CurrentMedicationCombinationID.compare(id, Qt::CaseInsensitive) == 0) {
+        if (!keepDrugRows) {
+            window.MakeNewMedicationCombination();
+        } else {
+            window.CurrentMedicationCombinationID.clear();
+            window.CurrentMedicationCombinationDictionary.reset();
+            window.CurrentMedicationCombinationNameField()->setText(QString());
+            window.CurrentMedicationCombinationInfoField()->setText(QString());
+            window.CurrentMedicationCombinationGroupBox()->hide();
+            window.CurrentMedicationCombinationChanged = false;
+            window.setWindowTitle(MainWindow::UnsavedTitle());
+        }
+    }
+    return QStringLiteral("Success. Medication combination deleted");
+}
+
+// ---------------------------------------------------------------- record files
+
+QString MedicationCombinationHelperClass::ExportMedicationCombination(MainWindow&)
+{
+    const RecordPtr record = RecordExchange::PickStoredRecord(
+        Table, IDColumn, QStringLiteral("Export medication combination..."), QStringLiteral("Export"));
+    if (!record) return {};
+    return RecordExchange::ExportToFile(*record, QStringLiteral("Medication Combination"));
+}
+
+QString MedicationCombinationHelperClass::ImportMedicationCombination(MainWindow& window)
+{
+    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(QStringLiteral("Medication Combination"));
+    if (!imported.record) return imported.status;
+    // A record lacking a column leaves the window as it was; a load that
+    // fails part way leaves a new unsaved combination, never the previous
+    // combination's identity over half-loaded rows.
+    if (!OpenMedicationCombinationSubFunction(window, imported.record)) return RecordExchange::ImportFailedText();
+    window.setWindowTitle(MainWindow::UnsavedTitle());
+    window.CurrentMedicationCombinationID.clear();
+    window.CurrentMedicationCombinationDictionary.reset();
+    window.CurrentMedicationCombinationChanged = true;
+    return QStringLiteral("Success. File imported properly.");
+}
+
+// ---------------------------------------------------------------- column names
+
+QStringList MedicationCombinationHelperClass::MakeDrugArray(const QString& prefix)
+{
+    return MakeDrugArray(prefix, QString());
+}
+
+QStringList MedicationCombinationHelperClass::MakeDrugArray(const QString& prefix, const QString& suffix)
+{
+    return MakeDrugArray1(prefix, Rows, suffix);
+}
+
+QStringList MedicationCombinationHelperClass::MakeDrugArray1(const QString& prefix, int count, const QString& suffix)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) names.append(prefix + QString::number(i) + suffix);
+    return names;
+}
+
+QString MedicationCombinationHelperClass::ShareEmailMedicationCombinationNOTUSED(MainWindow&)
+{
+    return {};
+}

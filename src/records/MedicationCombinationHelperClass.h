@@ -1,0 +1,55 @@
+#pragma once
+
+#include "records/RecordsByID.h"
+
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+
+// Moves medication combinations between the main window and the
+// MedicationCombinations table, and in and out of record files. It keeps
+// nothing between calls: the open combination is the window's (its title,
+// identifier, stored row and unsaved-changes flag). Every operation that
+// returns text returns a status text: empty, or beginning "Success." or
+// "Error.".
+class MedicationCombinationHelperClass {
+public:
+    virtual ~MedicationCombinationHelperClass() = default;
+
+    // Updates the open combination's row, or saves a never-saved one as new.
+    virtual QString SaveMedicationCombination(MainWindow& window);
+    // Asks for a name and information and inserts a new row; without
+    // copyOnly the new row becomes the window's open combination.
+    virtual QString SaveMedicationCombinationAs(MainWindow& window, bool copyOnly);
+    // Lets the user pick a stored combination and loads it.
+    virtual QString OpenMedicationCombination(MainWindow& window);
+    // Loads one stored row into the window and marks it unchanged. False
+    // leaves the window as it was when the record lacks a column, and turns
+    // it into a new unsaved combination when a drug row could not be set.
+    virtual bool OpenMedicationCombinationSubFunction(MainWindow& window, RecordPtr record);
+    // Selects the row's stored drug in its popup; a drug the library lacks is
+    // first added to it from the values stored with the combination.
+    virtual bool PopulateDrugControlsForPopupMenu(MainWindow& window, const RecordDictionary& record, int row,
+                                                  const QStringList& names);
+    virtual QString DeleteMedicationCombination(MainWindow& window);
+    virtual QString ExportMedicationCombination(MainWindow& window);
+    // Loads a record file into the window as an unsaved, changed combination.
+    virtual QString ImportMedicationCombination(MainWindow& window);
+
+    // Eight column names: prefix, the row's digit, suffix.
+    static QStringList MakeDrugArray(const QString& prefix);
+    static QStringList MakeDrugArray(const QString& prefix, const QString& suffix);
+    static QStringList MakeDrugArray1(const QString& prefix, int count, const QString& suffix);
+
+    virtual QString ShareEmailMedicationCombinationNOTUSED(MainWindow& window);
+    // The delete that resets only the combination's identity, leaving the
+    // drug rows as they are.
+    virtual QString DeleteMedicationCombinationOLD(MainWindow& window);
+
+    // Every column a load reads.
+    static QStringList LoadedColumns();
+
+private:
+    QString Delete(MainWindow& window, bool keepDrugRows);
+};

@@ -1,0 +1,113 @@
+#include "records/RecordExchange.h"
+
+#include "app/App.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/FieldValue.h"
+#include "records/ExportEnvelope.h"
+#include "records/FileTypes.h"
+#include "records/RecordFileError.h"
+#include "records/UnsupportedFormatException.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace RecordExchange {
+
+namespace {
+
+// The most a text field holds; a longer name would be cut when shown.
+constexpr qsizetype LongestText = 32767;
+
+bool FitsTextFields(const RecordDictionary& record)
+{
+    for (qsizetype i = 0; i < record.Count(); ++i) {
+        if (FieldValue::Text(record.ValueAt(i)).size() > LongestText) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString ImportFailedText()
+{
+    return QStringLiteral("Error. File failed to import properly.");
+}
+
+RecordPtr PickStoredRecord(const QString& table, const QString& identifierColumn, const QString& message,
+                           const QString& actionCaption)
+{
+    App& app = App::Instance();
+    DatabaseHelperClass& db = *app.DatabaseHelper;
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT * from ") + SQLiteDatabase::QuoteIdentifier(table));
+    if (!rows || db.GetDatabaseError()) return nullptr;
+    const RecordsByID records = rows->RecordsBy(identifierColumn);
+    const QVariantList answer = app.GetByNameInfoSheetMessage(message, records, actionCaption);
+    if (!answer.value(0).toBool()) return nullptr;
+    return records.Value(answer.value(1).toString());
+}
+
+QString ExportToFile(const RecordDictionary& record, const QString& kind)
+{
+    App& app = App::Instance();
+    QString text;
+    try {
+        text = app.ExportToString(record, kind);
+    } catch (const RecordFileError& error) {
+        return error.Message();
+    } catch (const UnsupportedFormatException&) {
+        return QStringLiteral("Error. The record holds a value a record file cannot hold; nothing was written.");
+    }
+    const QString path = app.Files().SaveFile(*FileTypes::TextJSON(), ExportEnvelope::ProposedFileName(record, kind));
+    if (path.isEmpty()) return {};
+    try {
+        ExportEnvelope::WriteFile(path, text);
+    } catch (const RecordFileError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+Imported ImportFromFile(const QString& kind)
+{
+    Imported imported;
+    const QString path = App::Instance().Files().OpenFile(*FileTypes::TextJSON());
+    if (path.isEmpty() || !QFileInfo::exists(path)) return imported;
+    ExportEnvelope::ReadResult read;
+    try {
+        read = ExportEnvelope::ReadFile(path, kind);
+    } catch (const RecordFileError&) {
+        imported.status = ImportFailedText();
+        return imported;
+    }
+    if (!read.Passed()) {
+        imported.status = read.status;
+        return imported;
+    }
+    if (!FitsTextFields(read.record)) {
+        imported.status = ImportFailedText();
+        return imported;
+    }
+    imported.record = std::make_shared<RecordDictionary>(std::move(read.record));
+    return imported;
+}
+
+bool AllFinite(const RecordDictionary& record)
+{
+    for (qsizetype i = 0; i < record.Count(); ++i) {
+        const QVariant& value = record.ValueAt(i);
+        if ((value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            && !std::isfinite(value.toDouble()))
+            return false;
+    }
+    return true;
+}
+
+RecordPtr LastRow(const std::shared_ptr<RecordSet>& rows)
+{
+    if (!rows) return nullptr;
+    RecordPtr last;
+    for (rows->MoveFirst(); !rows->AtEnd(); rows->MoveNext()) last = rows->CurrentRecord();
+    return last;
+}
+
+}  // namespace RecordExchange

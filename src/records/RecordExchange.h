@@ -1,0 +1,49 @@
+#pragma once
+
+#include "records/RecordDictionary.h"
+#include "records/RecordsByID.h"
+
+#include <QString>
+#include <memory>
+
+class RecordSet;
+
+// The steps that the medication-combination, drug and pump helpers share:
+// picking one stored row by name, writing a record file, and reading one.
+namespace RecordExchange {
+
+// "Error. File failed to import properly.": every import failure after the
+// two envelope checks, and every file that cannot be read as a record file.
+QString ImportFailedText();
+
+// Every row of the table in the pick-by-name sheet; the chosen row, or null
+// when the user cancelled or the table could not be read.
+RecordPtr PickStoredRecord(const QString& table, const QString& identifierColumn, const QString& message,
+                           const QString& actionCaption);
+
+// Makes the record file's text, asks where to save it, proposing the
+// record's name, and writes it whole. Empty after a cancel or a written file;
+// an "Error." text when the text could not be made or the file written (an
+// earlier file of that name is then left as it was).
+QString ExportToFile(const RecordDictionary& record, const QString& kind);
+
+struct Imported {
+    // Empty with no record when the user cancelled or the file is gone; an
+    // "Error." text when the file was refused.
+    QString status;
+    RecordPtr record;
+};
+// Asks for a record file of the kind and reads and checks it. A file that
+// cannot be read, is not a record file, or holds a text longer than a text
+// field can show whole gives ImportFailedText.
+Imported ImportFromFile(const QString& kind);
+
+// Whether every value is a number that can be stored (not INF or NAN) or no
+// number at all.
+bool AllFinite(const RecordDictionary& record);
+
+// The last row of a select as a record; null when the select failed or found
+// no row.
+RecordPtr LastRow(const std::shared_ptr<RecordSet>& rows);
+
+}  // namespace RecordExchange

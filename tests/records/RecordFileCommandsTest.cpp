@@ -1,0 +1,421 @@
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/NumberText.h"
+#include "calculator/CalculatorFixture.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/DoubleTextField.h"
+#include "database/FieldValue.h"
+#include "records/DrugHelperClass.h"
+#include "records/JSONHelperClass.h"
+#include "records/JSONValue.h"
+#include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpHelperClass.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Imported = QStringLiteral("Success. File imported properly.");
+const QString ImportFailed = QStringLiteral("Error. File failed to import properly.");
+
+class RecordFileCommandsTest : public CalculatorFixture {
+protected:
+    void SetUp() override
+    {
+        CalculatorFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
+    MedicationCombinationHelperClass& combinations() { return *app().MedicationCombinationHelper; }
+    DrugHelperClass& drugs() { return *app().DrugHelper; }
+    PumpHelperClass& pumps() { return *app().PumpHelper; }
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    // Chooses the line of the pick-by-name sheet that shows the name.
+    void ThenPick(const QString& name)
+    {
+        responder->Then([name](QDialog& sheet) {
+            auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("ChoicesListbox"));
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                if (list->topLevelItem(row)->text(1) == name) list->setCurrentItem(list->topLevelItem(row));
+            }
+            ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));
+        });
+    }
+
+    // A stored combination with a name and information no keyboard types.
+    QString StoreCombination(const QString& name, const QString& info, const QString& drug = QStringLiteral("Morphine"))
+    {
+        Choose(0, drug);
+        Type(w->DesiredDoseTextField(0), QStringLiteral("2.5"));
+        Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+        Choose(2, QStringLiteral("Clonidine"));
+        Type(w->DesiredDoseTextField(2), QStringLiteral("0.15"));
+        SetPumpBlock(40, 25, 6);
+        responder->Then([name, info](QDialog& sheet) {
+            sheet.findChild<QLineEdit*>(QStringLiteral("NameField"))->setText(name);
+            sheet.findChild<QLineEdit*>(QStringLiteral("InfoField"))->setText(info);
+            ScriptedDialogResponder::Press(sheet, QStringLiteral("SaveButton"));
+        });
+        EXPECT_EQ(combinations().SaveMedicationCombination(*w), QStringLiteral("Success. Medication combination saved"));
+        return w->CurrentMedicationCombinationID;
+    }
+    QString ExportCombination(const QString& name, const QString& path)
+    {
+        ThenPick(name);
+        files->Then(path);
+        return combinations().ExportMedicationCombination(*w);
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    static RecordDictionary Envelope(const QString& path)
+    {
+        const auto envelope = JSONHelperClass().parse(Read(path));
+        EXPECT_TRUE(envelope);
+        return envelope.value_or(RecordDictionary());
+    }
+    static RecordDictionary Data(const RecordDictionary& envelope)
+    {
+        return envelope.Value(QStringLiteral("Data")).value<RecordDictionary>();
+    }
+    // The record file with one change made to its envelope.
+    static void WriteEdited(const QString& from, const QString& to, const std::function<void(RecordDictionary&)>& edit)
+    {
+        RecordDictionary envelope = Envelope(from);
+        edit(envelope);
+        Write(to, JSONHelperClass().serialize(envelope).toUtf8());
+    }
+    static void EditData(RecordDictionary& envelope, const std::function<void(RecordDictionary&)>& edit)
+    {
+        RecordDictionary data = Data(envelope);
+        edit(data);
+        envelope.SetValue(QStringLiteral("Data"), JSONValue::FromObject(data));
+    }
+
+    std::int32_t Rows(const char* table) { return db().GetRecordCount(QString::fromLatin1(table)); }
+    RecordPtr Row(const QString& select, const QVariantList& values = {})
+    {
+        const auto rows = db().SQLSelect(select, values);
+        return rows && !rows->AtEnd() ? rows->CurrentRecord() : nullptr;
+    }
+
+    // What the window shows of its combination.
+    QStringList Screen()
+    {
+        QStringList texts;
+        for (int row = 0; row < 8; ++row) {
+            texts << w->DrugPopupMenu(row)->Text() << w->DesiredDoseTextField(row)->text()
+                  << w->ConcentrationTextField(row)->text() << w->ActualDailyDoseTextField(row)->text()
+                  << w->DesiredDoseInfoLabel(row)->text() << NumberText::FromDouble(w->DrugMaximumDose.value(row));
+        }
+        texts << w->RateTextField()->text() << w->RefillIntervalWithoutPTM()->text() << w->RefillIntervalWithPTM()->text()
+              << w->windowTitle() << w->CurrentMedicationCombinationID << w->CurrentMedicationCombinationNameField()->text()
+              << w->CurrentMedicationCombinationInfoField()->text()
+              << QString::number(w->CurrentMedicationCombinationChanged)
+              << QString::number(w->CurrentMedicationCombinationGroupBox()->isHidden());
+        return texts;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(RecordFileCommandsTest, ACombinationExportedAndImportedComesBackAsAnUnsavedCopy)
+{
+    const QString name = QStringLiteral("Morphine/Clonidine \"low\" – Größe");
+    const QString id = StoreCombination(name, QStringLiteral("O'Neil; -- \\ /"));
+    // Unsaved edits are not part of the export: the stored row is.
+    Type(w->DesiredDoseTextField(0), QStringLiteral("7"));
+
+    const QString path = Path(QStringLiteral("exported.json"));
+    EXPECT_EQ(ExportCombination(name, path), QString());
+    ASSERT_EQ(files->Proposed.size(), 1);
+    EXPECT_EQ(files->Proposed.first(), u"Morphine-Clonidine \"low\" – Größe (Medication Combination).json");
+
+    const QByteArray bytes = Read(path);
+    EXPECT_FALSE(bytes.endsWith('\n'));
+    EXPECT_TRUE(bytes.contains("Morphine\\/Clonidine \\\"low\\\" \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e"));
+    const RecordDictionary envelope = Envelope(path);
+    EXPECT_EQ(envelope.Value(QStringLiteral("File Type")).toString(), u"Medication Combination");
+    const RecordDictionary data = Data(envelope);
+    EXPECT_EQ(data.Count(), 61);
+    EXPECT_EQ(data.Value(QStringLiteral("MedicationCombinationID")).toString(), id);
+    EXPECT_EQ(data.Value(QStringLiteral("DrugDose0")).toDouble(), 2.5);
+
+    // The window is reverted so that the import's rows can be compared.
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuFileReverttoSaved();
+    const QStringList stored = Screen();
+
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuFileNew();
+    files->Then(path);
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Imported);
+    QStringList expected = stored;
+    const qsizetype identity = expected.size() - 6;
+    expected[identity] = QStringLiteral("Unsaved Medication Combination");
+    expected[identity + 1] = QString();
+    expected[identity + 4] = QStringLiteral("1");  // changed
+    EXPECT_EQ(Screen(), expected);
+    EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
+    EXPECT_EQ(Rows("MedicationCombinations"), 1);
+
+    // Again, through the menu command: nothing more is stored.
+    const std::int32_t drugsBefore = Rows("Drugs");
+    files->Then(path);
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuFileImport();
+    EXPECT_EQ(responder->SeenMessages().last(), Imported);
+    EXPECT_EQ(Rows("MedicationCombinations"), 1);
+    EXPECT_EQ(Rows("Drugs"), drugsBefore);
+
+    // Saving it asks for a name and stores a second row.
+    responder->Then([name](QDialog& sheet) {
+        EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("NameField"))->text(), name + QStringLiteral(" <COPY>"));
+        ScriptedDialogResponder::Press(sheet, QStringLiteral("SaveButton"));
+    });
+    EXPECT_EQ(combinations().SaveMedicationCombination(*w), QStringLiteral("Success. Medication combination saved"));
+    EXPECT_EQ(Rows("MedicationCombinations"), 2);
+}
+
+TEST_F(RecordFileCommandsTest, AnImportedCombinationBringsItsMissingDrugIntoTheLibrary)
+{
+    const QString path = Path(QStringLiteral("baclofen.json"));
+    AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
+    StoreCombination(QStringLiteral("B"), QString(), QStringLiteral("Baclofen"));
+    ASSERT_EQ(ExportCombination(QStringLiteral("B"), path), QString());
+    db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
+    db().TransactionCommit();
+    w->SetDrugPopupMenu();
+
+    files->Then(path);
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Imported);
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Baclofen");
+    const RecordPtr drug = Row(QStringLiteral("SELECT * from Drugs WHERE Name = 'Baclofen'"));
+    ASSERT_TRUE(drug);
+    EXPECT_EQ(drug->Value(QStringLiteral("MaximumConcentration")), 2.0);
+}
+
+TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
+{
+    const QString good = Path(QStringLiteral("good.json"));
+    StoreCombination(QStringLiteral("Standard"), QStringLiteral("i"));
+    ASSERT_EQ(ExportCombination(QStringLiteral("Standard"), good), QString());
+    Type(w->DesiredDoseTextField(0), QStringLiteral("3"));
+
+    const QString drugFile = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/Ziconotide (Drug).json");
+    struct Case {
+        const char* file;
+        std::function<void(const QString&)> make;
+        QString status;
+    };
+    const QString longName(1 << 20, u'x');
+    const std::vector<Case> cases = {
+        {"other application.json",
+         [&](const QString& to) {
+             WriteEdited(good, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Application"), QStringLiteral("Other")); });
+         },
+         QStringLiteral("Error. File is from another application (Other).")},
+        {"drug.json", [&](const QString& to) { Write(to, Read(drugFile)); },
+         QStringLiteral("Error. File type is incorrect (Drug).")},
+        {"truncated.json", [&](const QString& to) { Write(to, Read(good).left(200)); }, ImportFailed},
+        {"empty.json", [&](const QString& to) { Write(to, QByteArray()); }, ImportFailed},
+        {"data list.json",
+         [&](const QString& to) {
+             WriteEdited(good, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1, 2})); });
+         },
+         ImportFailed},
+        {"no database version.json",
+         [&](const QString& to) { WriteEdited(good, to, [](RecordDictionary& e) { e.Remove(QStringLiteral("Database Version")); }); },
+         ImportFailed},
+        {"no dose column.json",
+         [&](const QString& to) {
+             WriteEdited(good, to, [](RecordDictionary& e) {
+                 EditData(e, [](RecordDictionary& d) { d.Remove(QStringLiteral("DrugDose5")); });
+             });
+         },
+         ImportFailed},
+        {"long name.json",
+         [&](const QString& to) {
+             WriteEdited(good, to, [&](RecordDictionary& e) {
+                 EditData(e, [&](RecordDictionary& d) { d.SetValue(QStringLiteral("Name"), longName); });
+             });
+         },
+         ImportFailed},
+    };
+    const QStringList before = Screen();
+    const std::int32_t drugsBefore = Rows("Drugs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Path(QString::fromLatin1(c.file));
+        c.make(path);
+        files->Then(path);
+        EXPECT_EQ(combinations().ImportMedicationCombination(*w), c.status);
+        EXPECT_EQ(Screen(), before);
+        EXPECT_EQ(Rows("MedicationCombinations"), 1);
+        EXPECT_EQ(Rows("Drugs"), drugsBefore);
+    }
+
+    // A member that is no column is carried along and ignored.
+    const QString extra = Path(QStringLiteral("extra.json"));
+    WriteEdited(good, extra, [](RecordDictionary& e) {
+        EditData(e, [](RecordDictionary& d) { d.SetValue(QStringLiteral("Colour"), QStringLiteral("blue")); });
+    });
+    files->Then(extra);
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Imported);
+
+    // Cancelled, or a file that is gone: nothing at all.
+    files->Then(QString());
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
+    files->Then(Path(QStringLiteral("gone.json")));
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
+}
+
+TEST_F(RecordFileCommandsTest, AFailedExportSaysSoAndKeepsTheEarlierFile)
+{
+    StoreCombination(QStringLiteral("Standard"), QStringLiteral("i"));
+    const QString path = Path(QStringLiteral("earlier.json"));
+    Write(path, QByteArray(4096, 'e'));
+    {
+        // The new file is larger than the file system lets be written.
+        FileSizeLimit limit(1024);
+        const QString status = ExportCombination(QStringLiteral("Standard"), path);
+        EXPECT_TRUE(status.startsWith(u"Error.")) << status.toStdString();
+    }
+    EXPECT_EQ(Read(path), QByteArray(4096, 'e'));
+
+    EXPECT_TRUE(ExportCombination(QStringLiteral("Standard"), folder.path()).startsWith(u"Error."));
+    // Replacing an earlier file is what a completed export does.
+    EXPECT_EQ(ExportCombination(QStringLiteral("Standard"), path), QString());
+    EXPECT_TRUE(Read(path).startsWith("{\""));
+}
+
+TEST_F(RecordFileCommandsTest, ADrugExportedAndImportedBecomesASecondDrug)
+{
+    AddDrug(QStringLiteral("Ziconotide \"α\" O'Neil"), 0.1, 0.0192, 0.0012);
+    const QString path = Path(QStringLiteral("drug.json"));
+    ThenPick(QStringLiteral("Ziconotide \"α\" O'Neil"));
+    files->Then(path);
+    EXPECT_EQ(drugs().ExportDrug(*w), QString());
+    EXPECT_EQ(files->Proposed.last(), u"Ziconotide \"α\" O'Neil (Drug).json");
+    const RecordDictionary data = Data(Envelope(path));
+    EXPECT_EQ(data.Value(QStringLiteral("MaximumDose")).toDouble(), 0.1);
+
+    Choose(0, QStringLiteral("Morphine"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+    Choose(1, QStringLiteral("Clonidine"));
+    const QString refills = w->RefillIntervalWithoutPTM()->text() + u'|' + w->RefillIntervalWithPTM()->text();
+    clock->Time = clock->Time.addSecs(60);
+    files->Then(path);
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuDrugImport();
+    EXPECT_EQ(responder->SeenMessages().last(), Imported);
+    const auto rows = db().SQLSelect(QStringLiteral("SELECT * from Drugs WHERE Name = ? ORDER BY DateTime"),
+                                     {QStringLiteral("Ziconotide \"α\" O'Neil")});
+    ASSERT_EQ(rows->RecordCount(), 2);
+    rows->MoveNext();
+    const RecordPtr copy = rows->CurrentRecord();
+    EXPECT_NE(FieldValue::Text(copy->Value(QStringLiteral("DrugID"))), data.Value(QStringLiteral("DrugID")).toString());
+    EXPECT_EQ(FieldValue::Text(copy->Value(QStringLiteral("DateTime"))), AppConstants::GetSQLDateTimeString())
+        << "dated by its import";
+    for (const char* column : {"Info", "MaximumConcentration", "MaximumDose", "StartingDose", "CommerciallyAvailable"}) {
+        EXPECT_EQ(FieldValue::Text(copy->Value(QString::fromLatin1(column))),
+                  JSONValue::Text(data.Value(QString::fromLatin1(column))))
+            << column;
+    }
+    // The popups list it, and were refilled.
+    EXPECT_EQ(w->DrugPopupMenu(0)->findText(QStringLiteral("Ziconotide \"α\" O'Neil")), 8);
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"<Select Drug>");
+    // With no drug left in any row the refill intervals stay as they were.
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text() + u'|' + w->RefillIntervalWithPTM()->text(), refills);
+}
+
+TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
+{
+    const QString fixture = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/Ziconotide (Drug).json");
+    const QString pumpFile = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/SynchroMed II 40 ml (Pump).json");
+    const std::int32_t before = Rows("Drugs");
+
+    files->Then(pumpFile);
+    EXPECT_EQ(drugs().ImportDrug(*w), QStringLiteral("Error. File type is incorrect (Pump)."));
+    const QString unknown = Path(QStringLiteral("unknown column.json"));
+    WriteEdited(fixture, unknown, [](RecordDictionary& e) {
+        EditData(e, [](RecordDictionary& d) { d.SetValue(QStringLiteral("Colour\"; DROP TABLE Drugs; --"), 1); });
+    });
+    files->Then(unknown);
+    EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed);
+    files->Then(Path(QStringLiteral("gone.json")));
+    EXPECT_EQ(drugs().ImportDrug(*w), QString());
+    EXPECT_EQ(Rows("Drugs"), before);
+
+    // An empty record is a row with only its date and identifier.
+    const QString empty = Path(QStringLiteral("empty data.json"));
+    WriteEdited(fixture, empty, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), JSONValue::FromObject(JSONValue::NewObject())); });
+    files->Then(empty);
+    EXPECT_EQ(drugs().ImportDrug(*w), Imported);
+    EXPECT_EQ(Rows("Drugs"), before + 1);
+    EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Name IS NULL")));
+    EXPECT_EQ(drugs().ShareEmailDrugNOTUSED(*w), QString());
+}
+
+TEST_F(RecordFileCommandsTest, AnImportedPumpIsSelectedButNeverTheDefault)
+{
+    const QString id = AddPump(QStringLiteral("Medtronic"), QStringLiteral("Pump \"Ω\""), QStringLiteral("M/1"), true, 0.5, 35,
+                               true);
+    w->SetPumpPopupMenu(false, QString());
+    const QString path = Path(QStringLiteral("pump.json"));
+    ThenPick(QStringLiteral("Pump \"Ω\""));
+    files->Then(path);
+    EXPECT_EQ(pumps().ExportPump(*w), QString());
+    EXPECT_EQ(files->Proposed.last(), u"Pump \"Ω\" (Pump).json");
+    EXPECT_EQ(Data(Envelope(path)).Value(QStringLiteral("DefaultPump")).toInt(), 1);
+
+    files->Then(path);
+    EXPECT_EQ(pumps().ImportPump(*w), Imported);
+    EXPECT_EQ(Rows("Pumps"), 10);
+    EXPECT_NE(w->CurrentPumpID, id);
+    ASSERT_TRUE(w->CurrentPumpDictionary);
+    EXPECT_EQ(FieldValue::Text(w->CurrentPumpDictionary->Value(QStringLiteral("PumpID"))), w->CurrentPumpID);
+    EXPECT_EQ(w->PumpPopupMenu()->Text(), u"Medtronic Pump \"Ω\" (M/1)");
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"35");
+    const RecordPtr copy = Row(QStringLiteral("SELECT * from Pumps WHERE PumpID = ?"), {w->CurrentPumpID});
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(FieldValue::Boolean(copy->Value(QStringLiteral("DefaultPump"))));
+    EXPECT_EQ(copy->Value(QStringLiteral("ReservoirVolume")), 35);
+    EXPECT_EQ(copy->Value(QStringLiteral("InfusionRate")), 0.5);
+    EXPECT_EQ(copy->Value(QStringLiteral("Model")).toString(), u"M/1");
+    EXPECT_EQ(
+        db().SQLSelect(QStringLiteral("SELECT PumpID from Pumps WHERE DefaultPump = 1"))->RecordCount(), 1);
+}
+
+TEST_F(RecordFileCommandsTest, ANumericNameStaysTheTextItWas)
+{
+    AddDrug(QStringLiteral("123"), 1.0, 0.5, 1.0);
+    const QString path = Path(QStringLiteral("123.json"));
+    ThenPick(QStringLiteral("123"));
+    files->Then(path);
+    ASSERT_EQ(drugs().ExportDrug(*w), QString());
+    files->Then(path);
+    ASSERT_EQ(drugs().ImportDrug(*w), Imported);
+    EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT Name from Drugs WHERE Name = '123'"))->RecordCount(), 2);
+}
+
+}  // namespace
