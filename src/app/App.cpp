@@ -100,6 +100,9 @@ void App::Event_Open()
         ApplicationStartup();
     } catch (const std::exception& error) {
         if (!ShuttingDown) FatalErrorShutDown(QStringLiteral("Tavrin could not start: %1").arg(error.what()), {});
+    } catch (...) {
+        // Whatever it was, the program must not go on without a window.
+        if (!ShuttingDown) FatalErrorShutDown(QStringLiteral("Tavrin could not start."), {});
     }
 }
 

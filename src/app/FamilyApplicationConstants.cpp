@@ -3,7 +3,9 @@
 #include "app/App.h"
 #include "app/HostProbe.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <algorithm>
 
 namespace FamilyApplicationConstants {
 
@@ -25,8 +27,11 @@ bool PingHost(const QString& host, const QString& program)
     ping.setStandardErrorFile(QProcess::nullDevice());
     ping.start(program, {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
                          QStringLiteral("0.5"), host});
-    if (!ping.waitForStarted(1000)) return false;
-    if (!ping.waitForFinished(1000)) {
+    // One second in all, from the start to the answer.
+    QElapsedTimer clock;
+    clock.start();
+    const bool answered = ping.waitForStarted(1000) && ping.waitForFinished(int(std::max<qint64>(0, 1000 - clock.elapsed())));
+    if (!answered) {
         ping.kill();
         ping.waitForFinished(1000);
         return false;

@@ -49,7 +49,7 @@ void DialogWindow::ApplyFixedFrame(const QString& title, int width, int height)
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(width, height);
-    hasCloseBox_ = false;
+    RefuseWindowManagerClose();
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event)

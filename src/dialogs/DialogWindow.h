@@ -48,6 +48,8 @@ protected:
     // Design settings of a fixed-size window without a close box; a close
     // asked for by the window manager is refused.
     void ApplyFixedFrame(const QString& title, int width, int height);
+    // A window without a close box: its own buttons are the only ways out.
+    void RefuseWindowManagerClose() { hasCloseBox_ = false; }
     // Called by CloseWindow before the window goes: let go of what the
     // request lent the window.
     virtual void Released() {}

@@ -14,6 +14,7 @@ EULAWindow::EULAWindow()
 {
     setWindowTitle(QStringLiteral("End User License Agreement"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    RefuseWindowManagerClose();
     setMinimumSize(360, 95);
     setMaximumSize(32000, 32000);
     resize(674, 469);

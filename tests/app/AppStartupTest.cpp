@@ -106,6 +106,16 @@ TEST_F(AppStartupTest, AnErrorInsideStartUpEndsWithAFatalMessageNotAWindowlessPr
     EXPECT_TRUE(responder->SeenWindows()[0].Message.contains(u"network interfaces unreadable"));
 }
 
+TEST_F(AppStartupTest, AnythingThrownInsideStartUpEndsWithAFatalMessage)
+{
+    systemInfo->ThrowOddly = true;
+    responder->ThenPress(QStringLiteral("Button1"));
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Tavrin could not start.");
+}
+
 TEST_F(AppStartupTest, ShutDownEndsTheLoopWithStatusZeroWhileTheFatalWindowIsOpen)
 {
     responder->ThenPress(QStringLiteral("Button1"));

@@ -215,4 +215,18 @@ TEST_F(ReferenceHelperTest, EscapeRefusesAndStoresNothing)
     EXPECT_EQ(AppData("AcceptedEULA"), u"false");
 }
 
+TEST_F(ReferenceHelperTest, TheWindowManagerCannotCloseTheAgreement)
+{
+    helper().CheckReferenceFiles();
+    responder->Then([](QDialog& window) {
+        window.findChild<QCheckBox*>(QStringLiteral("EULAAcceptedCheckBox"))->setChecked(true);
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible()) << "only its two buttons end it";
+        ScriptedDialogResponder::Press(window, QStringLiteral("AcceptButton"));
+    });
+    bool result = false;
+    RunInEventLoop([&] { result = helper().ShowEULAForAcceptance(); });
+    EXPECT_TRUE(result);
+}
+
 }  // namespace

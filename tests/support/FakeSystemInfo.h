@@ -16,6 +16,8 @@ public:
     double Available = 1.5 * 1024 * 1024 * 1024;
     QList<NetworkInterfaceInfo> Interfaces;
     bool ThrowOnInterfaces = false;
+    // Throws what no handler of standard exceptions catches.
+    bool ThrowOddly = false;
 
     std::optional<int> OSMajorVersion() const override { return Major; }
     std::optional<int> OSMinorVersion() const override { return Minor; }
@@ -30,6 +32,7 @@ public:
     QList<NetworkInterfaceInfo> NetworkInterfaces() const override
     {
         if (ThrowOnInterfaces) throw std::runtime_error("network interfaces unreadable");
+        if (ThrowOddly) throw 42;
         return Interfaces;
     }
 };
