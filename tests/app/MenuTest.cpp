@@ -285,6 +285,26 @@ TEST_F(MenuTest, QuitClosesTheMainWindowAndEndsTheProgram)
     EXPECT_TRUE(app().ShuttingDown);
 }
 
+TEST_F(MenuTest, QuitAsksAboutUnsavedChangesAndNoGoesOn)
+{
+    InitDatabase();
+    responder->ThenPress(QStringLiteral("Cancel"));
+    const int status = RunInEventLoop([&] {
+        MainWindow* main = ShowMain();
+        ChooseDrug(main, "Morphine");
+        ASSERT_TRUE(main->CurrentMedicationCombinationChanged);
+        Menu::Instance().Route("FileQuit");
+        EXPECT_TRUE(main->isVisible());
+    });
+    EXPECT_EQ(status, 99) << "the program goes on";
+    EXPECT_FALSE(app().ShuttingDown);
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{QStringLiteral("Medication combination in this window was changed.  Close window anyway?")});
+
+    responder->ThenPress(QStringLiteral("OK"));
+    EXPECT_EQ(RunInEventLoop([&] { Menu::Instance().Route("FileQuit"); }), 0);
+}
+
 TEST_F(MenuTest, CloseWindowClosesTheMainWindowThroughItsOwnHandler)
 {
     InitDatabase();

@@ -3,11 +3,13 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "database/DatabaseHelperClass.h"
+#include "records/MedicationCombinationHelperClass.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -114,6 +116,8 @@ TEST_F(MainWindowTest, SliderScaling)
         {0.0192, 7291, 139}, // truncated: 139.9872 positions
         {0.0, 0, 0},         // no maximum: no division by zero
         {-5.0, 0, 0},
+        {std::numeric_limits<double>::infinity(), 0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},  // stored as nothing
     };
     int n = 0;
     for (const SliderCase& c : cases) {
@@ -136,6 +140,15 @@ TEST_F(MainWindowTest, ADeadSliderNeverPutsAnUndefinedDoseIntoItsField)
     EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 0);
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"75");
     EXPECT_EQ(w->RateTextField()->text(), u"75.0000");
+
+    // A live slider dragged up, then clamped to 0 as its drug becomes one it cannot show.
+    Choose(0, QStringLiteral("Morphine"));
+    w->DesiredDoseSlider(0)->setValue(100);
+    ASSERT_EQ(w->DesiredDoseTextField(0)->text(), u"11.1111");
+    Choose(0, QStringLiteral("Huge"));
+    EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 0);
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"50.0000");
+    EXPECT_EQ(w->RateTextField()->text(), u"50.0000");
 }
 
 TEST_F(MainWindowTest, TypingMovesTheSliderAndDraggingWritesTheField)
@@ -267,6 +280,14 @@ TEST_F(MainWindowTest, AnEmptyPumpLibraryEmptiesTheDescriptionAndTheIntervals)
     EXPECT_EQ(w->PumpPopupMenu()->count(), 0);
     EXPECT_EQ(w->PumpInfoLabel()->text(), u"");
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"0");
+
+    // The first pump added is applied at the next refill, without a word.
+    const QString id = AddPump(QStringLiteral("Maker"), QStringLiteral("First"), QStringLiteral("F1"), true, 0.5, 25);
+    w->SetPumpPopupMenu(false, QString());
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    EXPECT_EQ(w->CurrentPumpID, id);
+    EXPECT_EQ(w->ReservoirVolume()->text(), u"25");
+    EXPECT_TRUE(w->PTMGroupBox()->isEnabled());
 }
 
 TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
@@ -321,6 +342,22 @@ TEST_F(MainWindowTest, AnOpenCombinationGetsItsOwnQuestionAndAFreshWindowNone)
               }),
               0);
     EXPECT_TRUE(responder->SeenWindows().isEmpty());
+}
+
+TEST_F(MainWindowTest, AStoredUnchangedCombinationGetsTheOpenCombinationQuestion)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    responder->ThenPress(QStringLiteral("SaveButton"));  // the proposed name
+    ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+              QStringLiteral("Success. Medication combination saved"));
+    responder->ThenPress(QStringLiteral("Cancel"));
+    EXPECT_EQ(RunInEventLoop([&] {
+                  w->show();
+                  w->close();
+              }),
+              99);
+    EXPECT_EQ(responder->SeenMessages().last(), u"You currently have a medication combination open.  Close window anyway?");
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(MainWindowTest, NewAsksOnlyWhenThereIsSomethingToLose)
