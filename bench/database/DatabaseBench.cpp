@@ -6,6 +6,7 @@
 #include "database/DatabaseHelperClass.h"
 #include "database/DatabaseSchema.h"
 #include "database/HashHelperClass.h"
+#include "records/RecordExchange.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -113,20 +114,20 @@ void RecordCount(benchmark::State& state)
 }
 BENCHMARK(RecordCount)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// "SELECT * from" the table, one record per row keyed by its identifier.
+// The list of a pick-by-name sheet: identifier, name and information of every row.
 void PickByNameList(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
     for (auto _ : state) {
-        const auto rows = db.SQLSelect(QStringLiteral("SELECT * from MedicationCombinations"));
-        benchmark::DoNotOptimize(rows->RecordsBy(QStringLiteral("MedicationCombinationID")).Count());
+        const auto list = RecordExchange::ListForPicking(QStringLiteral("MedicationCombinations"),
+                                                         QStringLiteral("MedicationCombinationID"));
+        benchmark::DoNotOptimize(list->Count());
     }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(PickByNameList)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The select alone, without building the records.
+// Every column of every row, for comparison with the list.
 void WholeTableSelect(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));

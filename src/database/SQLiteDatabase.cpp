@@ -81,6 +81,10 @@ bool SQLiteDatabase::Open(int flags, int busyTimeoutMilliseconds)
     // exist is an error, never silently a text.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Identifiers are looked up by reading the whole table; with its pages
+    // kept in memory that stays quick for thousands of combinations. This
+    // holds for the connection only, never for the file.
+    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     Succeeded();
     return true;
 }

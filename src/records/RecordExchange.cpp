@@ -33,17 +33,33 @@ QString ImportFailedText()
     return QStringLiteral("Error. File failed to import properly.");
 }
 
+std::shared_ptr<RecordsByID> ListForPicking(const QString& table, const QString& identifierColumn)
+{
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    // Only what the list shows: a whole combination is sixty-one columns, and
+    // thousands of them would keep the user waiting for the sheet.
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT %1, Name, Info from %2")
+                                       .arg(SQLiteDatabase::QuoteIdentifier(identifierColumn),
+                                            SQLiteDatabase::QuoteIdentifier(table)));
+    if (!rows || db.GetDatabaseError()) return nullptr;
+    return std::make_shared<RecordsByID>(rows->RecordsBy(identifierColumn));
+}
+
 RecordPtr PickStoredRecord(const QString& table, const QString& identifierColumn, const QString& message,
                            const QString& actionCaption)
 {
     App& app = App::Instance();
-    DatabaseHelperClass& db = *app.DatabaseHelper;
-    const auto rows = db.SQLSelect(QStringLiteral("SELECT * from ") + SQLiteDatabase::QuoteIdentifier(table));
-    if (!rows || db.GetDatabaseError()) return nullptr;
-    const RecordsByID records = rows->RecordsBy(identifierColumn);
-    const QVariantList answer = app.GetByNameInfoSheetMessage(message, records, actionCaption);
+    const auto list = ListForPicking(table, identifierColumn);
+    if (!list) return nullptr;
+    const QVariantList answer = app.GetByNameInfoSheetMessage(message, *list, actionCaption);
     if (!answer.value(0).toBool()) return nullptr;
-    return records.Value(answer.value(1).toString());
+    DatabaseHelperClass& db = *app.DatabaseHelper;
+    const auto chosen = db.SQLSelect(QStringLiteral("SELECT * from %1 WHERE %2 = ?")
+                                         .arg(SQLiteDatabase::QuoteIdentifier(table),
+                                              SQLiteDatabase::QuoteIdentifier(identifierColumn)),
+                                     {answer.value(1).toString()});
+    if (db.GetDatabaseError()) return nullptr;
+    return LastRow(chosen);
 }
 
 QString ExportToFile(const RecordDictionary& record, const QString& kind)

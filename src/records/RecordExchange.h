@@ -16,8 +16,12 @@ namespace RecordExchange {
 // two envelope checks, and every file that cannot be read as a record file.
 QString ImportFailedText();
 
-// Every row of the table in the pick-by-name sheet; the chosen row, or null
-// when the user cancelled or the table could not be read.
+// What the pick-by-name sheet lists of every row: its identifier, "Name" and
+// "Info", keyed by the identifier; null when the table could not be read.
+std::shared_ptr<RecordsByID> ListForPicking(const QString& table, const QString& identifierColumn);
+
+// Every row of the table in the pick-by-name sheet; the chosen row, whole, or
+// null when the user cancelled or the table could not be read.
 RecordPtr PickStoredRecord(const QString& table, const QString& identifierColumn, const QString& message,
                            const QString& actionCaption);
 
