@@ -298,8 +298,10 @@ bool DatabaseHelperClass::CopyDatabaseFile()
     if (!QFileInfo(folder).isDir()) return false;
     const QString source = MainDatabase ? MainDatabase->DatabaseFile() : DatabaseFilePath();
 
-    // Nothing may change the file while it is copied.
+    // Nothing may change the file while it is copied, and rows still in a
+    // write-ahead log would be in no copy of the file.
     const bool connected = MainDatabase && MainDatabase->IsConnected();
+    if (connected && !MainDatabase->LeaveWriteAheadLog()) return false;
     if (connected && !MainDatabase->BeginRead()) return false;
 
     // Two backups within one tick would have the same name; the second

@@ -261,6 +261,25 @@ bool SQLiteDatabase::BeginRead()
     return true;
 }
 
+bool SQLiteDatabase::LeaveWriteAheadLog()
+{
+    if (!db_) return Failed(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    // Run outside any transaction: the journal mode cannot change inside one.
+    auto journalMode = [this](const char* statement, QString& mode) {
+        Finalizer prepared;
+        if (sqlite3_prepare_v2(db_, statement, -1, &prepared.statement, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_step(prepared.statement) != SQLITE_ROW) return false;
+        mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(prepared.statement, 0)));
+        return true;
+    };
+    QString mode;
+    if (!journalMode("PRAGMA journal_mode", mode)) return Failed();
+    if (mode.compare(u"wal", Qt::CaseInsensitive) != 0) return true;
+    if (InTransaction() || !journalMode("PRAGMA journal_mode = DELETE", mode)) return Failed();
+    if (mode.compare(u"delete", Qt::CaseInsensitive) == 0) return true;
+    return Failed(SQLITE_BUSY, QStringLiteral("The file is still in write-ahead logging."));
+}
+
 void SQLiteDatabase::EndRead()
 {
     if (!readLockTaken_) return;

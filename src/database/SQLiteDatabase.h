@@ -48,6 +48,9 @@ public:
     // connection wait for their commit.
     bool BeginRead();
     void EndRead();
+    // Leaves write-ahead logging (which another program may have set), so
+    // that the file alone holds every committed row; false when it could not.
+    bool LeaveWriteAheadLog();
 
     // One row per table of the file (column "name"); null when it failed.
     std::shared_ptr<RecordSet> TableSchema();

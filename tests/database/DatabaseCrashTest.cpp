@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <csignal>
 
 namespace {
@@ -37,6 +38,8 @@ TEST_F(DatabaseCrashTest, AWriterKilledAtRandomMomentsLosesNoCommittedRowAndNeve
     const QString info(3000, u'i');
     int killedMidway = 0;
     int committed = 0;
+    // Operations each earlier round reported as committed, by its prefix.
+    QList<std::pair<QString, int>> earlier;
 
     for (int round = 1; round <= 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -81,8 +84,25 @@ TEST_F(DatabaseCrashTest, AWriterKilledAtRandomMomentsLosesNoCommittedRowAndNeve
             EXPECT_EQ(stored.contains(prefix + QString::number(n) + u'a'), stored.contains(prefix + QString::number(n) + u'b'));
         for (int n = 3; stored.contains(prefix + QString::number(n)); n += 2)
             EXPECT_EQ(stored.value(prefix + QString::number(n - 2)), info + QString::number(n)) << n;
+
+        // Nor is anything lost that an earlier round committed.
+        const auto all = db().SQLSelect(QStringLiteral("select Name from Drugs"));
+        ASSERT_NE(all, nullptr);
+        QSet<QString> names;
+        for (; !all->AtEnd(); all->MoveNext()) names.insert(FieldValue::Text(all->Field(QStringLiteral("Name"))));
+        for (const auto& [earlierPrefix, earlierReported] : earlier) {
+            for (int n = 1; n <= earlierReported; ++n) {
+                const QString name = earlierPrefix + QString::number(n);
+                EXPECT_TRUE(n % 2 ? names.contains(name) : names.contains(name + u'a') && names.contains(name + u'b'))
+                    << name.toStdString();
+            }
+        }
+        earlier.append({prefix, reported});
         db().CloseDatabase();
     }
+    // The writer spends nearly all its time inside a transaction; a run that
+    // never interrupted one would have tested nothing.
+    EXPECT_GT(killedMidway, 0);
     RecordProperty("KilledInsideATransaction", killedMidway);
     RecordProperty("CommittedOperations", committed);
 }

@@ -187,6 +187,21 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsBackedUpByteForByteAndReplacedByA
     }
 }
 
+TEST_F(DatabaseLifecycleTest, RowsStillInAWriteAheadLogAreInTheBackup)
+{
+    // Another program left the file in write-ahead logging, its last rows in the log only.
+    Cli(DatabaseFile(), QStringLiteral("PRAGMA journal_mode = WAL;") + OldDatabase(QStringLiteral("0.9.0")));
+    Cli(DatabaseFile(), QStringLiteral(".dbconfig no_ckpt_on_close on\ninsert into Drugs values ('2020-01-02 00:00:00', 'DEF', 'Logged Drug');"));
+    ASSERT_TRUE(QFileInfo::exists(DatabaseFile() + QStringLiteral("-wal")));
+
+    responder->ThenPress(QStringLiteral("OK"));
+    EXPECT_EQ(OpenInLoop(), 99);
+    ASSERT_EQ(Backups().size(), 1);
+    const QString backup = QDir(BackupFolder()).filePath(Backups().first());
+    EXPECT_EQ(Cli(backup, QStringLiteral("select Name from Drugs order by Name;")), u"Logged Drug\nOld Drug");
+    ExpectSeeded(DatabaseFile());
+}
+
 TEST_F(DatabaseLifecycleTest, AFileThatCannotBeReadIsLeftAloneAndEndsTheProgramWithAMessage)
 {
     // A seeded file with enough rows to span many pages.
