@@ -5,6 +5,7 @@
 #include "app/Menu.h"
 #include "calculator/MainWindow.h"
 #include "dialogs/FatalErrorMessageWindow.h"
+#include "server/ReferenceHelperClass.h"
 #include "support/AppFixture.h"
 
 #include <QDir>
@@ -49,9 +50,11 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     EXPECT_EQ(Read("Tavrin Configs.txt"),
               "FormatVersion,1.0\nWebAddress,www.kelvane.com\nProductServerAddress,products.kelvane.com\n"
               "ProductServerPort,7000\nProductServerRequestTimeout,30\n");
-    EXPECT_TRUE(Read("Tavrin AppData.txt").startsWith("FormatVersion,1.0\nNumberAttemptsToGetUniqueKey,1000\n"));
-    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nAcceptedEULA,True\n"));
-    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nReferenceVersion,2\n"));
+    // The defaults, with the reference files written and the agreement accepted.
+    EXPECT_EQ(Read("Tavrin AppData.txt"),
+              "FormatVersion,1.0\nNumberAttemptsToGetUniqueKey,1000\nErrorReportEmailAddress,errors@kelvane.com\n"
+              "InfoEmailAddress,info@kelvane.com\nReferenceVersion,2\nAcceptedEULA,True\np5,"
+                  + ReferenceHelperClass::CarriedAgreementChecksum().toLatin1() + "\n");
     EXPECT_TRUE(app().quitOnLastWindowClosed());
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"End User License Agreement");
