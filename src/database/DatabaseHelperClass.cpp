@@ -420,6 +420,14 @@ void DatabaseHelperClass::TransactionRollback()
     Connection().Rollback();
 }
 
+bool DatabaseHelperClass::CommitOrRollBack()
+{
+    if (!GetDatabaseError()) TransactionCommit();
+    if (!GetDatabaseError()) return true;
+    TransactionRollback();
+    return false;
+}
+
 void DatabaseHelperClass::SQLExecute(const QString& statement, const QVariantList& values)
 {
     Connection().SQLExecute(statement, values);

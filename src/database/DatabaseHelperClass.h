@@ -54,6 +54,9 @@ public:
     virtual bool GetDatabaseError();
     virtual void TransactionCommit();
     virtual void TransactionRollback();
+    // Ends the writes just made: commits them, or rolls them back when the
+    // last write or the commit failed. True when they are stored.
+    bool CommitOrRollBack();
     // The values are bound, in order, to the statement's "?" parameters.
     virtual void SQLExecute(const QString& statement, const QVariantList& values = {});
     // Null when the statement failed.

@@ -50,16 +50,6 @@ std::optional<QVariant> Bound(const QVariant& value)
     }
 }
 
-// Ends the writes just made: commits them, or rolls them back when the last
-// write or the commit failed. True when they are stored.
-bool Committed(DatabaseHelperClass& db)
-{
-    if (!db.GetDatabaseError()) db.TransactionCommit();
-    if (!db.GetDatabaseError()) return true;
-    db.TransactionRollback();
-    return false;
-}
-
 bool IsNonFiniteNumber(const QVariant& value)
 {
     const int type = value.typeId();
@@ -481,7 +471,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
                       .arg(table, assignments.join(QStringLiteral(", ")),
                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
                   bound);
-    if (!Committed(db)) return false;
+    if (!db.CommitOrRollBack()) return false;
     SavedRecordName = Name()->text();
     return true;
 }
@@ -541,7 +531,7 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
         return std::nullopt;
     }
     RecordPtr record = rows->CurrentRecord();
-    if (!Committed(db)) return std::nullopt;
+    if (!db.CommitOrRollBack()) return std::nullopt;
     return NewRecord {id, record};
 }
 
@@ -575,7 +565,7 @@ bool LibraryWindow::DatabaseDeleteRecord(const QString& id)
                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
                   {id});
     // A statement that matched no row leaves nothing to delete: success.
-    return Committed(db);
+    return db.CommitOrRollBack();
 }
 
 void LibraryWindow::DiscardUnfinishedRecord()

@@ -54,15 +54,7 @@ QString LibraryRecordHelperClass::Import(MainWindow& window)
     DatabaseRecord row = ImportedRow(*imported.record, id);
     PrepareImportedRow(row);
     db.InsertRecord(table_.Name, row);
-    if (db.GetDatabaseError()) {
-        db.TransactionRollback();
-        return RecordExchange::ImportFailedText();
-    }
-    db.TransactionCommit();
-    if (db.GetDatabaseError()) {
-        db.TransactionRollback();
-        return RecordExchange::ImportFailedText();
-    }
+    if (!db.CommitOrRollBack()) return RecordExchange::ImportFailedText();
     ShowImported(window, id);
     return QStringLiteral("Success. File imported properly.");
 }

@@ -74,15 +74,6 @@ RecordPtr ReadBack(DatabaseHelperClass& db, const QString& id)
     return RecordExchange::LastRow(rows);
 }
 
-// Commits, or undoes everything since the last commit when that fails.
-bool Commit(DatabaseHelperClass& db)
-{
-    db.TransactionCommit();
-    if (!db.GetDatabaseError()) return true;
-    db.TransactionRollback();
-    return false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- saving
@@ -120,7 +111,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& 
         db.TransactionRollback();
         return failed;
     }
-    if (!Commit(db)) return failed;
+    if (!db.CommitOrRollBack()) return failed;
 
     window.CurrentMedicationCombinationDictionary = stored;
     window.setWindowTitle(window.CurrentMedicationCombinationNameField()->text());
@@ -158,14 +149,14 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow
         return failed;
     }
 
-    if (copyOnly) return Commit(db) ? QStringLiteral("Success. Medication combination saved") : failed;
+    if (copyOnly) return db.CommitOrRollBack() ? QStringLiteral("Success. Medication combination saved") : failed;
 
     const RecordPtr stored = ReadBack(db, id);
     if (!stored) {
         db.TransactionRollback();
         return failed;
     }
-    if (!Commit(db)) return failed;
+    if (!db.CommitOrRollBack()) return failed;
 
     window.setWindowTitle(FieldValue::Text(stored->Value(QStringLiteral("Name"))));
     window.CurrentMedicationCombinationID = FieldValue::Text(stored->Value(IDColumn));
@@ -282,11 +273,7 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWind
                 NumberFromText(record, QStringLiteral("DrugCommerciallyAvailable") + n));
     if (!RecordExchange::AllFinite(drug.Columns())) return false;
     db.InsertRecord(QStringLiteral("Drugs"), drug);
-    if (db.GetDatabaseError()) {
-        db.TransactionRollback();
-        return false;
-    }
-    if (!Commit(db)) return false;
+    if (!db.CommitOrRollBack()) return false;
 
     // Every popup lists it now, so a later row naming it finds it.
     for (int other = 0; other < Rows; ++other) window.DrugPopupMenu(other)->AddRow(name);
@@ -317,11 +304,7 @@ QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDr
 
     DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
     db.SQLExecute(QStringLiteral("DELETE FROM MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
-    if (db.GetDatabaseError()) {
-        db.TransactionRollback();
-        return failed;
-    }
-    if (!Commit(db)) return failed;
+    if (!db.CommitOrRollBack()) return failed;
 
     if (window.CurrentMedicationCombinationID.compare(id, Qt::CaseInsensitive) == 0) {
         if (!keepDrugRows) {
