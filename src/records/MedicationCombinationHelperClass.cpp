@@ -45,12 +45,16 @@ RecordDictionary WindowValues(MainWindow& window, const QString& dateTime, const
     const QStringList doses = H::MakeDrugArray(QStringLiteral("DrugDose"));
     for (int row = 0; row < Rows; ++row) values.SetValue(doses.at(row), window.DesiredDoseTextField(row)->value());
     values.SetValue(QStringLiteral("DrugConcentration0"), window.ConcentrationTextField(0)->value());
+    // A row without a drug stores no drug values, whatever an earlier drug
+    // of that row left in the window's lists.
     for (int which = 0; which < ParameterPrefixes.size(); ++which) {
         const QStringList columns = H::MakeDrugArray(ParameterPrefixes.at(which));
-        for (int row = 0; row < Rows; ++row) values.SetValue(columns.at(row), Parameter(window, which).value(row));
+        for (int row = 0; row < Rows; ++row)
+            values.SetValue(columns.at(row), window.RowHasDrug(row) ? Parameter(window, which).value(row) : 0.0);
     }
     const QStringList infos = H::MakeDrugArray(QStringLiteral("DrugInfo"));
-    for (int row = 0; row < Rows; ++row) values.SetValue(infos.at(row), window.DrugInfo.value(row));
+    for (int row = 0; row < Rows; ++row)
+        values.SetValue(infos.at(row), window.RowHasDrug(row) ? window.DrugInfo.value(row) : QString());
     return values;
 }
 

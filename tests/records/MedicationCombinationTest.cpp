@@ -174,6 +174,26 @@ TEST_F(MedicationCombinationTest, ANewCombinationIsSavedUnderANameAndBecomesTheO
     EXPECT_EQ(row->Value(QStringLiteral("DateTime")), AppConstants::GetSQLDateTimeString());
 }
 
+TEST_F(MedicationCombinationTest, ARowWithoutADrugStoresNoDrugValuesAfterANewCombination)
+{
+    EnterCombination();
+    responder->ThenPress(QStringLiteral("OK"));  // "was changed.  Make a new one anyway?"
+    w->DoMenuFileNew();
+    // The window's lists of the dependent rows still hold Bupivacaine and Clonidine.
+    Choose(0, QStringLiteral("Morphine"));
+    SaveNew(QStringLiteral("Morphine only"), QStringLiteral("i"));
+    const RecordPtr row = StoredRow(w->CurrentMedicationCombinationID);
+    ASSERT_TRUE(row);
+    for (int n = 1; n < 8; ++n) {
+        const QString i = QString::number(n);
+        for (const char* prefix : {"DrugMaximumDose", "DrugStartingDose", "DrugMaximumConcentration", "DrugCommerciallyAvailable"})
+            EXPECT_EQ(row->Value(QString::fromLatin1(prefix) + i), 0.0) << prefix << n;
+        EXPECT_EQ(FieldValue::Text(row->Value(QStringLiteral("DrugInfo") + i)), u"") << n;
+        EXPECT_EQ(FieldValue::Text(row->Value(QStringLiteral("Drug") + i)), u"<Select Drug>") << n;
+    }
+    EXPECT_EQ(row->Value(QStringLiteral("DrugMaximumDose0")), 15.0);
+}
+
 TEST_F(MedicationCombinationTest, CancellingTheNameSheetStoresNothing)
 {
     EnterCombination();

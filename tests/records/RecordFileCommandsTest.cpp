@@ -214,6 +214,161 @@ TEST_F(RecordFileCommandsTest, AnImportedCombinationBringsItsMissingDrugIntoTheL
     EXPECT_EQ(drug->Value(QStringLiteral("MaximumConcentration")), 2.0);
 }
 
+TEST_F(RecordFileCommandsTest, AnImportWhoseLoadFailsLeavesANewUnsavedCombination)
+{
+    const QString path = Path(QStringLiteral("baclofen.json"));
+    AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
+    StoreCombination(QStringLiteral("B"), QStringLiteral("i"), QStringLiteral("Baclofen"));
+    ASSERT_EQ(ExportCombination(QStringLiteral("B"), path), QString());
+    db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
+    db().SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db().TransactionCommit();
+    w->SetDrugPopupMenu();
+
+    files->Then(path);
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), ImportFailed);
+    EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
+    EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty()) << "not the stored combination's identity";
+    EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
+    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
+    EXPECT_TRUE(w->allowDrugToBeSelected);
+    EXPECT_FALSE(w->SuppressCalculations);
+    EXPECT_EQ(Rows("MedicationCombinations"), 1);
+}
+
+TEST_F(RecordFileCommandsTest, ExportedThenImportedRecordsKeepEveryValueOfTheirData)
+{
+    // Everything but what the database gives each new row: its identifier and date.
+    auto comparable = [](RecordDictionary data, std::initializer_list<const char*> dropped) {
+        for (const char* column : dropped) data.Remove(QString::fromLatin1(column));
+        return data;
+    };
+
+    // A combination, through an import and a save under the same name.
+    const QString name = QStringLiteral("Größe \"O'Neil\" / 2");
+    StoreCombination(name, QStringLiteral("ß; -- ☃"));
+    Choose(5, QStringLiteral("Ziconitide"));
+    // Four decimals, as many as a dose field shows.
+    Type(w->DesiredDoseTextField(5), QStringLiteral("0.0125"));
+    ASSERT_EQ(combinations().SaveMedicationCombination(*w), QStringLiteral("Success. medication combination saved"));
+    const QString first = Path(QStringLiteral("first.json"));
+    ASSERT_EQ(ExportCombination(name, first), QString());
+    files->Then(first);
+    ASSERT_EQ(combinations().ImportMedicationCombination(*w), Imported);
+    responder->Then([name](QDialog& sheet) {
+        sheet.findChild<QLineEdit*>(QStringLiteral("NameField"))->setText(name + QStringLiteral(" again"));
+        sheet.findChild<QLineEdit*>(QStringLiteral("InfoField"))->setText(QStringLiteral("ß; -- ☃"));
+        ScriptedDialogResponder::Press(sheet, QStringLiteral("SaveButton"));
+    });
+    ASSERT_EQ(combinations().SaveMedicationCombination(*w), QStringLiteral("Success. Medication combination saved"));
+    const QString second = Path(QStringLiteral("second.json"));
+    ASSERT_EQ(ExportCombination(name + QStringLiteral(" again"), second), QString());
+    RecordDictionary again = Data(Envelope(second));
+    again.SetValue(QStringLiteral("Name"), name);
+
+    EXPECT_EQ(comparable(again, {"MedicationCombinationID", "DateTime"}),
+              comparable(Data(Envelope(first)), {"MedicationCombinationID", "DateTime"}));
+
+    // A drug and a pump, exported again after their import.
+    AddDrug(QStringLiteral("Drug \"ß\" 'x'"), 0.1, 0.0192, 0.0012);
+    AddPump(QStringLiteral("Maker ☃"), QStringLiteral("Pump \"ß\""), QStringLiteral("M/1"), true, 0.048, 20);
+    struct Kind {
+        LibraryRecordHelperClass* helper;
+        const char* record;
+        const char* identifier;
+        std::function<QString()> exporter, importer;
+    };
+    const Kind kinds[] = {
+        {&drugs(), "Drug \"ß\" 'x'", "DrugID", [&] { return drugs().ExportDrug(*w); }, [&] { return drugs().ImportDrug(*w); }},
+        {&pumps(), "Pump \"ß\"", "PumpID", [&] { return pumps().ExportPump(*w); }, [&] { return pumps().ImportPump(*w); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.record);
+        const QString out = Path(QStringLiteral("out.json")), back = Path(QStringLiteral("back.json"));
+        ThenPick(QString::fromUtf8(kind.record));
+        files->Then(out);
+        ASSERT_EQ(kind.exporter(), QString());
+        files->Then(out);
+        ASSERT_EQ(kind.importer(), Imported);
+        // The copy is the row with the later date.
+        const QString table = kind.helper->Definition().Name;
+        const auto rows = db().SQLSelect(QStringLiteral("SELECT %1 from %2 WHERE Name = ? ORDER BY rowid")
+                                             .arg(QString::fromLatin1(kind.identifier), table),
+                                         {QString::fromUtf8(kind.record)});
+        ASSERT_EQ(rows->RecordCount(), 2);
+        rows->MoveNext();
+        const QString copy = FieldValue::Text(rows->IdxField(1));
+        // Picked by its row: both carry the same name.
+        responder->Then([copy](QDialog& sheet) {
+            auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("ChoicesListbox"));
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                if (list->topLevelItem(row)->text(0) == copy) list->setCurrentItem(list->topLevelItem(row));
+            }
+            ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));
+        });
+        files->Then(back);
+        ASSERT_EQ(kind.exporter(), QString());
+        EXPECT_EQ(Data(Envelope(back)).Value(QString::fromLatin1(kind.identifier)).toString(), copy);
+        EXPECT_EQ(comparable(Data(Envelope(back)), {kind.identifier, "DateTime"}),
+                  comparable(Data(Envelope(out)), {kind.identifier, "DateTime"}));
+    }
+}
+
+TEST_F(RecordFileCommandsTest, BrokenPumpFilesChangeNothing)
+{
+    const QString pumpFile = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/SynchroMed II 40 ml (Pump).json");
+    const QString drugFile = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/Ziconotide (Drug).json");
+    struct Case {
+        const char* file;
+        std::function<void(const QString&)> make;
+        QString status;
+    };
+    const QString longText(1 << 20, u'x');
+    const std::vector<Case> cases = {
+        {"other application.json",
+         [&](const QString& to) {
+             WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Application"), QStringLiteral("Other")); });
+         },
+         QStringLiteral("Error. File is from another application (Other).")},
+        {"drug.json", [&](const QString& to) { Write(to, Read(drugFile)); }, QStringLiteral("Error. File type is incorrect (Drug).")},
+        {"truncated.json", [&](const QString& to) { Write(to, Read(pumpFile).left(120)); }, ImportFailed},
+        {"data list.json",
+         [&](const QString& to) {
+             WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
+         },
+         ImportFailed},
+        {"no file type.json",
+         [&](const QString& to) { WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.Remove(QStringLiteral("File Type")); }); },
+         ImportFailed},
+        {"unknown column.json",
+         [&](const QString& to) {
+             WriteEdited(pumpFile, to, [](RecordDictionary& e) {
+                 EditData(e, [](RecordDictionary& d) { d.SetValue(QStringLiteral("Colour"), QStringLiteral("blue")); });
+             });
+         },
+         ImportFailed},
+        {"long model.json",
+         [&](const QString& to) {
+             WriteEdited(pumpFile, to, [&](RecordDictionary& e) {
+                 EditData(e, [&](RecordDictionary& d) { d.SetValue(QStringLiteral("Model"), longText); });
+             });
+         },
+         ImportFailed},
+    };
+    const QString selected = w->PumpPopupMenu()->Text();
+    const int count = w->PumpPopupMenu()->count();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = Path(QString::fromLatin1(c.file));
+        c.make(path);
+        files->Then(path);
+        EXPECT_EQ(pumps().ImportPump(*w), c.status);
+        EXPECT_EQ(Rows("Pumps"), 8);
+        EXPECT_EQ(w->PumpPopupMenu()->count(), count);
+        EXPECT_EQ(w->PumpPopupMenu()->Text(), selected);
+    }
+}
+
 TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
 {
     const QString good = Path(QStringLiteral("good.json"));
