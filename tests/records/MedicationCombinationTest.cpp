@@ -40,14 +40,7 @@ protected:
     // Chooses the line of the pick-by-name sheet that shows the name.
     void ThenPick(const QString& name, const QString& button = QStringLiteral("ActionButton"))
     {
-        responder->Then([name, button](QDialog& sheet) {
-            auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("ChoicesListbox"));
-            ASSERT_NE(list, nullptr);
-            for (int row = 0; row < list->topLevelItemCount(); ++row) {
-                if (list->topLevelItem(row)->text(1) == name) list->setCurrentItem(list->topLevelItem(row));
-            }
-            ScriptedDialogResponder::Press(sheet, button);
-        });
+        responder->ThenChooseRowShowing(name, 1, button);
     }
 
     // Morphine fixing the rate, Bupivacaine in row 1, Clonidine in row 3 (a
@@ -439,21 +432,17 @@ TEST_F(MedicationCombinationTest, DeletingByNameAndTheOpenCombination)
     Type(w->DesiredDoseTextField(0), QStringLiteral("3"));
 
     // Cancel deletes nothing.
-    responder->ThenPress(QStringLiteral("CancelButton"));
+    responder->Then([](QDialog& sheet) {
+        EXPECT_EQ(sheet.findChild<QPushButton*>(QStringLiteral("ActionButton"))->text(), u"Delete");
+        ScriptedDialogResponder::Press(sheet, QStringLiteral("CancelButton"));
+    });
     EXPECT_EQ(helper().DeleteMedicationCombination(*w), QString());
     EXPECT_EQ(StoredCombinations(), 2);
 
     // Another combination: the window keeps its unsaved changes.
-    responder->Then([](QDialog& sheet) {
-        EXPECT_EQ(ScriptedDialogResponder::MessageOf(sheet), u"Delete medication combination...");
-        EXPECT_EQ(sheet.findChild<QPushButton*>(QStringLiteral("ActionButton"))->text(), u"Delete");
-        auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("ChoicesListbox"));
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            if (list->topLevelItem(row)->text(2) == u"one") list->setCurrentItem(list->topLevelItem(row));
-        }
-        ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));
-    });
+    responder->ThenChooseRowShowing(QStringLiteral("one"), 2, QStringLiteral("ActionButton"));
     EXPECT_EQ(helper().DeleteMedicationCombination(*w), Deleted);
+    EXPECT_EQ(responder->SeenMessages().last(), u"Delete medication combination...");
     EXPECT_FALSE(StoredRow(first));
     EXPECT_TRUE(StoredRow(second)) << "deleted by identifier, not by name";
     EXPECT_EQ(w->CurrentMedicationCombinationID, second);

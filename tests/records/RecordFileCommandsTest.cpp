@@ -39,17 +39,7 @@ protected:
     QString Path(const QString& name) const { return folder.filePath(name); }
 
     // Chooses the line of the pick-by-name sheet that shows the name.
-    void ThenPick(const QString& name)
-    {
-        responder->Then([name](QDialog& sheet) {
-            auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("ChoicesListbox"));
-            ASSERT_NE(list, nullptr);
-            for (int row = 0; row < list->topLevelItemCount(); ++row) {
-                if (list->topLevelItem(row)->text(1) == name) list->setCurrentItem(list->topLevelItem(row));
-            }
-            ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));
-        });
-    }
+    void ThenPick(const QString& name) { responder->ThenChooseRowShowing(name, 1, QStringLiteral("ActionButton")); }
 
     // A stored combination with a name and information no keyboard types.
     QString StoreCombination(const QString& name, const QString& info, const QString& drug = QStringLiteral("Morphine"))
@@ -298,14 +288,8 @@ TEST_F(RecordFileCommandsTest, ExportedThenImportedRecordsKeepEveryValueOfTheirD
         ASSERT_EQ(rows->RecordCount(), 2);
         rows->MoveNext();
         const QString copy = FieldValue::Text(rows->IdxField(1));
-        // Picked by its row: both carry the same name.
-        responder->Then([copy](QDialog& sheet) {
-            auto* list = sheet.findChild<QTreeWidget*>(QStringLiteral("ChoicesListbox"));
-            for (int row = 0; row < list->topLevelItemCount(); ++row) {
-                if (list->topLevelItem(row)->text(0) == copy) list->setCurrentItem(list->topLevelItem(row));
-            }
-            ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));
-        });
+        // Picked by its identifier: both carry the same name.
+        responder->ThenChooseRowShowing(copy, 0, QStringLiteral("ActionButton"));
         files->Then(back);
         ASSERT_EQ(kind.exporter(), QString());
         EXPECT_EQ(Data(Envelope(back)).Value(QString::fromLatin1(kind.identifier)).toString(), copy);

@@ -32,6 +32,21 @@ void ScriptedDialogResponder::ThenChooseRow(int row, const QString& buttonName)
     });
 }
 
+void ScriptedDialogResponder::ThenChooseRowShowing(const QString& text, int column, const QString& buttonName)
+{
+    Then([=](QDialog& window) {
+        auto* list = window.findChild<QTreeWidget*>();
+        if (!list) {
+            ADD_FAILURE() << "No list in the window";
+            return;
+        }
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            if (list->topLevelItem(row)->text(column) == text) list->setCurrentItem(list->topLevelItem(row));
+        }
+        Press(window, buttonName);
+    });
+}
+
 void ScriptedDialogResponder::ThenKey(Qt::Key key)
 {
     Then([key](QDialog& window) { Key(window, key); });

@@ -31,6 +31,9 @@ public:
     // Selects a row of the window's list (-1 clears the selection), then
     // clicks the button.
     void ThenChooseRow(int row, const QString& buttonName);
+    // Selects the row of the window's list whose column shows the text (the
+    // last such row), then clicks the button.
+    void ThenChooseRowShowing(const QString& text, int column, const QString& buttonName);
     // Presses the key where the window's focus is, as the keyboard would.
     void ThenKey(Qt::Key key);
 
