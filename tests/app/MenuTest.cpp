@@ -184,6 +184,11 @@ TEST_F(MenuTest, EnablingFollowsTheMainWindowsState)
     ChooseDrug(main, "<select drug>");
     app().EnableMenus(true);
     EXPECT_FALSE(FileSaveAs()->isEnabled());
+
+    // With no window open, nothing of the File, Drug and Pump menus is offered.
+    main->hide();
+    app().EnableMenus(true);
+    EXPECT_EQ(EnabledFileDrugPump(), QStringList());
 }
 
 TEST_F(MenuTest, ItemsThatNeedRowsFollowTheTableCounts)
