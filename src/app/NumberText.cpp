@@ -19,10 +19,13 @@ QString FromDouble(double value)
 
 namespace {
 
+// Only the exact words the program writes: "Info" or "nano" are texts, not
+// numbers.
 bool StartsWithWord(QStringView text, qsizetype at, QStringView word)
 {
-    return text.size() - at >= word.size()
-        && text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+    if (text.size() - at < word.size() || text.mid(at, word.size()) != word) return false;
+    const qsizetype after = at + word.size();
+    return after == text.size() || !(text[after].isLetterOrNumber() || text[after] == u'_');
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ TEST(NumberText, LeadingNumberTakesTheNumberAtTheStart)
         {"1e3", 1000}, {"1e", 1}, {"2E-2x", 0.02}, {"1.5e+2", 150}, {"-", 0}, {".", 0}, {"30 days", 30},
         {"INF", inf}, {"-INF", -inf}, {"1e999", inf}, {"-1e999", -inf}, {"1e-999", 0},
         {"1,5", 1}, {"0x10", 0},
+        // Only the program's own words are numbers: a text that merely
+        // starts with them is not.
+        {"Info", 0}, {"inf", 0}, {"-inf", 0}, {"nano", 0}, {"nan", 0}, {"INFO", 0}, {"NANA", 0},
+        {"INF1", 0}, {"INF days", inf}, {"+INF", inf},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
     EXPECT_TRUE(std::isnan(NumberText::LeadingNumber(u"NAN")));
