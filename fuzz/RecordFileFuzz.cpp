@@ -1,9 +1,8 @@
 // Any bytes as a record file: reading must end in a record, a refusal or a
-// RecordFileError, never a crash; a record read writes back into a file that
+// RecordFileError, never a crash or another exception; a record read writes back into a file that
 // reads again to as many members.
 #include "records/ExportEnvelope.h"
 #include "records/RecordFileError.h"
-#include "records/UnsupportedFormatException.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,8 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ExportEnvelope::ReadResult again = ExportEnvelope::FromBytes(text.toUtf8(), kind);
         if (!again.Passed() || again.record.Count() != read.record.Count()) std::abort();
     } catch (const RecordFileError&) {
-    } catch (const UnsupportedFormatException&) {
-        // "INF" or "NAN" in Data reads as a number that no JSON can hold.
     }
     return 0;
 }

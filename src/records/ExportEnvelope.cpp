@@ -8,6 +8,7 @@
 #include "records/JSONValue.h"
 #include "records/MacRoman.h"
 #include "records/RecordFileError.h"
+#include "records/UnsupportedFormatException.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -86,19 +87,29 @@ ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const
         throw RecordFileError(QStringLiteral("Error. The file is not a record file (its \"Data\" is not an object)."));
     }
 
+    try {
+        return Checked(*envelope, data.value<RecordDictionary>(), kind);
+    } catch (const UnsupportedFormatException&) {
+        // A member nesting a number beyond the double range has no text.
+        throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds a number out of range)."));
+    }
+}
+
+ExportEnvelope::ReadResult ExportEnvelope::Checked(const RecordDictionary& envelope, const RecordDictionary& members,
+                                                   const QString& kind)
+{
     ReadResult result;
-    const QString application = JSONValue::Text(envelope->Value(QStringLiteral("Application")));
+    const QString application = JSONValue::Text(envelope.Value(QStringLiteral("Application")));
     if (application.compare(ApplicationName(), Qt::CaseInsensitive) != 0) {
         result.status = QStringLiteral("Error. File is from another application (") + application + QStringLiteral(").");
         return result;
     }
-    const QString fileType = JSONValue::Text(envelope->Value(QStringLiteral("File Type")));
+    const QString fileType = JSONValue::Text(envelope.Value(QStringLiteral("File Type")));
     if (fileType.compare(kind, Qt::CaseInsensitive) != 0) {
         result.status = QStringLiteral("Error. File type is incorrect (") + fileType + QStringLiteral(").");
         return result;
     }
 
-    const auto members = data.value<RecordDictionary>();
     for (qsizetype i = 0; i < members.Count(); ++i) {
         const QString text = JSONValue::Text(members.ValueAt(i));
         // "INF" and "NAN" stay texts: a record never carries a number that

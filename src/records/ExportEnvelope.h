@@ -52,4 +52,8 @@ public:
     // The text of a record file: UTF-8 (a leading byte-order mark dropped)
     // when the bytes are valid UTF-8, Mac OS Roman otherwise.
     static QString DecodeFileText(QByteArrayView bytes);
+
+private:
+    // The checks and the record of an envelope that has all ten members.
+    static ReadResult Checked(const RecordDictionary& envelope, const RecordDictionary& members, const QString& kind);
 };

@@ -8,6 +8,7 @@
 #include "records/RecordExchange.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace {
 
@@ -51,15 +52,16 @@ QString LibraryRecordHelperClass::Import(MainWindow& window)
     const QString id = db.GetUniqueIDForTable(table_.Name, table_.IdentifierColumn, app.MACAddress);
     if (id.isEmpty()) return RecordExchange::ImportFailedText();
 
-    DatabaseRecord row = ImportedRow(*imported.record, id);
-    PrepareImportedRow(row);
-    db.InsertRecord(table_.Name, row);
+    std::optional<DatabaseRecord> row = ImportedRow(*imported.record, id);
+    if (!row) return RecordExchange::ImportFailedText();
+    PrepareImportedRow(*row);
+    db.InsertRecord(table_.Name, *row);
     if (!db.CommitOrRollBack()) return RecordExchange::ImportFailedText();
     ShowImported(window, id);
     return QStringLiteral("Success. File imported properly.");
 }
 
-DatabaseRecord LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id)
+std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id)
 {
     const QHash<QString, QString> types = DeclaredTypes(*App::Instance().DatabaseHelper, table_.Name);
     DatabaseRecord row;
@@ -73,7 +75,12 @@ DatabaseRecord LibraryRecordHelperClass::ImportedRow(const RecordDictionary& rec
             continue;
         const QVariant& value = record.ValueAt(i);
         const bool number = value.typeId() == QMetaType::Double;
-        if (number && !HoldsText(types.value(column.toCaseFolded()))) row.Column(column, value);
+        const bool textColumn = HoldsText(types.value(column.toCaseFolded()));
+        // A text such as "INF" would be read back from a numeric column as
+        // a drug limit without bound.
+        if (!number && !textColumn && !std::isfinite(NumberText::LeadingNumber(FieldValue::Text(value))))
+            return std::nullopt;
+        if (number && !textColumn) row.Column(column, value);
         else row.Column(column, number ? NumberText::FromDouble(value.toDouble()) : FieldValue::Text(value));
     }
     return row;

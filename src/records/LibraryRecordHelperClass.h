@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class MainWindow;
 
 // One library table's record files: export picks one stored row by name and
@@ -36,8 +38,9 @@ protected:
 
 private:
     // The row as the table's columns hold it: numbers go into numeric
-    // columns as numbers and into text columns as their text.
-    DatabaseRecord ImportedRow(const RecordDictionary& record, const QString& id);
+    // columns as numbers and into text columns as their text. None when a
+    // numeric column would hold a value that is not a finite number.
+    std::optional<DatabaseRecord> ImportedRow(const RecordDictionary& record, const QString& id);
 
     Table table_;
 };

@@ -200,11 +200,24 @@ QStringList MedicationCombinationHelperClass::LoadedColumns()
     return columns;
 }
 
+QStringList MedicationCombinationHelperClass::NumericColumns()
+{
+    QStringList columns = {QStringLiteral("DrugConcentration0")};
+    for (const QString& prefix : ParameterPrefixes) columns += MakeDrugArray(prefix);
+    columns += MakeDrugArray(QStringLiteral("DrugDose"));
+    return columns;
+}
+
 bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(MainWindow& window, RecordPtr record)
 {
     if (!record) return false;
     for (const QString& column : LoadedColumns()) {
         if (!record->HasKey(column)) return false;
+    }
+    // A dose or drug limit that reads as no finite number is refused before
+    // the window changes.
+    for (const QString& column : NumericColumns()) {
+        if (!std::isfinite(NumberFromText(*record, column))) return false;
     }
 
     window.ClearAllControls();

@@ -49,6 +49,8 @@ public:
 
     // Every column a load reads.
     static QStringList LoadedColumns();
+    // The loaded columns that hold numbers.
+    static QStringList NumericColumns();
 
 private:
     QString Delete(MainWindow& window, bool keepDrugRows);

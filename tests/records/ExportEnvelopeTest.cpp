@@ -149,6 +149,24 @@ TEST(ExportEnvelope, ABrokenFileIsAFailureNeverAnEmptyRecord)
     }
 }
 
+// A number past the double range nested in a list or object has no text;
+// the read fails as for any other broken file instead of throwing past the
+// importers.
+TEST(ExportEnvelope, ANestedNumberOutOfRangeIsABrokenFile)
+{
+    const QByteArray drug = ReadBytes(Fixture("Ziconotide (Drug).json"));
+    QByteArray inData = drug;
+    inData.replace("\"Data\":{", "\"Data\":{\"Extra\":[1e999],");
+    QByteArray inApplication = drug;
+    inApplication.replace("\"Application\":\"Tavrin\"", "\"Application\":{\"x\":-1e999}");
+    QByteArray inFileType = drug;
+    inFileType.replace("\"File Type\":\"Drug\"", "\"File Type\":[[1e400]]");
+    for (const QByteArray& bytes : {inData, inApplication, inFileType}) {
+        ASSERT_NE(bytes, drug);
+        EXPECT_THROW(ExportEnvelope::FromBytes(bytes, QStringLiteral("Drug")), RecordFileError) << bytes.constData();
+    }
+}
+
 TEST(ExportEnvelope, DataMembersBecomeNumbersOrTexts)
 {
     const QByteArray drug = ReadBytes(Fixture("Ziconotide (Drug).json"));

@@ -398,6 +398,28 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
              });
          },
          ImportFailed},
+        // A drug limit without bound would be shown and saved as one.
+        {"infinite maximum.json",
+         [&](const QString& to) {
+             WriteEdited(good, to, [](RecordDictionary& e) {
+                 EditData(e, [](RecordDictionary& d) { d.SetValue(QStringLiteral("DrugMaximumDose0"), QStringLiteral("INF")); });
+             });
+         },
+         ImportFailed},
+        {"huge dose.json",
+         [&](const QString& to) {
+             QByteArray bytes = Read(good);
+             bytes.replace("\"DrugDose1\":", "\"DrugDose1\":1e999,\"Was\":");
+             Write(to, bytes);
+         },
+         ImportFailed},
+        {"nested out of range.json",
+         [&](const QString& to) {
+             QByteArray bytes = Read(good);
+             bytes.replace("\"Data\":{", "\"Data\":{\"Extra\":[1e999],");
+             Write(to, bytes);
+         },
+         ImportFailed},
     };
     const QStringList before = Screen();
     const std::int32_t drugsBefore = Rows("Drugs");
@@ -490,7 +512,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
 {
     const QString fixture = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/Ziconotide (Drug).json");
     const QString pumpFile = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/SynchroMed II 40 ml (Pump).json");
-    const std::int32_t before = Rows("Drugs");
+    std::int32_t before = Rows("Drugs");
 
     files->Then(pumpFile);
     EXPECT_EQ(drugs().ImportDrug(*w), QStringLiteral("Error. File type is incorrect (Pump)."));
@@ -502,7 +524,35 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed);
     files->Then(Path(QStringLiteral("gone.json")));
     EXPECT_EQ(drugs().ImportDrug(*w), QString());
+    // Limits that are no finite number, as texts, as numbers past the
+    // double range, or nested where no text can hold them.
+    const QByteArray bytes = Read(fixture);
+    const QList<std::pair<QByteArray, QByteArray>> edits = {
+        {"\"MaximumDose\":0.0192", "\"MaximumDose\":\"INF\""},
+        {"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":\"-INF\""},
+        {"\"StartingDose\":0.0024", "\"StartingDose\":\"NAN\""},
+        {"\"MaximumDose\":0.0192", "\"MaximumDose\":1e999"},
+        {"\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":{\"x\":[1e999]},\"Max"},
+    };
+    for (const auto& [from, to] : edits) {
+        QByteArray edited = bytes;
+        edited.replace(from, to);
+        ASSERT_NE(edited, bytes) << from.constData();
+        const QString path = Path(QStringLiteral("limits.json"));
+        Write(path, edited);
+        files->Then(path);
+        EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed) << to.constData();
+    }
     EXPECT_EQ(Rows("Drugs"), before);
+    // The same file with a finite limit, and a list where a text goes, is taken.
+    QByteArray listInfo = bytes;
+    listInfo.replace("\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":[1,2],\"Max");
+    Write(Path(QStringLiteral("list info.json")), listInfo);
+    files->Then(Path(QStringLiteral("list info.json")));
+    EXPECT_EQ(drugs().ImportDrug(*w), Imported);
+    EXPECT_EQ(Rows("Drugs"), before + 1);
+    EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Info = '[1,2]' AND MaximumDose = 0.0192")));
+    ++before;
 
     // An empty record is a row with only its date and identifier.
     const QString empty = Path(QStringLiteral("empty data.json"));
