@@ -249,16 +249,21 @@ bool Menu::EditAction(const QString& name)
 {
     if (!name.startsWith(u"Edit") || name == u"EditPreferences") return false;
     QWidget* focus = QApplication::focusWidget();
+    // A computed field (the rate, a refill interval) is read-only: the items
+    // that change text leave it as it is.
+    const bool changesText = name == u"EditUndo" || name == u"EditCut" || name == u"EditPaste" || name == u"EditClear";
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (changesText && line->isReadOnly()) return true;
         if (name == u"EditUndo") line->undo();
         else if (name == u"EditCut") line->cut();
         else if (name == u"EditCopy") line->copy();
         else if (name == u"EditPaste") line->paste();
-        else if (name == u"EditClear") line->del();
+        else if (name == u"EditClear" && line->hasSelectedText()) line->del();
         else if (name == u"EditSelectAll") line->selectAll();
         return true;
     }
-    auto apply = [&name](auto* text) {
+    auto apply = [&name, changesText](auto* text) {
+        if (changesText && text->isReadOnly()) return;
         if (name == u"EditUndo") text->undo();
         else if (name == u"EditCut") text->cut();
         else if (name == u"EditCopy") text->copy();

@@ -5,6 +5,8 @@
 #include "support/AppFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -277,6 +279,44 @@ TEST_F(MenuTest, EditItemsActOnTheFocusedTextField)
     EXPECT_EQ(field->text(), u"");
     Menu::Instance().Route("EditUndo");
     EXPECT_EQ(field->text(), u"dose");
+}
+
+TEST_F(MenuTest, EditDeleteWithoutASelectionDeletesNothing)
+{
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("10"), &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    field->setCursorPosition(0);
+    Menu::Instance().Route("EditClear");
+    EXPECT_EQ(field->text(), u"10");
+}
+
+TEST_F(MenuTest, EditItemsLeaveAComputedFieldAlone)
+{
+    InitDatabase();
+    MainWindow* main = ShowMain();
+    ChooseDrug(main, "Morphine");
+    QLineEdit* fields[] = {main->RateTextField(), main->RefillIntervalWithPTM(), main->RefillIntervalWithoutPTM(),
+                           main->ActualDailyDoseTextField(0)};
+    for (QLineEdit* field : fields) {
+        const QString shown = field->text();
+        QApplication::clipboard()->setText(QStringLiteral("999"));
+        field->setFocus();
+        field->selectAll();
+        for (const char* item : {"EditPaste", "EditCut", "EditClear", "EditUndo"}) {
+            Menu::Instance().Route(item);
+            EXPECT_EQ(field->text(), shown) << item << " " << field->objectName().toStdString();
+        }
+        // The shortcut reaches the same item.
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), shown) << field->objectName().toStdString();
+        // Copying a result out is still allowed.
+        Menu::Instance().Route("EditCopy");
+        EXPECT_EQ(QApplication::clipboard()->text(), shown);
+    }
 }
 
 TEST_F(MenuTest, QuitClosesTheMainWindowAndEndsTheProgram)
