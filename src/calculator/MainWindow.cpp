@@ -681,6 +681,8 @@ void MainWindow::SetDrugPopupMenu()
     for (; !rows->AtEnd(); rows->MoveNext())
         drugs.append({FieldValue::Text(rows->IdxField(1)), FieldValue::Text(rows->IdxField(2))});
 
+    const QString refillWithout = RefillIntervalWithoutPTM()->text();
+    const QString refillWith = RefillIntervalWithPTM()->text();
     NumberOfSelectableDrugs = 0;
     for (QWidget* control : controls_.value(QStringLiteral("DrugPopupMenu"))) {
         if (qobject_cast<PopupMenu*>(control)) ++NumberOfSelectableDrugs;
@@ -688,6 +690,16 @@ void MainWindow::SetDrugPopupMenu()
     for (int row = 0; row < NumberOfSelectableDrugs; ++row) SetOneDrugPopupMenu(DrugPopupMenu(row), drugs);
     DoseSliderDivider.resize(NumberOfSelectableDrugs);
     ConcentrationSliderDivider.resize(NumberOfSelectableDrugs);
+    // Emptying the rows one by one computes with the rate of an empty row 0
+    // while later rows still have drugs, a reservoir over no rate. With no
+    // drug chosen, the intervals keep what they showed before the refill.
+    if (NoDrugsSelected()) {
+        const bool suppressed = SuppressCalculations;
+        SuppressCalculations = true;
+        RefillIntervalWithoutPTM()->setText(refillWithout);
+        RefillIntervalWithPTM()->setText(refillWith);
+        SuppressCalculations = suppressed;
+    }
     allowDrugToBeSelected = true;
 }
 

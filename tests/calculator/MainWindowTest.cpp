@@ -218,6 +218,24 @@ TEST_F(MainWindowTest, ARefillOfTheDrugPopupsResetsTheRows)
     EXPECT_EQ(w->DrugMaximumDose[0], 15.0) << "per-row values are not cleared by a refill";
 }
 
+TEST_F(MainWindowTest, ARefillKeepsTheIntervalsItFound)
+{
+    // Three rows: resetting row 1 computes while row 2 still has its drug
+    // and row 0 already has none.
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
+    Choose(2, QStringLiteral("Fentanyl"));
+    SetPumpBlock(20, 10, 4);
+    const QString without = w->RefillIntervalWithoutPTM()->text();
+    const QString with = w->RefillIntervalWithPTM()->text();
+    ASSERT_NE(without, u"0");
+    w->SetDrugPopupMenu();
+    EXPECT_TRUE(w->NoDrugsSelected());
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), without) << "never the days of a zero rate";
+    EXPECT_EQ(w->RefillIntervalWithPTM()->text(), with);
+    EXPECT_EQ(w->RateTextField()->text(), u"0");
+}
+
 TEST_F(MainWindowTest, APumpChoiceSetsReservoirPTMAndDescription)
 {
     const QString id = AddPump(QStringLiteral("Acme"), QStringLiteral("P1"), QStringLiteral("M2"), true, 1.5, 20);
