@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,10 +83,19 @@ TEST(Pictures, LoadOnceAndAreNullWhenMissing)
     Pictures::SetResourceFolder(empty.path());
     EXPECT_TRUE(CompanyName240x35().isNull());
     EXPECT_TRUE(CompanyName240x35().isNull());
+    EXPECT_TRUE(Tavrin_Icon_114px().isNull()) << "loaded earlier, but from the other folder";
+
     // A picture that loaded once is not read again.
+    QTemporaryDir copy;
+    ASSERT_TRUE(QFile::copy(QDir(shipped).filePath("Tavrin_Icon_114px.png"), copy.filePath("Tavrin_Icon_114px.png")));
+    Pictures::SetResourceFolder(copy.path());
     EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(114, 114));
+    ASSERT_TRUE(QFile::remove(copy.filePath("Tavrin_Icon_114px.png")));
+    EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(114, 114));
+
     Pictures::SetResourceFolder(shipped);
     EXPECT_EQ(CompanyName240x35().size(), QSize(240, 35));
+    EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(114, 114));
 }
 
 }  // namespace

@@ -92,10 +92,7 @@ TEST_F(AboutWindowTest, WithoutTheIconTheWindowStillOpens)
     const QString before = Pictures::ResourceFolder();
     QTemporaryDir empty;
     Pictures::SetResourceFolder(empty.path());
-    if (!Tavrin_Icon_114px().isNull()) {
-        Pictures::SetResourceFolder(before);
-        GTEST_SKIP() << "the icon was loaded earlier in this process and is kept";
-    }
+    ASSERT_TRUE(Tavrin_Icon_114px().isNull());
     AboutWindow* window = AboutWindow::Instance();
     window->Show();
     EXPECT_TRUE(window->LogoCanvas()->pixmap().isNull());
