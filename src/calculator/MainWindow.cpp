@@ -736,13 +736,20 @@ void MainWindow::DoPopupDrugSelected(int row)
             QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
                            "from Drugs WHERE Name = ?"),
             {name});
-        if (!db.GetDatabaseError() && rows && !rows->AtEnd()) {
-            DrugMaximumDose[row] = FieldValue::Double(rows->IdxField(1));
-            DrugStartingDose[row] = FieldValue::Double(rows->IdxField(2));
-            DrugMaximumConcentration[row] = FieldValue::Double(rows->IdxField(3));
-            DrugCommerciallyAvailable[row] = FieldValue::Double(rows->IdxField(4));
-            DrugInfo[row] = FieldValue::Text(rows->IdxField(5));
+        if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
+            // Renamed or deleted in the library since the popups were
+            // filled: the row must not show this name over the limits of the
+            // drug it held before.
+            App::Instance().ShowSheetMessage(
+                QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
+            DrugPopupMenu(row)->SetListIndex(0);
+            return;
         }
+        DrugMaximumDose[row] = FieldValue::Double(rows->IdxField(1));
+        DrugStartingDose[row] = FieldValue::Double(rows->IdxField(2));
+        DrugMaximumConcentration[row] = FieldValue::Double(rows->IdxField(3));
+        DrugCommerciallyAvailable[row] = FieldValue::Double(rows->IdxField(4));
+        DrugInfo[row] = FieldValue::Text(rows->IdxField(5));
         DoSliderUpdateParameters(row);
         DesiredDoseTextField(row)->setValue(DrugStartingDose[row]);
         EnableDrugControl(true, row);

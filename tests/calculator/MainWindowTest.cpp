@@ -199,6 +199,37 @@ TEST_F(MainWindowTest, TakingTheIndependentDrugAwayClearsItsRowOnly)
     EXPECT_TRUE(w->DesiredDoseTextField(1)->isEnabled());
 }
 
+// A library window closed by its close box refreshes no popup: a name can
+// be chosen whose drug was renamed or deleted since.
+TEST_F(MainWindowTest, ADrugGoneFromTheLibraryIsNotTakenWithAnotherDrugsLimits)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    app().DatabaseHelper->SQLExecute(QStringLiteral("update Drugs set Name = 'Hydromorphone HP' where Name = 'Hydromorphone'"));
+    app().DatabaseHelper->TransactionCommit();
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] { Choose(0, QStringLiteral("Hydromorphone")); });
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row")});
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"<Select Drug>");
+    EXPECT_EQ(w->DrugMaximumDose[0], 0.0) << "never Morphine's 15 under another name";
+    EXPECT_EQ(w->DrugStartingDose[0], 0.0);
+    EXPECT_FALSE(w->DesiredDoseTextField(0)->isEnabled());
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"0");
+    EXPECT_EQ(w->RateTextField()->text(), u"0");
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+
+    // A dependent row likewise.
+    Choose(0, QStringLiteral("Morphine"));
+    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Drugs where Name = 'Clonidine'"));
+    app().DatabaseHelper->TransactionCommit();
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] { Choose(2, QStringLiteral("Clonidine")); });
+    EXPECT_EQ(w->DrugPopupMenu(2)->Text(), u"<Select Drug>");
+    EXPECT_EQ(w->DrugMaximumDose[2], 0.0);
+    EXPECT_FALSE(w->DesiredDoseTextField(2)->isEnabled());
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");
+}
+
 TEST_F(MainWindowTest, ANameWithAQuoteLoadsItsValues)
 {
     AddDrug(QStringLiteral("O'Brien's Mix"), 10.0, 1.5, 10.0);
