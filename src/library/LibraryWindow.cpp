@@ -441,6 +441,12 @@ bool LibraryWindow::NewNameOK(const QString& name)
     return FieldValue::Integer(rows->IdxField(1)) < 1;
 }
 
+bool LibraryWindow::UpdatedOneRow(DatabaseHelperClass& db)
+{
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT changes()"));
+    return !db.GetDatabaseError() && rows && !rows->AtEnd() && FieldValue::Integer(rows->IdxField(1)) == 1;
+}
+
 bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictionary& values)
 {
     QStringList assignments;
@@ -453,7 +459,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
         assignments.append(SQLiteDatabase::QuoteIdentifier(values.KeyAt(i)) + QStringLiteral(" = ?"));
         bound.append(*value);
     }
-    if (assignments.isEmpty()) return false;
+    if (assignments.isEmpty() || id.isEmpty()) return false;
     bound.append(id);
 
     DatabaseHelperClass& db = Database();
@@ -471,6 +477,12 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
                       .arg(table, assignments.join(QStringLiteral(", ")),
                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
                   bound);
+    // A row gone from the table is no update: the cleared defaults go back
+    // with it, so the library never ends without its default pump.
+    if (!db.GetDatabaseError() && !UpdatedOneRow(db)) {
+        db.TransactionRollback();
+        return false;
+    }
     if (!db.CommitOrRollBack()) return false;
     SavedRecordName = Name()->text();
     return true;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class DatabaseHelperClass;
+
 class ListBox;
 class QLabel;
 
@@ -91,6 +93,8 @@ public:
     // Writes the values into the row and commits; false, with nothing
     // stored, when the database refuses or a number is not finite.
     bool DatabaseUpdateRecord(const QString& id, const RecordDictionary& values);
+    // Whether the last statement changed exactly one row.
+    static bool UpdatedOneRow(DatabaseHelperClass& db);
     void DoNewRecord();
     std::optional<NewRecord> DatabaseNewRecord();
     // Deletes the selected record; quiet asks nothing.

@@ -161,6 +161,9 @@ TEST_F(PumpLibraryWindowTest, AFailedUpdateChangesNeitherTheDatabaseNorMemoryNor
         {"the clearing of the old default",
          "CREATE TRIGGER refuse BEFORE UPDATE ON Pumps WHEN OLD.DefaultPump = 1 AND NEW.DefaultPump = 0 "
          "BEGIN SELECT RAISE(ABORT, 'x'); END"},
+        // The row changes nothing, as when it is gone from the table.
+        {"the pump's own row left unchanged",
+         "CREATE TRIGGER refuse BEFORE UPDATE ON Pumps WHEN NEW.Name = 'Broken' BEGIN SELECT RAISE(IGNORE); END"},
     };
     const QStringList ids = PumpIDs();
     for (const FailureCase& c : cases) {
