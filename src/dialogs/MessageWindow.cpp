@@ -5,6 +5,8 @@
 MessageWindow::MessageWindow()
     : MessageWindowBase(NoticeDesign(QStringLiteral("Message"), QStringLiteral("OK"), QStringLiteral("OK")))
 {
+    // A modal notice, though its caller goes on without waiting.
+    setWindowModality(Qt::ApplicationModal);
 }
 
 void MessageWindow::ShowMessage(const QString& message)

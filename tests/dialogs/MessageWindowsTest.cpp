@@ -62,6 +62,9 @@ TEST_F(MessageWindowsTest, ShowMessageOpensOneMoreWindowEachTimeWithoutWaiting)
     titles.sort();
     EXPECT_EQ(texts, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
     EXPECT_EQ(titles, QStringList({QString(), QStringLiteral("Message")}));
+    // Modal notices, though their caller went on.
+    for (auto* w : windows) EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_NE(QApplication::activeModalWidget(), nullptr);
     // ShowMessage of the window itself only changes the text.
     windows[0]->ShowMessage(QStringLiteral("changed"));
     EXPECT_EQ(windows[0]->Message()->text(), u"changed");
