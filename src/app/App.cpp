@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QThread>
 #include <QToolButton>
@@ -157,7 +158,7 @@ bool App::ApplicationStartup()
 
 void App::InitData()
 {
-    WorkingPath = QDir::currentPath();
+    WorkingPath = QCoreApplication::applicationDirPath();
     PathDelimiter = QDir::separator();
     LineTerminator = AppConstants::LF;
     UnixPathDelimiter = QStringLiteral("/");
@@ -683,6 +684,8 @@ void App::SetWindowFont(QWidget* window)
             if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up)) inner = true;
         }
         if (inner) continue;
+        // An HTML viewer keeps the fonts of its document.
+        if (qobject_cast<QTextBrowser*>(control)) continue;
         const bool textControl = qobject_cast<QLabel*>(control) || qobject_cast<QLineEdit*>(control)
             || qobject_cast<QTextEdit*>(control) || qobject_cast<QPlainTextEdit*>(control)
             || qobject_cast<QAbstractItemView*>(control) || qobject_cast<QCheckBox*>(control)

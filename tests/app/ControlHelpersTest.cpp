@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,9 +57,11 @@ TEST_F(ControlHelpersTest, WindowFontReachesTextControlsButNotPopupsOrTheMainWin
         auto* popup = new QComboBox(window);
         popup->setEditable(true);
         auto* slider = new QSlider(window);
+        auto* viewer = new QTextBrowser(window);
         QFont odd(QStringLiteral("Courier"));
         odd.setPointSize(17);
-        for (QWidget* w : std::initializer_list<QWidget*>{label, field, box, button, popup, popup->lineEdit(), slider}) w->setFont(odd);
+        for (QWidget* w : std::initializer_list<QWidget*>{label, field, box, button, popup, popup->lineEdit(), slider, viewer})
+            w->setFont(odd);
         app().SetWindowFont(window);
         EXPECT_EQ(label->font().family(), family);
         EXPECT_EQ(label->font().pointSize(), 17) << "only the name changes";
@@ -68,6 +71,7 @@ TEST_F(ControlHelpersTest, WindowFontReachesTextControlsButNotPopupsOrTheMainWin
         EXPECT_EQ(popup->font().family(), QStringLiteral("Courier"));
         EXPECT_EQ(popup->lineEdit()->font().family(), QStringLiteral("Courier"));
         EXPECT_EQ(slider->font().family(), QStringLiteral("Courier"));
+        EXPECT_EQ(viewer->font().family(), QStringLiteral("Courier")) << "an HTML viewer is left as it is";
     };
     QDialog dialog;
     check(&dialog, true);
