@@ -113,7 +113,8 @@ QString ReferenceHelperClass::GetUserManual() const
 
 bool ReferenceHelperClass::MoveEULAFile(const QString& file)
 {
-    if (agreementFilesFolder.isEmpty() || file.isEmpty()) return false;
+    // Without a downloaded file the old agreement stays.
+    if (agreementFilesFolder.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile()) return false;
     const QString target = QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html"));
     AppConstants::DeleteAnything(target);
     // A rename that fails is a failure: the caller would otherwise record an

@@ -148,6 +148,7 @@ TEST_F(ReferenceHelperTest, MovingADownloadedAgreementIntoPlace)
 
     EXPECT_FALSE(helper().MoveEULAFile(QString()));
     EXPECT_FALSE(helper().MoveEULAFile(QDir(helper().agreementFilesFolder).filePath(QStringLiteral("missing"))));
+    EXPECT_TRUE(QFileInfo::exists(Agreement())) << "no download, so the old agreement stays";
 }
 
 TEST_F(ReferenceHelperTest, AgreementWindowDesign)
