@@ -5,8 +5,10 @@
 #include "app/Menu.h"
 #include "calculator/MainWindow.h"
 #include "dialogs/FatalErrorMessageWindow.h"
+#include "server/EULAWindow.h"
 #include "server/ReferenceHelperClass.h"
 #include "support/AppFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,9 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
+#include <QTextBrowser>
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -97,6 +101,65 @@ TEST_F(AppStartupTest, AnotherConfigurationVersionIsReplacedWithoutAWord)
     EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement is asked for";
     EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("ProductServerAddress")), u"products.kelvane.com");
     EXPECT_TRUE(Read("Tavrin Configs.txt").startsWith("FormatVersion,1.0\nWebAddress,"));
+}
+
+TEST_F(AppStartupTest, ReferenceFilesThatCannotBeWrittenAreReportedAndStartUpGoesOn)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->Then([](QDialog& window) {
+        // The agreement fitted and is the one shown for acceptance.
+        auto* eula = qobject_cast<EULAWindow*>(&window);
+        ASSERT_NE(eula, nullptr) << "not the agreement window";
+        EXPECT_TRUE(eula->EULAHTMLViewer()->toPlainText().contains(u"License"));
+        eula->EULAAcceptedCheckBox()->setChecked(true);
+        ScriptedDialogResponder::Press(window, QStringLiteral("AcceptButton"));
+    });
+    int status = -1;
+    {
+        // A full disk as root: the settings, the database and the agreement
+        // fit, the user guide does not.
+        FileSizeLimit limit(64 * 1024);
+        status = Start();
+    }
+    EXPECT_EQ(status, 99);
+    EXPECT_TRUE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 2);
+    const QString report = responder->SeenWindows()[0].Message;
+    EXPECT_TRUE(report.startsWith(u"Error writing the reference files: ")) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"Tavrin User Manual.pdf")) << report.toStdString();
+    EXPECT_EQ(responder->SeenWindows()[1].Title, u"End User License Agreement");
+    const QByteArray data = Read("Tavrin AppData.txt");
+    EXPECT_TRUE(data.contains("\nReferenceVersion,0\n")) << "the next start writes them again";
+    EXPECT_TRUE(data.contains("\nAcceptedEULA,True\n"));
+
+    DeleteAllWindows();
+    app().ReleaseData();
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(responder->SeenWindows().size(), 2) << "written without a word, the agreement not asked again";
+    QFile manual(app().ReferenceHelper->GetUserManual());
+    QFile carried(ReferenceHelperClass::CarriedManualResource());
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly) && carried.open(QIODevice::ReadOnly));
+    EXPECT_EQ(manual.readAll(), carried.readAll());
+    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nReferenceVersion,2\n"));
+}
+
+TEST_F(AppStartupTest, AFileWhereTheReferenceFolderGoesIsReplacedByTheFolder)
+{
+    const QDir data(folders->AppDataFolder());
+    QDir().mkpath(data.path());
+    QFile blocker(data.filePath(QStringLiteral("Reference Files")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+
+    ThenAcceptAgreement();
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement is asked for";
+    EXPECT_TRUE(QFileInfo(data.filePath(QStringLiteral("Reference Files/agreements/EULA.html"))).isFile());
+    EXPECT_TRUE(QFileInfo(data.filePath(QStringLiteral("Reference Files/manuals/Tavrin User Manual.pdf"))).isFile());
+    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nReferenceVersion,2\n"));
 }
 
 TEST_F(AppStartupTest, AnErrorInsideStartUpEndsWithAFatalMessageNotAWindowlessProcess)
@@ -187,6 +250,39 @@ TEST_F(AgreementGateTest, RefusingTheAgreementEndsTheProgramWithoutAMainWindow)
     EXPECT_EQ(responder->SeenWindows()[1].Title, u"EULA Agreement");
     EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nAcceptedEULA,false\n"));
     EXPECT_TRUE(probe->Asked.isEmpty()) << "no background check after a refusal";
+}
+
+// The agreement window fails to run, as one that cannot be shown would.
+class AgreementWindowFailure : public ScriptedDialogResponder {
+public:
+    int AgreementsAsked = 0;
+    void ModalShown(QDialog& window) override
+    {
+        if (qobject_cast<EULAWindow*>(&window)) {
+            ++AgreementsAsked;
+            throw std::runtime_error("the agreement window could not be shown");
+        }
+        ScriptedDialogResponder::ModalShown(window);
+    }
+};
+
+TEST_F(AgreementGateTest, AFailingAgreementQuestionEndsWithAFatalMessageNotAWindowlessProcess)
+{
+    auto failing = std::make_unique<AgreementWindowFailure>();
+    AgreementWindowFailure* failure = failing.get();
+    responder = failing.get();
+    app().SetDialogResponder(std::move(failing));
+    responder->ThenPress(QStringLiteral("Button1"));
+
+    EXPECT_EQ(Start(), 0) << "the status of every fatal end";
+    EXPECT_EQ(failure->AgreementsAsked, 1);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_EQ(MainWindow::Existing(), nullptr);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"Error");
+    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Tavrin could not start: the agreement window could not be shown");
+    EXPECT_FALSE(Read("Tavrin AppData.txt").contains("AcceptedEULA,True")) << "nothing was accepted";
 }
 
 TEST_F(AgreementGateTest, AnAgreementAcceptedEarlierIsNotAskedAgain)
