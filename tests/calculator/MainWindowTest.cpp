@@ -365,6 +365,68 @@ TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
     }
 }
 
+TEST_F(MainWindowTest, TakingADrugAwayMarksTheCombinationChanged)
+{
+    struct Removal {
+        const char* what;
+        int row;
+        const char* doseFirst;  // typed before the flag is reset; null keeps the starting dose
+    };
+    // With the dose typed down to 0, taking the drug away moves neither the
+    // slider nor the dose field: only the removal itself can mark the change.
+    const Removal removals[] = {
+        {"a dependent drug", 1, nullptr},
+        {"a dependent drug at dose 0", 1, "0"},
+        {"the independent drug", 0, nullptr},
+    };
+    for (const Removal& removal : removals) {
+        SCOPED_TRACE(removal.what);
+        Choose(0, QStringLiteral("Morphine"));
+        Choose(1, QStringLiteral("Clonidine"));
+        if (removal.doseFirst) Type(w->DesiredDoseTextField(removal.row), QString::fromLatin1(removal.doseFirst));
+        w->CurrentMedicationCombinationChanged = false;
+        Choose(removal.row, MainWindow::SelectDrugText());
+        EXPECT_EQ(w->DrugPopupMenu(removal.row)->Text(), u"<Select Drug>");
+        EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+    }
+}
+
+// Opened while the drug library cannot be read, the popups hold only the
+// placeholder and NumberOfSelectableDrugs stays 0 until a fill succeeds.
+TEST_F(MainWindowTest, BeforeTheDrugPopupsAreFilledNoDependentRowIsComputed)
+{
+    app().DatabaseHelper->SQLExecute(QStringLiteral("alter table Drugs rename to Gone"));
+    app().DatabaseHelper->TransactionCommit();
+    delete w;
+    w = MainWindow::Instance();
+    ASSERT_EQ(w->NumberOfSelectableDrugs, 0);
+    EXPECT_EQ(w->DrugMaximumDose.size(), 8);
+    EXPECT_EQ(w->DoseSliderDivider.size(), 8);
+
+    // The pump block recalculates; no row has anything to compute from.
+    SetPumpBlock(30, 10, 4);
+    for (int row = 0; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(w->DrugPopupMenu(row)->count(), 1);
+        EXPECT_EQ(w->ConcentrationTextField(row)->text(), u"0");
+        EXPECT_EQ(w->ActualDailyDoseTextField(row)->text(), u"0");
+        EXPECT_FALSE(w->DesiredDoseTextField(row)->isEnabled());
+    }
+    EXPECT_EQ(w->RateTextField()->text(), u"0");
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"0");
+    EXPECT_EQ(w->RefillIntervalWithPTM()->text(), u"0");
+
+    // Readable again: the next fill gives eight rows, and the dependent ones compute.
+    app().DatabaseHelper->SQLExecute(QStringLiteral("alter table Gone rename to Drugs"));
+    app().DatabaseHelper->TransactionCommit();
+    w->SetDrugPopupMenu();
+    EXPECT_EQ(w->NumberOfSelectableDrugs, 8);
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
+    EXPECT_NE(w->ConcentrationTextField(1)->text(), u"0");
+    EXPECT_NE(w->ActualDailyDoseTextField(1)->text(), u"0");
+}
+
 TEST_F(MainWindowTest, ClosingAChangedCombinationAsksAndNoKeepsTheWindow)
 {
     Choose(0, QStringLiteral("Morphine"));
