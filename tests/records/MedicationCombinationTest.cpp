@@ -245,6 +245,68 @@ TEST_F(MedicationCombinationTest, SavedChangedSavedAgainRevertedAndReopenedKeeps
     EXPECT_EQ(w->RateTextField()->text(), u".2500");
 }
 
+// The pump block belongs to the patient's pump, not to the combination: no
+// column holds it, and saving, reverting or opening leaves it as it is.
+TEST_F(MedicationCombinationTest, SavingRevertingAndReopeningLeaveThePumpSettingsAsTheyAre)
+{
+    auto pump = [&] {
+        return QStringList{w->PumpPopupMenu()->Text(), w->CurrentPumpID, w->ReservoirVolume()->text(),
+                           w->PTMPercentDailyDose()->text(), w->PTMLockoutHours()->text(),
+                           QString::number(w->PTMGroupBox()->isEnabled())};
+    };
+    auto choosePump = [&](const QString& text, int reservoir, int percent, int lockout) {
+        const int index = w->PumpPopupMenu()->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        w->PumpPopupMenu()->SetListIndex(index);
+        SetPumpBlock(reservoir, percent, lockout);
+    };
+    choosePump(QStringLiteral("Medtronic Synchromed II (40 ml reservoir)"), 40, 25, 6);
+    EnterCombination();
+    const QString id = SaveNew(QStringLiteral("Standard"), QStringLiteral("i"));
+    RecordDictionary stored = *StoredRow(id);
+    for (const QString& column : stored.Keys()) {
+        for (const char* word : {"Pump", "Reservoir", "PTM", "Lockout", "Percent"})
+            EXPECT_FALSE(column.contains(QString::fromLatin1(word), Qt::CaseInsensitive)) << column.toStdString();
+    }
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"160");
+
+    // Another pump, saved over the row: the row does not change.
+    choosePump(QStringLiteral("Johnson and Johnson Codman 3000 (30 ml reservoir)"), 30, 50, 2);
+    const QStringList codman = pump();
+    ASSERT_EQ(codman.at(5), u"0") << "a pump without PTM";
+    clock->Time = clock->Time.addSecs(5);
+    EXPECT_EQ(helper().SaveMedicationCombination(*w), Updated);
+    RecordDictionary again = *StoredRow(id);
+    EXPECT_NE(again.Value(QStringLiteral("DateTime")), stored.Value(QStringLiteral("DateTime")));
+    again.Remove(QStringLiteral("DateTime"));
+    stored.Remove(QStringLiteral("DateTime"));
+    EXPECT_EQ(again, stored);
+    EXPECT_EQ(pump(), codman);
+
+    // Reverted: the doses come back, the pump stays and the intervals are
+    // those of its reservoir.
+    Type(w->DesiredDoseTextField(0), QStringLiteral("5"));
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuFileReverttoSaved();
+    EXPECT_EQ(pump(), codman);
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"2.5000");
+    EXPECT_EQ(w->RateTextField()->text(), u".2500");
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"120");
+
+    // A new combination on a third pump, then the stored one opened.
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuFileNew();
+    choosePump(QStringLiteral("Flowonics  Prometra (20 ml reservoir)"), 20, 10, 8);
+    const QStringList prometra = pump();
+    ThenPick(QStringLiteral("Standard"));
+    EXPECT_EQ(helper().OpenMedicationCombination(*w), QString());
+    EXPECT_EQ(w->CurrentMedicationCombinationID, id);
+    EXPECT_EQ(pump(), prometra);
+    EXPECT_EQ(w->DrugPopupMenu(3)->Text(), u"Clonidine");
+    EXPECT_EQ(w->RateTextField()->text(), u".2500");
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"80");
+}
+
 TEST_F(MedicationCombinationTest, SaveAsCopiesAndKeepsTheWindowsOwnIdentity)
 {
     EnterCombination();
@@ -323,6 +385,52 @@ TEST_F(MedicationCombinationTest, ARefusedInsertStoresNothing)
     EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());
     Execute(QStringLiteral("DROP TRIGGER refuse"));
     EXPECT_EQ(StoredCombinations(), 0);
+}
+
+TEST_F(MedicationCombinationTest, ASaveAsWhoseNewRowIsNotReadBackLeavesNoRow)
+{
+    const QString notSaved = QStringLiteral("Error. Medication combination not saved");
+    // The insert takes effect, but the row leaves the identifier it was
+    // stored under, so reading it back finds nothing.
+    const QString lose = QStringLiteral(
+        "CREATE TRIGGER lose AFTER INSERT ON MedicationCombinations BEGIN UPDATE MedicationCombinations "
+        "SET MedicationCombinationID = 'lost' WHERE rowid = new.rowid; END");
+    Execute(lose);
+    EnterCombination();
+    const QStringList before = Screen();
+    ThenNameAndInfo(QStringLiteral("Standard"), QStringLiteral("i"));
+    EXPECT_EQ(helper().SaveMedicationCombination(*w), notSaved);
+    EXPECT_EQ(StoredCombinations(), 0) << "the insert is rolled back";
+    EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
+    EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());
+    EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
+    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+    EXPECT_EQ(Screen(), before);
+
+    // Without the trigger the same window saves; its name reads as unsaved,
+    // so a later Save is a Save As again.
+    Execute(QStringLiteral("DROP TRIGGER lose"));
+    const QString id = SaveNew(QStringLiteral("Unsaved medication combination"), QStringLiteral("kept"));
+    ASSERT_EQ(StoredCombinations(), 1);
+    const RecordDictionary stored = *StoredRow(id);
+
+    // A lost new row there keeps the window's own combination.
+    Execute(lose);
+    Type(w->DesiredDoseTextField(0), QStringLiteral("3"));
+    ThenNameAndInfo(QStringLiteral("Copy"), QStringLiteral("i"));
+    EXPECT_EQ(helper().SaveMedicationCombination(*w), notSaved);
+    EXPECT_EQ(StoredCombinations(), 1);
+    EXPECT_EQ(*StoredRow(id), stored);
+    EXPECT_EQ(w->CurrentMedicationCombinationID, id);
+    ASSERT_TRUE(w->CurrentMedicationCombinationDictionary);
+    EXPECT_EQ(*w->CurrentMedicationCombinationDictionary, stored);
+    EXPECT_EQ(w->windowTitle(), u"Unsaved medication combination");
+    EXPECT_EQ(w->CurrentMedicationCombinationNameField()->text(), u"Unsaved medication combination");
+    EXPECT_EQ(w->CurrentMedicationCombinationInfoField()->text(), u"kept");
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+    Execute(QStringLiteral("DROP TRIGGER lose"));
+    EXPECT_EQ(StoredCombinations(), 1);
 }
 
 TEST_F(MedicationCombinationTest, ADoseThatIsNoNumberIsNeverStored)

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/Menu.h"
 #include "app/NumberText.h"
 #include "calculator/CalculatorFixture.h"
 #include "database/DatabaseHelperClass.h"
@@ -12,11 +13,13 @@
 #include "records/PumpHelperClass.h"
 #include "support/FileSizeLimit.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -39,6 +42,12 @@ protected:
 
     // Chooses the line of the pick-by-name sheet that shows the name.
     void ThenPick(const QString& name) { responder->ThenChooseRowShowing(name, 1, QStringLiteral("ActionButton")); }
+    // The window in front again after a sheet, so the menus go to it.
+    void Activate()
+    {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
 
     // A stored combination with a name and information no keyboard types.
     QString StoreCombination(const QString& name, const QString& info, const QString& drug = QStringLiteral("Morphine"))
@@ -447,6 +456,143 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
     files->Then(Path(QStringLiteral("gone.json")));
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
+}
+
+TEST_F(RecordFileCommandsTest, TheDrugAndPumpMenusReachTheCommands)
+{
+    const QString drugPath = Path(QStringLiteral("menu drug.json")), pumpPath = Path(QStringLiteral("menu pump.json"));
+    const std::int32_t drugsBefore = Rows("Drugs"), pumpsBefore = Rows("Pumps");
+    RunInEventLoop([&] {
+        w->show();
+        Activate();
+        app().EnableMenus(true);
+        for (QAction* item : {DrugExport(), DrugImport(), PumpExport(), PumpImport()})
+            EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+
+        ThenPick(QStringLiteral("Ziconitide"));
+        files->Then(drugPath);
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("DrugExport")));
+        ASSERT_FALSE(files->Proposed.isEmpty());
+        EXPECT_EQ(files->Proposed.last(), u"Ziconitide (Drug).json");
+        EXPECT_EQ(Data(Envelope(drugPath)).Value(QStringLiteral("Name")).toString(), u"Ziconitide");
+
+        Activate();
+        files->Then(drugPath);
+        responder->ThenPress(QStringLiteral("OK"));
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("DrugImport")));
+        EXPECT_EQ(responder->SeenMessages().last(), Imported);
+        EXPECT_EQ(Rows("Drugs"), drugsBefore + 1);
+        EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT DrugID from Drugs WHERE Name = 'Ziconitide'"))->RecordCount(), 2);
+
+        Activate();
+        ThenPick(QStringLiteral("Prometra"));
+        files->Then(pumpPath);
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("PumpExport")));
+        EXPECT_EQ(files->Proposed.last(), u"Prometra (Pump).json");
+        const QString exported = Data(Envelope(pumpPath)).Value(QStringLiteral("PumpID")).toString();
+        EXPECT_EQ(exported.size(), 32);
+
+        Activate();
+        files->Then(pumpPath);
+        responder->ThenPress(QStringLiteral("OK"));
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("PumpImport")));
+        EXPECT_EQ(responder->SeenMessages().last(), Imported);
+        EXPECT_EQ(Rows("Pumps"), pumpsBefore + 1);
+        // The imported copy is the calculator's pump now.
+        EXPECT_EQ(w->PumpPopupMenu()->Text(), u"Flowonics  Prometra (20 ml reservoir)");
+        EXPECT_FALSE(w->CurrentPumpID.isEmpty());
+        EXPECT_NE(w->CurrentPumpID, exported);
+        EXPECT_EQ(files->OpenAsked, 2);
+        // Every open and save dialog was given the record-file type.
+        EXPECT_EQ(files->TypesAsked, QStringList(4, QStringLiteral("text/json")));
+        EXPECT_TRUE(responder->AllAnswered());
+        EXPECT_TRUE(responder->Unexpected().isEmpty());
+    });
+}
+
+TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
+{
+    const QString drugFile = QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/Ziconotide (Drug).json");
+    // A combination in progress, whose popups a completed import would refill.
+    Choose(0, QStringLiteral("Morphine"));
+    Type(w->DesiredDoseTextField(0), QStringLiteral("2.5"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+    Choose(2, QStringLiteral("Clonidine"));
+    Type(w->DesiredDoseTextField(2), QStringLiteral("0.15"));
+    SetPumpBlock(40, 25, 6);
+
+    struct Case {
+        QString file;
+        std::function<void(const QString&)> make;
+        QString status;
+    };
+    const QString longName(1 << 20, u'x');
+    std::vector<Case> cases = {
+        {QStringLiteral("other application.json"),
+         [&](const QString& to) {
+             WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Application"), QStringLiteral("Other")); });
+         },
+         QStringLiteral("Error. File is from another application (Other).")},
+        {QStringLiteral("truncated.json"), [&](const QString& to) { Write(to, Read(drugFile).left(150)); }, ImportFailed},
+        {QStringLiteral("data list.json"),
+         [&](const QString& to) {
+             WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
+         },
+         ImportFailed},
+        {QStringLiteral("long name.json"),
+         [&](const QString& to) {
+             WriteEdited(drugFile, to, [&](RecordDictionary& e) {
+                 EditData(e, [&](RecordDictionary& d) { d.SetValue(QStringLiteral("Name"), longName); });
+             });
+         },
+         ImportFailed},
+    };
+    // Every member of the envelope is needed, "Application" and "File Type"
+    // included: a file without them is no record file of another kind.
+    const RecordDictionary envelope = Envelope(drugFile);
+    ASSERT_EQ(envelope.Count(), 10);
+    for (const QString& member : envelope.Keys()) {
+        cases.push_back({QStringLiteral("no ") + member + QStringLiteral(".json"),
+                         [&drugFile, member](const QString& to) {
+                             WriteEdited(drugFile, to, [&member](RecordDictionary& e) { e.Remove(member); });
+                         },
+                         ImportFailed});
+    }
+
+    auto window = [&] {
+        QStringList texts = Screen();
+        for (int row = 0; row < 8; ++row) {
+            for (int item = 0; item < w->DrugPopupMenu(row)->count(); ++item) texts << w->DrugPopupMenu(row)->itemText(item);
+        }
+        texts << w->PumpPopupMenu()->Text() << w->CurrentPumpID << w->ReservoirVolume()->text()
+              << w->PTMPercentDailyDose()->text() << w->PTMLockoutHours()->text();
+        return texts;
+    };
+    auto library = [&] {
+        QStringList rows;
+        const auto all = db().SQLSelect(QStringLiteral("SELECT * from Drugs ORDER BY rowid"));
+        for (; all && !all->AtEnd(); all->MoveNext()) rows << JSONHelperClass().serialize(*all->CurrentRecord());
+        return rows;
+    };
+    const QStringList windowBefore = window();
+    const QStringList libraryBefore = library();
+    ASSERT_FALSE(libraryBefore.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString path = Path(c.file);
+        c.make(path);
+        files->Then(path);
+        EXPECT_EQ(drugs().ImportDrug(*w), c.status);
+        EXPECT_EQ(library(), libraryBefore);
+        EXPECT_EQ(window(), windowBefore);
+    }
+
+    // The file the cases were made from is taken, and refills the popups:
+    // the table tests the breaks, and would see an import.
+    files->Then(drugFile);
+    EXPECT_EQ(drugs().ImportDrug(*w), Imported);
+    EXPECT_EQ(library().size(), libraryBefore.size() + 1);
+    EXPECT_NE(window(), windowBefore);
 }
 
 TEST_F(RecordFileCommandsTest, AFailedExportSaysSoAndKeepsTheEarlierFile)
