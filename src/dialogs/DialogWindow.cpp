@@ -27,7 +27,14 @@ int DialogWindow::ShowModal()
 {
     if (showingModal_) return -1;
     showingModal_ = true;
-    const int result = App::Instance().RunModal(*this);
+    int result = 0;
+    try {
+        result = App::Instance().RunModal(*this);
+    } catch (...) {
+        // The window can be shown again after a failed show.
+        showingModal_ = false;
+        throw;
+    }
     showingModal_ = false;
     if (closed_) deleteLater();
     return result;
