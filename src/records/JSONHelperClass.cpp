@@ -69,16 +69,17 @@ private:
 
     RecordDictionary ParseObject(int depth)
     {
-        RecordDictionary object = JSONValue::NewObject();
+        QList<QString> keys;
+        QList<QVariant> values;
         ParseSequence('{', '}', depth, [&] {
-            QString key = ParseString();
+            keys.append(ParseString());
             SkipWhiteSpace();
             Expect(':');
             SkipWhiteSpace();
-            // A key that occurs again replaces the earlier value.
-            object.SetValue(key, ParseValue(depth));
+            values.append(ParseValue(depth));
         });
-        return object;
+        // A key that occurs again replaces the earlier value.
+        return RecordDictionary::FromMembers(std::move(keys), std::move(values), JSONValue::ObjectKeyMatch);
     }
 
     QVariantList ParseArray(int depth)

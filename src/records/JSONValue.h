@@ -24,8 +24,10 @@
 // QStringList, uint, qulonglong and float; it refuses everything else.
 namespace JSONValue {
 
+// How the member names of an object match.
+inline constexpr Qt::CaseSensitivity ObjectKeyMatch = Qt::CaseSensitive;
 // An empty JSON object.
-inline RecordDictionary NewObject() { return RecordDictionary(Qt::CaseSensitive); }
+inline RecordDictionary NewObject() { return RecordDictionary(ObjectKeyMatch); }
 
 inline bool IsObject(const QVariant& value) { return value.metaType() == QMetaType::fromType<RecordDictionary>(); }
 inline bool IsArray(const QVariant& value) { return value.typeId() == QMetaType::QVariantList; }

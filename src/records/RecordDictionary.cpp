@@ -31,6 +31,23 @@ void RecordDictionary::SetValue(const QString& key, const QVariant& value)
     values_.append(value);
 }
 
+RecordDictionary RecordDictionary::FromMembers(QList<QString> keys, QList<QVariant> values, Qt::CaseSensitivity keyMatch)
+{
+    if (keys.size() != values.size()) throw std::invalid_argument("one value per key is needed");
+    RecordDictionary dictionary(keyMatch);
+    dictionary.index_.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) dictionary.index_.insert(dictionary.Folded(keys.at(i)), i);
+    if (dictionary.index_.size() == keys.size()) {
+        dictionary.keys_ = std::move(keys);
+        dictionary.values_ = std::move(values);
+        return dictionary;
+    }
+    // A key came twice: the slow way keeps the first place and the last value.
+    RecordDictionary repeated(keyMatch);
+    for (qsizetype i = 0; i < keys.size(); ++i) repeated.SetValue(keys.at(i), values.at(i));
+    return repeated;
+}
+
 void RecordDictionary::SetValues(const QList<QVariant>& values)
 {
     if (values.size() != keys_.size()) throw std::invalid_argument("one value per key is needed");

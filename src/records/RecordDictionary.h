@@ -33,6 +33,11 @@ public:
     // filled this way share their keys and index.
     void SetValues(const QList<QVariant>& values);
 
+    // A dictionary of the given members in their order, as SetValue one by
+    // one would make it (a key that comes again replaces the earlier value in
+    // its first place), built with one pass over the keys.
+    static RecordDictionary FromMembers(QList<QString> keys, QList<QVariant> values, Qt::CaseSensitivity keyMatch);
+
     // Same keys in the same order with equal values.
     bool operator==(const RecordDictionary& other) const;
 

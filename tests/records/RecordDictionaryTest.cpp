@@ -65,3 +65,36 @@ TEST(RecordDictionary, SetValuesReplacesEveryValueAndCopiesShareNothingTheyChang
     EXPECT_THROW(first.SetValues({QStringLiteral("only one")}), std::invalid_argument);
     EXPECT_EQ(first.Value(QStringLiteral("Name")), QVariant(QStringLiteral("Morphine")));
 }
+
+namespace {
+
+// FromMembers must make what SetValue one member at a time makes.
+TEST(RecordDictionary, FromMembersIsSetValueInOneGo)
+{
+    struct Case {
+        Qt::CaseSensitivity match;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {Qt::CaseSensitive, {}},
+        {Qt::CaseSensitive, {"a", "b", "c"}},
+        {Qt::CaseSensitive, {"b", "a", "B", "b"}},
+        {Qt::CaseInsensitive, {"Name", "Info", "NAME", "info", "Dose"}},
+        {Qt::CaseInsensitive, {"x", "x", "x"}},
+    };
+    for (const Case& c : cases) {
+        QList<QVariant> values;
+        RecordDictionary expected(c.match);
+        for (qsizetype i = 0; i < c.keys.size(); ++i) {
+            values.append(int(i));
+            expected.SetValue(c.keys.at(i), int(i));
+        }
+        const RecordDictionary made = RecordDictionary::FromMembers(c.keys, values, c.match);
+        EXPECT_EQ(made, expected) << c.keys.join(u',').toStdString();
+        for (const QString& key : c.keys) EXPECT_EQ(made.Value(key), expected.Value(key)) << key.toStdString();
+        EXPECT_EQ(made.HasKey(QStringLiteral("NAME")), expected.HasKey(QStringLiteral("NAME")));
+    }
+    EXPECT_THROW(RecordDictionary::FromMembers({QStringLiteral("a")}, {}, Qt::CaseSensitive), std::invalid_argument);
+}
+
+}  // namespace
