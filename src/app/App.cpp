@@ -60,7 +60,8 @@ App::App(int& argc, char** argv)
       hostProbe_(std::make_unique<HostProbe>()),
       systemInfo_(std::make_unique<SystemInfoSource>()),
       responder_(std::make_unique<DialogResponder>()),
-      fileChooser_(std::make_unique<FileChooser>())
+      fileChooser_(std::make_unique<FileChooser>()),
+      printPlatform_(std::make_unique<PrintPlatform>())
 {
     setApplicationName(QStringLiteral("Tavrin"));
     // Until start-up has shown the main window, closing a message must not end the program.
@@ -284,6 +285,7 @@ void App::ReleaseData()
     Configurations.reset();
     ConfigurationFileName.clear();
     TmpFolder.clear();
+    CurrentPrinterSetup.reset();
 }
 
 // ---------------------------------------------------------------- menus
@@ -736,3 +738,4 @@ void App::SetHostProbe(std::unique_ptr<HostProbe> probe) { hostProbe_ = std::mov
 void App::SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source) { systemInfo_ = std::move(source); }
 void App::SetDialogResponder(std::unique_ptr<DialogResponder> responder) { responder_ = std::move(responder); }
 void App::SetFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
+void App::SetPrintPlatform(std::unique_ptr<PrintPlatform> platform) { printPlatform_ = std::move(platform); }

@@ -5,6 +5,7 @@
 #include "app/FileChooser.h"
 #include "app/HostProbe.h"
 #include "app/SystemInfoSource.h"
+#include "printing/PrintPlatform.h"
 
 #include <QApplication>
 #include <QString>
@@ -23,6 +24,7 @@ class PreferenceClass;
 class PumpHelperClass;
 class ReferenceHelperClass;
 class QDialog;
+class QPrinter;
 class QWidget;
 class RecordDictionary;
 class RecordsByID;
@@ -63,6 +65,8 @@ public:
     std::shared_ptr<ConfigurationClass> Configurations;
     QString ConfigurationFileName;
     QString TmpFolder;
+    // The page setup every print job shares; made by the first Page Setup or Print Window.
+    std::shared_ptr<QPrinter> CurrentPrinterSetup;
 
     // Start-up.
     void Event_Open();
@@ -159,11 +163,13 @@ public:
     SystemInfoSource& SystemInfo() const { return *systemInfo_; }
     DialogResponder& Responder() const { return *responder_; }
     FileChooser& Files() const { return *fileChooser_; }
+    PrintPlatform& Printing() const { return *printPlatform_; }
     void SetClock(std::unique_ptr<::Clock> clock);
     void SetHostProbe(std::unique_ptr<HostProbe> probe);
     void SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source);
     void SetDialogResponder(std::unique_ptr<DialogResponder> responder);
     void SetFileChooser(std::unique_ptr<FileChooser> chooser);
+    void SetPrintPlatform(std::unique_ptr<PrintPlatform> platform);
 
     // The window font; Geneva is not found on Linux.
     static QString WindowFontName();
@@ -182,4 +188,5 @@ private:
     std::unique_ptr<SystemInfoSource> systemInfo_;
     std::unique_ptr<DialogResponder> responder_;
     std::unique_ptr<FileChooser> fileChooser_;
+    std::unique_ptr<PrintPlatform> printPlatform_;
 };

@@ -16,6 +16,7 @@
 #include "dialogs/DialogWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
+#include "printing/PrintCommands.h"
 #include "records/DrugHelperClass.h"
 #include "records/MedicationCombinationHelperClass.h"
 #include "records/PumpHelperClass.h"
@@ -439,6 +440,12 @@ void MainWindow::AddMenuHandlers()
     menu.BindForWindow(this, QStringLiteral("PumpManageAllPumps"), [this] { return PumpManageAllPumps_Action(); });
     menu.BindForWindow(this, QStringLiteral("PumpExport"), [this] { return PumpExport_Action(); });
     menu.BindForWindow(this, QStringLiteral("PumpImport"), [this] { return PumpImport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintMedicationReport"),
+                       [this] { return FilePrintMedicationReport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePageSetup"), [this] { return FilePageSetup_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintWindow"), [this] { return FilePrintWindow_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintDrugs"), [this] { return FilePrintDrugs_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintPumps"), [this] { return FilePrintPumps_Action(); });
 }
 
 bool MainWindow::FileCloseWindow_Action()
@@ -529,6 +536,61 @@ bool MainWindow::PumpManageAllPumps_Action()
 {
     DoMenuPumpManageAllPumps();
     return true;
+}
+
+bool MainWindow::FilePrintMedicationReport_Action()
+{
+    DoMenuFilePrintMedicationReport();
+    return true;
+}
+
+bool MainWindow::FilePageSetup_Action()
+{
+    DoMenuFilePageSetup();
+    return true;
+}
+
+bool MainWindow::FilePrintWindow_Action()
+{
+    DoMenuFilePrintWindow();
+    return true;
+}
+
+bool MainWindow::FilePrintDrugs_Action()
+{
+    DoMenuFilePrintDrugs();
+    return true;
+}
+
+bool MainWindow::FilePrintPumps_Action()
+{
+    DoMenuFilePrintPumps();
+    return true;
+}
+
+void MainWindow::DoMenuFilePageSetup()
+{
+    PrintCommands::PageSetup(*this);
+}
+
+void MainWindow::DoMenuFilePrintWindow()
+{
+    PrintCommands::PrintWindow(*this);
+}
+
+void MainWindow::DoMenuFilePrintMedicationReport()
+{
+    PrintCommands::PrintMedicationReport(*this);
+}
+
+void MainWindow::DoMenuFilePrintDrugs()
+{
+    PrintCommands::PrintDrugs(*this);
+}
+
+void MainWindow::DoMenuFilePrintPumps()
+{
+    PrintCommands::PrintPumps(*this);
 }
 
 void MainWindow::DoMenuDrugManageAllDrugs()

@@ -128,6 +128,12 @@ public:
     void DoMenuPumpManageAllPumps();
     void DoMenuPumpExport();
     void DoMenuPumpImport();
+    // Printing (printing/PrintCommands).
+    void DoMenuFilePageSetup();
+    void DoMenuFilePrintWindow();
+    void DoMenuFilePrintMedicationReport();
+    void DoMenuFilePrintDrugs();
+    void DoMenuFilePrintPumps();
     void MakeNewMedicationCombination();
     void ClearAllControls();
 
@@ -209,6 +215,11 @@ public:
     bool PumpManageAllPumps_Action();
     bool PumpExport_Action();
     bool PumpImport_Action();
+    bool FilePrintMedicationReport_Action();
+    bool FilePageSetup_Action();
+    bool FilePrintWindow_Action();
+    bool FilePrintDrugs_Action();
+    bool FilePrintPumps_Action();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

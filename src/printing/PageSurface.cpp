@@ -1,0 +1,119 @@
+#include "printing/PageSurface.h"
+
+#include "app/App.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPixmap>
+#include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
+
+PageSurface::PageSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer))
+{
+    if (!painter_.begin(printer_.get())) return;
+    QFont font(App::WindowFontName());
+    // Unshaped text keeps ligatures out of the page, so its text reads back as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setPointSizeF(12);
+    painter_.setFont(font);
+}
+
+PageSurface::~PageSurface()
+{
+    if (painter_.isActive()) painter_.end();
+}
+
+void PageSurface::DrawString(const QString& text, int x, int y, int wrap, bool condense)
+{
+    const QFont plain = painter_.font();
+    if (condense) {
+        QFont narrow = plain;
+        narrow.setStretch(QFont::Condensed);
+        painter_.setFont(narrow);
+    }
+    if (wrap <= 0) {
+        painter_.drawText(QPointF(x, y), text);
+    } else {
+        QTextLayout layout(text, painter_.font(), printer_.get());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const int step = LineHeight();
+        layout.beginLayout();
+        for (int top = 0;; top += step) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) break;
+            line.setLineWidth(wrap);
+            line.setPosition(QPointF(0, top));
+        }
+        layout.endLayout();
+        // The first line's baseline lies on y, as for unwrapped text.
+        const double ascent = layout.lineCount() > 0 ? layout.lineAt(0).ascent() : 0.0;
+        layout.draw(&painter_, QPointF(x, y - ascent));
+    }
+    if (condense) painter_.setFont(plain);
+}
+
+void PageSurface::DrawLine(int x1, int y1, int x2, int y2)
+{
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+void PageSurface::DrawPicture(const QPixmap& picture, int x, int y, int width, int height, int sourceX, int sourceY,
+                              int sourceWidth, int sourceHeight)
+{
+    painter_.drawPixmap(QRect(x, y, width, height), picture, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+}
+
+void PageSurface::DrawPicture(const QImage& picture, int x, int y)
+{
+    painter_.drawImage(QPoint(x, y), picture);
+}
+
+void PageSurface::NextPage()
+{
+    printer_->newPage();
+}
+
+int PageSurface::LineHeight() const
+{
+    return QFontMetrics(painter_.font(), printer_.get()).lineSpacing();
+}
+
+double PageSurface::StringWidth(const QString& text) const
+{
+    return QFontMetricsF(painter_.font(), printer_.get()).horizontalAdvance(text);
+}
+
+int PageSurface::Width() const
+{
+    return printer_->width();
+}
+
+int PageSurface::Height() const
+{
+    return printer_->height();
+}
+
+void PageSurface::SetTextSize(double size)
+{
+    QFont font = painter_.font();
+    font.setPointSizeF(size);
+    painter_.setFont(font);
+}
+
+void PageSurface::SetBold(bool bold)
+{
+    QFont font = painter_.font();
+    font.setBold(bold);
+    painter_.setFont(font);
+}
+
+void PageSurface::SetItalic(bool italic)
+{
+    QFont font = painter_.font();
+    font.setItalic(italic);
+    painter_.setFont(font);
+}

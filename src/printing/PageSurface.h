@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+class QImage;
+class QPixmap;
+class QPrinter;
+
+// One print job's pages: a painter on the printer, in the printer's own
+// pixels. Text is drawn with its baseline at y. The job ends, and its pages
+// go out, when the surface is destroyed.
+class PageSurface {
+public:
+    explicit PageSurface(std::shared_ptr<QPrinter> printer);
+    virtual ~PageSurface();
+    PageSurface(const PageSurface&) = delete;
+    PageSurface& operator=(const PageSurface&) = delete;
+
+    // False when the printer refused to start the job.
+    bool IsActive() const { return painter_.isActive(); }
+    QPrinter& Printer() const { return *printer_; }
+
+    // A positive wrap width breaks the text into lines no wider than it,
+    // going down the page from y.
+    virtual void DrawString(const QString& text, int x, int y, int wrap, bool condense);
+    virtual void DrawLine(int x1, int y1, int x2, int y2);
+    // The source rectangle of the picture scaled into the destination one.
+    virtual void DrawPicture(const QPixmap& picture, int x, int y, int width, int height, int sourceX, int sourceY,
+                             int sourceWidth, int sourceHeight);
+    // The whole picture at its own size.
+    virtual void DrawPicture(const QImage& picture, int x, int y);
+    virtual void NextPage();
+
+    // For the current font, size and style.
+    int LineHeight() const;
+    double StringWidth(const QString& text) const;
+    // Of the printable area.
+    int Width() const;
+    int Height() const;
+
+    // In points.
+    double TextSize() const { return painter_.font().pointSizeF(); }
+    virtual void SetTextSize(double size);
+    bool Bold() const { return painter_.font().bold(); }
+    virtual void SetBold(bool bold);
+    bool Italic() const { return painter_.font().italic(); }
+    virtual void SetItalic(bool italic);
+
+private:
+    std::shared_ptr<QPrinter> printer_;
+    QPainter painter_;
+};

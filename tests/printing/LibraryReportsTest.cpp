@@ -1,0 +1,200 @@
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "database/DatabaseHelperClass.h"
+#include "printing/PrintFixture.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class LibraryReportsTest : public PrintFixture {
+protected:
+    // The value of each "Name: " line, page by page.
+    static QList<QStringList> NamesByPage(const QString& pdf)
+    {
+        QList<QStringList> pages;
+        for (const QString& page : PdfPages(pdf)) {
+            QStringList names;
+            for (const QString& line : Lines(page)) {
+                if (line.startsWith(u"Name: ")) names.append(line.mid(6));
+            }
+            pages.append(names);
+        }
+        return pages;
+    }
+
+    // Records 1 to count split at the pages' first records.
+    static QList<QStringList> Expected(const QString& prefix, int count, const QList<int>& pageStarts)
+    {
+        QList<QStringList> pages;
+        for (qsizetype p = 0; p < pageStarts.size(); ++p) {
+            const int last = p + 1 < pageStarts.size() ? pageStarts[p + 1] - 1 : count;
+            QStringList names;
+            for (int record = pageStarts[p]; record <= last; ++record)
+                names.append(prefix + QStringLiteral("%1").arg(record, 2, 10, QChar(u'0')));
+            pages.append(names);
+        }
+        return pages;
+    }
+
+    // Every page after the first starts with a record's first line at the
+    // margin, in the base size, with no header.
+    void ExpectPagesStartAtTheMargin(const QString& firstLabel)
+    {
+        const std::vector<Drawn>& drawing = printing->Drawing;
+        for (std::size_t i = 0; i < drawing.size(); ++i) {
+            if (drawing[i].kind != Drawn::NewPage) continue;
+            ASSERT_LT(i + 1, drawing.size());
+            const Drawn& first = drawing[i + 1];
+            EXPECT_EQ(first.kind, Drawn::Text);
+            EXPECT_TRUE(first.text.startsWith(firstLabel)) << first.text.toStdString();
+            EXPECT_EQ(first.x, 30);
+            EXPECT_EQ(first.y, 30);
+            EXPECT_EQ(first.size, 9);
+        }
+    }
+
+    void SetPumps(int count)
+    {
+        auto pumps = std::make_shared<RecordsByID>();
+        for (int i = 1; i <= count; ++i) {
+            auto pump = std::make_shared<RecordDictionary>();
+            pump->SetValue(QStringLiteral("PumpID"), QStringLiteral("id%1").arg(i));
+            pump->SetValue(QStringLiteral("Name"), QStringLiteral("Pump %1").arg(i, 2, 10, QChar(u'0')));
+            pump->SetValue(QStringLiteral("HasPTM"), i % 2 == 0);
+            pumps->Insert(pump->Value(QStringLiteral("PumpID")).toString(), pump);
+        }
+        w->PumpsDictionary = pumps;
+    }
+
+    // The lines of the block that starts with the line given.
+    static QStringList Block(const QStringList& lines, const QString& first, qsizetype size)
+    {
+        const qsizetype at = lines.indexOf(first);
+        if (at < 0 || at + size > lines.size()) {
+            ADD_FAILURE() << "No block starting with " << first.toStdString();
+            return {};
+        }
+        return lines.mid(at, size);
+    }
+};
+
+TEST_F(LibraryReportsTest, DrugPagesBreakBeforeRecordsSevenSixteenAndEveryEighthAfter)
+{
+    struct Case {
+        int drugs;
+        QList<int> pageStarts;
+    };
+    const Case cases[] = {{0, {1}},         {6, {1}},          {7, {1, 7}},
+                          {8, {1, 7}},      {15, {1, 7}},      {16, {1, 7, 16}},
+                          {39, {1, 7, 16, 24, 32}}, {40, {1, 7, 16, 24, 32, 40}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drugs);
+        QStringList names;
+        for (int i = 1; i <= c.drugs; ++i) names.append(QStringLiteral("Drug %1").arg(i, 2, 10, QChar(u'0')));
+        ReplaceDrugs(names);
+        w->DoMenuFilePrintDrugs();
+        const QString pdf = printing->Written.last();
+        EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(c.pageStarts.size()));
+        EXPECT_EQ(NamesByPage(pdf), Expected(QStringLiteral("Drug "), c.drugs, c.pageStarts));
+        ExpectPagesStartAtTheMargin(QStringLiteral("Name: "));
+    }
+    // Only the first page has the header and the heading.
+    const QStringList pages = PdfPages(printing->Written.last());
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_TRUE(pages[0].contains(AppConstants::GetLongDateTimeString()));
+    EXPECT_TRUE(Lines(pages[0]).contains(QStringLiteral("Drugs")));
+    for (qsizetype p = 1; p < pages.size(); ++p) {
+        EXPECT_FALSE(pages[p].contains(AppConstants::GetLongDateTimeString()));
+        EXPECT_FALSE(Lines(pages[p]).contains(QStringLiteral("Drugs")));
+    }
+    EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "the reports show no message";
+}
+
+TEST_F(LibraryReportsTest, PumpPagesBreakBeforeRecordsFiveTwelveAndEverySixthAfter)
+{
+    struct Case {
+        int pumps;
+        QList<int> pageStarts;
+    };
+    const Case cases[] = {{0, {1}}, {4, {1}}, {5, {1, 5}}, {6, {1, 5}}, {8, {1, 5}},
+                          {11, {1, 5}}, {12, {1, 5, 12}}, {18, {1, 5, 12, 18}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pumps);
+        SetPumps(c.pumps);
+        w->DoMenuFilePrintPumps();
+        const QString pdf = printing->Written.last();
+        EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(c.pageStarts.size()));
+        EXPECT_EQ(NamesByPage(pdf), Expected(QStringLiteral("Pump "), c.pumps, c.pageStarts));
+        ExpectPagesStartAtTheMargin(QStringLiteral("Manufacturer: "));
+    }
+}
+
+TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
+{
+    AddDrug(QStringLiteral("Baclofen"), 5, 2.125, 12.5);
+    app().DatabaseHelper->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = '' WHERE Name = 'Baclofen'"));
+    app().DatabaseHelper->TransactionCommit();
+    w->DoMenuFilePrintDrugs();
+    ASSERT_EQ(printing->Written.size(), 1);
+    EXPECT_EQ(printing->PrintParents.last(), w);
+
+    const QStringList pages = PdfPages(printing->Written.first());
+    ASSERT_EQ(pages.size(), 2) << "seven seeded drugs and one more";
+    EXPECT_EQ(Block(Lines(pages[1]), QStringLiteral("Name: Baclofen"), 6),
+              QStringList({QStringLiteral("Name: Baclofen"), QStringLiteral("Maximum Concentration (mg/ml): 12.5"),
+                           QStringLiteral("Maximum Dose (mg/d): 5.0"), QStringLiteral("Starting Dose (mg/d): 2.125"),
+                           QStringLiteral("Commercially Available (mcg/ml): 1.0"), QStringLiteral("Info:")}));
+    EXPECT_EQ(Block(Lines(pages[0]), QStringLiteral("Name: Morphine"), 6),
+              QStringList({QStringLiteral("Name: Morphine"), QStringLiteral("Maximum Concentration (mg/ml): 20.0"),
+                           QStringLiteral("Maximum Dose (mg/d): 15.0"), QStringLiteral("Starting Dose (mg/d): .25"),
+                           QStringLiteral("Commercially Available (mcg/ml): 20.0"),
+                           QStringLiteral("Info:")}));
+
+    // The frame: both pictures at half size, the date two lines below them,
+    // the double-size heading four lines further, and records two lines below it.
+    const QList<Drawn> pictures = printing->Of(Drawn::Picture);
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(QList<int>({pictures[0].x, pictures[0].y, pictures[0].width, pictures[0].height}),
+              QList<int>({30, 30, 57, 57}));
+    EXPECT_EQ(pictures[0].source, QRect(0, 0, 114, 114));
+    EXPECT_EQ(QList<int>({pictures[1].x, pictures[1].y, pictures[1].width}), QList<int>({107, 30, 112}));
+    EXPECT_EQ(pictures[1].source, QRect(0, 0, 224, 59));
+    const Drawn name = printing->TextDrawn(QStringLiteral("Name: Morphine"));
+    const int line = printing->TextDrawn(QStringLiteral("Maximum Concentration (mg/ml): 20.0")).y - name.y;
+    ASSERT_GT(line, 0);
+    const Drawn date = printing->TextDrawn(AppConstants::GetLongDateTimeString());
+    EXPECT_EQ(QList<int>({date.x, date.y}), QList<int>({30, 87 + 2 * line}));
+    const Drawn heading = printing->TextDrawn(QStringLiteral("Drugs"));
+    EXPECT_EQ(QList<int>({heading.x, heading.y}), QList<int>({30, date.y + 4 * line}));
+    EXPECT_EQ(heading.size, 18);
+    const Drawn first = printing->Texts()[2];
+    EXPECT_EQ(first.text, u"Name: Morphine") << "the seeded drugs come in the table's order";
+    EXPECT_EQ(first.y, heading.y + 2 * line);
+    EXPECT_EQ(first.size, 9);
+    EXPECT_TRUE(pages[0].contains(AppConstants::GetLongDateTimeString()));
+}
+
+TEST_F(LibraryReportsTest, APumpPrintsNineLabelledLinesFromTheWindowsPumpList)
+{
+    AddPump(QStringLiteral("Acme"), QStringLiteral("Flow"), QStringLiteral("20 ml reservoir"), false, 12.5, 20);
+    w->DoMenuFilePrintPumps();
+    EXPECT_EQ(PdfPages(printing->Written.last()).join(QString()).count(QStringLiteral("Acme")), 0)
+        << "the report shows the pumps as the window last loaded them";
+
+    w->SetPumpPopupMenu(false, QString());
+    w->DoMenuFilePrintPumps();
+    QStringList lines;
+    for (const QString& page : PdfPages(printing->Written.last())) lines += Lines(page);
+    EXPECT_EQ(Block(lines, QStringLiteral("Manufacturer: Acme"), 9),
+              QStringList({QStringLiteral("Manufacturer: Acme"), QStringLiteral("Name: Flow"),
+                           QStringLiteral("Model: 20 ml reservoir"), QStringLiteral("Version: 1.0"),
+                           QStringLiteral("Has PTM: no"), QStringLiteral("Infusion Rate (ml/d): 12.5"),
+                           QStringLiteral("Reservoir Volume (ml): 20"), QStringLiteral("Lifespan (yrs): 4-7 years"),
+                           QStringLiteral("Info: x")}));
+    EXPECT_EQ(Block(lines, QStringLiteral("Manufacturer: Medtronic"), 5).value(4), u"Has PTM: yes");
+    EXPECT_EQ(PdfInfo(printing->Written.last(), QStringLiteral("Pages")), u"2") << "nine pumps";
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+}
+
+}  // namespace

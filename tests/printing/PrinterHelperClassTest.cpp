@@ -1,0 +1,121 @@
+#include "app/App.h"
+#include "app/NumberText.h"
+#include "printing/PageSurface.h"
+#include "printing/PrintFixture.h"
+#include "printing/PrinterHelperClass.h"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace {
+
+using PrinterHelperClassTest = PrintFixture;
+
+TEST_F(PrinterHelperClassTest, TabStopsMoveOnlyXAndOnlyWhenAsked)
+{
+    PrinterHelperClass cursor;
+    EXPECT_EQ(cursor.GetX(), 0);
+    EXPECT_EQ(cursor.GetY(), 0);
+    cursor.SetTabStart(30);
+    cursor.SetTabAmount(100);
+    cursor.SetTabPosition(30);
+    EXPECT_EQ(cursor.GetX(), 0) << "setting the stops does not move the cursor";
+    cursor.ResetTab();
+    EXPECT_EQ(cursor.GetX(), 30);
+    cursor.NextTab();
+    EXPECT_EQ(cursor.GetX(), 130);
+    cursor.NextTab();
+    EXPECT_EQ(cursor.GetX(), 230);
+    cursor.SetTabPosition(500);
+    EXPECT_EQ(cursor.GetX(), 230);
+    cursor.SetTabAmount(0);
+    cursor.NextTab();
+    EXPECT_EQ(cursor.GetX(), 500) << "a zero amount lands on the stop without advancing it";
+    cursor.NextTab();
+    EXPECT_EQ(cursor.GetX(), 500);
+    cursor.ResetTab();
+    EXPECT_EQ(cursor.GetX(), 30);
+    EXPECT_EQ(cursor.GetY(), 0);
+
+    // Drawing or stepping without a page is a programming fault, not a silent no-op.
+    EXPECT_THROW(cursor.PrintString(QStringLiteral("x")), std::logic_error);
+    EXPECT_THROW(cursor.NextLine(), std::logic_error);
+    EXPECT_NO_THROW(cursor.NextLine(0));
+}
+
+TEST_F(PrinterHelperClassTest, NextLineStepsByTheLineHeightMeasuredAtEachStep)
+{
+    PrinterHelperClass cursor;
+    ASSERT_TRUE(cursor.initializeWithDialog(w));
+    PageSurface& page = *cursor.currentGraphics;
+    page.SetTextSize(9);
+    const int line = page.LineHeight();
+    ASSERT_GT(line, 0);
+    for (const int count : {0, -1, 1, 3}) {
+        SCOPED_TRACE(count);
+        cursor.SetPosition(40, 100);
+        cursor.NextLine(count);
+        EXPECT_EQ(cursor.GetY(), 100 + std::max(count, 0) * line);
+        EXPECT_EQ(cursor.GetX(), 40);
+    }
+    page.SetTextSize(18);
+    cursor.SetPosition(40, 100);
+    cursor.NextLine();
+    EXPECT_EQ(cursor.GetY(), 100 + page.LineHeight());
+    EXPECT_GT(page.LineHeight(), line);
+}
+
+TEST_F(PrinterHelperClassTest, UnderlineLiesTwoPixelsBelowTheBaselineAndSpansTheWholeText)
+{
+    {
+        PrinterHelperClass cursor;
+        ASSERT_TRUE(cursor.initializeWithDialog(w));
+        PageSurface& page = *cursor.currentGraphics;
+        page.SetTextSize(9);
+        const QString title = QStringLiteral("Desired Dose per Day (mg)");
+        const double width = page.StringWidth(title);
+        cursor.SetPosition(30, 200);
+        cursor.PrintStringUnderLine(title);
+        cursor.SetPosition(130, 300);
+        cursor.PrintStringUnderLine(QString());
+        // A wrap width breaks the text, but the line still spans its full width.
+        cursor.SetWrap(40);
+        cursor.SetPosition(30, 400);
+        cursor.PrintStringUnderLine(title);
+        EXPECT_EQ(cursor.GetX(), 30);
+        EXPECT_EQ(cursor.GetY(), 400);
+
+        const QList<Drawn> lines = printing->Of(Drawn::Line);
+        ASSERT_EQ(lines.size(), 3);
+        const int end = ToInt32(30 + width);
+        EXPECT_GT(end, 30);
+        EXPECT_EQ(QList<int>({lines[0].x, lines[0].y, lines[0].x2, lines[0].y2}), QList<int>({30, 202, end, 202}));
+        EXPECT_EQ(QList<int>({lines[1].x, lines[1].y, lines[1].x2, lines[1].y2}), QList<int>({130, 302, 130, 302}));
+        EXPECT_EQ(QList<int>({lines[2].x, lines[2].y, lines[2].x2, lines[2].y2}), QList<int>({30, 402, end, 402}));
+        const QList<Drawn> texts = printing->Texts();
+        ASSERT_EQ(texts.size(), 3);
+        EXPECT_EQ(QList<int>({texts[0].x, texts[0].y, texts[0].wrap}), QList<int>({30, 200, 0}));
+        EXPECT_EQ(texts[2].wrap, 40);
+    }
+    // Releasing the cursor ends the job: the file is complete.
+    ASSERT_EQ(printing->Written.size(), 1);
+    const QStringList pages = PdfPages(printing->Written.first());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Desired Dose per Day (mg)")));
+}
+
+TEST_F(PrinterHelperClassTest, ACancelledDialogLeavesNoPageButKeepsTheWindow)
+{
+    printing->PrintAnswers = {false};
+    PrinterHelperClass cursor;
+    EXPECT_EQ(cursor.initializeWithDialog(w), nullptr);
+    EXPECT_EQ(cursor.currentGraphics, nullptr);
+    EXPECT_EQ(cursor.currentWindow, w);
+    ASSERT_EQ(printing->PrintParents.size(), 1);
+    EXPECT_EQ(printing->PrintParents.first(), w);
+    EXPECT_EQ(printing->PrintSetups.first(), nullptr) << "no page setup exists before the first Page Setup";
+    EXPECT_TRUE(printing->Written.isEmpty());
+    EXPECT_EQ(app().CurrentPrinterSetup, nullptr) << "a report never makes the shared setup";
+}
+
+}  // namespace
