@@ -24,7 +24,14 @@
 #include "dialogs/MessageWindow.h"
 #include "dialogs/ModalMessageWindow.h"
 #include "dialogs/OpenByNameInfoWindow.h"
+#include "server/CheckAppUpdateThreadClass.h"
+#include "server/CheckEULAUpdateThreadClass.h"
+#include "server/CheckParametersUpdateThreadClass.h"
+#include "server/NetworkHelperClass.h"
+#include "server/ProductServerAnswer.h"
 #include "server/ReferenceHelperClass.h"
+#include "server/RuntimeExceptionWindow.h"
+#include "server/SendUserMessageWindow.h"
 #include "records/DrugHelperClass.h"
 #include "records/ExportEnvelope.h"
 #include "records/MedicationCombinationHelperClass.h"
@@ -38,6 +45,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -53,6 +61,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QToolButton>
+#include <QUrl>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -61,7 +70,8 @@ App::App(int& argc, char** argv)
       systemInfo_(std::make_unique<SystemInfoSource>()),
       responder_(std::make_unique<DialogResponder>()),
       fileChooser_(std::make_unique<FileChooser>()),
-      printPlatform_(std::make_unique<PrintPlatform>())
+      printPlatform_(std::make_unique<PrintPlatform>()),
+      documentOpener_(std::make_unique<DocumentOpener>())
 {
     setApplicationName(QStringLiteral("Tavrin"));
     // Until start-up has shown the main window, closing a message must not end the program.
@@ -150,8 +160,10 @@ bool App::ApplicationStartup()
     MainWindow::Instance()->show();
     if (ShuttingDown) return false;
 
-    // The launch-time background checks start here, after a ping of the
-    // product server's host; they are not built yet.
+    // The launch-time checks run only when the product server's host answers now.
+    if (FamilyApplicationConstants::CheckForHost(Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
+        DoCheckforParametersUpdateAuto();
+    if (ShuttingDown) return false;
 
     setQuitOnLastWindowClosed(true);
     return true;
@@ -171,6 +183,7 @@ void App::InitData()
     Preferences = std::make_shared<PreferenceClass>();
     Configurations = std::make_shared<ConfigurationClass>();
     ApplicationData = std::make_shared<ApplicationDataClass>();
+    NetworkHelper = std::make_shared<NetworkHelperClass>();
     DatabaseHelper = std::make_shared<DatabaseHelperClass>();
     HashHelper = std::make_shared<HashHelperClass>();
     ReferenceHelper = std::make_shared<ReferenceHelperClass>();
@@ -238,13 +251,11 @@ void App::FatalErrorShutDown(const QString& message, const QString& title)
 
 bool App::Event_UnhandledException(const std::exception& error)
 {
-    Q_UNUSED(error);
     const QString host = Configurations && Configurations->IsLoaded()
         ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
-    if (FamilyApplicationConstants::CheckForHost(host)) {
-        // The crash-report window, offered when the server answers, is not built yet.
-    }
+    // Without the server the exception is dropped; either way the program goes on.
+    if (FamilyApplicationConstants::CheckForHost(host)) RuntimeExceptionWindow::Instance()->ShowError(error);
     return true;
 }
 
@@ -259,6 +270,15 @@ bool App::notify(QObject* receiver, QEvent* event)
     }
     return false;
 }
+
+namespace {
+template <class Thread>
+void ReleaseThread(std::unique_ptr<Thread>& thread)
+{
+    std::unique_ptr<BaseThreadClass> base(thread.release());
+    BaseThreadClass::Release(base);
+}
+}  // namespace
 
 void App::ReleaseData()
 {
@@ -286,6 +306,10 @@ void App::ReleaseData()
     ConfigurationFileName.clear();
     TmpFolder.clear();
     CurrentPrinterSetup.reset();
+    NetworkHelper.reset();
+    ReleaseThread(CheckAppUpdateThread);
+    ReleaseThread(CheckEULAUpdateThread);
+    ReleaseThread(CheckParametersUpdateThread);
 }
 
 // ---------------------------------------------------------------- menus
@@ -296,6 +320,13 @@ void App::ApplicationAddMenuHandlers()
     menu.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); });
     menu.Bind(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
     menu.Bind(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
+    menu.Bind(QStringLiteral("HelpSubmitaFeatureRequest"), [this] { return HelpSubmitaFeatureRequest_Action(); });
+    menu.Bind(QStringLiteral("HelpSubmitaProblemReport"), [this] { return HelpSubmitaProblemReport_Action(); });
+    menu.Bind(QStringLiteral("HelpCheckforUpdate"), [this] { return HelpCheckforUpdate_Action(); });
+    menu.Bind(QStringLiteral("HelpSubmitaComment"), [this] { return HelpSubmitaComment_Action(); });
+    menu.Bind(QStringLiteral("HelpWebSite"), [this] { return HelpWebSite_Action(); });
+    menu.Bind(QStringLiteral("HelpUsersManual"), [this] { return HelpUsersManual_Action(); });
+    menu.Bind(QStringLiteral("HelpEndUserLicenseAgreement"), [this] { return HelpEndUserLicenseAgreement_Action(); });
 }
 
 bool App::EditPreferences_Action()
@@ -320,6 +351,48 @@ bool App::FileQuit_Action()
         if (!main->close()) return true;
     }
     ShutDown();
+    return true;
+}
+
+bool App::HelpSubmitaFeatureRequest_Action()
+{
+    DoMenuHelpSubmitaFeatureRequest();
+    return true;
+}
+
+bool App::HelpSubmitaProblemReport_Action()
+{
+    DoMenuHelpSubmitaProblemReport();
+    return true;
+}
+
+bool App::HelpCheckforUpdate_Action()
+{
+    DoMenuHelpCheckforUpdate();
+    return true;
+}
+
+bool App::HelpSubmitaComment_Action()
+{
+    DoMenuHelpSubmitaComment();
+    return true;
+}
+
+bool App::HelpWebSite_Action()
+{
+    DoMenuHelpWebSite();
+    return true;
+}
+
+bool App::HelpUsersManual_Action()
+{
+    DoMenuHelpUsersManual();
+    return true;
+}
+
+bool App::HelpEndUserLicenseAgreement_Action()
+{
+    DoMenuHelpEndUserLicenseAgreement();
     return true;
 }
 
@@ -573,6 +646,139 @@ void App::RunOnUserInterfaceThread(const std::function<void()>& function)
     QMetaObject::invokeMethod(this, [&function] { function(); }, Qt::BlockingQueuedConnection);
 }
 
+// ---------------------------------------------------------------- Help commands and background checks
+
+void App::DoMenuHelpSubmitaFeatureRequest()
+{
+    SendUserMessageWindow::Open(QStringLiteral("Feature Request"));
+}
+
+void App::DoMenuHelpSubmitaProblemReport()
+{
+    SendUserMessageWindow::Open(QStringLiteral("Problem Report"));
+}
+
+void App::DoMenuHelpSubmitaComment()
+{
+    SendUserMessageWindow::Open(QStringLiteral("Comment"));
+}
+
+void App::DoMenuHelpCheckforUpdate()
+{
+    if (!FamilyApplicationConstants::CheckForHost(Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
+        ShowModalMessage(QStringLiteral("Cannot reach update server."));
+        return;
+    }
+    bool failed = false;
+    std::int32_t major = 0, minor = 0, build = 0;
+    DoCheckforAppUpdate(failed, major, minor, build);
+    if (failed) {
+        ShowModalMessage(QStringLiteral("Error with getting current application version from server."));
+        return;
+    }
+    ShowModalMessage(VersionMessage(VersionText(major, minor, build)));
+}
+
+void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build)
+{
+    RecordDictionary request(Qt::CaseSensitive);
+    request.SetValue(QStringLiteral("Name"), QStringLiteral("Tavrin"));
+    request.SetValue(QStringLiteral("Platform"), GetOS());
+    const std::optional<RecordDictionary> answer =
+        NetworkHelper->GetHTTPRequestCommand(QStringLiteral("GetCurrentApplicationVersion"), request, false);
+    if (!answer) {
+        failed = true;
+        return;
+    }
+    major = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("CurrentMajorVersion"));
+    minor = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("CurrentMinorVersion"));
+    build = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("currentBuildVersion"));
+    failed = false;
+}
+
+QString App::VersionText(std::int32_t major, std::int32_t minor, std::int32_t build)
+{
+    return QString::number(major) + u'.' + QString::number(minor) + u'.' + QString::number(build);
+}
+
+bool App::IsInstalledVersion(const QString& version)
+{
+    // Text, not order: an older server version is told as well.
+    return version.compare(AppConstants::CurrentAppVersionString(), Qt::CaseInsensitive) == 0;
+}
+
+QString App::VersionMessage(const QString& serverVersion)
+{
+    const QString eol = LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
+    const QString newest = QStringLiteral("The newest version of Tavrin on ") + GetOS() + QStringLiteral(" is ") + serverVersion;
+    if (IsInstalledVersion(serverVersion)) return QStringLiteral("You are up to date!") + eol + eol + newest + u'.';
+    return QStringLiteral("You are not up to date!") + eol + eol + newest + QStringLiteral(" and your installed version is ")
+        + AppConstants::CurrentAppVersionString() + QStringLiteral(".  Please update your application.");
+}
+
+QString App::WebSiteAddress()
+{
+    return QStringLiteral("http://www.kelvane.com");
+}
+
+void App::DoMenuHelpUsersManual()
+{
+    const QString guide = ReferenceHelper->GetUserManual();
+    if (guide.isEmpty()) {
+        ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
+        return;
+    }
+    // The viewer gets a copy, so the guide in the reference folder is never held open.
+    const QString copy = QDir(TmpFolder).filePath(QStringLiteral("Tavrin User Manual.pdf"));
+    if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) AppConstants::DeleteAnything(copy);
+    QFile::copy(guide, copy);
+    if (!QFileInfo(copy).isFile()) {
+        ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
+        return;
+    }
+    documentOpener_->Open(QUrl::fromLocalFile(copy));
+}
+
+void App::DoMenuHelpWebSite()
+{
+    documentOpener_->Open(QUrl(WebSiteAddress()));
+}
+
+void App::DoMenuHelpEndUserLicenseAgreement()
+{
+    ReferenceHelper->ShowEULA();
+}
+
+namespace {
+// One rule for the three starters: make the thread on first use, start it
+// only while it is idle. It belongs to the user-interface thread whichever
+// check made it, so it is released there.
+template <class Thread>
+void StartCheck(std::unique_ptr<Thread>& thread, QThread* userInterface)
+{
+    if (!thread) {
+        thread = std::make_unique<Thread>();
+        thread->moveToThread(userInterface);
+    }
+    if (thread->Finished) thread->start();
+}
+}  // namespace
+
+void App::DoCheckforParametersUpdateAuto()
+{
+    StartCheck(CheckParametersUpdateThread, thread());
+}
+
+void App::DoCheckforAppUpdateAuto()
+{
+    StartCheck(CheckAppUpdateThread, thread());
+}
+
+void App::DoCheckForEULAUpdateAuto()
+{
+    StartCheck(CheckEULAUpdateThread, thread());
+}
+
 // ---------------------------------------------------------------- system report and identifiers
 
 QString App::MacOSVersionText(int major, int minor, int bugFix)
@@ -739,3 +945,4 @@ void App::SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source) { system
 void App::SetDialogResponder(std::unique_ptr<DialogResponder> responder) { responder_ = std::move(responder); }
 void App::SetFileChooser(std::unique_ptr<FileChooser> chooser) { fileChooser_ = std::move(chooser); }
 void App::SetPrintPlatform(std::unique_ptr<PrintPlatform> platform) { printPlatform_ = std::move(platform); }
+void App::SetDocumentOpener(std::unique_ptr<DocumentOpener> opener) { documentOpener_ = std::move(opener); }

@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/DialogResponder.h"
+#include "app/DocumentOpener.h"
 #include "app/FileChooser.h"
 #include "app/HostProbe.h"
 #include "app/SystemInfoSource.h"
@@ -15,11 +16,15 @@
 #include <memory>
 
 class ApplicationDataClass;
+class CheckAppUpdateThreadClass;
+class CheckEULAUpdateThreadClass;
+class CheckParametersUpdateThreadClass;
 class ConfigurationClass;
 class DatabaseHelperClass;
 class DrugHelperClass;
 class HashHelperClass;
 class MedicationCombinationHelperClass;
+class NetworkHelperClass;
 class PreferenceClass;
 class PumpHelperClass;
 class ReferenceHelperClass;
@@ -67,6 +72,12 @@ public:
     QString TmpFolder;
     // The page setup every print job shares; made by the first Page Setup or Print Window.
     std::shared_ptr<QPrinter> CurrentPrinterSetup;
+    std::shared_ptr<NetworkHelperClass> NetworkHelper;
+    // The launch-time checks, each made by its starter on first use and kept.
+    // At the end a thread still running is let go, never destroyed.
+    std::unique_ptr<CheckAppUpdateThreadClass> CheckAppUpdateThread;
+    std::unique_ptr<CheckEULAUpdateThreadClass> CheckEULAUpdateThread;
+    std::unique_ptr<CheckParametersUpdateThreadClass> CheckParametersUpdateThread;
 
     // Start-up.
     void Event_Open();
@@ -91,6 +102,38 @@ public:
     bool AboutItem_Action();
     // The quit item: the main window closes first, so it can ask about unsaved changes.
     bool FileQuit_Action();
+    bool HelpSubmitaFeatureRequest_Action();
+    bool HelpSubmitaProblemReport_Action();
+    bool HelpCheckforUpdate_Action();
+    bool HelpSubmitaComment_Action();
+    bool HelpWebSite_Action();
+    bool HelpUsersManual_Action();
+    bool HelpEndUserLicenseAgreement_Action();
+
+    // Help commands and the product server's version.
+    void DoMenuHelpSubmitaFeatureRequest();
+    void DoMenuHelpSubmitaProblemReport();
+    void DoMenuHelpCheckforUpdate();
+    void DoMenuHelpSubmitaComment();
+    // Asks the product server for its version. A failed exchange sets failed
+    // and leaves the numbers alone; an answer that lacks a version member
+    // throws ProductServerAnswer::MissingMemberError. Safe from any thread.
+    void DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build);
+    void DoMenuHelpUsersManual();
+    void DoMenuHelpWebSite();
+    void DoMenuHelpEndUserLicenseAgreement();
+    // Starters of the launch-time checks: each makes its thread on first use
+    // and starts it only while it is idle; a call while it runs does nothing.
+    void DoCheckforParametersUpdateAuto();
+    void DoCheckforAppUpdateAuto();
+    void DoCheckForEULAUpdateAuto();
+    // "1.2.0" of the server's numbers.
+    static QString VersionText(std::int32_t major, std::int32_t minor, std::int32_t build);
+    static bool IsInstalledVersion(const QString& version);
+    // "You are up to date!" or "You are not up to date!", with the versions.
+    QString VersionMessage(const QString& serverVersion);
+    // The maker's web site that Help > Web Site opens.
+    static QString WebSiteAddress();
 
     // Messages. Safe to call from any thread: the window runs on the
     // user-interface thread and the caller waits for it.
@@ -164,12 +207,14 @@ public:
     DialogResponder& Responder() const { return *responder_; }
     FileChooser& Files() const { return *fileChooser_; }
     PrintPlatform& Printing() const { return *printPlatform_; }
+    DocumentOpener& Documents() const { return *documentOpener_; }
     void SetClock(std::unique_ptr<::Clock> clock);
     void SetHostProbe(std::unique_ptr<HostProbe> probe);
     void SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source);
     void SetDialogResponder(std::unique_ptr<DialogResponder> responder);
     void SetFileChooser(std::unique_ptr<FileChooser> chooser);
     void SetPrintPlatform(std::unique_ptr<PrintPlatform> platform);
+    void SetDocumentOpener(std::unique_ptr<DocumentOpener> opener);
 
     // The window font; Geneva is not found on Linux.
     static QString WindowFontName();
@@ -189,4 +234,5 @@ private:
     std::unique_ptr<DialogResponder> responder_;
     std::unique_ptr<FileChooser> fileChooser_;
     std::unique_ptr<PrintPlatform> printPlatform_;
+    std::unique_ptr<DocumentOpener> documentOpener_;
 };

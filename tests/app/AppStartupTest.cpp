@@ -229,6 +229,31 @@ TEST_F(AppStartupTest, AnExceptionInAnEventHandlerReachesTheHandlerAndTheProgram
     EXPECT_EQ(probe->Asked, QStringList({QStringLiteral("products.kelvane.com"), QStringLiteral("products.kelvane.com")}));
 }
 
+// With the product server in reach, the exception is offered as a crash
+// report; No sends nothing and the program still carries on.
+TEST_F(AppStartupTest, AnExceptionIsOfferedAsACrashReportWhenTheServerAnswers)
+{
+    InitSettings();
+    probe->Reachable = true;
+    responder->ThenPress(QStringLiteral("Cancel"));
+    bool laterEventRan = false;
+    const int status = RunInEventLoop([&] {
+        QTimer::singleShot(0, &app(), [] { throw std::runtime_error("a programming fault"); });
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, [&] {
+            laterEventRan = true;
+            wait.quit();
+        });
+        wait.exec();
+    });
+    EXPECT_EQ(status, 99);
+    EXPECT_TRUE(laterEventRan);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"Alert");
+    EXPECT_TRUE(responder->SeenWindows()[0].Message.contains(u"a programming fault"));
+    EXPECT_TRUE(responder->AllAnswered());
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,99 @@
+#include "server/CheckEULAUpdateThreadClass.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/ApplicationDataClass.h"
+#include "app/PreferenceClass.h"
+#include "app/WholeFile.h"
+#include "database/HashHelperClass.h"
+#include "records/JSONValue.h"
+#include "server/NetworkHelperClass.h"
+#include "server/ProductServerAnswer.h"
+#include "server/ReferenceHelperClass.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using ProductServerAnswer::MemberText;
+
+void CheckEULAUpdateThreadClass::Event_Run()
+{
+    CheckEULAUpdate();
+}
+
+void CheckEULAUpdateThreadClass::CheckEULAUpdate()
+{
+    Finished = false;
+    App& app = App::Instance();
+    NetworkHelperClass& server = *app.NetworkHelper;
+    ApplicationDataClass& data = *app.ApplicationData;
+
+    RecordDictionary request = JSONValue::NewObject();
+    request.SetValue(QStringLiteral("ProductName"), QStringLiteral("Tavrin"));
+    request.SetValue(QStringLiteral("Region"), app.Preferences->GetPrefString(QStringLiteral("Region")));
+    const std::optional<RecordDictionary> current =
+        server.GetHTTPRequestCommand(QStringLiteral("GetCurrentEULAPayloadChecksum"), request, false);
+    if (!current) {
+        Finished = true;
+        return;
+    }
+    // Every member is read before anything is decided: one missing stops the check.
+    const QString checksum = MemberText(*current, QStringLiteral("Checksum"));
+    (void)MemberText(*current, QStringLiteral("Region"));
+    const QString agreementID = MemberText(*current, QStringLiteral("EULAID"));
+    const QString payloadFormat = MemberText(*current, QStringLiteral("PayloadFormat"));
+
+    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    if (same(checksum, data.GetAppDataString(QStringLiteral("p5"))) || !same(payloadFormat, QStringLiteral("1.0"))) {
+        Finished = true;
+        return;
+    }
+
+    RecordDictionary fetch = JSONValue::NewObject();
+    fetch.SetValue(QStringLiteral("EULAID"), agreementID);
+    const std::optional<RecordDictionary> document =
+        server.GetHTTPRequestCommand(QStringLiteral("GetCurrentEULAPayloadbyID"), fetch, false);
+    if (!document) {
+        Finished = true;
+        return;
+    }
+    const QString payload = MemberText(*document, QStringLiteral("Payload"));
+    // Only an agreement that is exactly the one the checksum names is installed.
+    if (payload.size() <= 1 || !same(app.HashHelper->GenerateHash(payload, QString()), checksum)) {
+        Finished = true;
+        return;
+    }
+
+    const QString folder = app.ReferenceHelper->agreementFilesFolder;
+    if (folder.isEmpty()) {
+        // No agreements folder known: nowhere to put it.
+        Finished = true;
+        return;
+    }
+    QString file;
+    try {
+        QByteArray text = payload.toLatin1();
+        text.replace('\r', QByteArray()).replace('\n', QByteArray());
+        const QByteArray::FromBase64Result decoded =
+            QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) throw std::runtime_error("the agreement is not base64");
+        file = QDir(folder).filePath(app.GetUniqueFilename());
+        const QString lineEnd = app.LineTerminator.isEmpty() ? AppConstants::LF : app.LineTerminator;
+        QString error;
+        if (!WholeFile::Write(file, *decoded + lineEnd.toUtf8(), &error)) throw std::runtime_error(error.toStdString());
+    } catch (const std::exception&) {
+        if (!file.isEmpty() && QFileInfo::exists(file)) AppConstants::DeleteAnything(file);
+        Finished = true;
+        return;
+    }
+
+    if (app.ReferenceHelper->MoveEULAFile(file)) {
+        data.SetValue(QStringLiteral("p5"), checksum);
+        data.SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("False"));
+        data.WriteAppData();
+    } else if (QFileInfo::exists(file)) {
+        // Not in force, so not kept either.
+        AppConstants::DeleteAnything(file);
+    }
+    Finished = true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The small HTTP/1.0 client of the product server. One object per exchange;
+// it runs on the calling thread, in a local event loop that lets the
+// thread's timers, repaints and queued calls run but keeps user input out,
+// so no menu command can start a second exchange under a running one.
+class HTTPSocketClient {
+public:
+    // The most an answer may hold, headers included.
+    static constexpr qsizetype MaximumAnswerBytes = 16 * 1024 * 1024;
+
+    // Posts the body to "/" of the target ("host:port"; a port part that is
+    // not a number gives defaultPort) and writes the answer's body, after
+    // its header block, into answerFile. The status is not read. False on a
+    // connection error, a time-out, an answer without a header block or
+    // shorter than its Content-Length, or a file that cannot be written. A
+    // time-out of zero or less fails at once.
+    bool Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
+              int timeoutSeconds);
+
+    // The request exactly as it is sent.
+    static QByteArray Request(const QString& target, const QByteArray& body);
+
+    // The host and port the target names; false when it names no host or
+    // no usable port.
+    static bool SplitTarget(const QString& target, int defaultPort, QString& host, quint16& port);
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "records/RecordDictionary.h"
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+// Reading the members of a product-server answer. A member the answer lacks
+// is an error that ends the caller's operation: nothing in the callers
+// catches it.
+namespace ProductServerAnswer {
+
+class MissingMemberError : public std::runtime_error {
+public:
+    explicit MissingMemberError(const QString& member);
+};
+
+// The member's value; throws MissingMemberError when it is not there.
+QVariant Member(const RecordDictionary& answer, const QString& name);
+// As text: a string as it is, a number as its shortest text ("42").
+QString MemberText(const RecordDictionary& answer, const QString& name);
+// As a whole number: a number truncated, a text by the number it begins with.
+std::int32_t MemberInteger(const RecordDictionary& answer, const QString& name);
+
+}  // namespace ProductServerAnswer

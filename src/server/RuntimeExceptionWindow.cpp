@@ -1,0 +1,215 @@
+#include "server/RuntimeExceptionWindow.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "app/ApplicationDataClass.h"
+#include "app/NumberText.h"
+#include "records/RecordDictionary.h"
+#include "server/NetworkHelperClass.h"
+#include "server/ProductServerAnswer.h"
+#include "server/ProductServerClient.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+#include <typeinfo>
+
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#define TAVRIN_HAS_DEMANGLER 1
+#endif
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
+namespace {
+
+QString LineEnd()
+{
+    const QString& terminator = App::Instance().LineTerminator;
+    return terminator.isEmpty() ? AppConstants::LF : terminator;
+}
+
+QString FullClassName(const std::type_info& type)
+{
+#ifdef TAVRIN_HAS_DEMANGLER
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    if (status == 0 && name) return QString::fromUtf8(name.get());
+#endif
+    return QString::fromUtf8(type.name());
+}
+
+QString Encoded(const QString& component)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(component));
+}
+
+}  // namespace
+
+ExceptionDetails ExceptionDetails::Of(const std::exception& error)
+{
+    ExceptionDetails details;
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error)) details.ErrorNumber = system->code().value();
+    details.Message = QString::fromUtf8(error.what());
+    details.ClassName = FullClassName(typeid(error));
+    return details;
+}
+
+RuntimeFigures RuntimeFigures::Current()
+{
+    RuntimeFigures figures;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 heap = mallinfo2();
+    // Only the low 32 bits are reported.
+    figures.MemoryInUse = static_cast<std::int32_t>(static_cast<std::uint32_t>(heap.uordblks + heap.hblkhd));
+#endif
+    return figures;
+}
+
+RuntimeExceptionWindow::RuntimeExceptionWindow()
+{
+    ApplyFixedFrame(QStringLiteral("Alert"), 360, 125);
+    setWindowModality(Qt::ApplicationModal);
+    message_ = AddLabel(QStringLiteral("Message"), QStringLiteral("Label:"), QRect(20, 19, 320, 46));
+    message_->setTextInteractionFlags(Qt::NoTextInteraction);
+    cancel_ = AddButton(QStringLiteral("Cancel"), QStringLiteral("No"), QRect(20, 85, 60, 20));
+    ok_ = AddButton(QStringLiteral("OK"), QStringLiteral("Send"), QRect(280, 85, 60, 20), true);
+    SetCancelButton(cancel_);
+    setTabOrder(cancel_, ok_);
+    connect(ok_, &QPushButton::clicked, this, [this] { OK_Action(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel_Action(); });
+}
+
+void RuntimeExceptionWindow::ShowError(const std::exception& exception)
+{
+    error = ExceptionDetails::Of(exception);
+    message_->setText(AlertText());
+    ShowModal();
+}
+
+QString RuntimeExceptionWindow::AlertText() const
+{
+    return QStringLiteral("Unknown error. Error #: ") + NumberText::FromInteger(std::int64_t {error.ErrorNumber})
+        + QStringLiteral(", error message: ") + error.Message + LineEnd()
+        + QStringLiteral(
+            "Sending error report will include application and system information, but no personal information.");
+}
+
+QString RuntimeExceptionWindow::ExceptionReportText() const
+{
+    // Both figures are taken before any line is built.
+    const RuntimeFigures now = figures ? figures() : RuntimeFigures {};
+    const QString eol = LineEnd();
+    QString text;
+    auto line = [&](const QString& content) { text += content + eol; };
+    line(QStringLiteral("EXCEPTION"));
+    line(error.ClassName);
+    line(QString());
+    line(QStringLiteral("APPLICATION INFO"));
+    line(QStringLiteral("Memory: ") + NumberText::FromInteger(std::int64_t {now.MemoryInUse})
+         + QStringLiteral(" used in heap1"));
+    line(QStringLiteral("Stack: "));
+    if (error.Stack) {
+        for (const QString& entry : *error.Stack) line(AppConstants::TAB + entry);
+    }
+    if (!now.Objects) {
+        line(QStringLiteral("Object Count: not available"));
+    } else {
+        const QList<RuntimeFigures::LiveObject>& objects = *now.Objects;
+        const QString count = NumberText::FromInteger(std::int64_t {objects.size()});
+        line(QStringLiteral("Object Count: ") + count);
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            const RuntimeFigures::LiveObject& object = objects.at(i);
+            line(AppConstants::TAB + NumberText::FromInteger(std::int64_t {i + 1}).rightJustified(count.size(), u'0')
+                 + QStringLiteral(" ID: ") + NumberText::FromInteger(std::int64_t {object.ID})
+                 + QStringLiteral(" Class: ") + object.ClassName + QStringLiteral(" References: ")
+                 + NumberText::FromInteger(std::int64_t {object.References}));
+        }
+    }
+    line(QString());
+    return text;
+}
+
+RecordDictionary RuntimeExceptionWindow::ReportParameters() const
+{
+    App& app = App::Instance();
+    const QString description = ExceptionReportText();
+    const QString environment = app.GetSystemReport() + LineEnd();
+    const QString platform = app.GetOS();
+
+    RecordDictionary report(Qt::CaseSensitive);
+    report.SetValue(QStringLiteral("ReportTitle"), QStringLiteral("Automatic submission by exception handler"));
+    report.SetValue(QStringLiteral("MajorVersion"), QStringLiteral("1"));
+    report.SetValue(QStringLiteral("MinorVersion"), QStringLiteral("0"));
+    report.SetValue(QStringLiteral("BuildVersion"), QStringLiteral("0"));
+    report.SetValue(QStringLiteral("Platform"), platform);
+    report.SetValue(QStringLiteral("ProductName"), QStringLiteral("Tavrin"));
+    report.SetValue(QStringLiteral("Description"), description);
+    report.SetValue(QStringLiteral("Environment"), environment);
+    report.SetValue(QStringLiteral("ReportBy"), QString());
+    report.SetValue(QStringLiteral("ReportEmailAddress"), QString());
+    report.SetValue(QStringLiteral("ProductNumber"), QString());
+    report.SetValue(QStringLiteral("Category"), QStringLiteral("Software bug"));
+    report.SetValue(QStringLiteral("Effect"), QStringLiteral("Fault"));
+    return report;
+}
+
+void RuntimeExceptionWindow::SendReport()
+{
+    App& app = App::Instance();
+    const RecordDictionary report = ReportParameters();
+    const std::optional<RecordDictionary> answer =
+        Client().GetHTTPRequestCommand(QStringLiteral("SendReport"), report, false);
+    if (answer) {
+        const std::int32_t number = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("ReportNumber"));
+        app.ShowSheetMessage(QStringLiteral("Report number assigned: ") + NumberText::FromInteger(std::int64_t {number}));
+    } else {
+        app.ShowSheetMessage(QStringLiteral("Error with sending report to server."));
+    }
+    CloseWindow();
+}
+
+QString RuntimeExceptionWindow::EmailReportURL() const
+{
+    App& app = App::Instance();
+    const QString eol = LineEnd();
+    const QString body = QStringLiteral("Runtime Error Report") + eol + eol + ExceptionReportText()
+        + QStringLiteral("SYSTEM INFO") + eol + app.GetSystemReport() + eol;
+    const QString address = app.ApplicationData
+        ? app.ApplicationData->GetAppDataString(QStringLiteral("ErrorReportEmailAddress"))
+        : QString();
+    return QStringLiteral("mailto:") + Encoded(address) + QStringLiteral("?subject=")
+        + Encoded(QStringLiteral("Error report for Tavrin")) + QStringLiteral("&body=") + Encoded(body);
+}
+
+void RuntimeExceptionWindow::SendReportAsEmail()
+{
+    QDesktopServices::openUrl(QUrl(EmailReportURL(), QUrl::StrictMode));
+    CloseWindow();
+}
+
+void RuntimeExceptionWindow::OK_Action()
+{
+    SendReport();
+}
+
+void RuntimeExceptionWindow::Cancel_Action()
+{
+    CloseWindow();
+}
+
+void RuntimeExceptionWindow::Released()
+{
+    error = ExceptionDetails {};
+}
+
+NetworkHelperClass& RuntimeExceptionWindow::Client() const
+{
+    return client ? *client : ProductServerClient();
+}

@@ -1,0 +1,192 @@
+#include "app/App.h"
+#include "app/ConfigurationClass.h"
+#include "app/Menu.h"
+#include "dialogs/HTMLViewerWindow.h"
+#include "server/ProductServerAnswer.h"
+#include "server/ReferenceHelperClass.h"
+#include "server/SendUserMessageWindow.h"
+#include "support/AppFixture.h"
+#include "support/LoopbackHTTPServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QFile>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+// Records what would have been opened instead of opening it.
+class FakeDocumentOpener : public DocumentOpener {
+public:
+    QList<QUrl> Opened;
+    bool Open(const QUrl& url) override
+    {
+        Opened.append(url);
+        return true;
+    }
+};
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class HelpMenuTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        InitSettings();
+        app().TmpFolder = QDir(folders->TempRoot()).filePath(app().BundleID);
+        QDir().mkpath(app().TmpFolder);
+        app().Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
+        app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(server.Port()));
+        app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+        app().ReferenceHelper->CheckReferenceFiles();
+        auto owner = std::make_unique<FakeDocumentOpener>();
+        opener = owner.get();
+        app().SetDocumentOpener(std::move(owner));
+        probe->Reachable = true;
+    }
+    void TearDown() override
+    {
+        app().SetDocumentOpener(std::make_unique<DocumentOpener>());
+        AppFixture::TearDown();
+    }
+    // Chooses the item as the user would; true when a handler took it.
+    static bool Choose(const char* item) { return Menu::Instance().Route(QString::fromLatin1(item)); }
+    QString TemporaryGuide() const { return QDir(app().TmpFolder).filePath(QStringLiteral("Tavrin User Manual.pdf")); }
+
+    LoopbackHTTPServer server;
+    FakeDocumentOpener* opener = nullptr;
+};
+
+TEST_F(HelpMenuTest, CheckForUpdateTellsEveryOutcomeInOneModalMessage)
+{
+    struct Case {
+        const char* name;
+        bool reachable;
+        std::optional<LoopbackHTTPServer::Reply> reply;
+        QString message;
+    } cases[] = {
+        {"host not answering", false, std::nullopt, QStringLiteral("Cannot reach update server.")},
+        {"failed exchange", true, LoopbackHTTPServer::Hangup(),
+         QStringLiteral("Error with getting current application version from server.")},
+        {"no answer object", true, LoopbackHTTPServer::Answer("Bad Gateway", 502),
+         QStringLiteral("Error with getting current application version from server.")},
+        {"the same version", true,
+         LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":1,"CurrentMinorVersion":0,"currentBuildVersion":0})"),
+         QStringLiteral("You are up to date!\n\nThe newest version of Tavrin on Linux is 1.0.0.")},
+        {"an older version", true,
+         LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":0,"CurrentMinorVersion":9,"currentBuildVersion":0})"),
+         QStringLiteral("You are not up to date!\n\nThe newest version of Tavrin on Linux is 0.9.0 and your installed "
+                        "version is 1.0.0.  Please update your application.")},
+        {"numbers as texts", true,
+         LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":"1","CurrentMinorVersion":"2","currentBuildVersion":"0"})"),
+         QStringLiteral("You are not up to date!\n\nThe newest version of Tavrin on Linux is 1.2.0 and your installed "
+                        "version is 1.0.0.  Please update your application.")},
+    };
+    qsizetype requests = 0;
+    for (const Case& c : cases) {
+        probe->Reachable = c.reachable;
+        if (c.reply) server.Then(*c.reply);
+        responder->ThenPress(QStringLiteral("OK"));
+        const qsizetype seen = responder->SeenMessages().size();
+        EXPECT_TRUE(Choose("HelpCheckforUpdate")) << c.name;
+        EXPECT_EQ(responder->SeenMessages().mid(seen), QStringList{c.message}) << c.name;
+        if (c.reply) ++requests;
+        EXPECT_EQ(server.RequestCount(), requests) << c.name << ": no request when the host does not answer";
+    }
+    EXPECT_EQ(probe->Asked.size(), qsizetype(std::size(cases)));
+    EXPECT_EQ(probe->Asked.first(), u"127.0.0.1");
+}
+
+TEST_F(HelpMenuTest, AVersionAnswerWithoutAMemberIsAnErrorNotAMessage)
+{
+    server.Then(LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":3,"CurrentMinorVersion":1})"));
+    bool failed = true;
+    std::int32_t major = 0, minor = 0, build = 9;
+    EXPECT_THROW(app().DoCheckforAppUpdate(failed, major, minor, build), ProductServerAnswer::MissingMemberError);
+    // What was read before the missing member stays set; failed keeps its value.
+    EXPECT_EQ(major, 3);
+    EXPECT_EQ(minor, 1);
+    EXPECT_EQ(build, 9);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+TEST_F(HelpMenuTest, UsersManualOpensAFreshCopyInTheTemporaryFolder)
+{
+    QFile stale(TemporaryGuide());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("an old copy");
+    stale.close();
+
+    EXPECT_TRUE(Choose("HelpUsersManual"));
+    EXPECT_EQ(opener->Opened, QList<QUrl>{QUrl::fromLocalFile(TemporaryGuide())});
+    EXPECT_EQ(ReadFile(TemporaryGuide()), ReadFile(app().ReferenceHelper->GetUserManual()));
+    EXPECT_TRUE(ReadFile(TemporaryGuide()).startsWith("%PDF"));
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+TEST_F(HelpMenuTest, AMissingUserManualIsToldInASheetAndTheOldCopyIsGone)
+{
+    QFile stale(TemporaryGuide());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    ASSERT_TRUE(QFile::remove(app().ReferenceHelper->GetUserManual()));
+    responder->ThenPress(QStringLiteral("OK"));
+    EXPECT_TRUE(Choose("HelpUsersManual"));
+    EXPECT_EQ(responder->SeenMessages(), QStringList{"Cannot find User Manual"});
+    EXPECT_FALSE(QFileInfo::exists(TemporaryGuide()));
+
+    // No reference folder known at all.
+    app().ReferenceHelper->manualFilesFolder.clear();
+    responder->ThenPress(QStringLiteral("OK"));
+    EXPECT_TRUE(Choose("HelpUsersManual"));
+    EXPECT_EQ(responder->SeenMessages().size(), 2);
+    EXPECT_TRUE(opener->Opened.isEmpty());
+}
+
+TEST_F(HelpMenuTest, WebSiteAndAgreementItems)
+{
+    EXPECT_TRUE(Choose("HelpWebSite"));
+    EXPECT_EQ(opener->Opened, QList<QUrl>{QUrl(QStringLiteral("http://www.kelvane.com"))});
+
+    EXPECT_TRUE(Choose("HelpEndUserLicenseAgreement"));
+    const QList<HTMLViewerWindow*> viewers = OpenWindows<HTMLViewerWindow>();
+    ASSERT_EQ(viewers.size(), 1);
+    EXPECT_EQ(viewers[0]->windowTitle(), u"End User License Agreement");
+    EXPECT_TRUE(viewers[0]->findChild<QTextBrowser*>()->toPlainText().contains(u"License"));
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+}
+
+TEST_F(HelpMenuTest, EachFeedbackItemOpensANewFormInItsMode)
+{
+    const std::pair<const char*, const char*> items[] = {{"HelpSubmitaProblemReport", "Problem Report"},
+                                                          {"HelpSubmitaFeatureRequest", "Feature Request"},
+                                                          {"HelpSubmitaComment", "Comment"}};
+    QStringList modes;
+    for (const auto& [item, mode] : items) {
+        EXPECT_TRUE(Choose(item)) << item;
+        modes.append(QString::fromLatin1(mode));
+    }
+    QList<QPointer<SendUserMessageWindow>> forms;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<SendUserMessageWindow*>(window); form && form->isVisible()) forms.append(form);
+    QStringList opened;
+    for (const auto& form : forms) {
+        opened.append(form->mode);
+        EXPECT_EQ(form->windowTitle(), SendUserMessageWindow::TitleFor(form->mode));
+    }
+    opened.sort();
+    modes.sort();
+    EXPECT_EQ(opened, modes);
+    EXPECT_EQ(server.RequestCount(), 0) << "nothing is sent before Send";
+    for (const auto& form : forms) delete form.data();
+}
+
+}  // namespace

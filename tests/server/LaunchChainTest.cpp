@@ -1,0 +1,286 @@
+#include "app/App.h"
+#include "app/ApplicationDataClass.h"
+#include "app/ConfigurationClass.h"
+#include "app/PreferenceClass.h"
+#include "calculator/MainWindow.h"
+#include "records/JSONHelperClass.h"
+#include "server/CheckAppUpdateThreadClass.h"
+#include "server/CheckEULAUpdateThreadClass.h"
+#include "server/CheckParametersUpdateThreadClass.h"
+#include "server/ReferenceHelperClass.h"
+#include "support/AppFixture.h"
+#include "support/LoopbackHTTPServer.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr const char* SameAgreement = "same agreement";
+
+QByteArray VersionAnswer(const char* major, const char* minor, const char* build)
+{
+    return QByteArray(R"({"CurrentMajorVersion":)") + major + R"(,"CurrentMinorVersion":)" + minor
+        + R"(,"currentBuildVersion":)" + build + "}";
+}
+
+QByteArray ChecksumAnswer(const QString& checksum)
+{
+    return QStringLiteral(R"({"Checksum":"%1","Region":"United States","EULAID":"7","PayloadFormat":"1.0"})")
+        .arg(checksum)
+        .toUtf8();
+}
+
+class LaunchChainTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        InitSettings();
+        app().Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
+        app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(server.Port()));
+        app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+        app().ReferenceHelper->CheckReferenceFiles();
+        app().ApplicationData->SetValue(QStringLiteral("p5"), QString::fromLatin1(SameAgreement));
+        probe->Reachable = true;
+    }
+    void TearDown() override
+    {
+        // A thread still running would outlive the objects it uses.
+        WaitForChain();
+        AppFixture::TearDown();
+    }
+
+    // Lets the user-interface thread answer the checks' messages until the
+    // thread has ended; its end makes what it stored visible here.
+    static bool WaitFor(QThread* thread)
+    {
+        if (!thread) return true;
+        QDeadlineTimer deadline(20000);
+        while (!thread->isFinished() && thread->isRunning()) {
+            if (deadline.hasExpired()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        return thread->wait(5000);
+    }
+    // Each link is made by the one before it, so the links are waited for in order.
+    void WaitForChain()
+    {
+        ASSERT_TRUE(WaitFor(app().CheckParametersUpdateThread.get()));
+        ASSERT_TRUE(WaitFor(app().CheckAppUpdateThread.get()));
+        ASSERT_TRUE(WaitFor(app().CheckEULAUpdateThread.get()));
+    }
+    void RunChain()
+    {
+        app().DoCheckforParametersUpdateAuto();
+        WaitForChain();
+    }
+    QStringList Commands() const
+    {
+        QStringList commands;
+        for (qsizetype i = 0; i < server.RequestCount(); ++i) {
+            const std::optional<RecordDictionary> body = JSONHelperClass().parse(QByteArrayView(server.Body(i)));
+            commands.append(body ? body->Value(QStringLiteral("command")).toString() : QStringLiteral("?"));
+        }
+        return commands;
+    }
+    static QString NotUpToDate(const char* server)
+    {
+        return QStringLiteral("You are not up to date!\n\nThe newest version of Tavrin on Linux is %1 and your "
+                              "installed version is 1.0.0.  Please update your application.")
+            .arg(QString::fromLatin1(server));
+    }
+
+    LoopbackHTTPServer server;
+};
+
+TEST_F(LaunchChainTest, TheVersionCheckTellsOnlyADifferentVersionAndThenStartsTheAgreementCheck)
+{
+    struct Case {
+        const char* major;
+        const char* minor;
+        const char* build;
+        const char* shown;  // null: no message
+    } cases[] = {
+        {"1", "0", "0", nullptr},
+        {"1", "0", "1", "1.0.1"},
+        {"0", "9", "0", "0.9.0"},  // text, not order: an older server is told too
+        {"2", "10", "0", "2.10.0"},
+        {R"("1")", R"("0")", R"("1")", "1.0.1"},  // numbers sent as texts of digits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.major << "." << c.minor << "." << c.build);
+        const qsizetype before = server.RequestCount();
+        server.Then(LoopbackHTTPServer::Answer(VersionAnswer(c.major, c.minor, c.build)));
+        server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(QString::fromLatin1(SameAgreement))));
+        const qsizetype shownBefore = responder->SeenMessages().size();
+        if (c.shown) {
+            responder->Then([this, before](QDialog& window) {
+                // The agreement check waits for the user.
+                EXPECT_EQ(server.RequestCount(), before + 1);
+                ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+            });
+        }
+        app().DoCheckforAppUpdateAuto();
+        WaitForChain();
+
+        const QStringList seen = responder->SeenMessages().mid(shownBefore);
+        EXPECT_EQ(seen, c.shown ? QStringList{NotUpToDate(c.shown)} : QStringList());
+        EXPECT_EQ(server.RequestCount(), before + 2);
+        EXPECT_EQ(Commands().mid(before),
+                  QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum"}));
+        EXPECT_TRUE(app().CheckAppUpdateThread->Finished);
+        EXPECT_TRUE(app().CheckEULAUpdateThread->Finished);
+    }
+    EXPECT_EQ(server.Body(0), R"({"command":"GetCurrentApplicationVersion","Name":"Tavrin","Platform":"Linux"})");
+}
+
+TEST_F(LaunchChainTest, AutoCheckOnLaunchRunsTheWholeChainOnlyForExactlyTrue)
+{
+    for (const char* setting : {"False", "true", ""}) {
+        SCOPED_TRACE(setting);
+        app().Preferences->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QString::fromLatin1(setting));
+        RunChain();
+        ASSERT_NE(app().CheckParametersUpdateThread, nullptr);
+        EXPECT_TRUE(app().CheckParametersUpdateThread->Finished);
+        EXPECT_EQ(app().CheckAppUpdateThread, nullptr);
+        EXPECT_EQ(app().CheckEULAUpdateThread, nullptr);
+        EXPECT_EQ(server.RequestCount(), 0);
+    }
+
+    // The whole chain, ending in an installed agreement, all on background threads.
+    const QByteArray html = "<html><body>Newer agreement</body></html>";
+    const QString payload = QString::fromLatin1(html.toBase64());
+    const QString checksum =
+        QString::fromLatin1(QCryptographicHash::hash(payload.toLatin1(), QCryptographicHash::Md5).toHex().toUpper());
+    app().Preferences->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QStringLiteral("True"));
+    server.Then(LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0")));
+    server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(checksum)));
+    server.Then(LoopbackHTTPServer::Answer(QStringLiteral(R"({"Payload":"%1"})").arg(payload).toUtf8()));
+    RunChain();
+    EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum",
+                                       "GetCurrentEULAPayloadbyID"}));
+    QFile agreement(QDir(app().ReferenceHelper->agreementFilesFolder).filePath(QStringLiteral("EULA.html")));
+    ASSERT_TRUE(agreement.open(QIODevice::ReadOnly));
+    EXPECT_EQ(agreement.readAll(), html + "\n");
+    EXPECT_EQ(app().ApplicationData->GetAppDataString(QStringLiteral("p5")), checksum);
+    EXPECT_FALSE(app().ApplicationData->GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
+    for (BaseThreadClass* thread : std::initializer_list<BaseThreadClass*>{
+             app().CheckParametersUpdateThread.get(), app().CheckAppUpdateThread.get(), app().CheckEULAUpdateThread.get()})
+        EXPECT_TRUE(thread->Finished);
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+TEST_F(LaunchChainTest, AFailedVersionExchangeOrAnUnreachableHostStillStartsTheAgreementCheck)
+{
+    server.Then(LoopbackHTTPServer::Hangup());
+    server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(QString::fromLatin1(SameAgreement))));
+    RunChain();
+    EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum"}));
+    EXPECT_TRUE(app().CheckAppUpdateThread->Finished);
+    EXPECT_TRUE(responder->SeenMessages().isEmpty()) << "the background check fails silently";
+
+    // The version check pings again and sends nothing when the host is gone.
+    probe->Reachable = false;
+    server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(QString::fromLatin1(SameAgreement))));
+    app().DoCheckforAppUpdateAuto();
+    WaitForChain();
+    EXPECT_EQ(Commands().mid(2), QStringList({"GetCurrentEULAPayloadChecksum"}));
+    EXPECT_EQ(probe->Asked, QStringList({"127.0.0.1", "127.0.0.1"}));
+    EXPECT_TRUE(app().CheckAppUpdateThread->Finished);
+    EXPECT_TRUE(app().CheckEULAUpdateThread->Finished);
+}
+
+TEST_F(LaunchChainTest, AnAnswerWithoutAVersionMemberEndsTheChainForTheRun)
+{
+    server.Then(LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":2,"CurrentMinorVersion":0})"));
+    RunChain();
+    EXPECT_EQ(server.RequestCount(), 1);
+    ASSERT_NE(app().CheckAppUpdateThread, nullptr);
+    EXPECT_FALSE(app().CheckAppUpdateThread->Finished);
+    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr);
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+
+    // Not started again in this run.
+    app().DoCheckforAppUpdateAuto();
+    ASSERT_TRUE(WaitFor(app().CheckAppUpdateThread.get()));
+    EXPECT_EQ(server.RequestCount(), 1);
+}
+
+TEST_F(LaunchChainTest, AStarterLeavesARunningCheckAloneAndRunsTheSameThreadAgainLater)
+{
+    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
+    server.Then(LoopbackHTTPServer::Silent());
+    app().DoCheckForEULAUpdateAuto();
+    CheckEULAUpdateThreadClass* const thread = app().CheckEULAUpdateThread.get();
+    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    EXPECT_FALSE(thread->Finished);
+    app().DoCheckForEULAUpdateAuto();
+    ASSERT_TRUE(WaitFor(thread));
+    EXPECT_TRUE(thread->Finished) << "no answer ends the check normally";
+    EXPECT_EQ(server.RequestCount(), 1) << "the second call started nothing";
+
+    server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(QString::fromLatin1(SameAgreement))));
+    app().DoCheckForEULAUpdateAuto();
+    EXPECT_EQ(app().CheckEULAUpdateThread.get(), thread);
+    ASSERT_TRUE(WaitFor(thread));
+    EXPECT_EQ(server.RequestCount(), 2);
+}
+
+class LaunchStartupTest : public LaunchChainTest {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        // Start-up reads the settings from their files.
+        QDir().mkpath(folders->AppDataFolder());
+        QFile configs(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Configs.txt")));
+        ASSERT_TRUE(configs.open(QIODevice::WriteOnly));
+        configs.write("FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort,"
+                      + QByteArray::number(server.Port()) + "\nProductServerRequestTimeout,10\n");
+        configs.close();
+    }
+    bool Start()
+    {
+        ThenAcceptAgreement();
+        bool shown = false;
+        EXPECT_EQ(RunInEventLoop([&] {
+                      app().Event_Open();
+                      shown = MainWindow::Existing() && MainWindow::Existing()->isVisible();
+                  }),
+                  99);
+        return shown;
+    }
+};
+
+TEST_F(LaunchStartupTest, AHostThatDoesNotAnswerAtStartUpMakesNoThread)
+{
+    probe->Reachable = false;
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(probe->Asked, QStringList({"127.0.0.1"}));
+    EXPECT_EQ(app().CheckParametersUpdateThread, nullptr);
+    EXPECT_EQ(app().CheckAppUpdateThread, nullptr);
+    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr);
+    EXPECT_EQ(server.RequestCount(), 0);
+}
+
+TEST_F(LaunchStartupTest, AnAnsweringHostStartsTheChainAfterTheMainWindowIsShown)
+{
+    probe->Reachable = true;
+    server.Then(LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0")));
+    server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(ReferenceHelperClass::CarriedAgreementChecksum())));
+    EXPECT_TRUE(Start());
+    ASSERT_NE(app().CheckParametersUpdateThread, nullptr);
+    WaitForChain();
+    EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum"}));
+    EXPECT_EQ(server.Body(1),
+              R"({"command":"GetCurrentEULAPayloadChecksum","ProductName":"Tavrin","Region":"United States"})");
+    EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement at start-up";
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "records/RecordDictionary.h"
+#include "server/NetworkHelperClass.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// A product-server client that sends nothing: it records every exchange and
+// gives the prepared answer (none, as for a server that is down, by default).
+class RecordingProductServer : public NetworkHelperClass {
+public:
+    struct Exchange {
+        QString Command;
+        std::optional<RecordDictionary> Parameters;
+        bool Identity = false;
+    };
+
+    QList<Exchange> Exchanges;
+    std::optional<RecordDictionary> Answer;
+
+    using NetworkHelperClass::GetHTTPRequestCommand;
+    std::optional<RecordDictionary> GetHTTPRequestCommand(const QString& command,
+                                                          const std::optional<RecordDictionary>& parameters,
+                                                          bool identity) override
+    {
+        Exchanges.append({command, parameters, identity});
+        return Answer;
+    }
+
+    void AnswerWith(const QString& member, const QVariant& value)
+    {
+        RecordDictionary answer(Qt::CaseSensitive);
+        answer.SetValue(member, value);
+        Answer = answer;
+    }
+
+    // The parameters of the one exchange as "member=value" lines in their
+    // order; a value that is not a text shows its type in brackets.
+    QStringList OnlyParameters() const
+    {
+        if (Exchanges.size() != 1 || !Exchanges.front().Parameters) return {QStringLiteral("(not one exchange)")};
+        QStringList members;
+        const RecordDictionary& parameters = *Exchanges.front().Parameters;
+        for (qsizetype i = 0; i < parameters.Count(); ++i) {
+            const QVariant& value = parameters.ValueAt(i);
+            const QString type = value.typeId() == QMetaType::QString
+                ? QString()
+                : QStringLiteral("[%1]").arg(QString::fromLatin1(value.typeName()));
+            members.append(parameters.KeyAt(i) + u'=' + type + value.toString());
+        }
+        return members;
+    }
+};
