@@ -12,6 +12,11 @@
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
 #include "database/IntegerPopupMenu.h"
+#include "devtools/DeveloperCommands.h"
+#include "devtools/DictionaryList.h"
+#include "devtools/DictionaryListWindow.h"
+#include "devtools/JSONParsingWindow.h"
+#include "devtools/SQLToolstWindow.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
 #include "dialogs/AboutWindow.h"
 #include "dialogs/FatalErrorMessageWindow.h"
@@ -318,7 +323,12 @@ void App::ApplicationAddMenuHandlers()
 {
     Menu& menu = Menu::Instance();
     menu.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); });
+    // The Debug items stay bound when their submenu is removed.
+    menu.Bind(QStringLiteral("FileDebugSQLUtilityWindow"), [this] { return FileDebugSQLUtilityWindow_Action(); });
+    menu.Bind(QStringLiteral("FileDebugCreateaTestDatabase"), [this] { return FileDebugCreateaTestDatabase_Action(); });
+    menu.Bind(QStringLiteral("FileDebugBackupDatabase"), [this] { return FileDebugBackupDatabase_Action(); });
     menu.Bind(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
+    menu.Bind(QStringLiteral("FileDebugJSONParsingWindow"), [this] { return FileDebugJSONParsingWindow_Action(); });
     menu.Bind(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
     menu.Bind(QStringLiteral("HelpSubmitaFeatureRequest"), [this] { return HelpSubmitaFeatureRequest_Action(); });
     menu.Bind(QStringLiteral("HelpSubmitaProblemReport"), [this] { return HelpSubmitaProblemReport_Action(); });
@@ -393,6 +403,30 @@ bool App::HelpUsersManual_Action()
 bool App::HelpEndUserLicenseAgreement_Action()
 {
     DoMenuHelpEndUserLicenseAgreement();
+    return true;
+}
+
+bool App::FileDebugSQLUtilityWindow_Action()
+{
+    FileDebugOpenSQLUtilityWindow();
+    return true;
+}
+
+bool App::FileDebugCreateaTestDatabase_Action()
+{
+    FileDebugCreateATestDatabase();
+    return true;
+}
+
+bool App::FileDebugBackupDatabase_Action()
+{
+    FileDebugBackupDatabase();
+    return true;
+}
+
+bool App::FileDebugJSONParsingWindow_Action()
+{
+    FileDebugOpenJSONParsingWindow();
     return true;
 }
 
@@ -777,6 +811,49 @@ void App::DoCheckforAppUpdateAuto()
 void App::DoCheckForEULAUpdateAuto()
 {
     StartCheck(CheckEULAUpdateThread, thread());
+}
+
+// ---------------------------------------------------------------- Debug commands
+
+void App::FileDebugOpenSQLUtilityWindow()
+{
+    (new SQLToolstWindow())->show();
+}
+
+void App::FileDebugOpenJSONParsingWindow()
+{
+    (new JSONParsingWindow())->show();
+}
+
+void App::FileDebugBackupDatabase()
+{
+    if (!GetAcceptCancelSheetMessage(QStringLiteral("Are you sure you want to backup the database?"),
+                                     QStringLiteral("Cancel"), QStringLiteral("Backup")))
+        return;
+    // The same verified copy that is made before a rebuild.
+    if (DatabaseHelper->CopyDatabaseFile()) ShowSheetMessage(QStringLiteral("Database backed up."));
+    else ShowSheetMessage(QStringLiteral("Error. Database not backed up."));
+}
+
+void App::FileDebugCreateATestDatabase()
+{
+    if constexpr (DeveloperCommands::CreateTestDatabaseEnabled) DeveloperCommands::CreateATestDatabase();
+}
+
+void App::ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, const QString& title,
+                         const QString& message, const QVariant& exclude)
+{
+    auto* window = new DictionaryListWindow();
+    window->setWindowTitle(title);
+    window->MessageField()->setText(message);
+    window->DictionaryListField()->set(std::move(dictionary), exclude);
+    window->show();
+}
+
+void App::ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, const QString& title,
+                         const QString& message)
+{
+    ShowDictionary(std::move(dictionary), title, message, QVariant());
 }
 
 // ---------------------------------------------------------------- system report and identifiers

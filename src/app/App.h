@@ -109,6 +109,24 @@ public:
     bool HelpWebSite_Action();
     bool HelpUsersManual_Action();
     bool HelpEndUserLicenseAgreement_Action();
+    bool FileDebugSQLUtilityWindow_Action();
+    bool FileDebugCreateaTestDatabase_Action();
+    bool FileDebugBackupDatabase_Action();
+    bool FileDebugJSONParsingWindow_Action();
+
+    // Debug commands. Each window request opens a further window.
+    void FileDebugOpenSQLUtilityWindow();
+    void FileDebugOpenJSONParsingWindow();
+    // Asks, then makes a verified copy of the database file in "Database Backups".
+    void FileDebugBackupDatabase();
+    // Does nothing unless the build switches the reset on (devtools/DeveloperCommands.h).
+    void FileDebugCreateATestDatabase();
+    // A new report window listing the dictionary, without the key that
+    // exclude names (ignoring case) when it is given; returns at once.
+    void ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, const QString& title,
+                        const QString& message, const QVariant& exclude);
+    void ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, const QString& title,
+                        const QString& message);
 
     // Help commands and the product server's version.
     void DoMenuHelpSubmitaFeatureRequest();

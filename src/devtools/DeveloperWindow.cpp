@@ -1,0 +1,70 @@
+#include "devtools/DeveloperWindow.h"
+
+#include "dialogs/AnchoredLayout.h"
+#include "dialogs/DialogWindow.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace DeveloperWindow {
+
+void SetUpFrame(QWidget* window, const QString& title, int width, int height)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    window->setWindowTitle(title);
+    window->resize(width, height);
+    window->setMinimumSize(width, height);
+    window->setMaximumSize(32000, 32000);
+}
+
+QFont CourierFont()
+{
+    QFont font(QStringLiteral("Courier"));
+    // Linux seldom has Courier itself; any fixed-width face stands in.
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QLabel* AddLabel(QWidget* window, AnchoredLayout& anchors, const QString& name, const QString& text,
+                 const QRect& place, int edges)
+{
+    auto* label = new QLabel(text, window);
+    label->setObjectName(name);
+    label->setFont(DialogWindow::DesignFont(10));
+    anchors.Add(label, place, edges);
+    return label;
+}
+
+QPlainTextEdit* AddTextArea(QWidget* window, AnchoredLayout& anchors, const QString& name, const QRect& place,
+                            int edges)
+{
+    auto* area = new QPlainTextEdit(window);
+    area->setObjectName(name);
+    area->setFont(CourierFont());
+    area->setTabChangesFocus(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    anchors.Add(area, place, edges);
+    return area;
+}
+
+QPushButton* AddButton(QWidget* window, AnchoredLayout& anchors, const QString& name, const QString& caption,
+                       const QRect& place, int edges)
+{
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(name);
+    button->setFont(DialogWindow::DesignFont(10));
+    // Neither the default nor the cancel button: Return and Escape stay with the text.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    anchors.Add(button, place, edges);
+    return button;
+}
+
+}  // namespace DeveloperWindow
