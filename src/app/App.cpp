@@ -32,6 +32,7 @@
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
 #include "server/CheckParametersUpdateThreadClass.h"
+#include "server/HTTPSocketClient.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
 #include "server/ReferenceHelperClass.h"
@@ -44,6 +45,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QAbstractSpinBox>
@@ -67,6 +69,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QUrl>
+#include <atomic>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -176,6 +179,7 @@ bool App::ApplicationStartup()
 
 void App::InitData()
 {
+    AllowChecks();
     WorkingPath = QCoreApplication::applicationDirPath();
     PathDelimiter = QDir::separator();
     LineTerminator = AppConstants::LF;
@@ -260,7 +264,11 @@ bool App::Event_UnhandledException(const std::exception& error)
         ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
     // Without the server the exception is dropped; either way the program goes on.
-    if (FamilyApplicationConstants::CheckForHost(host)) RuntimeExceptionWindow::Instance()->ShowError(error);
+    if (FamilyApplicationConstants::CheckForHost(host)) {
+        // The alert is a window: from another thread it is shown on the
+        // user-interface thread, which the throwing thread waits for.
+        RunOnUserInterfaceThread([&error] { RuntimeExceptionWindow::Instance()->ShowError(error); });
+    }
     return true;
 }
 
@@ -311,6 +319,8 @@ void App::ReleaseData()
     ConfigurationFileName.clear();
     TmpFolder.clear();
     CurrentPrinterSetup.reset();
+    // A check still waiting for the server would use what is released here.
+    StopChecks();
     NetworkHelper.reset();
     ReleaseThread(CheckAppUpdateThread);
     ReleaseThread(CheckEULAUpdateThread);
@@ -787,9 +797,13 @@ namespace {
 // One rule for the three starters: make the thread on first use, start it
 // only while it is idle. It belongs to the user-interface thread whichever
 // check made it, so it is released there.
+// Set while the program ends: no check starts any more.
+std::atomic<bool> checksStopped{false};
+
 template <class Thread>
 void StartCheck(std::unique_ptr<Thread>& thread, QThread* userInterface)
 {
+    if (checksStopped) return;
     if (!thread) {
         thread = std::make_unique<Thread>();
         thread->moveToThread(userInterface);
@@ -797,6 +811,24 @@ void StartCheck(std::unique_ptr<Thread>& thread, QThread* userInterface)
     if (thread->Finished) thread->start();
 }
 }  // namespace
+
+void App::StopChecks()
+{
+    checksStopped = true;
+    HTTPSocketClient::SetCancelled(true);
+    // A cancelled exchange ends within moments; a check that waits on the
+    // user (its version message) is let go after a while instead.
+    for (QThread* check : std::initializer_list<QThread*>{CheckParametersUpdateThread.get(), CheckAppUpdateThread.get(),
+                                                         CheckEULAUpdateThread.get()}) {
+        if (check && check != QThread::currentThread() && check->isRunning()) check->wait(QDeadlineTimer(3000));
+    }
+}
+
+void App::AllowChecks()
+{
+    HTTPSocketClient::SetCancelled(false);
+    checksStopped = false;
+}
 
 void App::DoCheckforParametersUpdateAuto()
 {

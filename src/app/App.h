@@ -142,6 +142,10 @@ public:
     void DoMenuHelpEndUserLicenseAgreement();
     // Starters of the launch-time checks: each makes its thread on first use
     // and starts it only while it is idle; a call while it runs does nothing.
+    // Ends the background checks at shut-down: no check starts any more, a
+    // waiting exchange fails, and a running check is given a moment to end.
+    void StopChecks();
+    void AllowChecks();
     void DoCheckforParametersUpdateAuto();
     void DoCheckforAppUpdateAuto();
     void DoCheckForEULAUpdateAuto();

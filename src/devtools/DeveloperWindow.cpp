@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace DeveloperWindow {
@@ -35,6 +36,8 @@ QLabel* AddLabel(QWidget* window, AnchoredLayout& anchors, const QString& name, 
 {
     auto* label = new QLabel(text, window);
     label->setObjectName(name);
+    // A caller's message is shown as typed, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(DialogWindow::DesignFont(10));
     anchors.Add(label, place, edges);
     return label;
@@ -65,6 +68,15 @@ QPushButton* AddButton(QWidget* window, AnchoredLayout& anchors, const QString& 
     button->setDefault(false);
     anchors.Add(button, place, edges);
     return button;
+}
+
+QString TypedText(const QPlainTextEdit& area)
+{
+    QString text = area.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    // What Shift+Return puts in.
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 }  // namespace DeveloperWindow

@@ -25,4 +25,7 @@ QPlainTextEdit* AddTextArea(QWidget* window, AnchoredLayout& anchors, const QStr
 QPushButton* AddButton(QWidget* window, AnchoredLayout& anchors, const QString& name, const QString& caption,
                        const QRect& place, int edges);
 
+// The text as typed: line breaks as line feeds, every other character,
+// non-breaking spaces included, as it stands.
+QString TypedText(const QPlainTextEdit& area);
 }  // namespace DeveloperWindow

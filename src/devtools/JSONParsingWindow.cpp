@@ -137,7 +137,7 @@ void JSONParsingWindow::CompactCheckBox_Action()
 void JSONParsingWindow::ParseField()
 {
     JSONHelperClass helper;
-    std::optional<RecordDictionary> parsed = helper.parse(QStringView(jsonTextArea_->toPlainText()));
+    std::optional<RecordDictionary> parsed = helper.parse(QStringView(DeveloperWindow::TypedText(*jsonTextArea_)));
     data = parsed ? std::make_shared<RecordDictionary>(std::move(*parsed)) : nullptr;
     statusField_->setText(data ? QStringLiteral("Parsing succeeded") : QStringLiteral("Parsing error"));
     helper.compact = compactCheckBox_->isChecked();

@@ -109,7 +109,7 @@ void SQLToolstWindow::HistoryListField_DoubleClick()
 void SQLToolstWindow::SQLExecute()
 {
     auto records = std::make_shared<RecordDictionary>(JSONValue::NewObject());
-    const QString statement = sqlStatementTextArea_->toPlainText().trimmed();
+    const QString statement = DeveloperWindow::TypedText(*sqlStatementTextArea_).trimmed();
 
     const std::shared_ptr<DatabaseHelperClass> helper = App::Instance().DatabaseHelper;
     if (!helper) throw std::logic_error("there is no database helper");
@@ -127,8 +127,9 @@ void SQLToolstWindow::SQLExecute()
         result += QStringLiteral("Number of records returned: ") + QString::number(rows->RecordCount()) + eol;
         int number = 1;
         for (; !rows->AtEnd(); rows->MoveNext()) {
-            RecordDictionary row = JSONValue::NewObject();
-            // A name met twice keeps the later column's value.
+            // Column names, like every name of the program, ignore letter
+            // case; a name met twice keeps the later column's value.
+            RecordDictionary row;
             for (int column = 1; column <= rows->FieldCount(); ++column)
                 row.SetValue(rows->FieldName(column), rows->IdxField(column));
             records->SetValue(QStringLiteral("Record Number: ") + QString::number(number), JSONValue::FromObject(row));

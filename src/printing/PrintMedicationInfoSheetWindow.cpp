@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <limits>
 
 PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow()
 {
@@ -12,6 +13,9 @@ PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow()
     nameField_ = AddField(QStringLiteral("NameField"), QRect(106, 66, 264, 18));
     message12_ = AddLabel(QStringLiteral("Message12"), QStringLiteral("ID:"), QRect(20, 90, 87, 20));
     idField_ = AddField(QStringLiteral("IDField"), QRect(106, 90, 264, 18));
+    // Name and ID take any length.
+    nameField_->setMaxLength(std::numeric_limits<int>::max());
+    idField_->setMaxLength(std::numeric_limits<int>::max());
     message11_ = AddLabel(QStringLiteral("Message11"), QStringLiteral("Info:"), QRect(20, 114, 87, 20));
     infoField_ = AddField(QStringLiteral("InfoField"), QRect(106, 114, 264, 54));
     infoField_->setMaxLength(InfoLimit);

@@ -25,6 +25,8 @@ QPrinter& SharedSetup()
 QImage Enlarged(const QImage& picture, int factor)
 {
     QImage enlarged(picture.width() * factor, picture.height() * factor, QImage::Format_RGB32);
+    // Some 250 MB: without the memory for it there is nothing to print.
+    if (enlarged.isNull()) return enlarged;
     const std::size_t rowBytes = std::size_t(enlarged.width()) * sizeof(QRgb);
     for (int y = 0; y < picture.height(); ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
@@ -56,6 +58,7 @@ void PrintWindow(MainWindow& window)
         content.render(&surface, QPoint(0, 0));
     }
     const QImage enlarged = Enlarged(picture, EnlargementFactor);
+    if (enlarged.isNull()) return;
 
     QPrinter& setup = SharedSetup();
     // Qt keeps one resolution for both directions.

@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -35,7 +36,23 @@ std::optional<qsizetype> ContentLength(const QByteArray& answer, qsizetype bodyS
     return std::nullopt;
 }
 
+std::atomic<bool>& CancelFlag()
+{
+    static std::atomic<bool> cancelled{false};
+    return cancelled;
+}
+
 }  // namespace
+
+void HTTPSocketClient::SetCancelled(bool cancelled)
+{
+    CancelFlag() = cancelled;
+}
+
+bool HTTPSocketClient::Cancelled()
+{
+    return CancelFlag();
+}
 
 QByteArray HTTPSocketClient::Request(const QString& target, const QByteArray& body)
 {
@@ -66,7 +83,8 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
 {
     QString host;
     quint16 port = 0;
-    if (timeoutSeconds <= 0 || answerFile.isEmpty() || !SplitTarget(target, defaultPort, host, port)) return false;
+    if (Cancelled() || timeoutSeconds <= 0 || answerFile.isEmpty() || !SplitTarget(target, defaultPort, host, port))
+        return false;
 
     QTcpSocket socket;
     QEventLoop loop;
@@ -111,6 +129,11 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
         if (error != QAbstractSocket::RemoteHostClosedError) finish(Outcome::Failed);
     });
     QObject::connect(&timer, &QTimer::timeout, [&] { finish(Outcome::Failed); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (Cancelled()) finish(Outcome::Failed);
+    });
+    watch.start(50);
 
     // A time-out in milliseconds must fit the timer's int.
     timer.start(int(std::min<qint64>(qint64(timeoutSeconds) * 1000, std::numeric_limits<int>::max())));

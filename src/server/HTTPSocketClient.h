@@ -12,6 +12,11 @@ public:
     // The most an answer may hold, headers included.
     static constexpr qsizetype MaximumAnswerBytes = 16 * 1024 * 1024;
 
+    // While set, every exchange fails at once, and one that waits fails
+    // within a twentieth of a second: the program is ending.
+    static void SetCancelled(bool cancelled);
+    static bool Cancelled();
+
     // Posts the body to "/" of the target ("host:port"; a port part that is
     // not a number gives defaultPort) and writes the answer's body, after
     // its header block, into answerFile. The status is not read. False on a

@@ -7,9 +7,12 @@
 #include "records/JSONValue.h"
 #include "server/HTTPSocketClient.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <mutex>
 #include <stdexcept>
 
@@ -57,7 +60,17 @@ std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
     const QString& command, const std::optional<RecordDictionary>& parameters, bool identity)
 {
     if (exchanging) return std::nullopt;
-    std::lock_guard<std::mutex> lock(ExchangeMutex());
+    std::unique_lock<std::mutex> lock(ExchangeMutex(), std::defer_lock);
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        // A background check holds the turn: the window keeps painting and
+        // showing that check's messages, but takes no input, while it waits.
+        while (!lock.try_lock()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+            QThread::msleep(5);
+        }
+    } else {
+        lock.lock();
+    }
     exchanging = true;
     struct Done {
         ~Done() { exchanging = false; }

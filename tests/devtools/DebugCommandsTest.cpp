@@ -175,6 +175,12 @@ TEST_F(DebugCommandsTest, ShowDictionaryOpensAReportWindowPerCall)
     record->SetValue("Nested", JSONValue::FromObject(nested));
 
     app().ShowDictionary(record, QStringLiteral("Current Drug"), QStringLiteral("As loaded"));
+    app().ShowDictionary(record, QStringLiteral("Markup"), QStringLiteral("<b>bold</b>"));
+    for (DictionaryListWindow* window : OpenWindows<DictionaryListWindow>()) {
+        if (window->windowTitle() != u"Markup") continue;
+        EXPECT_EQ(window->MessageField()->textFormat(), Qt::PlainText) << "shown as typed";
+        delete window;
+    }
     app().ShowDictionary(record, QString(), QString(), QStringLiteral("drugid"));
     app().ShowDictionary(std::make_shared<RecordDictionary>(), QStringLiteral("Empty"), QString(), 3);
     QList<DictionaryListWindow*> windows = OpenWindows<DictionaryListWindow>();

@@ -2,6 +2,7 @@
 #include "app/Menu.h"
 #include "devtools/DictionaryList.h"
 #include "devtools/DictionaryRows.h"
+#include "devtools/DeveloperWindow.h"
 #include "devtools/JSONParsingWindow.h"
 #include "support/AppFixture.h"
 
@@ -29,7 +30,7 @@ protected:
         return nullptr;
     }
     static QString Status(JSONParsingWindow& w) { return w.StatusField()->text(); }
-    static QString WrittenOut(JSONParsingWindow& w) { return w.JSONBeautifyTextArea()->toPlainText(); }
+    static QString WrittenOut(JSONParsingWindow& w) { return DeveloperWindow::TypedText(*w.JSONBeautifyTextArea()); }
 };
 
 TEST_F(JSONParsingWindowTest, OpensWithTheSampleParsedWrittenOutAndListed)
@@ -83,6 +84,8 @@ TEST_F(JSONParsingWindowTest, EveryChangeOfTheTextParsesItWhole)
         {"\t\r\n {\"a\":1} and whatever follows", "Parsing succeeded", "{\n  \"a\":1\n}", {"a = 1"}},
         // Read as an infinity, which JSON cannot write out; the list still shows it.
         {R"({"big":1e400})", "Parsing succeeded", "", {"big = INF"}},
+        // A non-breaking space is a character of the text, not a blank.
+        {"{\"n\":\"a\u00a0b\"}", "Parsing succeeded", "{\n  \"n\":\"a\u00a0b\"\n}", {"n = a\u00a0b"}},
     };
     JSONParsingWindow* w = Open();
     ASSERT_NE(w, nullptr);

@@ -82,9 +82,9 @@ TEST_F(SQLToolstWindowTest, ASelectShowsItsRowsAsNumberedRecords)
     EXPECT_EQ(data.topLevelItemCount(), 7);
     EXPECT_EQ(data.topLevelItem(6)->text(0), u"Record Number: 7");
 
-    // A name met twice in a row keeps the later column; names match exactly.
+    // A name met twice in a row, in any letter case, keeps the later column.
     Run(*w, QStringLiteral("select 1 as a, 2 as a, 3 as A, x'41' as b"));
-    EXPECT_EQ(RowsOf(data, OpenRow(data, {"Record Number: 1"})), (QStringList{"a = 2", "A = 3", "b = A"}));
+    EXPECT_EQ(RowsOf(data, OpenRow(data, {"Record Number: 1"})), (QStringList{"a = 3", "b = A"}));
 
     Run(*w, QStringLiteral("select * from Drugs where 0"));
     EXPECT_EQ(Line(*w, 5), u"Number of records returned: 0");

@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -230,6 +231,27 @@ TEST_F(LaunchChainTest, AStarterLeavesARunningCheckAloneAndRunsTheSameThreadAgai
     EXPECT_EQ(app().CheckEULAUpdateThread.get(), thread);
     ASSERT_TRUE(WaitFor(thread));
     EXPECT_EQ(server.RequestCount(), 2);
+}
+
+// At shut-down a check waiting for a server that does not answer must not
+// outlive what it uses: its exchange fails at once and nothing starts after it.
+TEST_F(LaunchChainTest, StoppingTheChecksEndsAWaitingExchangeAndStartsNothingMore)
+{
+    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
+    server.Then(LoopbackHTTPServer::Silent());
+    app().DoCheckforAppUpdateAuto();
+    QThread* const thread = app().CheckAppUpdateThread.get();
+    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    QElapsedTimer stopping;
+    stopping.start();
+    app().StopChecks();
+    EXPECT_TRUE(thread->isFinished());
+    EXPECT_LT(stopping.elapsed(), 3000) << "well before the 30 s time-out";
+    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr) << "no agreement check after the stop";
+    app().DoCheckforParametersUpdateAuto();
+    EXPECT_EQ(app().CheckParametersUpdateThread, nullptr);
+    EXPECT_EQ(server.RequestCount(), 1);
+    app().AllowChecks();
 }
 
 class LaunchStartupTest : public LaunchChainTest {

@@ -114,7 +114,10 @@ TEST_F(RuntimeExceptionWindowTest, TheReportNamesTheExceptionClassAndTheHeapInUs
     ASSERT_EQ(lines.size(), 9) << lines.join(u'|').toStdString();
     EXPECT_EQ(lines.mid(0, 5), QStringList({"EXCEPTION", "CrashTest::PumpFault", "", "APPLICATION INFO", lines[4]}));
     ASSERT_TRUE(lines[4].startsWith(u"Memory: ") && lines[4].endsWith(u" used in heap1")) << lines[4].toStdString();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps its own heap, of which the C library knows nothing.
     EXPECT_GT(lines[4].section(u' ', 1, 1).toLongLong(), 0) << "the heap's own count";
+#endif
     // C++ exceptions carry no call stack and the runtime keeps no object table.
     EXPECT_EQ(lines.mid(5), QStringList({"Stack: ", "Object Count: not available", "", ""}));
 
