@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +22,15 @@ MainWindow* FullWindow()
     for (int row = 0; row < 8; ++row) {
         PopupMenu* popup = window->DrugPopupMenu(row);
         popup->SetListIndex(popup->findText(QString::fromLatin1(drugs[row])));
+    }
+    // The first pump with a bolus device, so both refill intervals are computed.
+    PopupMenu* pumps = window->PumpPopupMenu();
+    for (int i = 0; i < pumps->count() && !window->PTMGroupBox()->isEnabled(); ++i) pumps->SetListIndex(i);
+    bool full = window->PTMGroupBox()->isEnabled();
+    for (int row = 0; row < 8; ++row) full = full && window->RowHasDrug(row);
+    if (!full) {
+        std::fprintf(stderr, "The seeded library lacks eight drugs or a pump with a bolus device.\n");
+        std::exit(1);
     }
     return window;
 }
