@@ -129,6 +129,72 @@ TEST_F(DrugLibraryWindowTest, WindowDesign)
         EXPECT_FALSE(button->autoDefault() || button->isDefault()) << "Return presses no button";
 }
 
+TEST_F(DrugLibraryWindowTest, TheLabelAccessorsReachTheLabelsOfTheirNames)
+{
+    ManageDrugsWindow* w = Open();
+    const std::pair<QLabel*, const char*> labels[] = {
+        {w->Label28(), "Label28"}, {w->Label29(), "Label29"}, {w->Label31(), "Label31"},
+        {w->Label32(), "Label32"}, {w->Label27(), "Label27"}, {w->Label34(), "Label34"},
+    };
+    for (const auto& [label, name] : labels) {
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->objectName(), QLatin1String(name));
+        EXPECT_EQ(label->parentWidget(), w->GroupBox4()) << name;
+    }
+    EXPECT_EQ(w->Label31()->text(), u"Commercially Available (mg/ml)");
+    EXPECT_EQ(w->Label34()->text(), u"Info");
+}
+
+TEST_F(DrugLibraryWindowTest, TheNamedHandlersHandOnToTheForm)
+{
+    ManageDrugsWindow* w = Open();
+    const std::pair<void (ManageDrugsWindow::*)(), const char*> textChanges[] = {
+        {&ManageDrugsWindow::MaximumDose_TextChange, "MaximumDose"},
+        {&ManageDrugsWindow::Name_TextChange, "Name"},
+        {&ManageDrugsWindow::CommerciallyAvailable_TextChange, "CommerciallyAvailable"},
+        {&ManageDrugsWindow::StartingDose_TextChange, "StartingDose"},
+        {&ManageDrugsWindow::MaximumConcentration_TextChange, "MaximumConcentration"},
+        {&ManageDrugsWindow::Info_TextChange, "Info"},
+        {&ManageDrugsWindow::DrugID_TextChange, "DrugID"},
+    };
+    Edit(w, QStringLiteral("Morphine"));
+    for (const auto& [handler, field] : textChanges) {
+        w->ActionPushButton()->setEnabled(false);
+        (w->*handler)();
+        EXPECT_TRUE(w->ActionPushButton()->isEnabled()) << field << ": a change can be saved";
+    }
+    // The edited field's own change reaches its handler too.
+    w->ActionPushButton()->setEnabled(false);
+    w->DrugID()->setText(QStringLiteral("changed"));
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+    Click(w->CancelPushButton());
+
+    // The list's change handler shows the selected row, however it was selected.
+    const int row = RowNamed(w->DrugsListbox(), QStringLiteral("Fentanyl"));
+    {
+        const QSignalBlocker quiet(w->DrugsListbox());
+        w->DrugsListbox()->SetListIndex(row);
+    }
+    EXPECT_EQ(w->Name()->text(), u"Morphine");
+    w->DrugsListbox_Change();
+    EXPECT_EQ(w->Name()->text(), u"Fentanyl");
+    EXPECT_EQ(w->SelectedDrugID, DrugColumn(QStringLiteral("Fentanyl"), QStringLiteral("DrugID")).toString());
+
+    // The buttons' Open handlers and the resize handler do nothing.
+    const QRect name = w->Name()->geometry();
+    for (auto handler : {&ManageDrugsWindow::CancelPushButton_Open, &ManageDrugsWindow::ActionPushButton_Open,
+                         &ManageDrugsWindow::DonePushButton_Open, &ManageDrugsWindow::NewPushButton_Open,
+                         &ManageDrugsWindow::DeletePushButton_Open, &ManageDrugsWindow::Event_Resized})
+        (w->*handler)();
+    EXPECT_EQ(w->Name()->text(), u"Fentanyl");
+    EXPECT_EQ(w->Name()->geometry(), name);
+    EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+    EXPECT_TRUE(w->DeletePushButton()->isEnabled());
+    EXPECT_FALSE(w->CancelPushButton()->isEnabled());
+    EXPECT_FALSE(w->anythingChanged);
+}
+
 TEST_F(DrugLibraryWindowTest, ControlsKeepTheirDistanceToTheEdgesTheyAreLockedTo)
 {
     ManageDrugsWindow* w = Open();
