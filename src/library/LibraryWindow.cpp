@@ -70,7 +70,6 @@ LibraryWindow::LibraryWindow(LibraryDefinition definition)
     setMinimumSize(definition_.Size);
     setMaximumSize(32000, 32000);
     CreateControls();
-    Event_Open();
 }
 
 ListBox* LibraryWindow::List() const
@@ -127,7 +126,6 @@ QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* paren
         edit->setText(design.Text);
         edit->setReadOnly(true);
         if (!design.Mask.isEmpty()) FieldMask::Apply(edit, design.Mask);
-        connect(edit, &QLineEdit::textChanged, this, [this] { DoDataChanged(); });
         return edit;
     };
 
@@ -138,12 +136,26 @@ QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* paren
         // Neither Return nor Escape presses a button of these windows.
         button->setAutoDefault(false);
         button->setDefault(false);
-        void (LibraryWindow::*action)() = nullptr;
-        if (design.Name == u"CancelPushButton") action = &LibraryWindow::CancelPushButton_Action;
-        else if (design.Name == u"ActionPushButton") action = &LibraryWindow::ActionPushButton_Action;
-        else if (design.Name == u"DonePushButton") action = &LibraryWindow::DonePushButton_Action;
-        else if (design.Name == u"NewPushButton") action = &LibraryWindow::NewPushButton_Action;
-        else if (design.Name == u"DeletePushButton") action = &LibraryWindow::DeletePushButton_Action;
+        using Handler = void (LibraryWindow::*)();
+        Handler open = nullptr;
+        Handler action = nullptr;
+        if (design.Name == u"CancelPushButton") {
+            open = &LibraryWindow::CancelPushButton_Open;
+            action = &LibraryWindow::CancelPushButton_Action;
+        } else if (design.Name == u"ActionPushButton") {
+            open = &LibraryWindow::ActionPushButton_Open;
+            action = &LibraryWindow::ActionPushButton_Action;
+        } else if (design.Name == u"DonePushButton") {
+            open = &LibraryWindow::DonePushButton_Open;
+            action = &LibraryWindow::DonePushButton_Action;
+        } else if (design.Name == u"NewPushButton") {
+            open = &LibraryWindow::NewPushButton_Open;
+            action = &LibraryWindow::NewPushButton_Action;
+        } else if (design.Name == u"DeletePushButton") {
+            open = &LibraryWindow::DeletePushButton_Open;
+            action = &LibraryWindow::DeletePushButton_Action;
+        }
+        if (open) (this->*open)();
         if (action) connect(button, &QPushButton::clicked, this, action);
         return button;
     }
@@ -155,7 +167,6 @@ QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* paren
     case LibraryControl::List: {
         auto* list = new ListBox(parent);
         list->setFont(font);
-        connect(list, &ListBox::Change, this, &LibraryWindow::DoSelectedRecordChanged);
         return list;
     }
     case LibraryControl::TextField:
@@ -174,7 +185,6 @@ QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* paren
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setPlainText(design.Text);
         area->setReadOnly(true);
-        connect(area, &QTextEdit::textChanged, this, [this] { DoDataChanged(); });
         return area;
     }
     case LibraryControl::Label: {
@@ -191,8 +201,6 @@ QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* paren
     case LibraryControl::CheckBox: {
         auto* box = new QCheckBox(design.Text, parent);
         box->setFont(font);
-        // A click by the user, never a change by the program.
-        connect(box, &QCheckBox::clicked, this, [this] { DoDataChanged(); });
         return box;
     }
     }
@@ -203,6 +211,7 @@ void LibraryWindow::resizeEvent(QResizeEvent* event)
 {
     DialogWindow::resizeEvent(event);
     anchors_.Apply(size());
+    Event_Resized();
 }
 
 void LibraryWindow::closeEvent(QCloseEvent* event)

@@ -101,15 +101,31 @@ public:
     void DoDeleteRecord(bool quiet);
     bool DatabaseDeleteRecord(const QString& id);
 
-    // Button handlers.
+    // Handlers of the controls both windows have. A button's Open handler
+    // runs once, when the button is made.
+    void CancelPushButton_Open() {}
     void CancelPushButton_Action() { DoCancelEdit(); }
+    void ActionPushButton_Open() {}
     void ActionPushButton_Action() { PerformAction(); }
+    void Name_TextChange() { DoDataChanged(); }
+    void Info_TextChange() { DoDataChanged(); }
+    void DonePushButton_Open() {}
     void DonePushButton_Action();
+    void NewPushButton_Open() {}
     void NewPushButton_Action() { DoNewRecord(); }
+    void DeletePushButton_Open() {}
     void DeletePushButton_Action() { DoDeleteRecord(false); }
+    // The locks alone move and stretch the controls.
+    void Event_Resized() {}
 
 protected:
+    // Makes the window and its controls and attaches the buttons' handlers.
+    // The window's own class attaches the handlers of its list, fields and
+    // check boxes, then runs Event_Open.
     explicit LibraryWindow(LibraryDefinition definition);
+
+    // Reads the records and lists them.
+    void Event_Open();
 
     // Every record of the table by its identifier, in the order read.
     std::shared_ptr<RecordsByID> records_;
@@ -132,7 +148,6 @@ protected:
 private:
     void CreateControls();
     QWidget* MakeControl(const LibraryControl& design, QWidget* parent);
-    void Event_Open();
     bool IsPlaceholder(const QString& name) const;
     bool CaptionIs(const QString& caption) const;
     // Deletes one record; true when it is gone from the table and the list.

@@ -2,7 +2,7 @@
 
 #include "calculator/MainWindow.h"
 #include "database/DoubleTextField.h"
-
+#include "library/ListBox.h"
 
 namespace {
 
@@ -66,6 +66,16 @@ LibraryDefinition Drugs()
 
 ManageDrugsWindow::ManageDrugsWindow() : LibraryWindow(Drugs())
 {
+    connect(DrugsListbox(), &ListBox::Change, this, &ManageDrugsWindow::DrugsListbox_Change);
+    connect(MaximumDose(), &QLineEdit::textChanged, this, &ManageDrugsWindow::MaximumDose_TextChange);
+    connect(Name(), &QLineEdit::textChanged, this, &ManageDrugsWindow::Name_TextChange);
+    connect(CommerciallyAvailable(), &QLineEdit::textChanged, this, &ManageDrugsWindow::CommerciallyAvailable_TextChange);
+    connect(StartingDose(), &QLineEdit::textChanged, this, &ManageDrugsWindow::StartingDose_TextChange);
+    connect(MaximumConcentration(), &QLineEdit::textChanged, this, &ManageDrugsWindow::MaximumConcentration_TextChange);
+    connect(Info(), &QTextEdit::textChanged, this, &ManageDrugsWindow::Info_TextChange);
+    connect(DrugID(), &QLineEdit::textChanged, this, &ManageDrugsWindow::DrugID_TextChange);
+    // Every handler is in place before the records are read and listed.
+    Event_Open();
     show();
 }
 

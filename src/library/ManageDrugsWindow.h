@@ -23,6 +23,20 @@ public:
     DoubleTextField* StartingDose() const;
     DoubleTextField* MaximumConcentration() const;
     QLineEdit* DrugID() const { return Find<QLineEdit>("DrugID"); }
+    QLabel* Label28() const { return Label(QStringLiteral("Label28")); }
+    QLabel* Label29() const { return Label(QStringLiteral("Label29")); }
+    QLabel* Label31() const { return Label(QStringLiteral("Label31")); }
+    QLabel* Label32() const { return Label(QStringLiteral("Label32")); }
+    QLabel* Label27() const { return Label(QStringLiteral("Label27")); }
+    QLabel* Label34() const { return Label(QStringLiteral("Label34")); }
+
+    // Handlers of the list and the fields of this window.
+    void DrugsListbox_Change() { DoSelectedDrugChanged(); }
+    void MaximumDose_TextChange() { DoDataChanged(); }
+    void CommerciallyAvailable_TextChange() { DoDataChanged(); }
+    void StartingDose_TextChange() { DoDataChanged(); }
+    void MaximumConcentration_TextChange() { DoDataChanged(); }
+    void DrugID_TextChange() { DoDataChanged(); }
 
     void DoSelectedDrugChanged() { DoSelectedRecordChanged(); }
     void DoEditDrug() { DoEditRecord(); }

@@ -3,6 +3,7 @@
 #include "calculator/MainWindow.h"
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
+#include "library/ListBox.h"
 
 #include <QCheckBox>
 
@@ -73,6 +74,21 @@ LibraryDefinition Pumps()
 
 ManagePumpsWindow::ManagePumpsWindow() : LibraryWindow(Pumps())
 {
+    connect(PumpsListbox(), &ListBox::Change, this, &ManagePumpsWindow::PumpsListbox_Change);
+    connect(Model(), &QLineEdit::textChanged, this, &ManagePumpsWindow::Model_TextChange);
+    connect(Name(), &QLineEdit::textChanged, this, &ManagePumpsWindow::Name_TextChange);
+    connect(ReservoirVolume(), &QLineEdit::textChanged, this, &ManagePumpsWindow::ReservoirVolume_TextChange);
+    connect(Version(), &QLineEdit::textChanged, this, &ManagePumpsWindow::Version_TextChange);
+    connect(InfusionRate(), &QLineEdit::textChanged, this, &ManagePumpsWindow::InfusionRate_TextChange);
+    connect(Lifespan(), &QLineEdit::textChanged, this, &ManagePumpsWindow::Lifespan_TextChange);
+    connect(Info(), &QTextEdit::textChanged, this, &ManagePumpsWindow::Info_TextChange);
+    connect(Manufacturer(), &QLineEdit::textChanged, this, &ManagePumpsWindow::Manufacturer_TextChange);
+    // A click by the user, never a change by the program.
+    connect(HasPTM(), &QCheckBox::clicked, this, &ManagePumpsWindow::HasPTM_Action);
+    connect(DefaultPump(), &QCheckBox::clicked, this, &ManagePumpsWindow::DefaultPump_Action);
+    connect(PumpID(), &QLineEdit::textChanged, this, &ManagePumpsWindow::PumpID_TextChange);
+    // Every handler is in place before the records are read and listed.
+    Event_Open();
     show();
 }
 

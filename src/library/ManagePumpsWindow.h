@@ -29,6 +29,27 @@ public:
     QCheckBox* HasPTM() const;
     QCheckBox* DefaultPump() const;
     QLineEdit* PumpID() const { return Find<QLineEdit>("PumpID"); }
+    QLabel* Label28() const { return Label(QStringLiteral("Label28")); }
+    QLabel* Label29() const { return Label(QStringLiteral("Label29")); }
+    QLabel* Label31() const { return Label(QStringLiteral("Label31")); }
+    QLabel* Label32() const { return Label(QStringLiteral("Label32")); }
+    QLabel* Label33() const { return Label(QStringLiteral("Label33")); }
+    QLabel* Label27() const { return Label(QStringLiteral("Label27")); }
+    QLabel* Label34() const { return Label(QStringLiteral("Label34")); }
+    QLabel* Label30() const { return Label(QStringLiteral("Label30")); }
+    QLabel* Label37() const { return Label(QStringLiteral("Label37")); }
+
+    // Handlers of the list, the fields and the check boxes of this window.
+    void PumpsListbox_Change() { DoSelectedPumpChanged(); }
+    void Model_TextChange() { DoDataChanged(); }
+    void ReservoirVolume_TextChange() { DoDataChanged(); }
+    void Version_TextChange() { DoDataChanged(); }
+    void InfusionRate_TextChange() { DoDataChanged(); }
+    void Lifespan_TextChange() { DoDataChanged(); }
+    void Manufacturer_TextChange() { DoDataChanged(); }
+    void HasPTM_Action() { DoDataChanged(); }
+    void DefaultPump_Action() { DoDataChanged(); }
+    void PumpID_TextChange() { DoDataChanged(); }
 
     void DoSelectedPumpChanged() { DoSelectedRecordChanged(); }
     void DoEditPump() { DoEditRecord(); }

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -282,6 +285,40 @@ TEST_F(DatabaseLifecycleTest, AFileLockedByAnotherProgramIsNotTakenForOutOfDate)
     EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
     EXPECT_EQ(ReadFile(DatabaseFile()), before);
     EXPECT_TRUE(Backups().isEmpty());
+}
+
+TEST_F(DatabaseLifecycleTest, ALockReleasedWithinTheBusyTimeoutIsWaitedFor)
+{
+    OpenFresh();
+    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+    ASSERT_EQ(db().BusyTimeoutMilliseconds, 5000) << "the default wait";
+    const QByteArray before = ReadFile(DatabaseFile());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabaseFile().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Set before the lock goes: an open that needed the file cannot end
+    // before it, however slow the machine.
+    std::atomic<bool> releasing = false;
+    int released = SQLITE_ERROR;
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        releasing = true;
+        released = sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+
+    db().OpenDatabase();
+    const bool openedAfterTheRelease = releasing;
+    holder.join();
+
+    EXPECT_EQ(released, SQLITE_OK);
+    EXPECT_TRUE(openedAfterTheRelease) << "the open went through the other program's lock";
+    ASSERT_TRUE(db().MainDatabase && db().MainDatabase->IsConnected());
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    EXPECT_TRUE(Backups().isEmpty()) << "a busy file is not out of date";
+    EXPECT_EQ(ReadFile(DatabaseFile()), before);
+    EXPECT_EQ(db().GetRecordCount(QStringLiteral("Drugs")), 7);
 }
 
 TEST_F(DatabaseLifecycleTest, AFileThatCannotBeCreatedEndsTheProgram)

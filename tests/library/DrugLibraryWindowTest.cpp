@@ -9,12 +9,17 @@
 
 #include <QLabel>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
 const QString PlaceholderMessage = QStringLiteral("The drug name <New Drug> is not allowed.  Please enter a new name.");
 const QString NotUniqueMessage = QStringLiteral("The drug name is not unique or not allowed.  Please enter a new name.");
 const QString ChangedQuestion = QStringLiteral("Data in this window was changed.  Close window anyway?");
+
+// Another program, or a statement of this one, may remove a row while the
+// window still lists it.
+enum class Behind { OtherConnection, ThisConnection };
 
 class DrugLibraryWindowTest : public LibraryFixture {
 protected:
@@ -36,6 +41,28 @@ protected:
         ASSERT_EQ(w->Name()->text(), name);
         Click(w->ActionPushButton());
         ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
+    }
+    // Deletes the drug's row without the window knowing.
+    void DeleteDrugBehind(Behind how, const QString& id)
+    {
+        const QString statement = QStringLiteral("DELETE FROM Drugs WHERE DrugID = ?");
+        if (how == Behind::ThisConnection) {
+            db().SQLExecute(statement, {id});
+            ASSERT_FALSE(db().GetDatabaseError());
+            db().TransactionCommit();
+            ASSERT_FALSE(db().GetDatabaseError());
+            return;
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(db().DatabaseFilePath().toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_stmt* delete_ = nullptr;
+        const QByteArray sql = statement.toUtf8(), key = id.toUtf8();
+        EXPECT_EQ(sqlite3_prepare_v2(other, sql.constData(), -1, &delete_, nullptr), SQLITE_OK);
+        sqlite3_bind_text(delete_, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(delete_), SQLITE_DONE) << sqlite3_errmsg(other);
+        EXPECT_EQ(sqlite3_changes(other), 1);
+        sqlite3_finalize(delete_);
+        sqlite3_close(other);
     }
     QVariant DrugColumn(const QString& name, const QString& column)
     {
@@ -100,6 +127,72 @@ TEST_F(DrugLibraryWindowTest, WindowDesign)
     for (QPushButton* button : {w->CancelPushButton(), w->ActionPushButton(), w->DonePushButton(),
                                 w->NewPushButton(), w->DeletePushButton()})
         EXPECT_FALSE(button->autoDefault() || button->isDefault()) << "Return presses no button";
+}
+
+TEST_F(DrugLibraryWindowTest, TheLabelAccessorsReachTheLabelsOfTheirNames)
+{
+    ManageDrugsWindow* w = Open();
+    const std::pair<QLabel*, const char*> labels[] = {
+        {w->Label28(), "Label28"}, {w->Label29(), "Label29"}, {w->Label31(), "Label31"},
+        {w->Label32(), "Label32"}, {w->Label27(), "Label27"}, {w->Label34(), "Label34"},
+    };
+    for (const auto& [label, name] : labels) {
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->objectName(), QLatin1String(name));
+        EXPECT_EQ(label->parentWidget(), w->GroupBox4()) << name;
+    }
+    EXPECT_EQ(w->Label31()->text(), u"Commercially Available (mg/ml)");
+    EXPECT_EQ(w->Label34()->text(), u"Info");
+}
+
+TEST_F(DrugLibraryWindowTest, TheNamedHandlersHandOnToTheForm)
+{
+    ManageDrugsWindow* w = Open();
+    const std::pair<void (ManageDrugsWindow::*)(), const char*> textChanges[] = {
+        {&ManageDrugsWindow::MaximumDose_TextChange, "MaximumDose"},
+        {&ManageDrugsWindow::Name_TextChange, "Name"},
+        {&ManageDrugsWindow::CommerciallyAvailable_TextChange, "CommerciallyAvailable"},
+        {&ManageDrugsWindow::StartingDose_TextChange, "StartingDose"},
+        {&ManageDrugsWindow::MaximumConcentration_TextChange, "MaximumConcentration"},
+        {&ManageDrugsWindow::Info_TextChange, "Info"},
+        {&ManageDrugsWindow::DrugID_TextChange, "DrugID"},
+    };
+    Edit(w, QStringLiteral("Morphine"));
+    for (const auto& [handler, field] : textChanges) {
+        w->ActionPushButton()->setEnabled(false);
+        (w->*handler)();
+        EXPECT_TRUE(w->ActionPushButton()->isEnabled()) << field << ": a change can be saved";
+    }
+    // The edited field's own change reaches its handler too.
+    w->ActionPushButton()->setEnabled(false);
+    w->DrugID()->setText(QStringLiteral("changed"));
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+    Click(w->CancelPushButton());
+
+    // The list's change handler shows the selected row, however it was selected.
+    const int row = RowNamed(w->DrugsListbox(), QStringLiteral("Fentanyl"));
+    {
+        const QSignalBlocker quiet(w->DrugsListbox());
+        w->DrugsListbox()->SetListIndex(row);
+    }
+    EXPECT_EQ(w->Name()->text(), u"Morphine");
+    w->DrugsListbox_Change();
+    EXPECT_EQ(w->Name()->text(), u"Fentanyl");
+    EXPECT_EQ(w->SelectedDrugID, DrugColumn(QStringLiteral("Fentanyl"), QStringLiteral("DrugID")).toString());
+
+    // The buttons' Open handlers and the resize handler do nothing.
+    const QRect name = w->Name()->geometry();
+    for (auto handler : {&ManageDrugsWindow::CancelPushButton_Open, &ManageDrugsWindow::ActionPushButton_Open,
+                         &ManageDrugsWindow::DonePushButton_Open, &ManageDrugsWindow::NewPushButton_Open,
+                         &ManageDrugsWindow::DeletePushButton_Open, &ManageDrugsWindow::Event_Resized})
+        (w->*handler)();
+    EXPECT_EQ(w->Name()->text(), u"Fentanyl");
+    EXPECT_EQ(w->Name()->geometry(), name);
+    EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+    EXPECT_TRUE(w->DeletePushButton()->isEnabled());
+    EXPECT_FALSE(w->CancelPushButton()->isEnabled());
+    EXPECT_FALSE(w->anythingChanged);
 }
 
 TEST_F(DrugLibraryWindowTest, ControlsKeepTheirDistanceToTheEdgesTheyAreLockedTo)
@@ -609,6 +702,128 @@ TEST_F(DrugLibraryWindowTest, AFailedDeletionKeepsTheRecordListedAndSelected)
         EXPECT_FALSE(w->anythingChanged);
     });
     EXPECT_EQ(DrugCount(QStringLiteral("Morphine")), 1);
+}
+
+const char* BehindName(Behind how)
+{
+    return how == Behind::OtherConnection ? "another connection" : "this connection";
+}
+
+struct DiscardCase {
+    Behind How;
+    bool WithDone;  // false: Cancel
+};
+
+TEST_F(DrugLibraryWindowTest, DiscardingANewRecordAlreadyGoneFromTheTableSucceeds)
+{
+    const DiscardCase cases[] = {
+        {Behind::OtherConnection, false},
+        {Behind::ThisConnection, false},
+        {Behind::OtherConnection, true},
+        {Behind::ThisConnection, true},
+    };
+    for (const DiscardCase& c : cases) {
+        SCOPED_TRACE(std::string(BehindName(c.How)) + (c.WithDone ? ", Done" : ", Cancel"));
+        responder->ThenPress(QStringLiteral("OK"));
+        const int seen = int(responder->SeenMessages().size());
+        RunInEventLoop([&] {
+            ManageDrugsWindow* w = Open();
+            Click(w->NewPushButton());
+            const QString id = w->UnfinishedRecordID;
+            ASSERT_FALSE(id.isEmpty());
+            DeleteDrugBehind(c.How, id);
+            ASSERT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);
+
+            Click(c.WithDone ? w->DonePushButton() : w->CancelPushButton());
+            if (c.WithDone) {
+                EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr) << "Done closes";
+                return;
+            }
+            EXPECT_EQ(ManageDrugsWindow::Existing(), w);
+            EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+            EXPECT_TRUE(w->UnfinishedRecordID.isEmpty());
+            EXPECT_NE(w->SavedDrugName, u"<New Drug>");
+            EXPECT_EQ(RowNamed(w->DrugsListbox(), QStringLiteral("<New Drug>")), -1);
+            EXPECT_EQ(w->DrugsListbox()->ListCount(), 7);
+            EXPECT_EQ(w->DrugsListbox()->ListIndex(), -1);
+            EXPECT_EQ(w->SelectedDrugID, QString());
+            EXPECT_EQ(w->Name()->text(), QString());
+            EXPECT_TRUE(w->DrugsListbox()->isEnabled());
+            EXPECT_TRUE(w->NewPushButton()->isEnabled());
+            EXPECT_FALSE(w->CancelPushButton()->isEnabled());
+            EXPECT_FALSE(w->DeletePushButton()->isEnabled());
+
+            // The window goes on working with the records that are left.
+            ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), QStringLiteral("Clonidine")));
+            EXPECT_EQ(w->Name()->text(), u"Clonidine");
+            EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+            w->close();
+        });
+        EXPECT_EQ(responder->SeenMessages().mid(seen), QStringList({"This will create a new blank drug record."}))
+            << "no error message";
+        EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+        EXPECT_FALSE(db().MainDatabase->InTransaction());
+    }
+}
+
+struct GoneCase {
+    Behind How;
+    bool Quiet;
+    const char* Drug;
+};
+
+TEST_F(DrugLibraryWindowTest, DeletingADrugAlreadyGoneFromTheTableSucceeds)
+{
+    const GoneCase cases[] = {
+        {Behind::OtherConnection, true, "Ziconitide"},
+        {Behind::ThisConnection, true, "Fentanyl"},
+        {Behind::OtherConnection, false, "Sufentanil"},
+        {Behind::ThisConnection, false, "Clonidine"},
+    };
+    int left = 7;
+    for (const GoneCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Drug) + ", " + BehindName(c.How) + (c.Quiet ? ", quiet" : ", asked"));
+        const QString drug = QString::fromLatin1(c.Drug);
+        if (!c.Quiet) {
+            responder->ThenPress(QStringLiteral("OK"));
+            responder->ThenPress(QStringLiteral("OK"));
+        }
+        const int seen = int(responder->SeenMessages().size());
+        RunInEventLoop([&] {
+            ManageDrugsWindow* w = Open();
+            ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), drug));
+            const QString id = w->SelectedDrugID;
+            ASSERT_FALSE(id.isEmpty());
+            DeleteDrugBehind(c.How, id);
+            ASSERT_EQ(DrugCount(drug), 0);
+
+            w->DoDeleteDrug(c.Quiet);
+            EXPECT_EQ(responder->SeenMessages().mid(seen),
+                      c.Quiet ? QStringList()
+                              : QStringList({"Are you sure you want to delete this drug?", "Are you absolutely sure?"}))
+                << "no error message";
+            EXPECT_TRUE(w->anythingChanged);
+            EXPECT_EQ(RowNamed(w->DrugsListbox(), drug), -1);
+            EXPECT_EQ(w->DrugsListbox()->ListCount(), left - 1);
+            EXPECT_EQ(w->DrugsListbox()->ListIndex(), -1);
+            EXPECT_EQ(w->SelectedDrugID, QString());
+            EXPECT_EQ(w->Name()->text(), QString());
+            EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+            EXPECT_FALSE(w->DeletePushButton()->isEnabled());
+
+            // Memory lost the record with the list: another one still edits and saves.
+            Edit(w, QStringLiteral("Morphine"));
+            Type(w->MaximumDose(), QString::number(16 + left));
+            Click(w->ActionPushButton());
+            EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+            EXPECT_EQ(w->DrugsListbox()->ListCount(), left - 1);
+            w->close();
+        });
+        --left;
+        EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), left);
+        EXPECT_EQ(DrugColumn(QStringLiteral("Morphine"), QStringLiteral("MaximumDose")).toDouble(), 16.0 + left + 1);
+        EXPECT_FALSE(db().MainDatabase->InTransaction());
+    }
 }
 
 TEST_F(DrugLibraryWindowTest, AnUnreadableTableListsNothingAndLeavesNewAndDone)

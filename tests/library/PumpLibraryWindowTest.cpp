@@ -9,6 +9,7 @@
 #include "library/ManagePumpsWindow.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -82,6 +83,78 @@ TEST_F(PumpLibraryWindowTest, WindowDesign)
     EXPECT_EQ(w->PumpsListbox()->geometry(), list);
     EXPECT_EQ(w->ActionPushButton()->geometry(), action.translated(100, 50));
     EXPECT_EQ(w->CancelPushButton()->geometry(), cancel.translated(0, 50));
+}
+
+TEST_F(PumpLibraryWindowTest, TheLabelAccessorsReachTheLabelsOfTheirNames)
+{
+    ManagePumpsWindow* w = Open();
+    const std::pair<QLabel*, const char*> labels[] = {
+        {w->Label28(), "Label28"}, {w->Label29(), "Label29"}, {w->Label31(), "Label31"},
+        {w->Label32(), "Label32"}, {w->Label33(), "Label33"}, {w->Label27(), "Label27"},
+        {w->Label34(), "Label34"}, {w->Label30(), "Label30"}, {w->Label37(), "Label37"},
+    };
+    for (const auto& [label, name] : labels) {
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->objectName(), QLatin1String(name));
+        EXPECT_EQ(label->parentWidget(), w->GroupBox4()) << name;
+    }
+    EXPECT_EQ(w->Label33()->text(), u"Infusion Rate (ml/d)");
+    EXPECT_EQ(w->Label30()->text(), u"Manufacturer");
+}
+
+TEST_F(PumpLibraryWindowTest, TheNamedHandlersHandOnToTheForm)
+{
+    ManagePumpsWindow* w = Open();
+    const std::pair<void (ManagePumpsWindow::*)(), const char*> changes[] = {
+        {&ManagePumpsWindow::Model_TextChange, "Model"},
+        {&ManagePumpsWindow::Name_TextChange, "Name"},
+        {&ManagePumpsWindow::ReservoirVolume_TextChange, "ReservoirVolume"},
+        {&ManagePumpsWindow::Version_TextChange, "Version"},
+        {&ManagePumpsWindow::InfusionRate_TextChange, "InfusionRate"},
+        {&ManagePumpsWindow::Lifespan_TextChange, "Lifespan"},
+        {&ManagePumpsWindow::Info_TextChange, "Info"},
+        {&ManagePumpsWindow::Manufacturer_TextChange, "Manufacturer"},
+        {&ManagePumpsWindow::HasPTM_Action, "HasPTM"},
+        {&ManagePumpsWindow::DefaultPump_Action, "DefaultPump"},
+        {&ManagePumpsWindow::PumpID_TextChange, "PumpID"},
+    };
+    Edit(w, 3);
+    for (const auto& [handler, control] : changes) {
+        w->ActionPushButton()->setEnabled(false);
+        (w->*handler)();
+        EXPECT_TRUE(w->ActionPushButton()->isEnabled()) << control << ": a change can be saved";
+    }
+    // A click reaches the check box's handler; a change by the program does not.
+    w->ActionPushButton()->setEnabled(false);
+    w->DefaultPump()->setChecked(!w->DefaultPump()->isChecked());
+    EXPECT_FALSE(w->ActionPushButton()->isEnabled());
+    QTest::mouseClick(w->DefaultPump(), Qt::LeftButton);
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+    Click(w->CancelPushButton());
+    EXPECT_TRUE(Defaults().isEmpty());
+
+    // The list's change handler shows the selected row, however it was selected.
+    {
+        const QSignalBlocker quiet(w->PumpsListbox());
+        w->PumpsListbox()->SetListIndex(7);
+    }
+    EXPECT_EQ(w->Name()->text(), u"Codman 3000");
+    w->PumpsListbox_Change();
+    EXPECT_EQ(w->Name()->text(), u"Prometra");
+    EXPECT_EQ(w->SelectedPumpID, PumpIDs().at(7));
+
+    // The buttons' Open handlers and the resize handler do nothing.
+    const QRect list = w->PumpsListbox()->geometry();
+    for (auto handler : {&ManagePumpsWindow::CancelPushButton_Open, &ManagePumpsWindow::ActionPushButton_Open,
+                         &ManagePumpsWindow::DonePushButton_Open, &ManagePumpsWindow::NewPushButton_Open,
+                         &ManagePumpsWindow::DeletePushButton_Open, &ManagePumpsWindow::Event_Resized})
+        (w->*handler)();
+    EXPECT_EQ(w->Name()->text(), u"Prometra");
+    EXPECT_EQ(w->PumpsListbox()->geometry(), list);
+    EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+    EXPECT_TRUE(w->ActionPushButton()->isEnabled());
+    EXPECT_FALSE(w->CancelPushButton()->isEnabled());
+    EXPECT_FALSE(w->anythingChanged);
 }
 
 TEST_F(PumpLibraryWindowTest, ListsTheSeededPumpsWithTheirFormats)
