@@ -11,7 +11,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -110,6 +114,99 @@ protected:
     {
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    // Answers "Revert to saved?", whose buttons read "Cancel" and "Yes".
+    void ThenRevertQuestion(bool yes)
+    {
+        responder->Then([yes](QDialog& sheet) {
+            EXPECT_EQ(ScriptedDialogResponder::MessageOf(sheet), u"Revert to saved?");
+            const auto* cancel = sheet.findChild<QPushButton*>(QStringLiteral("Cancel"));
+            const auto* accept = sheet.findChild<QPushButton*>(QStringLiteral("OK"));
+            EXPECT_TRUE(cancel && cancel->text() == u"Cancel" && !cancel->isHidden());
+            EXPECT_TRUE(accept && accept->text() == u"Yes" && !accept->isHidden());
+            ScriptedDialogResponder::Press(sheet, yes ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+        });
+    }
+
+    // A drug of our own whose every value differs from the shipped drugs'.
+    QString AddDrugWith(const QString& name, double maximumConcentration, double maximumDose, double startingDose,
+                        double commerciallyAvailable, const QString& info)
+    {
+        const QString id = db().GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), name);
+        DatabaseRecord drug;
+        drug.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+        drug.Column(QStringLiteral("DrugID"), id);
+        drug.Column(QStringLiteral("Name"), name);
+        drug.Column(QStringLiteral("Info"), info);
+        drug.Column(QStringLiteral("MaximumConcentration"), maximumConcentration);
+        drug.Column(QStringLiteral("MaximumDose"), maximumDose);
+        drug.Column(QStringLiteral("StartingDose"), startingDose);
+        drug.Column(QStringLiteral("CommerciallyAvailable"), commerciallyAvailable);
+        db().InsertRecord(QStringLiteral("Drugs"), drug);
+        EXPECT_FALSE(db().GetDatabaseError());
+        db().TransactionCommit();
+        w->SetDrugPopupMenu();
+        return id;
+    }
+    RecordPtr DrugRow(const QString& column, const QString& value)
+    {
+        const auto rows = db().SQLSelect(QStringLiteral("SELECT * from Drugs WHERE %1 = ?").arg(column), {value});
+        return rows && !rows->AtEnd() ? rows->CurrentRecord() : nullptr;
+    }
+    std::int32_t StoredDrugs() { return db().GetRecordCount(QStringLiteral("Drugs")); }
+
+    // The columns of MedicationCombinations in the order of the table.
+    static QStringList StoredColumns()
+    {
+        QStringList columns = {"DateTime", "MedicationCombinationID", "Name", "Info"};
+        for (int n = 0; n < 8; ++n) {
+            const QString i = QString::number(n);
+            columns << "Drug" + i << "DrugDose" + i;
+            if (n == 0) columns << "DrugConcentration0";
+            columns << "DrugMaximumConcentration" + i << "DrugMaximumDose" + i << "DrugStartingDose" + i
+                    << "DrugCommerciallyAvailable" + i << "DrugInfo" + i;
+        }
+        return columns;
+    }
+    // Every stored column but the date, as the window holds it: texts as
+    // texts, numbers as the fields and the row's drug values read.
+    RecordDictionary Shown()
+    {
+        RecordDictionary shown;
+        shown.SetValue(QStringLiteral("MedicationCombinationID"), w->CurrentMedicationCombinationID);
+        shown.SetValue(QStringLiteral("Name"), w->CurrentMedicationCombinationNameField()->text());
+        shown.SetValue(QStringLiteral("Info"), w->CurrentMedicationCombinationInfoField()->text());
+        for (int n = 0; n < 8; ++n) {
+            const QString i = QString::number(n);
+            shown.SetValue("Drug" + i, w->DrugPopupMenu(n)->Text());
+            shown.SetValue("DrugDose" + i, w->DesiredDoseTextField(n)->value());
+            if (n == 0) shown.SetValue(QStringLiteral("DrugConcentration0"), w->ConcentrationTextField(0)->value());
+            shown.SetValue("DrugMaximumConcentration" + i, w->DrugMaximumConcentration.value(n));
+            shown.SetValue("DrugMaximumDose" + i, w->DrugMaximumDose.value(n));
+            shown.SetValue("DrugStartingDose" + i, w->DrugStartingDose.value(n));
+            shown.SetValue("DrugCommerciallyAvailable" + i, w->DrugCommerciallyAvailable.value(n));
+            shown.SetValue("DrugInfo" + i, w->DrugInfo.value(n));
+        }
+        return shown;
+    }
+    static RecordDictionary WithoutDate(RecordDictionary record)
+    {
+        record.Remove(QStringLiteral("DateTime"));
+        return record;
+    }
+    // Column by column, so that a failure names the column; a number must
+    // come back a number and a text a text.
+    static void ExpectSameColumns(const RecordDictionary& actual, const RecordDictionary& expected)
+    {
+        ASSERT_EQ(actual.Keys(), expected.Keys());
+        for (qsizetype i = 0; i < expected.Count(); ++i) {
+            const QVariant& a = actual.ValueAt(i);
+            const QVariant& e = expected.ValueAt(i);
+            EXPECT_TRUE(a.typeId() == e.typeId() && a == e)
+                << expected.KeyAt(i).toStdString() << ": " << FieldValue::Text(a).toStdString() << " ("
+                << a.typeName() << "), expected " << FieldValue::Text(e).toStdString() << " (" << e.typeName() << ")";
+        }
     }
 };
 
@@ -220,10 +317,7 @@ TEST_F(MedicationCombinationTest, SavedChangedSavedAgainRevertedAndReopenedKeeps
     // Edits, then Revert to Saved through the main window's command.
     Type(w->DesiredDoseTextField(0), QStringLiteral("9"));
     Choose(3, QStringLiteral("<Select Drug>"));
-    responder->Then([](QDialog& sheet) {
-        EXPECT_EQ(ScriptedDialogResponder::MessageOf(sheet), u"Revert to saved?");
-        ScriptedDialogResponder::Press(sheet, QStringLiteral("OK"));
-    });
+    ThenRevertQuestion(true);
     w->DoMenuFileReverttoSaved();
     EXPECT_EQ(Screen(), second);
     EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
@@ -243,6 +337,110 @@ TEST_F(MedicationCombinationTest, SavedChangedSavedAgainRevertedAndReopenedKeeps
     EXPECT_FALSE(w->SuppressCalculations);
     EXPECT_EQ(w->DesiredDoseTextField(1)->text(), u"6.7500");
     EXPECT_EQ(w->RateTextField()->text(), u".2500");
+}
+
+// Every row holds a drug; every stored column is compared, with what the
+// window shows and with the row written again after a revert and a reopen.
+TEST_F(MedicationCombinationTest, EightRowsKeepAllSixtyOneColumnsThroughRevertAndReopen)
+{
+    AddDrugWith(QStringLiteral("Baclofen"), 2.25, 1.125, 0.0625, 0.5, QStringLiteral("Baclofen's \"info\""));
+    struct Row {
+        const char* drug;
+        const char* dose;
+        double maximumConcentration, maximumDose, startingDose, commerciallyAvailable;
+        const char* info;
+    };
+    // The library's values for each drug, as the row copies them.
+    const Row rows[] = {
+        {"Morphine", "3.75", 20.0, 15.0, 0.25, 20.0, ""},
+        {"Hydromorphone", "2.125", 15.0, 10.0, 0.25, 10.0, ""},
+        {"Ziconitide", "0.0075", 0.1, 0.0192, 0.0012, 0.1, ""},
+        {"Fentanyl", "0.0625", 10.0, 1.0, 0.037, 0.05, ""},
+        {"Sufentanil", "0.0125", 5.0, 1.0, 0.015, 0.05, ""},
+        {"Bupivacaine", "4.2", 30.0, 10.0, 2.0, 7.5, ""},
+        {"Clonidine", "0.15", 1.0, 0.3, 0.05, 0.5, ""},
+        {"Baclofen", "0.0875", 2.25, 1.125, 0.0625, 0.5, "Baclofen's \"info\""},
+    };
+    for (int n = 0; n < 8; ++n) {
+        Choose(n, QString::fromUtf8(rows[n].drug));
+        Type(w->DesiredDoseTextField(n), QString::fromUtf8(rows[n].dose));
+    }
+    Type(w->ConcentrationTextField(0), QStringLiteral("12.5"));
+    SetPumpBlock(40, 25, 6);
+    const QString name = QStringLiteral("Eight \"rows\" O'Neil");
+    responder->Then([name](QDialog& sheet) {
+        // Pasted: the keyboard of a test types ASCII only.
+        sheet.findChild<QLineEdit*>(QStringLiteral("NameField"))->setText(name);
+        sheet.findChild<QLineEdit*>(QStringLiteral("InfoField"))->setText(QStringLiteral("all eight – ß"));
+        ScriptedDialogResponder::Press(sheet, QStringLiteral("SaveButton"));
+    });
+    ASSERT_EQ(helper().SaveMedicationCombination(*w), Saved);
+    const QString id = w->CurrentMedicationCombinationID;
+    const QStringList screen = Screen();
+
+    const RecordDictionary first = *StoredRow(id);
+    ASSERT_EQ(first.Keys(), StoredColumns());
+    EXPECT_EQ(first.Value(QStringLiteral("DateTime")), AppConstants::GetSQLDateTimeString());
+    EXPECT_EQ(first.Value(QStringLiteral("MedicationCombinationID")), id);
+    EXPECT_EQ(first.Value(QStringLiteral("Name")), name);
+    EXPECT_EQ(first.Value(QStringLiteral("Info")), QStringLiteral("all eight – ß"));
+    EXPECT_EQ(first.Value(QStringLiteral("DrugConcentration0")), 12.5);
+    for (int n = 0; n < 8; ++n) {
+        SCOPED_TRACE(rows[n].drug);
+        const QString i = QString::number(n);
+        EXPECT_EQ(first.Value("Drug" + i), QString::fromUtf8(rows[n].drug));
+        EXPECT_EQ(first.Value("DrugDose" + i), NumberText::LeadingNumber(QString::fromUtf8(rows[n].dose)));
+        EXPECT_EQ(first.Value("DrugMaximumConcentration" + i), rows[n].maximumConcentration);
+        EXPECT_EQ(first.Value("DrugMaximumDose" + i), rows[n].maximumDose);
+        EXPECT_EQ(first.Value("DrugStartingDose" + i), rows[n].startingDose);
+        EXPECT_EQ(first.Value("DrugCommerciallyAvailable" + i), rows[n].commerciallyAvailable);
+        EXPECT_EQ(FieldValue::Text(first.Value("DrugInfo" + i)), QString::fromUtf8(rows[n].info));
+    }
+    ExpectSameColumns(WithoutDate(first), Shown());
+    ASSERT_TRUE(w->CurrentMedicationCombinationDictionary);
+    EXPECT_EQ(*w->CurrentMedicationCombinationDictionary, first);
+
+    // Every row changed: doses, a drug swapped, a row emptied, name and info.
+    for (int n = 0; n < 7; ++n) Type(w->DesiredDoseTextField(n), QStringLiteral("0.01"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("3"));
+    Choose(6, QStringLiteral("Baclofen"));
+    Choose(7, QStringLiteral("<Select Drug>"));
+    Type(w->CurrentMedicationCombinationNameField(), QStringLiteral("Edited"));
+    Type(w->CurrentMedicationCombinationInfoField(), QStringLiteral("edited"));
+    ASSERT_TRUE(w->CurrentMedicationCombinationChanged);
+    ASSERT_NE(Screen(), screen);
+
+    ThenRevertQuestion(true);
+    w->DoMenuFileReverttoSaved();
+    ExpectSameColumns(WithoutDate(first), Shown());
+    EXPECT_EQ(Screen(), screen);
+    EXPECT_EQ(w->windowTitle(), name);
+    EXPECT_EQ(w->CurrentMedicationCombinationID, id);
+    EXPECT_EQ(*w->CurrentMedicationCombinationDictionary, first);
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+
+    // Saved again as reverted: the row is written with the same values.
+    clock->Time = clock->Time.addSecs(7);
+    EXPECT_EQ(helper().SaveMedicationCombination(*w), Updated);
+    const RecordDictionary second = *StoredRow(id);
+    EXPECT_EQ(second.Value(QStringLiteral("DateTime")), AppConstants::GetSQLDateTimeString());
+    ExpectSameColumns(WithoutDate(second), WithoutDate(first));
+    EXPECT_EQ(StoredCombinations(), 1);
+
+    // A new combination, the stored one reopened by name, and saved again.
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuFileNew();
+    ASSERT_TRUE(w->NoDrugsSelected());
+    ThenPick(name);
+    EXPECT_EQ(helper().OpenMedicationCombination(*w), QString());
+    ExpectSameColumns(WithoutDate(second), Shown());
+    EXPECT_EQ(Screen(), screen);
+    EXPECT_EQ(*w->CurrentMedicationCombinationDictionary, second);
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+    clock->Time = clock->Time.addSecs(7);
+    EXPECT_EQ(helper().SaveMedicationCombination(*w), Updated);
+    ExpectSameColumns(WithoutDate(*StoredRow(id)), WithoutDate(first));
+    EXPECT_EQ(StoredCombinations(), 1);
 }
 
 // The pump block belongs to the patient's pump, not to the combination: no
@@ -286,7 +484,7 @@ TEST_F(MedicationCombinationTest, SavingRevertingAndReopeningLeaveThePumpSetting
     // Reverted: the doses come back, the pump stays and the intervals are
     // those of its reservoir.
     Type(w->DesiredDoseTextField(0), QStringLiteral("5"));
-    responder->ThenPress(QStringLiteral("OK"));
+    ThenRevertQuestion(true);
     w->DoMenuFileReverttoSaved();
     EXPECT_EQ(pump(), codman);
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"2.5000");
@@ -311,7 +509,11 @@ TEST_F(MedicationCombinationTest, SaveAsCopiesAndKeepsTheWindowsOwnIdentity)
 {
     EnterCombination();
     const QString id = SaveNew(QStringLiteral("Standard"), QString());
+    const RecordDictionary stored = *StoredRow(id);
+    const RecordPtr dictionary = w->CurrentMedicationCombinationDictionary;
     Type(w->DesiredDoseTextField(0), QStringLiteral("3"));
+    const QStringList edited = Screen();
+    const RecordDictionary shown = Shown();
     responder->Then([](QDialog& sheet) {
         EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("NameField"))->text(), u"Standard <COPY>");
         EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("InfoField"))->text(), u"<INFO>");
@@ -329,6 +531,42 @@ TEST_F(MedicationCombinationTest, SaveAsCopiesAndKeepsTheWindowsOwnIdentity)
     ASSERT_TRUE(copy && !copy->AtEnd());
     EXPECT_EQ(copy->IdxField(1), 3.0) << "the copy holds the edits";
     EXPECT_EQ(StoredRow(id)->Value(QStringLiteral("DrugDose0")), 2.5) << "the open one does not";
+
+    // The window is exactly as it was; the stored row and the window's record
+    // of it are untouched.
+    EXPECT_EQ(Screen(), edited);
+    EXPECT_EQ(*StoredRow(id), stored);
+    EXPECT_EQ(w->CurrentMedicationCombinationDictionary, dictionary);
+    EXPECT_EQ(*w->CurrentMedicationCombinationDictionary, stored);
+    EXPECT_EQ(w->CurrentMedicationCombinationNameField()->text(), u"Standard");
+    EXPECT_FALSE(w->CurrentMedicationCombinationGroupBox()->isHidden());
+
+    // The copy is the window's combination under its own identifier, name
+    // and information, dated now.
+    const auto copies = db().SQLSelect(QStringLiteral("SELECT * from MedicationCombinations WHERE MedicationCombinationID <> ?"),
+                                       {id});
+    ASSERT_TRUE(copies && !copies->AtEnd());
+    RecordDictionary copied = *copies->CurrentRecord();
+    const QString copyID = FieldValue::Text(copied.Value(QStringLiteral("MedicationCombinationID")));
+    EXPECT_EQ(copyID.size(), 32);
+    EXPECT_NE(copyID, id);
+    EXPECT_EQ(copied.Value(QStringLiteral("DateTime")), AppConstants::GetSQLDateTimeString());
+    EXPECT_EQ(copied.Value(QStringLiteral("Name")), QStringLiteral("Standard <COPY>"));
+    EXPECT_EQ(copied.Value(QStringLiteral("Info")), QStringLiteral("<INFO>"));
+    RecordDictionary expected = shown;
+    for (const char* column : {"MedicationCombinationID", "Name", "Info"}) {
+        copied.Remove(QString::fromLatin1(column));
+        expected.Remove(QString::fromLatin1(column));
+    }
+    ExpectSameColumns(WithoutDate(copied), expected);
+
+    // A later Save writes the window's own row, not the copy.
+    const RecordDictionary copyBefore = *StoredRow(copyID);
+    clock->Time = clock->Time.addSecs(5);
+    EXPECT_EQ(helper().SaveMedicationCombination(*w), Updated);
+    EXPECT_EQ(StoredRow(id)->Value(QStringLiteral("DrugDose0")), 3.0);
+    EXPECT_EQ(*StoredRow(copyID), copyBefore);
+    EXPECT_EQ(StoredCombinations(), 2);
 }
 
 TEST_F(MedicationCombinationTest, ANameThatReadsUnsavedIsAskedForAgain)
@@ -442,6 +680,68 @@ TEST_F(MedicationCombinationTest, ADoseThatIsNoNumberIsNeverStored)
     EXPECT_EQ(StoredCombinations(), 0);
 }
 
+// What the insert refuses the update refuses too: no INF or NAN reaches a
+// stored row, whichever way the window came to hold it.
+TEST_F(MedicationCombinationTest, NoSaveStoresANumberThatIsNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(MainWindow&)> spoil;
+    };
+    const Case cases[] = {
+        {"a dose typed past the double range", [](MainWindow& m) { Type(m.DesiredDoseTextField(1), QStringLiteral("1e999")); }},
+        {"a dose of INF", [](MainWindow& m) { Type(m.DesiredDoseTextField(1), QStringLiteral("INF")); }},
+        {"a dose of -INF", [](MainWindow& m) { Type(m.DesiredDoseTextField(0), QStringLiteral("-INF")); }},
+        {"a concentration of NAN", [](MainWindow& m) { Type(m.ConcentrationTextField(0), QStringLiteral("NAN")); }},
+        {"a maximum dose", [inf](MainWindow& m) { m.DrugMaximumDose[3] = inf; }},
+        {"a starting dose", [nan](MainWindow& m) { m.DrugStartingDose[1] = nan; }},
+        {"a maximum concentration", [inf](MainWindow& m) { m.DrugMaximumConcentration[0] = -inf; }},
+        {"a commercially available concentration", [nan](MainWindow& m) { m.DrugCommerciallyAvailable[3] = nan; }},
+    };
+    EnterCombination();
+    const QString id = SaveNew(QStringLiteral("Standard"), QStringLiteral("i"));
+    const QStringList good = Screen();
+    const QVector<double> goodArrays[] = {w->DrugMaximumDose, w->DrugStartingDose, w->DrugMaximumConcentration,
+                                          w->DrugCommerciallyAvailable};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RecordDictionary before = *StoredRow(id);
+        c.spoil(*w);
+        w->CurrentMedicationCombinationChanged = true;
+        clock->Time = clock->Time.addSecs(5);
+
+        EXPECT_EQ(helper().SaveMedicationCombination(*w), NotUpdated);
+        EXPECT_EQ(*StoredRow(id), before);
+        ASSERT_TRUE(w->CurrentMedicationCombinationDictionary);
+        EXPECT_EQ(*w->CurrentMedicationCombinationDictionary, before);
+        EXPECT_EQ(w->windowTitle(), u"Standard");
+        EXPECT_EQ(w->CurrentMedicationCombinationID, id);
+        EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+
+        // Nor as a copy.
+        ThenNameAndInfo(QStringLiteral("Copy"), QStringLiteral("i"));
+        EXPECT_EQ(helper().SaveMedicationCombinationAs(*w, true), QStringLiteral("Error. Medication combination not saved"));
+        EXPECT_EQ(StoredCombinations(), 1);
+
+        // The window as it was, as a user would set it back.
+        w->DrugMaximumDose = goodArrays[0];
+        w->DrugStartingDose = goodArrays[1];
+        w->DrugMaximumConcentration = goodArrays[2];
+        w->DrugCommerciallyAvailable = goodArrays[3];
+        Type(w->DesiredDoseTextField(0), QStringLiteral("2.5"));
+        Type(w->DesiredDoseTextField(1), QStringLiteral("4.2"));
+        Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+        ASSERT_EQ(Screen(), good);
+    }
+    // Nothing was left open: the finite window saves over the same row.
+    clock->Time = clock->Time.addSecs(5);
+    EXPECT_EQ(helper().SaveMedicationCombination(*w), Updated);
+    EXPECT_EQ(StoredCombinations(), 1);
+    EXPECT_EQ(StoredRow(id)->Value(QStringLiteral("DateTime")), AppConstants::GetSQLDateTimeString());
+}
+
 TEST_F(MedicationCombinationTest, AStoredDrugMissingFromTheLibraryIsAddedBackOnce)
 {
     AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
@@ -470,17 +770,169 @@ TEST_F(MedicationCombinationTest, AStoredDrugMissingFromTheLibraryIsAddedBackOnc
     EXPECT_EQ(Screen(), saved);
 }
 
+// Whatever the library did to a drug since the combination was saved, the
+// rows take the values stored with the combination; a stored name the
+// library no longer holds is added back under a new identifier. Opening,
+// reverting and importing load alike.
+TEST_F(MedicationCombinationTest, DrugRowsTakeTheStoredValuesWhateverTheLibraryDidSince)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* what;
+        const char* statement;  // %1: the drug's name
+        bool addedBack;
+    };
+    const Case cases[] = {
+        {"changed",
+         "UPDATE Drugs SET MaximumConcentration = 80, MaximumDose = 90, StartingDose = 9, CommerciallyAvailable = 99, "
+         "Info = 'new' WHERE Name = '%1'",
+         false},
+        {"renamed in letter case and changed",
+         "UPDATE Drugs SET Name = upper(Name), StartingDose = 9, CommerciallyAvailable = 99 WHERE Name = '%1'", false},
+        {"renamed and changed",
+         "UPDATE Drugs SET Name = Name || ' (old)', StartingDose = 9, CommerciallyAvailable = 99 WHERE Name = '%1'",
+         true},
+        {"deleted", "DELETE FROM Drugs WHERE Name = '%1'", true},
+    };
+    enum Load { Open, Revert, Import };
+    int made = 0;
+    for (const Case& c : cases) {
+        for (Load load : {Open, Revert, Import}) {
+            SCOPED_TRACE(std::string(c.what) + (load == Open ? ", opened" : load == Revert ? ", reverted" : ", imported"));
+            const QString drug = QStringLiteral("Baclofen %1").arg(++made);
+            const QString originalID =
+                AddDrugWith(drug, 2.25, 1.125, 0.0625, 0.5, QStringLiteral("as stored"));
+            w->MakeNewMedicationCombination();
+            Choose(0, QStringLiteral("Morphine"));
+            Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+            Choose(2, drug);
+            Type(w->DesiredDoseTextField(2), QStringLiteral("0.5"));
+            Choose(5, drug);
+            Type(w->DesiredDoseTextField(5), QStringLiteral("0.25"));
+            const QString name = drug + QStringLiteral(" combination");
+            const QString id = SaveNew(name, QStringLiteral("i"));
+            const QStringList screen = Screen();
+            const QString file = folder.filePath(name + QStringLiteral(".json"));
+            if (load == Import) {
+                ThenPick(name);
+                files->Then(file);
+                ASSERT_EQ(helper().ExportMedicationCombination(*w), QString());
+            }
+
+            Execute(QString::fromUtf8(c.statement).arg(drug));
+            w->SetDrugPopupMenu();
+            const std::int32_t drugsBefore = StoredDrugs();
+            const int popupRows = w->DrugPopupMenu(0)->count();
+            clock->Time = clock->Time.addSecs(3);
+            switch (load) {
+            case Open:
+                w->MakeNewMedicationCombination();
+                ThenPick(name);
+                ASSERT_EQ(helper().OpenMedicationCombination(*w), QString());
+                break;
+            case Revert:
+                ThenRevertQuestion(true);
+                w->DoMenuFileReverttoSaved();
+                break;
+            case Import:
+                w->MakeNewMedicationCombination();
+                files->Then(file);
+                ASSERT_EQ(helper().ImportMedicationCombination(*w), QStringLiteral("Success. File imported properly."));
+                break;
+            }
+
+            // The stored values, never the library's.
+            for (int row : {2, 5}) {
+                EXPECT_EQ(w->DrugMaximumConcentration.value(row), 2.25) << row;
+                EXPECT_EQ(w->DrugMaximumDose.value(row), 1.125) << row;
+                EXPECT_EQ(w->DrugStartingDose.value(row), 0.0625) << row;
+                EXPECT_EQ(w->DrugCommerciallyAvailable.value(row), 0.5) << row;
+                EXPECT_EQ(w->DrugInfo.value(row), u"as stored") << row;
+                EXPECT_TRUE(w->DesiredDoseTextField(row)->isEnabled()) << row;
+            }
+            EXPECT_EQ(w->DesiredDoseTextField(2)->text(), u".5000");
+            EXPECT_EQ(w->DesiredDoseTextField(5)->text(), u".2500");
+            EXPECT_TRUE(w->allowDrugToBeSelected);
+            EXPECT_FALSE(w->SuppressCalculations);
+            EXPECT_EQ(w->CurrentMedicationCombinationChanged, load == Import);
+            // The window as saved, with the library's spelling of the name.
+            QStringList expected = screen;
+            for (QString& text : expected) {
+                if (text == drug) text = w->DrugPopupMenu(2)->Text();
+            }
+            EXPECT_EQ(Screen(), expected);
+
+            if (c.addedBack) {
+                EXPECT_EQ(StoredDrugs(), drugsBefore + 1) << "added back once for both rows";
+                const RecordPtr added = DrugRow(QStringLiteral("Name"), drug);
+                ASSERT_TRUE(added);
+                const QString newID = FieldValue::Text(added->Value(QStringLiteral("DrugID")));
+                EXPECT_EQ(newID.size(), 32);
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{32}$")).match(newID).hasMatch()) << newID.toStdString();
+                EXPECT_NE(newID, originalID);
+                EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT DrugID from Drugs WHERE DrugID = ?"), {newID})->RecordCount(), 1);
+                EXPECT_EQ(added->Value(QStringLiteral("DateTime")), AppConstants::GetSQLDateTimeString());
+                EXPECT_EQ(added->Value(QStringLiteral("MaximumConcentration")), 2.25);
+                EXPECT_EQ(added->Value(QStringLiteral("MaximumDose")), 1.125);
+                EXPECT_EQ(added->Value(QStringLiteral("StartingDose")), 0.0625);
+                EXPECT_EQ(added->Value(QStringLiteral("CommerciallyAvailable")), 0.5);
+                EXPECT_EQ(added->Value(QStringLiteral("Info")), QStringLiteral("as stored"));
+                for (int row = 0; row < 8; ++row) {
+                    EXPECT_EQ(w->DrugPopupMenu(row)->count(), popupRows + 1) << row;
+                    EXPECT_EQ(w->DrugPopupMenu(row)->itemText(popupRows), drug) << row;
+                }
+                // A renamed drug keeps its new name, identifier and values.
+                if (const RecordPtr renamed = DrugRow(QStringLiteral("DrugID"), originalID)) {
+                    EXPECT_EQ(renamed->Value(QStringLiteral("Name")), drug + QStringLiteral(" (old)"));
+                    EXPECT_EQ(renamed->Value(QStringLiteral("StartingDose")), 9.0);
+                    EXPECT_EQ(renamed->Value(QStringLiteral("CommerciallyAvailable")), 99.0);
+                }
+            } else {
+                EXPECT_EQ(StoredDrugs(), drugsBefore);
+                EXPECT_EQ(w->DrugPopupMenu(0)->count(), popupRows);
+                EXPECT_TRUE(DrugRow(QStringLiteral("DrugID"), originalID));
+            }
+            if (c.addedBack) {
+                EXPECT_EQ(w->DrugPopupMenu(2)->Text(), drug);
+            } else {
+                // The library's own spelling is shown.
+                EXPECT_EQ(w->DrugPopupMenu(2)->Text().compare(drug, Qt::CaseInsensitive), 0);
+                EXPECT_EQ(w->DrugPopupMenu(2)->Text(),
+                          FieldValue::Text(DrugRow(QStringLiteral("DrugID"), originalID)->Value(QStringLiteral("Name"))));
+            }
+            EXPECT_EQ(w->DrugPopupMenu(5)->Text(), w->DrugPopupMenu(2)->Text());
+
+            // Saved again, the combination keeps the values it had.
+            if (load != Import) {
+                ASSERT_EQ(helper().SaveMedicationCombination(*w), Updated);
+                const RecordPtr row = StoredRow(id);
+                for (const QString& i : {QStringLiteral("2"), QStringLiteral("5")}) {
+                    EXPECT_EQ(row->Value("DrugStartingDose" + i), 0.0625);
+                    EXPECT_EQ(row->Value("DrugCommerciallyAvailable" + i), 0.5);
+                    EXPECT_EQ(row->Value("DrugMaximumDose" + i), 1.125);
+                    EXPECT_EQ(row->Value("DrugMaximumConcentration" + i), 2.25);
+                    EXPECT_EQ(row->Value("DrugInfo" + i), QStringLiteral("as stored"));
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MedicationCombinationTest, ALoadThatFailsNeverTakesTheChosenCombinationsIdentity)
 {
     AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
     Choose(0, QStringLiteral("Baclofen"));
-    SaveNew(QStringLiteral("With baclofen"), QStringLiteral("i"));
+    const QString id = SaveNew(QStringLiteral("With baclofen"), QStringLiteral("i"));
+    const RecordDictionary stored = *StoredRow(id);
     Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     w->SetDrugPopupMenu();
     responder->ThenPress(QStringLiteral("OK"));
     w->DoMenuFileNew();
     EnterCombination();
+
+    const std::int32_t drugs = StoredDrugs();
 
     ThenPick(QStringLiteral("With baclofen"));
     EXPECT_EQ(helper().OpenMedicationCombination(*w), QStringLiteral("Error. Medication combination not opened"));
@@ -490,42 +942,86 @@ TEST_F(MedicationCombinationTest, ALoadThatFailsNeverTakesTheChosenCombinationsI
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_FALSE(w->SuppressCalculations);
     EXPECT_TRUE(w->NoDrugsSelected());
-    // The window works as before.
+    EXPECT_TRUE(w->CurrentMedicationCombinationNameField()->text().isEmpty());
+    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+    EXPECT_EQ(StoredDrugs(), drugs);
+    EXPECT_EQ(*StoredRow(id), stored);
+    EXPECT_EQ(StoredCombinations(), 1);
+    // The window works as before, and a Save asks for a name.
     Choose(0, QStringLiteral("Morphine"));
     Type(w->DesiredDoseTextField(0), QStringLiteral("1"));
     Type(w->ConcentrationTextField(0), QStringLiteral("4"));
     EXPECT_EQ(w->RateTextField()->text(), u".2500");
+    EXPECT_NE(SaveNew(QStringLiteral("Other"), QStringLiteral("i")), id);
+    EXPECT_EQ(StoredCombinations(), 2);
+    EXPECT_EQ(*StoredRow(id), stored);
 }
 
 TEST_F(MedicationCombinationTest, ARevertThatFailsSaysSoAndStartsANewCombination)
 {
     AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
     Choose(0, QStringLiteral("Baclofen"));
-    SaveNew(QStringLiteral("With baclofen"), QStringLiteral("i"));
+    const QString id = SaveNew(QStringLiteral("With baclofen"), QStringLiteral("i"));
+    const RecordDictionary stored = *StoredRow(id);
     Type(w->DesiredDoseTextField(0), QStringLiteral("0.5"));
     Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     w->SetDrugPopupMenu();
+    const std::int32_t drugs = StoredDrugs();
 
-    responder->ThenPress(QStringLiteral("OK"));
+    ThenRevertQuestion(true);
     responder->ThenPress(QStringLiteral("OK"));
     w->DoMenuFileReverttoSaved();
-    EXPECT_EQ(responder->SeenMessages().last(), u"Error. Medication combination not reverted");
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList({QStringLiteral("Save medication combination as..."), QStringLiteral("Revert to saved?"),
+                           QStringLiteral("Error. Medication combination not reverted")}));
     EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
     EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
+    EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());
+    EXPECT_TRUE(w->CurrentMedicationCombinationNameField()->text().isEmpty());
+    EXPECT_TRUE(w->CurrentMedicationCombinationInfoField()->text().isEmpty());
+    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+    EXPECT_TRUE(w->allowDrugToBeSelected);
+    EXPECT_FALSE(w->SuppressCalculations);
+    EXPECT_TRUE(w->NoDrugsSelected());
     EXPECT_EQ(StoredCombinations(), 1) << "the stored combination stays";
+    EXPECT_EQ(*StoredRow(id), stored);
+    EXPECT_EQ(StoredDrugs(), drugs);
+    EXPECT_FALSE(DrugRow(QStringLiteral("Name"), QStringLiteral("Baclofen")));
+
+    // Nothing to revert to any more, and a Save asks for a name: the stored
+    // row is never written over from this window.
+    const qsizetype seen = responder->SeenWindows().size();
+    w->DoMenuFileReverttoSaved();
+    EXPECT_EQ(responder->SeenWindows().size(), seen);
+    Choose(0, QStringLiteral("Morphine"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+    const QString other = SaveNew(QStringLiteral("Other"), QStringLiteral("i"));
+    EXPECT_NE(other, id);
+    EXPECT_EQ(StoredCombinations(), 2);
+    EXPECT_EQ(*StoredRow(id), stored);
 }
 
 TEST_F(MedicationCombinationTest, RevertIsOnlyForACombinationWithAStoredRowAndCancelKeepsEdits)
 {
     w->DoMenuFileReverttoSaved();  // nothing to revert to: no question
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
     EnterCombination();
-    SaveNew(QStringLiteral("Standard"), QStringLiteral("i"));
+    const QString id = SaveNew(QStringLiteral("Standard"), QStringLiteral("i"));
+    const RecordPtr stored = w->CurrentMedicationCombinationDictionary;
     Type(w->DesiredDoseTextField(0), QStringLiteral("3"));
-    responder->ThenPress(QStringLiteral("Cancel"));
+    const QStringList edited = Screen();
+    ThenRevertQuestion(false);
     w->DoMenuFileReverttoSaved();
+    EXPECT_EQ(responder->SeenMessages().last(), u"Revert to saved?");
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"3");
+    EXPECT_EQ(Screen(), edited);
     EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+    EXPECT_EQ(w->windowTitle(), u"Standard");
+    EXPECT_EQ(w->CurrentMedicationCombinationID, id);
+    EXPECT_EQ(w->CurrentMedicationCombinationDictionary, stored);
 }
 
 TEST_F(MedicationCombinationTest, DeletingByNameAndTheOpenCombination)

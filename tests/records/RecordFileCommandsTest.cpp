@@ -216,12 +216,15 @@ TEST_F(RecordFileCommandsTest, AnImportWhoseLoadFailsLeavesANewUnsavedCombinatio
 {
     const QString path = Path(QStringLiteral("baclofen.json"));
     AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
-    StoreCombination(QStringLiteral("B"), QStringLiteral("i"), QStringLiteral("Baclofen"));
+    const QString id = StoreCombination(QStringLiteral("B"), QStringLiteral("i"), QStringLiteral("Baclofen"));
+    const RecordPtr stored = Row(QStringLiteral("SELECT * from MedicationCombinations"));
+    ASSERT_TRUE(stored);
     ASSERT_EQ(ExportCombination(QStringLiteral("B"), path), QString());
     db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     db().SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     db().TransactionCommit();
     w->SetDrugPopupMenu();
+    const std::int32_t drugs = Rows("Drugs");
 
     files->Then(path);
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), ImportFailed);
@@ -229,9 +232,26 @@ TEST_F(RecordFileCommandsTest, AnImportWhoseLoadFailsLeavesANewUnsavedCombinatio
     EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty()) << "not the stored combination's identity";
     EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
     EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
+    EXPECT_TRUE(w->CurrentMedicationCombinationNameField()->text().isEmpty());
+    EXPECT_TRUE(w->CurrentMedicationCombinationInfoField()->text().isEmpty());
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_FALSE(w->SuppressCalculations);
+    EXPECT_TRUE(w->NoDrugsSelected());
     EXPECT_EQ(Rows("MedicationCombinations"), 1);
+    EXPECT_EQ(*Row(QStringLiteral("SELECT * from MedicationCombinations")), *stored);
+    EXPECT_EQ(Rows("Drugs"), drugs);
+    EXPECT_FALSE(Row(QStringLiteral("SELECT * from Drugs WHERE Name = 'Baclofen'")));
+
+    // A Save from here is a new combination: the stored one is never
+    // written over.
+    Choose(0, QStringLiteral("Morphine"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+    responder->ThenPress(QStringLiteral("SaveButton"));
+    EXPECT_EQ(combinations().SaveMedicationCombination(*w), QStringLiteral("Success. Medication combination saved"));
+    EXPECT_NE(w->CurrentMedicationCombinationID, id);
+    EXPECT_EQ(Rows("MedicationCombinations"), 2);
+    EXPECT_EQ(*Row(QStringLiteral("SELECT * from MedicationCombinations WHERE MedicationCombinationID = ?"), {id}), *stored);
 }
 
 TEST_F(RecordFileCommandsTest, ExportedThenImportedRecordsKeepEveryValueOfTheirData)
@@ -432,6 +452,10 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
     };
     const QStringList before = Screen();
     const std::int32_t drugsBefore = Rows("Drugs");
+    const RecordPtr stored = Row(QStringLiteral("SELECT * from MedicationCombinations"));
+    ASSERT_TRUE(stored && w->CurrentMedicationCombinationDictionary);
+    const RecordPtr dictionary = w->CurrentMedicationCombinationDictionary;
+    ASSERT_EQ(*dictionary, *stored);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = Path(QString::fromLatin1(c.file));
@@ -439,7 +463,12 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
         files->Then(path);
         EXPECT_EQ(combinations().ImportMedicationCombination(*w), c.status);
         EXPECT_EQ(Screen(), before);
+        EXPECT_EQ(w->CurrentMedicationCombinationDictionary, dictionary);
+        EXPECT_EQ(*dictionary, *stored);
+        EXPECT_TRUE(w->allowDrugToBeSelected);
+        EXPECT_FALSE(w->SuppressCalculations);
         EXPECT_EQ(Rows("MedicationCombinations"), 1);
+        EXPECT_EQ(*Row(QStringLiteral("SELECT * from MedicationCombinations")), *stored);
         EXPECT_EQ(Rows("Drugs"), drugsBefore);
     }
 
