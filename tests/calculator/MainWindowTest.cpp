@@ -365,6 +365,64 @@ TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
     }
 }
 
+// One handler serves the eight members of an array; each member brings its
+// own row.
+TEST_F(MainWindowTest, EachRowsControlsActOnTheirOwnRow)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    for (int row = 1; row < 8; ++row) Choose(row, QStringLiteral("Clonidine"));
+    for (int row = 0; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        const QWidget* members[] = {w->DrugPopupMenu(row), w->DesiredDoseSlider(row), w->DesiredDoseInfoLabel(row),
+                                    w->DesiredDoseTextField(row), w->ConcentrationTextField(row),
+                                    w->ActualDailyDoseTextField(row)};
+        for (const QWidget* member : members)
+            EXPECT_EQ(member->property("Index"), QVariant(row)) << member->objectName().toStdString();
+
+        QStringList doses;
+        for (int other = 0; other < 8; ++other) doses << w->DesiredDoseTextField(other)->text();
+        w->DesiredDoseSlider(row)->setValue(100);
+        ASSERT_GT(w->DoseSliderDivider[row], 0);
+        EXPECT_EQ(w->DesiredDoseSlider(row)->value(), 100);
+        EXPECT_NEAR(w->DesiredDoseTextField(row)->value(), 100.0 / w->DoseSliderDivider[row], 0.00005);
+        EXPECT_NE(w->DesiredDoseTextField(row)->text(), doses[row]);
+        for (int other = 0; other < 8; ++other) {
+            if (other == row) continue;
+            EXPECT_EQ(w->DesiredDoseTextField(other)->text(), doses[other]) << other;
+        }
+    }
+    EXPECT_EQ(w->ConcentrationSlider(0)->property("Index"), QVariant(0));
+}
+
+TEST_F(MainWindowTest, TheLabelsAreReachedByTheirNames)
+{
+    for (int row = 0; row < 8; ++row) {
+        QLabel* const numbers[] = {w->Label10(), w->Label11(), w->Label12(), w->Label13(),
+                                   w->Label14(), w->Label15(), w->Label16(), w->Label17()};
+        ASSERT_NE(numbers[row], nullptr) << row;
+        EXPECT_EQ(numbers[row]->text(), QString::number(row));
+        EXPECT_EQ(numbers[row]->font().bold(), row == 0);
+        EXPECT_EQ(numbers[row]->parentWidget(), row == 0 ? w->GroupBox4() : w->GroupBox5());
+    }
+    const QPair<QLabel*, const char*> labels[] = {
+        {w->StaticText1(), "Desired Dose per Day (mg)"},
+        {w->Label7(), "Concentration (mg/ml)"},
+        {w->Label8(), "Rate (ml/d)"},
+        {w->Label9(), "Actual Daily Dose with PTM (mg)"},
+        {w->Label18(), "PTM Lockout (hr)"},
+        {w->Label19(), "% Daily Dose"},
+        {w->Label20(), "Without PTM (d)"},
+        {w->Label21(), "With PTM (d)"},
+        {w->Label22(), "Volume (ml)"},
+    };
+    for (const auto& [label, text] : labels) {
+        ASSERT_NE(label, nullptr) << text;
+        EXPECT_EQ(label->text(), QString::fromLatin1(text));
+    }
+    ASSERT_NE(w->Label1(), nullptr);
+    EXPECT_EQ(w->Label1()->geometry().top(), 833);
+}
+
 TEST_F(MainWindowTest, TakingADrugAwayMarksTheCombinationChanged)
 {
     struct Removal {
