@@ -814,12 +814,15 @@ void MainWindow::DoPopupDrugSelected(int row)
             QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
                            "from Drugs WHERE Name = ?"),
             {name});
-        if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
-            // Renamed or deleted in the library since the popups were
-            // filled: the row must not show this name over the limits of the
-            // drug it held before.
+        const bool failed = db.GetDatabaseError() || !rows;
+        if (failed || rows->AtEnd()) {
+            // Unreadable, or renamed or deleted in the library since the
+            // popups were filled: the row must not show this name over the
+            // limits of the drug it held before. Only a drug that is really
+            // gone is reported as gone.
             App::Instance().ShowSheetMessage(
-                QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
+                failed ? QStringLiteral("Error with getting drug.  The drug selected has been removed from the row")
+                       : QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
             DrugPopupMenu(row)->SetListIndex(0);
             return;
         }

@@ -230,6 +230,40 @@ TEST_F(MainWindowTest, ADrugGoneFromTheLibraryIsNotTakenWithAnotherDrugsLimits)
     EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");
 }
 
+// Gone from the library and unreadable are told apart; either way the row is
+// cleared, never left with the limits of the drug it held before.
+TEST_F(MainWindowTest, AFailedDrugLookupSaysWhetherTheDrugIsGoneOrTheLibraryUnreadable)
+{
+    struct Failure {
+        const char* what;
+        const char* drug;
+        const char* statement;
+        const char* message;
+    };
+    const Failure failures[] = {
+        {"renamed in the library", "Hydromorphone",
+         "update Drugs set Name = 'Hydromorphone HP' where Name = 'Hydromorphone'",
+         "The drug selected is no longer in the drug library and has been removed from the row"},
+        {"library unreadable", "Morphine", "alter table Drugs rename to Gone",
+         "Error with getting drug.  The drug selected has been removed from the row"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        Choose(0, QStringLiteral("Bupivacaine"));
+        app().DatabaseHelper->SQLExecute(QString::fromLatin1(failure.statement));
+        app().DatabaseHelper->TransactionCommit();
+        const qsizetype seen = responder->SeenMessages().size();
+        responder->ThenPress(QStringLiteral("OK"));
+        RunInEventLoop([&] { Choose(0, QString::fromLatin1(failure.drug)); });
+        ASSERT_EQ(responder->SeenMessages().size(), seen + 1);
+        EXPECT_EQ(responder->SeenMessages().last(), QString::fromLatin1(failure.message));
+        EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"<Select Drug>");
+        EXPECT_EQ(w->DrugMaximumDose[0], 0.0) << "never Bupivacaine's under another name";
+        EXPECT_FALSE(w->DesiredDoseTextField(0)->isEnabled());
+        EXPECT_EQ(w->RateTextField()->text(), u"0");
+    }
+}
+
 TEST_F(MainWindowTest, ANameWithAQuoteLoadsItsValues)
 {
     AddDrug(QStringLiteral("O'Brien's Mix"), 10.0, 1.5, 10.0);
