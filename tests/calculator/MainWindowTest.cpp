@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -131,7 +132,10 @@ TEST_F(MainWindowTest, SliderScaling)
     }
 }
 
-TEST_F(MainWindowTest, ADeadSliderNeverPutsAnUndefinedDoseIntoItsField)
+// The dose slider's guard against a divider of 0 cannot be seen from here:
+// a drug choice ends by writing the starting dose over whatever the clamped
+// slider wrote. The concentration side below can.
+TEST_F(MainWindowTest, ADeadDoseSliderKeepsTheTypedDoseAndTheStartingDose)
 {
     AddDrug(QStringLiteral("Huge"), 200.0, 50.0, 20.0);
     Choose(0, QStringLiteral("Huge"));
@@ -149,6 +153,56 @@ TEST_F(MainWindowTest, ADeadSliderNeverPutsAnUndefinedDoseIntoItsField)
     EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 0);
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"50.0000");
     EXPECT_EQ(w->RateTextField()->text(), u"50.0000");
+}
+
+// A live concentration slider away from 0 is clamped to 0 when the next drug
+// gives it no divider; that move must not write position / 0 into the field.
+TEST_F(MainWindowTest, ADeadConcentrationSliderLeavesItsFieldAlone)
+{
+    struct DeadCase {
+        const char* what;
+        double maximumConcentration;
+    };
+    const DeadCase cases[] = {
+        {"zero", 0.0},
+        {"wider than the slider", 200.0},
+        {"negative", -1.0},
+        {"infinite", std::numeric_limits<double>::infinity()},
+    };
+    int n = 0;
+    for (const DeadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Dead %1").arg(++n);
+        AddDrug(name, 10.0, 2.0, c.maximumConcentration);
+        Choose(0, QStringLiteral("Morphine"));
+        Type(w->ConcentrationTextField(0), QStringLiteral("2"));
+        ASSERT_EQ(w->ConcentrationSlider(0)->value(), 14) << "a live slider away from 0";
+
+        Choose(0, name);
+        EXPECT_EQ(w->ConcentrationSliderDivider[0], 0);
+        EXPECT_EQ(w->ConcentrationSlider(0)->minimum(), 0);
+        EXPECT_EQ(w->ConcentrationSlider(0)->maximum(), 0);
+        EXPECT_EQ(w->ConcentrationSlider(0)->value(), 0);
+        EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"2") << "unchanged";
+        EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"2.0000");
+        EXPECT_TRUE(std::isfinite(w->RateTextField()->value()));
+        EXPECT_EQ(w->RateTextField()->text(), u"1.0000");
+    }
+}
+
+// The slider's position for 1 mg/ml lies beyond the range of a drug whose
+// maximum concentration is below 1: the slider stops at its end, and the
+// field shows the maximum rather than 1.
+TEST_F(MainWindowTest, AConcentrationMaximumBelowOneClampsTheSliderAtItsEnd)
+{
+    Choose(0, QStringLiteral("Ziconitide"));
+    EXPECT_EQ(w->ConcentrationSliderDivider[0], 1400);
+    EXPECT_EQ(w->ConcentrationSlider(0)->maximum(), 140);
+    EXPECT_EQ(w->ConcentrationSlider(0)->value(), 140);
+    EXPECT_EQ(w->ConcentrationTextField(0)->text(), u".1000");
+    EXPECT_EQ(w->ConcentrationInfoLabel()->text(), u"Max=.1");
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u".0012");
+    EXPECT_EQ(w->RateTextField()->text(), u".0120");
 }
 
 TEST_F(MainWindowTest, TypingMovesTheSliderAndDraggingWritesTheField)
@@ -326,6 +380,55 @@ TEST_F(MainWindowTest, APumpChoiceSetsReservoirPTMAndDescription)
     EXPECT_FALSE(w->CurrentMedicationCombinationChanged) << "a pump is not part of the combination";
 }
 
+// A popup row that no pump stands behind, such as the one Qt selects by itself,
+// applies nothing.
+TEST_F(MainWindowTest, APumpRowWithoutAnIndexEntryIsIgnored)
+{
+    struct Stray {
+        const char* what;
+        std::function<int()> make;  // returns the row to select
+    };
+    const Stray strays[] = {
+        {"a row added outside a refill",
+         [&] {
+             w->PumpPopupMenu()->AddRow(QStringLiteral("Stray"));
+             return w->PumpPopupMenu()->count() - 1;
+         }},
+        {"a row whose entry is missing",
+         [&] {
+             const int row = w->PumpPopupMenu()->findText(QStringLiteral("Acme NoBolus (N1)"));
+             w->PumpsPopupIndexDictionary->remove(row);
+             return row;
+         }},
+    };
+    for (const Stray& stray : strays) {
+        SCOPED_TRACE(stray.what);
+        const QString id = AddPump(QStringLiteral("Acme"), QStringLiteral("P1"), QStringLiteral("M2"), true, 1.5, 30);
+        AddPump(QStringLiteral("Acme"), QStringLiteral("NoBolus"), QStringLiteral("N1"), false, 0.5, 35);
+        w->SetPumpPopupMenu(false, id);
+        Choose(0, QStringLiteral("Morphine"));
+        w->CurrentMedicationCombinationChanged = false;
+        const RecordPtr pump = w->CurrentPumpDictionary;
+        const QString info = w->PumpInfoLabel()->text();
+        const QString without = w->RefillIntervalWithoutPTM()->text();
+        const QString with = w->RefillIntervalWithPTM()->text();
+        ASSERT_EQ(w->ReservoirVolume()->text(), u"30");
+
+        const int row = stray.make();
+        w->PumpPopupMenu()->SetListIndex(row);
+        ASSERT_EQ(w->PumpPopupMenu()->ListIndex(), row);
+        EXPECT_EQ(w->CurrentPumpID, id);
+        EXPECT_EQ(w->CurrentPumpDictionary, pump);
+        EXPECT_EQ(w->ReservoirVolume()->text(), u"30");
+        EXPECT_TRUE(w->PTMGroupBox()->isEnabled());
+        EXPECT_EQ(w->PumpInfoLabel()->text(), info);
+        EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), without);
+        EXPECT_EQ(w->RefillIntervalWithPTM()->text(), with);
+        EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+        EXPECT_FALSE(w->SuppressCalculations);
+    }
+}
+
 TEST_F(MainWindowTest, ARefillWithoutADefaultPumpKeepsValidRefillIntervals)
 {
     Choose(0, QStringLiteral("Morphine"));
@@ -388,6 +491,9 @@ TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
         {"desired dose", [&] { Type(w->DesiredDoseTextField(0), QStringLiteral("1")); }, true},
         {"row-0 concentration", [&] { Type(w->ConcentrationTextField(0), QStringLiteral("3")); }, true},
         {"dose slider", [&] { w->DesiredDoseSlider(0)->setValue(20); }, true},
+        {"concentration slider", [&] { w->ConcentrationSlider(0)->setValue(10); }, true},
+        {"refill interval without PTM written", [&] { Type(w->RefillIntervalWithoutPTM(), QStringLiteral("5")); }, false},
+        {"refill interval with PTM written", [&] { Type(w->RefillIntervalWithPTM(), QStringLiteral("5")); }, false},
         {"combination name", [&] { Type(w->CurrentMedicationCombinationNameField(), QStringLiteral("x")); }, true},
         {"combination info", [&] { Type(w->CurrentMedicationCombinationInfoField(), QStringLiteral("y")); }, true},
         {"a drug choice", [&] { Choose(2, QStringLiteral("Fentanyl")); }, true},
@@ -396,6 +502,37 @@ TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
         w->CurrentMedicationCombinationChanged = false;
         edit.make();
         EXPECT_EQ(w->CurrentMedicationCombinationChanged, edit.marks) << edit.what;
+    }
+}
+
+TEST_F(MainWindowTest, ASliderMovedWhileCalculationsAreSuppressedLeavesItsFieldButMarksTheChange)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(3, QStringLiteral("Clonidine"));
+    struct Move {
+        const char* what;
+        QSlider* slider;
+        QLineEdit* field;
+    };
+    const Move moves[] = {
+        {"dose slider of row 0", w->DesiredDoseSlider(0), w->DesiredDoseTextField(0)},
+        {"dose slider of row 3", w->DesiredDoseSlider(3), w->DesiredDoseTextField(3)},
+        {"concentration slider", w->ConcentrationSlider(0), w->ConcentrationTextField(0)},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        const QString field = move.field->text();
+        const QString rate = w->RateTextField()->text();
+        const int to = move.slider->value() + 5;
+        ASSERT_LE(to, move.slider->maximum());
+        w->CurrentMedicationCombinationChanged = false;
+        w->SuppressCalculations = true;
+        move.slider->setValue(to);
+        w->SuppressCalculations = false;
+        EXPECT_EQ(move.slider->value(), to);
+        EXPECT_EQ(move.field->text(), field);
+        EXPECT_EQ(w->RateTextField()->text(), rate);
+        EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
     }
 }
 
