@@ -108,8 +108,12 @@ MainWindow::MainWindow()
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // The controls open before their window, in the order they were made.
+    for (int row = 0; row < RowCount; ++row)
+        DrugPopupMenu_Open(*static_cast<class DrugPopupMenu*>(DrugPopupMenu(row)));
     CopyrightNameLabel_Open();
-    initialize();
+    PumpPopupMenu_Open();
+    Event_Open();
 }
 
 MainWindow* MainWindow::Instance()
@@ -140,7 +144,6 @@ void MainWindow::Layout()
 void MainWindow::Register(QWidget* control, const QString& name, int row)
 {
     control->setObjectName(name);
-    if (row >= 0) control->setProperty("Index", row);
     QList<QWidget*>& members = controls_[name];
     if (row >= 0) {
         while (members.size() <= row) members.append(nullptr);
@@ -216,9 +219,9 @@ void MainWindow::CreateControls()
         return box;
     };
     auto label = [&](const QString& name, const QString& text, QWidget* parent, int l, int t, int w, int h,
-                     Qt::Alignment align = Qt::AlignLeft, int size = 10, int row = -1) {
+                     Qt::Alignment align = Qt::AlignLeft, int size = 10) {
         auto* lbl = new QLabel(text);
-        Register(lbl, name, row);
+        Register(lbl, name);
         sized(lbl, size);
         lbl->setAlignment(align | Qt::AlignVCenter);
         place(lbl, parent, l, t, w, h);
@@ -258,15 +261,15 @@ void MainWindow::CreateControls()
         QLabel* rowLabel = label(QStringLiteral("Label1%1").arg(row), number, box, 43, top - 2, 15, 20, Qt::AlignRight);
         sized(rowLabel, 10, row == 0);
 
-        auto* popup = new PopupMenu();
+        auto* popup = new class DrugPopupMenu(row);
         Register(popup, QStringLiteral("DrugPopupMenu"), row);
         sized(popup, 10);
         popup->AddRow(SelectDrugText());
         popup->SetListIndex(0);
         place(popup, box, 65, top, 120, 18);
-        connect(popup, &PopupMenu::Change, this, [this, row] { DrugPopupMenu_Change(row); });
+        connect(popup, &PopupMenu::Change, this, [this, popup] { DrugPopupMenu_Change(*popup); });
 
-        auto* slider = new QSlider(Qt::Horizontal);
+        auto* slider = new class DesiredDoseSlider(row);
         Register(slider, QStringLiteral("DesiredDoseSlider"), row);
         slider->setRange(0, 0);
         slider->setSingleStep(1);
@@ -275,13 +278,17 @@ void MainWindow::CreateControls()
         slider->setTickPosition(QSlider::TicksBelow);
         slider->setEnabled(false);
         place(slider, box, 191, top - 5, 140, 23);
-        connect(slider, &QSlider::valueChanged, this, [this, row] { DesiredDoseSlider_ValueChanged(row); });
+        connect(slider, &QSlider::valueChanged, this, [this, slider] { DesiredDoseSlider_ValueChanged(*slider); });
 
-        label(QStringLiteral("DesiredDoseInfoLabel"), QStringLiteral("Info: "), box, 191, top + 19, 140, 16,
-              Qt::AlignLeft, 9, row)
-            ->setEnabled(false);
+        auto* doseInfo = new class DesiredDoseInfoLabel(row);
+        doseInfo->setText(QStringLiteral("Info: "));
+        Register(doseInfo, QStringLiteral("DesiredDoseInfoLabel"), row);
+        sized(doseInfo, 9);
+        doseInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        place(doseInfo, box, 191, top + 19, 140, 16);
+        doseInfo->setEnabled(false);
 
-        auto* dose = new DoubleTextField();
+        auto* dose = new class DesiredDoseTextField(row);
         Register(dose, QStringLiteral("DesiredDoseTextField"), row);
         sized(dose, 10);
         dose->setText(QStringLiteral("0"));
@@ -289,10 +296,10 @@ void MainWindow::CreateControls()
         dose->setEnabled(false);
         FieldMask::Apply(dose, QStringLiteral("9999.9999"));
         place(dose, box, 336, top, 60, 18);
-        connect(dose, &QLineEdit::textChanged, this, [this, row] { DesiredDoseTextField_TextChange(row); });
+        connect(dose, &QLineEdit::textChanged, this, [this, dose] { DesiredDoseTextField_TextChange(*dose); });
 
         if (row == 0) {
-            auto* concentrationSlider = new QSlider(Qt::Horizontal);
+            auto* concentrationSlider = new class ConcentrationSlider(0);
             Register(concentrationSlider, QStringLiteral("ConcentrationSlider"), 0);
             concentrationSlider->setRange(0, 0);
             concentrationSlider->setSingleStep(1);
@@ -301,13 +308,14 @@ void MainWindow::CreateControls()
             concentrationSlider->setTickPosition(QSlider::TicksBelow);
             concentrationSlider->setEnabled(false);
             place(concentrationSlider, box, 399, 193, 140, 23);
-            connect(concentrationSlider, &QSlider::valueChanged, this, [this] { ConcentrationSlider_ValueChanged(0); });
+            connect(concentrationSlider, &QSlider::valueChanged, this,
+                    [this, concentrationSlider] { ConcentrationSlider_ValueChanged(*concentrationSlider); });
             QLabel* concentrationInfo =
                 label(QStringLiteral("ConcentrationInfoLabel"), QStringLiteral("Info: "), box, 400, 217, 139, 16, Qt::AlignLeft, 9);
             concentrationInfo->setEnabled(false);
         }
 
-        auto* concentration = new DoubleTextField();
+        auto* concentration = new class ConcentrationTextField(row);
         Register(concentration, QStringLiteral("ConcentrationTextField"), row);
         sized(concentration, 10);
         concentration->setText(QStringLiteral("0"));
@@ -317,7 +325,8 @@ void MainWindow::CreateControls()
         concentration->setReadOnly(row != 0);
         if (row == 0) FieldMask::Apply(concentration, QStringLiteral("9999.9999"));
         place(concentration, box, 543, top, 60, 18);
-        connect(concentration, &QLineEdit::textChanged, this, [this, row] { ConcentrationTextField_TextChange(row); });
+        connect(concentration, &QLineEdit::textChanged, this,
+                [this, concentration] { ConcentrationTextField_TextChange(*concentration); });
 
         if (row == 0) {
             auto* rate = new DoubleTextField();
@@ -330,7 +339,7 @@ void MainWindow::CreateControls()
             place(rate, box, 612, 198, 60, 18);
         }
 
-        auto* actual = new DoubleTextField();
+        auto* actual = new class ActualDailyDoseTextField(row);
         Register(actual, QStringLiteral("ActualDailyDoseTextField"), row);
         sized(actual, 10);
         actual->setText(QStringLiteral("0"));
@@ -384,6 +393,8 @@ void MainWindow::CreateControls()
     label(QStringLiteral("Label21"), QStringLiteral("With PTM (d)"), refills, 621, 692, 81, 20);
     IntegerTextField* withPTM = integerField("RefillIntervalWithPTM", "0", "999", refills, 703, 694, 30, true);
     IntegerTextField* withoutPTM = integerField("RefillIntervalWithoutPTM", "0", "999", refills, 703, 673, 30, true);
+    connect(withPTM, &QLineEdit::textChanged, this, [this] { RefillIntervalWithPTM_TextChange(); });
+    connect(withoutPTM, &QLineEdit::textChanged, this, [this] { RefillIntervalWithoutPTM_TextChange(); });
     label(QStringLiteral("Label20"), QStringLiteral("Without PTM (d)"), refills, 621, 671, 81, 20);
     QGroupBox* reservoirBox = groupBox("GroupBox3", "Reservoir Volume", canvas1, 327, 631, 132, 114);
     label(QStringLiteral("Label22"), QStringLiteral("Volume (ml)"), reservoirBox, 337, 671, 61, 20, Qt::AlignRight);
@@ -672,6 +683,11 @@ void MainWindow::DoMenuPumpImport()
 
 // ---------------------------------------------------------------- opening and closing
 
+void MainWindow::Event_Open()
+{
+    initialize();
+}
+
 void MainWindow::initialize()
 {
     setWindowTitle(UnsavedTitle());
@@ -798,12 +814,15 @@ void MainWindow::DoPopupDrugSelected(int row)
             QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
                            "from Drugs WHERE Name = ?"),
             {name});
-        if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
-            // Renamed or deleted in the library since the popups were
-            // filled: the row must not show this name over the limits of the
-            // drug it held before.
+        const bool failed = db.GetDatabaseError() || !rows;
+        if (failed || rows->AtEnd()) {
+            // Unreadable, or renamed or deleted in the library since the
+            // popups were filled: the row must not show this name over the
+            // limits of the drug it held before. Only a drug that is really
+            // gone is reported as gone.
             App::Instance().ShowSheetMessage(
-                QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
+                failed ? QStringLiteral("Error with getting drug.  The drug selected has been removed from the row")
+                       : QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
             DrugPopupMenu(row)->SetListIndex(0);
             return;
         }
@@ -960,8 +979,9 @@ bool MainWindow::NoDrugsSelected() const
 
 // ---------------------------------------------------------------- control events
 
-void MainWindow::DesiredDoseTextField_TextChange(int row)
+void MainWindow::DesiredDoseTextField_TextChange(class DesiredDoseTextField& control)
 {
+    const int row = control.Index();
     SuppressCalculations = true;
     CopyFromDesiredDoseFieldToSlider(row);
     SuppressCalculations = false;
@@ -969,8 +989,9 @@ void MainWindow::DesiredDoseTextField_TextChange(int row)
     CurrentMedicationCombinationChanged = true;
 }
 
-void MainWindow::ConcentrationTextField_TextChange(int row)
+void MainWindow::ConcentrationTextField_TextChange(class ConcentrationTextField& control)
 {
+    const int row = control.Index();
     // The dependent rows' concentrations are results; writing them starts nothing.
     if (row != 0) return;
     SuppressCalculations = true;
@@ -980,24 +1001,32 @@ void MainWindow::ConcentrationTextField_TextChange(int row)
     CurrentMedicationCombinationChanged = true;
 }
 
-void MainWindow::DesiredDoseSlider_ValueChanged(int row)
+void MainWindow::DesiredDoseSlider_ValueChanged(class DesiredDoseSlider& control)
 {
-    DoSliderDesireDoseChanged(row);
+    DoSliderDesireDoseChanged(control.Index());
 }
 
-void MainWindow::ConcentrationSlider_ValueChanged(int row)
+void MainWindow::ConcentrationSlider_ValueChanged(class ConcentrationSlider& control)
 {
-    DoSliderConcentrationChanged(row);
+    DoSliderConcentrationChanged(control.Index());
 }
 
-void MainWindow::DrugPopupMenu_Change(int row)
+void MainWindow::DrugPopupMenu_Change(class DrugPopupMenu& control)
 {
-    DoPopupDrugSelected(row);
+    DoPopupDrugSelected(control.Index());
+}
+
+void MainWindow::DrugPopupMenu_Open(class DrugPopupMenu&)
+{
 }
 
 void MainWindow::PumpPopupMenu_Change()
 {
     DoPopupPumpSelected();
+}
+
+void MainWindow::PumpPopupMenu_Open()
+{
 }
 
 void MainWindow::ReservoirVolume_TextChange()
@@ -1014,6 +1043,15 @@ void MainWindow::PTMPercentDailyDose_TextChange()
 void MainWindow::PTMLockoutHours_TextChange()
 {
     CalculateDrugValues();
+}
+
+// The refill intervals are results; writing them starts nothing.
+void MainWindow::RefillIntervalWithoutPTM_TextChange()
+{
+}
+
+void MainWindow::RefillIntervalWithPTM_TextChange()
+{
 }
 
 void MainWindow::CurrentMedicationCombinationNameField_TextChange()

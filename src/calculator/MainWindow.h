@@ -95,6 +95,24 @@ public:
     IntegerTextField* PTMLockoutHours() const { return Find<IntegerTextField>("PTMLockoutHours"); }
     IntegerTextField* RefillIntervalWithoutPTM() const { return Find<IntegerTextField>("RefillIntervalWithoutPTM"); }
     IntegerTextField* RefillIntervalWithPTM() const { return Find<IntegerTextField>("RefillIntervalWithPTM"); }
+    QLabel* Label10() const { return Find<QLabel>("Label10"); }
+    QLabel* Label11() const { return Find<QLabel>("Label11"); }
+    QLabel* Label12() const { return Find<QLabel>("Label12"); }
+    QLabel* Label13() const { return Find<QLabel>("Label13"); }
+    QLabel* Label14() const { return Find<QLabel>("Label14"); }
+    QLabel* Label15() const { return Find<QLabel>("Label15"); }
+    QLabel* Label16() const { return Find<QLabel>("Label16"); }
+    QLabel* Label17() const { return Find<QLabel>("Label17"); }
+    QLabel* Label9() const { return Find<QLabel>("Label9"); }
+    QLabel* Label8() const { return Find<QLabel>("Label8"); }
+    QLabel* Label7() const { return Find<QLabel>("Label7"); }
+    QLabel* StaticText1() const { return Find<QLabel>("StaticText1"); }
+    QLabel* Label21() const { return Find<QLabel>("Label21"); }
+    QLabel* Label20() const { return Find<QLabel>("Label20"); }
+    QLabel* Label22() const { return Find<QLabel>("Label22"); }
+    QLabel* Label19() const { return Find<QLabel>("Label19"); }
+    QLabel* Label18() const { return Find<QLabel>("Label18"); }
+    QLabel* Label1() const { return Find<QLabel>("Label1"); }
     // A label by its name (StaticText1, Label1, Label7 to Label22).
     QLabel* Label(const QString& name) const { return Find<QLabel>(name); }
     // The control registered under the name (and row, for the drug rows).
@@ -232,6 +250,73 @@ protected:
     void DoPopupPumpSelected();
 
 private:
+    // The members of the seven drug-row arrays. Each knows its row, its Index,
+    // and hands its events to the window's handler with itself, so one
+    // handler serves every row. Inside MainWindow the accessor of the same
+    // name hides each class: the type is spelled "class DrugPopupMenu".
+    class DrugPopupMenu : public PopupMenu {
+    public:
+        explicit DrugPopupMenu(std::int32_t index) : index_(index) { setProperty("Index", index); }
+        std::int32_t Index() const { return index_; }
+
+    private:
+        const std::int32_t index_;
+    };
+    class DesiredDoseSlider : public QSlider {
+    public:
+        explicit DesiredDoseSlider(std::int32_t index) : QSlider(Qt::Horizontal), index_(index)
+        {
+            setProperty("Index", index);
+        }
+        std::int32_t Index() const { return index_; }
+
+    private:
+        const std::int32_t index_;
+    };
+    class DesiredDoseInfoLabel : public QLabel {
+    public:
+        explicit DesiredDoseInfoLabel(std::int32_t index) : index_(index) { setProperty("Index", index); }
+        std::int32_t Index() const { return index_; }
+
+    private:
+        const std::int32_t index_;
+    };
+    class DesiredDoseTextField : public DoubleTextField {
+    public:
+        explicit DesiredDoseTextField(std::int32_t index) : index_(index) { setProperty("Index", index); }
+        std::int32_t Index() const { return index_; }
+
+    private:
+        const std::int32_t index_;
+    };
+    class ConcentrationSlider : public QSlider {
+    public:
+        explicit ConcentrationSlider(std::int32_t index) : QSlider(Qt::Horizontal), index_(index)
+        {
+            setProperty("Index", index);
+        }
+        std::int32_t Index() const { return index_; }
+
+    private:
+        const std::int32_t index_;
+    };
+    class ConcentrationTextField : public DoubleTextField {
+    public:
+        explicit ConcentrationTextField(std::int32_t index) : index_(index) { setProperty("Index", index); }
+        std::int32_t Index() const { return index_; }
+
+    private:
+        const std::int32_t index_;
+    };
+    class ActualDailyDoseTextField : public DoubleTextField {
+    public:
+        explicit ActualDailyDoseTextField(std::int32_t index) : index_(index) { setProperty("Index", index); }
+        std::int32_t Index() const { return index_; }
+
+    private:
+        const std::int32_t index_;
+    };
+
     MainWindow();
     void Layout();
     void CreateControls();
@@ -239,6 +324,7 @@ private:
     // True keeps the window open.
     bool Event_CancelClose();
     void Event_Close();
+    void Event_Open();
 
     template <class T>
     T* Find(const char* name) const { return Find<T>(QString::fromLatin1(name)); }
@@ -248,16 +334,21 @@ private:
     void SetRowArraysToEightEntries();
     static void ShowStatus(const QString& status);
 
-    // Handlers of the control events.
-    void DesiredDoseTextField_TextChange(int row);
-    void ConcentrationTextField_TextChange(int row);
-    void DesiredDoseSlider_ValueChanged(int row);
-    void ConcentrationSlider_ValueChanged(int row);
-    void DrugPopupMenu_Change(int row);
+    // Handlers of the control events; a row member's handler takes its row
+    // from the member.
+    void DesiredDoseTextField_TextChange(class DesiredDoseTextField& control);
+    void ConcentrationTextField_TextChange(class ConcentrationTextField& control);
+    void DesiredDoseSlider_ValueChanged(class DesiredDoseSlider& control);
+    void ConcentrationSlider_ValueChanged(class ConcentrationSlider& control);
+    void DrugPopupMenu_Change(class DrugPopupMenu& control);
+    void DrugPopupMenu_Open(class DrugPopupMenu& control);
     void PumpPopupMenu_Change();
+    void PumpPopupMenu_Open();
     void ReservoirVolume_TextChange();
     void PTMPercentDailyDose_TextChange();
     void PTMLockoutHours_TextChange();
+    void RefillIntervalWithoutPTM_TextChange();
+    void RefillIntervalWithPTM_TextChange();
     void CurrentMedicationCombinationNameField_TextChange();
     void CurrentMedicationCombinationInfoField_TextChange();
     void CopyrightNameLabel_Open();

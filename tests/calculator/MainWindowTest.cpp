@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -131,7 +132,10 @@ TEST_F(MainWindowTest, SliderScaling)
     }
 }
 
-TEST_F(MainWindowTest, ADeadSliderNeverPutsAnUndefinedDoseIntoItsField)
+// The dose slider's guard against a divider of 0 cannot be seen from here:
+// a drug choice ends by writing the starting dose over whatever the clamped
+// slider wrote. The concentration side below can.
+TEST_F(MainWindowTest, ADeadDoseSliderKeepsTheTypedDoseAndTheStartingDose)
 {
     AddDrug(QStringLiteral("Huge"), 200.0, 50.0, 20.0);
     Choose(0, QStringLiteral("Huge"));
@@ -149,6 +153,56 @@ TEST_F(MainWindowTest, ADeadSliderNeverPutsAnUndefinedDoseIntoItsField)
     EXPECT_EQ(w->DesiredDoseSlider(0)->value(), 0);
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"50.0000");
     EXPECT_EQ(w->RateTextField()->text(), u"50.0000");
+}
+
+// A live concentration slider away from 0 is clamped to 0 when the next drug
+// gives it no divider; that move must not write position / 0 into the field.
+TEST_F(MainWindowTest, ADeadConcentrationSliderLeavesItsFieldAlone)
+{
+    struct DeadCase {
+        const char* what;
+        double maximumConcentration;
+    };
+    const DeadCase cases[] = {
+        {"zero", 0.0},
+        {"wider than the slider", 200.0},
+        {"negative", -1.0},
+        {"infinite", std::numeric_limits<double>::infinity()},
+    };
+    int n = 0;
+    for (const DeadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Dead %1").arg(++n);
+        AddDrug(name, 10.0, 2.0, c.maximumConcentration);
+        Choose(0, QStringLiteral("Morphine"));
+        Type(w->ConcentrationTextField(0), QStringLiteral("2"));
+        ASSERT_EQ(w->ConcentrationSlider(0)->value(), 14) << "a live slider away from 0";
+
+        Choose(0, name);
+        EXPECT_EQ(w->ConcentrationSliderDivider[0], 0);
+        EXPECT_EQ(w->ConcentrationSlider(0)->minimum(), 0);
+        EXPECT_EQ(w->ConcentrationSlider(0)->maximum(), 0);
+        EXPECT_EQ(w->ConcentrationSlider(0)->value(), 0);
+        EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"2") << "unchanged";
+        EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"2.0000");
+        EXPECT_TRUE(std::isfinite(w->RateTextField()->value()));
+        EXPECT_EQ(w->RateTextField()->text(), u"1.0000");
+    }
+}
+
+// The slider's position for 1 mg/ml lies beyond the range of a drug whose
+// maximum concentration is below 1: the slider stops at its end, and the
+// field shows the maximum rather than 1.
+TEST_F(MainWindowTest, AConcentrationMaximumBelowOneClampsTheSliderAtItsEnd)
+{
+    Choose(0, QStringLiteral("Ziconitide"));
+    EXPECT_EQ(w->ConcentrationSliderDivider[0], 1400);
+    EXPECT_EQ(w->ConcentrationSlider(0)->maximum(), 140);
+    EXPECT_EQ(w->ConcentrationSlider(0)->value(), 140);
+    EXPECT_EQ(w->ConcentrationTextField(0)->text(), u".1000");
+    EXPECT_EQ(w->ConcentrationInfoLabel()->text(), u"Max=.1");
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u".0012");
+    EXPECT_EQ(w->RateTextField()->text(), u".0120");
 }
 
 TEST_F(MainWindowTest, TypingMovesTheSliderAndDraggingWritesTheField)
@@ -230,6 +284,40 @@ TEST_F(MainWindowTest, ADrugGoneFromTheLibraryIsNotTakenWithAnotherDrugsLimits)
     EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");
 }
 
+// Gone from the library and unreadable are told apart; either way the row is
+// cleared, never left with the limits of the drug it held before.
+TEST_F(MainWindowTest, AFailedDrugLookupSaysWhetherTheDrugIsGoneOrTheLibraryUnreadable)
+{
+    struct Failure {
+        const char* what;
+        const char* drug;
+        const char* statement;
+        const char* message;
+    };
+    const Failure failures[] = {
+        {"renamed in the library", "Hydromorphone",
+         "update Drugs set Name = 'Hydromorphone HP' where Name = 'Hydromorphone'",
+         "The drug selected is no longer in the drug library and has been removed from the row"},
+        {"library unreadable", "Morphine", "alter table Drugs rename to Gone",
+         "Error with getting drug.  The drug selected has been removed from the row"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        Choose(0, QStringLiteral("Bupivacaine"));
+        app().DatabaseHelper->SQLExecute(QString::fromLatin1(failure.statement));
+        app().DatabaseHelper->TransactionCommit();
+        const qsizetype seen = responder->SeenMessages().size();
+        responder->ThenPress(QStringLiteral("OK"));
+        RunInEventLoop([&] { Choose(0, QString::fromLatin1(failure.drug)); });
+        ASSERT_EQ(responder->SeenMessages().size(), seen + 1);
+        EXPECT_EQ(responder->SeenMessages().last(), QString::fromLatin1(failure.message));
+        EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"<Select Drug>");
+        EXPECT_EQ(w->DrugMaximumDose[0], 0.0) << "never Bupivacaine's under another name";
+        EXPECT_FALSE(w->DesiredDoseTextField(0)->isEnabled());
+        EXPECT_EQ(w->RateTextField()->text(), u"0");
+    }
+}
+
 TEST_F(MainWindowTest, ANameWithAQuoteLoadsItsValues)
 {
     AddDrug(QStringLiteral("O'Brien's Mix"), 10.0, 1.5, 10.0);
@@ -290,6 +378,55 @@ TEST_F(MainWindowTest, APumpChoiceSetsReservoirPTMAndDescription)
     EXPECT_EQ(w->PTMLockoutHours()->text(), u"6") << "the PTM fields keep their values";
     EXPECT_TRUE(w->PumpInfoLabel()->text().contains(u"\nHas PTM: no\n"));
     EXPECT_FALSE(w->CurrentMedicationCombinationChanged) << "a pump is not part of the combination";
+}
+
+// A popup row that no pump stands behind, such as the one Qt selects by itself,
+// applies nothing.
+TEST_F(MainWindowTest, APumpRowWithoutAnIndexEntryIsIgnored)
+{
+    struct Stray {
+        const char* what;
+        std::function<int()> make;  // returns the row to select
+    };
+    const Stray strays[] = {
+        {"a row added outside a refill",
+         [&] {
+             w->PumpPopupMenu()->AddRow(QStringLiteral("Stray"));
+             return w->PumpPopupMenu()->count() - 1;
+         }},
+        {"a row whose entry is missing",
+         [&] {
+             const int row = w->PumpPopupMenu()->findText(QStringLiteral("Acme NoBolus (N1)"));
+             w->PumpsPopupIndexDictionary->remove(row);
+             return row;
+         }},
+    };
+    for (const Stray& stray : strays) {
+        SCOPED_TRACE(stray.what);
+        const QString id = AddPump(QStringLiteral("Acme"), QStringLiteral("P1"), QStringLiteral("M2"), true, 1.5, 30);
+        AddPump(QStringLiteral("Acme"), QStringLiteral("NoBolus"), QStringLiteral("N1"), false, 0.5, 35);
+        w->SetPumpPopupMenu(false, id);
+        Choose(0, QStringLiteral("Morphine"));
+        w->CurrentMedicationCombinationChanged = false;
+        const RecordPtr pump = w->CurrentPumpDictionary;
+        const QString info = w->PumpInfoLabel()->text();
+        const QString without = w->RefillIntervalWithoutPTM()->text();
+        const QString with = w->RefillIntervalWithPTM()->text();
+        ASSERT_EQ(w->ReservoirVolume()->text(), u"30");
+
+        const int row = stray.make();
+        w->PumpPopupMenu()->SetListIndex(row);
+        ASSERT_EQ(w->PumpPopupMenu()->ListIndex(), row);
+        EXPECT_EQ(w->CurrentPumpID, id);
+        EXPECT_EQ(w->CurrentPumpDictionary, pump);
+        EXPECT_EQ(w->ReservoirVolume()->text(), u"30");
+        EXPECT_TRUE(w->PTMGroupBox()->isEnabled());
+        EXPECT_EQ(w->PumpInfoLabel()->text(), info);
+        EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), without);
+        EXPECT_EQ(w->RefillIntervalWithPTM()->text(), with);
+        EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+        EXPECT_FALSE(w->SuppressCalculations);
+    }
 }
 
 TEST_F(MainWindowTest, ARefillWithoutADefaultPumpKeepsValidRefillIntervals)
@@ -354,6 +491,9 @@ TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
         {"desired dose", [&] { Type(w->DesiredDoseTextField(0), QStringLiteral("1")); }, true},
         {"row-0 concentration", [&] { Type(w->ConcentrationTextField(0), QStringLiteral("3")); }, true},
         {"dose slider", [&] { w->DesiredDoseSlider(0)->setValue(20); }, true},
+        {"concentration slider", [&] { w->ConcentrationSlider(0)->setValue(10); }, true},
+        {"refill interval without PTM written", [&] { Type(w->RefillIntervalWithoutPTM(), QStringLiteral("5")); }, false},
+        {"refill interval with PTM written", [&] { Type(w->RefillIntervalWithPTM(), QStringLiteral("5")); }, false},
         {"combination name", [&] { Type(w->CurrentMedicationCombinationNameField(), QStringLiteral("x")); }, true},
         {"combination info", [&] { Type(w->CurrentMedicationCombinationInfoField(), QStringLiteral("y")); }, true},
         {"a drug choice", [&] { Choose(2, QStringLiteral("Fentanyl")); }, true},
@@ -363,6 +503,95 @@ TEST_F(MainWindowTest, WhichEditsMarkTheCombinationChanged)
         edit.make();
         EXPECT_EQ(w->CurrentMedicationCombinationChanged, edit.marks) << edit.what;
     }
+}
+
+TEST_F(MainWindowTest, ASliderMovedWhileCalculationsAreSuppressedLeavesItsFieldButMarksTheChange)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(3, QStringLiteral("Clonidine"));
+    struct Move {
+        const char* what;
+        QSlider* slider;
+        QLineEdit* field;
+    };
+    const Move moves[] = {
+        {"dose slider of row 0", w->DesiredDoseSlider(0), w->DesiredDoseTextField(0)},
+        {"dose slider of row 3", w->DesiredDoseSlider(3), w->DesiredDoseTextField(3)},
+        {"concentration slider", w->ConcentrationSlider(0), w->ConcentrationTextField(0)},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        const QString field = move.field->text();
+        const QString rate = w->RateTextField()->text();
+        const int to = move.slider->value() + 5;
+        ASSERT_LE(to, move.slider->maximum());
+        w->CurrentMedicationCombinationChanged = false;
+        w->SuppressCalculations = true;
+        move.slider->setValue(to);
+        w->SuppressCalculations = false;
+        EXPECT_EQ(move.slider->value(), to);
+        EXPECT_EQ(move.field->text(), field);
+        EXPECT_EQ(w->RateTextField()->text(), rate);
+        EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+    }
+}
+
+// One handler serves the eight members of an array; each member brings its
+// own row.
+TEST_F(MainWindowTest, EachRowsControlsActOnTheirOwnRow)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    for (int row = 1; row < 8; ++row) Choose(row, QStringLiteral("Clonidine"));
+    for (int row = 0; row < 8; ++row) {
+        SCOPED_TRACE(row);
+        const QWidget* members[] = {w->DrugPopupMenu(row), w->DesiredDoseSlider(row), w->DesiredDoseInfoLabel(row),
+                                    w->DesiredDoseTextField(row), w->ConcentrationTextField(row),
+                                    w->ActualDailyDoseTextField(row)};
+        for (const QWidget* member : members)
+            EXPECT_EQ(member->property("Index"), QVariant(row)) << member->objectName().toStdString();
+
+        QStringList doses;
+        for (int other = 0; other < 8; ++other) doses << w->DesiredDoseTextField(other)->text();
+        w->DesiredDoseSlider(row)->setValue(100);
+        ASSERT_GT(w->DoseSliderDivider[row], 0);
+        EXPECT_EQ(w->DesiredDoseSlider(row)->value(), 100);
+        EXPECT_NEAR(w->DesiredDoseTextField(row)->value(), 100.0 / w->DoseSliderDivider[row], 0.00005);
+        EXPECT_NE(w->DesiredDoseTextField(row)->text(), doses[row]);
+        for (int other = 0; other < 8; ++other) {
+            if (other == row) continue;
+            EXPECT_EQ(w->DesiredDoseTextField(other)->text(), doses[other]) << other;
+        }
+    }
+    EXPECT_EQ(w->ConcentrationSlider(0)->property("Index"), QVariant(0));
+}
+
+TEST_F(MainWindowTest, TheLabelsAreReachedByTheirNames)
+{
+    for (int row = 0; row < 8; ++row) {
+        QLabel* const numbers[] = {w->Label10(), w->Label11(), w->Label12(), w->Label13(),
+                                   w->Label14(), w->Label15(), w->Label16(), w->Label17()};
+        ASSERT_NE(numbers[row], nullptr) << row;
+        EXPECT_EQ(numbers[row]->text(), QString::number(row));
+        EXPECT_EQ(numbers[row]->font().bold(), row == 0);
+        EXPECT_EQ(numbers[row]->parentWidget(), row == 0 ? w->GroupBox4() : w->GroupBox5());
+    }
+    const QPair<QLabel*, const char*> labels[] = {
+        {w->StaticText1(), "Desired Dose per Day (mg)"},
+        {w->Label7(), "Concentration (mg/ml)"},
+        {w->Label8(), "Rate (ml/d)"},
+        {w->Label9(), "Actual Daily Dose with PTM (mg)"},
+        {w->Label18(), "PTM Lockout (hr)"},
+        {w->Label19(), "% Daily Dose"},
+        {w->Label20(), "Without PTM (d)"},
+        {w->Label21(), "With PTM (d)"},
+        {w->Label22(), "Volume (ml)"},
+    };
+    for (const auto& [label, text] : labels) {
+        ASSERT_NE(label, nullptr) << text;
+        EXPECT_EQ(label->text(), QString::fromLatin1(text));
+    }
+    ASSERT_NE(w->Label1(), nullptr);
+    EXPECT_EQ(w->Label1()->geometry().top(), 833);
 }
 
 TEST_F(MainWindowTest, TakingADrugAwayMarksTheCombinationChanged)
