@@ -146,8 +146,9 @@ bool App::ApplicationStartup()
             FatalErrorShutDown(error, {});
             return false;
         }
+        // A check's message can end the program; the next check must not run then.
+        if (ShuttingDown) return false;
     }
-    if (ShuttingDown) return false;
 
     DatabaseHelper->OpenDatabase();
     if (ShuttingDown) return false;
@@ -243,7 +244,11 @@ QString App::CheckApplicationData()
 
 void App::ShutDown()
 {
+    const bool first = !ShuttingDown;
     ShuttingDown = true;
+    // The main window gets its close event; with ShuttingDown set it asks
+    // nothing about unsaved changes. Its close handler comes back here.
+    if (MainWindow* main = MainWindow::Existing(); first && main && main->isVisible()) main->close();
     // exit(), not quit(): quit() gives up while a window refuses to close, and
     // the fatal-error window always refuses. exit() also ends the modal loops.
     QCoreApplication::exit(0);

@@ -88,6 +88,8 @@ public:
     QString CheckApplicationData();
 
     // Shut-down and errors nothing else caught.
+    // Closes an open main window (no question is asked any more) and ends
+    // the event loop with status 0.
     void ShutDown();
     void FatalErrorShutDown(const QString& message, const QString& title);
     bool Event_UnhandledException(const std::exception& error);
