@@ -162,6 +162,11 @@ TEST_F(ReferenceHelperTest, AgreementWindowDesign)
     EXPECT_EQ(window.NotAcceptButton()->geometry(), QRect(498, 429, 84, 20));
     EXPECT_FALSE(window.EULAAcceptedCheckBox()->isChecked());
     EXPECT_EQ(window.mode, 0);
+    // Text size 10 on the four text controls; the viewer keeps its document's fonts.
+    for (QWidget* text : std::initializer_list<QWidget*>{window.Info(), window.EULAAcceptedCheckBox(),
+                                                         window.NotAcceptButton(), window.AcceptButton()})
+        EXPECT_EQ(text->font().pixelSize(), 10) << text->objectName().toStdString();
+    EXPECT_FALSE(window.EULAHTMLViewer()->testAttribute(Qt::WA_SetFont));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(874, 569);
