@@ -69,7 +69,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QUrl>
-#include <atomic>
+#include <mutex>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -146,8 +146,9 @@ bool App::ApplicationStartup()
             FatalErrorShutDown(error, {});
             return false;
         }
+        // A check's message can end the program; the next check must not run then.
+        if (ShuttingDown) return false;
     }
-    if (ShuttingDown) return false;
 
     DatabaseHelper->OpenDatabase();
     if (ShuttingDown) return false;
@@ -243,7 +244,11 @@ QString App::CheckApplicationData()
 
 void App::ShutDown()
 {
+    const bool first = !ShuttingDown;
     ShuttingDown = true;
+    // The main window gets its close event; with ShuttingDown set it asks
+    // nothing about unsaved changes. Its close handler comes back here.
+    if (MainWindow* main = MainWindow::Existing(); first && main && main->isVisible()) main->close();
     // exit(), not quit(): quit() gives up while a window refuses to close, and
     // the fatal-error window always refuses. exit() also ends the modal loops.
     QCoreApplication::exit(0);
@@ -295,6 +300,8 @@ void ReleaseThread(std::unique_ptr<Thread>& thread)
 
 void App::ReleaseData()
 {
+    // First of all: a check still running would use what is released here.
+    StopChecks();
     WorkingPath.clear();
     PathDelimiter.clear();
     LineTerminator.clear();
@@ -319,8 +326,6 @@ void App::ReleaseData()
     ConfigurationFileName.clear();
     TmpFolder.clear();
     CurrentPrinterSetup.reset();
-    // A check still waiting for the server would use what is released here.
-    StopChecks();
     NetworkHelper.reset();
     ReleaseThread(CheckAppUpdateThread);
     ReleaseThread(CheckEULAUpdateThread);
@@ -728,8 +733,14 @@ void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& m
     RecordDictionary request(Qt::CaseSensitive);
     request.SetValue(QStringLiteral("Name"), QStringLiteral("Tavrin"));
     request.SetValue(QStringLiteral("Platform"), GetOS());
+    // Its own hold on the client: a check may call this while the program ends.
+    const std::shared_ptr<NetworkHelperClass> server = NetworkHelper;
+    if (!server) {
+        failed = true;
+        return;
+    }
     const std::optional<RecordDictionary> answer =
-        NetworkHelper->GetHTTPRequestCommand(QStringLiteral("GetCurrentApplicationVersion"), request, false);
+        server->GetHTTPRequestCommand(QStringLiteral("GetCurrentApplicationVersion"), request, false);
     if (!answer) {
         failed = true;
         return;
@@ -794,15 +805,23 @@ void App::DoMenuHelpEndUserLicenseAgreement()
 }
 
 namespace {
+// Checks start one another from their own threads, so the making and
+// starting of a check and the stop's look at the threads take turns.
+std::mutex& ChecksMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+// Set while the program ends: no check starts any more.
+bool checksStopped = false;
+
 // One rule for the three starters: make the thread on first use, start it
 // only while it is idle. It belongs to the user-interface thread whichever
 // check made it, so it is released there.
-// Set while the program ends: no check starts any more.
-std::atomic<bool> checksStopped{false};
-
 template <class Thread>
 void StartCheck(std::unique_ptr<Thread>& thread, QThread* userInterface)
 {
+    const std::lock_guard<std::mutex> lock(ChecksMutex());
     if (checksStopped) return;
     if (!thread) {
         thread = std::make_unique<Thread>();
@@ -814,19 +833,34 @@ void StartCheck(std::unique_ptr<Thread>& thread, QThread* userInterface)
 
 void App::StopChecks()
 {
-    checksStopped = true;
+    {
+        const std::lock_guard<std::mutex> lock(ChecksMutex());
+        checksStopped = true;
+    }
     HTTPSocketClient::SetCancelled(true);
     // A cancelled exchange ends within moments; a check that waits on the
-    // user (its version message) is let go after a while instead.
-    for (QThread* check : std::initializer_list<QThread*>{CheckParametersUpdateThread.get(), CheckAppUpdateThread.get(),
-                                                         CheckEULAUpdateThread.get()}) {
-        if (check && check != QThread::currentThread() && check->isRunning()) check->wait(QDeadlineTimer(3000));
+    // user (its version message) is let go when the time is up. The threads
+    // are looked at again after each wait, so a check that another started
+    // meanwhile is waited for as well.
+    const QDeadlineTimer deadline(3000);
+    for (;;) {
+        QList<QThread*> running;
+        {
+            const std::lock_guard<std::mutex> lock(ChecksMutex());
+            for (QThread* check : std::initializer_list<QThread*>{
+                     CheckParametersUpdateThread.get(), CheckAppUpdateThread.get(), CheckEULAUpdateThread.get()}) {
+                if (check && check != QThread::currentThread() && check->isRunning()) running.append(check);
+            }
+        }
+        if (running.isEmpty() || deadline.hasExpired()) return;
+        for (QThread* check : running) check->wait(deadline);
     }
 }
 
 void App::AllowChecks()
 {
     HTTPSocketClient::SetCancelled(false);
+    const std::lock_guard<std::mutex> lock(ChecksMutex());
     checksStopped = false;
 }
 

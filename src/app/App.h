@@ -88,10 +88,13 @@ public:
     QString CheckApplicationData();
 
     // Shut-down and errors nothing else caught.
+    // Closes an open main window (no question is asked any more) and ends
+    // the event loop with status 0.
     void ShutDown();
     void FatalErrorShutDown(const QString& message, const QString& title);
     bool Event_UnhandledException(const std::exception& error);
-    // Releases every property, as at the end of the program.
+    // Releases every property, as at the end of the program, once the
+    // background checks have stopped.
     void ReleaseData();
 
     // Menus.
@@ -143,7 +146,8 @@ public:
     // Starters of the launch-time checks: each makes its thread on first use
     // and starts it only while it is idle; a call while it runs does nothing.
     // Ends the background checks at shut-down: no check starts any more, a
-    // waiting exchange fails, and a running check is given a moment to end.
+    // waiting exchange fails, and the running checks, those they started
+    // included, are waited for, a few seconds at most in all.
     void StopChecks();
     void AllowChecks();
     void DoCheckforParametersUpdateAuto();

@@ -13,7 +13,10 @@ void CheckAppUpdateThreadClass::CheckAppUpdate()
 {
     Finished = false;
     App& app = App::Instance();
-    if (FamilyApplicationConstants::CheckForHost(app.Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
+    // Its own hold on what it reads, should the program end under it.
+    const std::shared_ptr<ConfigurationClass> configurations = app.Configurations;
+    if (configurations
+        && FamilyApplicationConstants::CheckForHost(configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
         bool failed = false;
         std::int32_t major = 0, minor = 0, build = 0;
         // A missing member throws out of here: the chain stops with Finished false.

@@ -25,12 +25,23 @@ void CheckEULAUpdateThreadClass::CheckEULAUpdate()
 {
     Finished = false;
     App& app = App::Instance();
-    NetworkHelperClass& server = *app.NetworkHelper;
-    ApplicationDataClass& data = *app.ApplicationData;
+    // Its own hold on everything it uses, should the program end under it.
+    const std::shared_ptr<NetworkHelperClass> network = app.NetworkHelper;
+    const std::shared_ptr<ApplicationDataClass> applicationData = app.ApplicationData;
+    const std::shared_ptr<PreferenceClass> preferences = app.Preferences;
+    const std::shared_ptr<HashHelperClass> hashHelper = app.HashHelper;
+    const std::shared_ptr<ReferenceHelperClass> referenceHelper = app.ReferenceHelper;
+    const QString lineEnd = app.LineTerminator.isEmpty() ? AppConstants::LF : app.LineTerminator;
+    if (!network || !applicationData || !preferences || !hashHelper || !referenceHelper) {
+        Finished = true;
+        return;
+    }
+    NetworkHelperClass& server = *network;
+    ApplicationDataClass& data = *applicationData;
 
     RecordDictionary request = JSONValue::NewObject();
     request.SetValue(QStringLiteral("ProductName"), QStringLiteral("Tavrin"));
-    request.SetValue(QStringLiteral("Region"), app.Preferences->GetPrefString(QStringLiteral("Region")));
+    request.SetValue(QStringLiteral("Region"), preferences->GetPrefString(QStringLiteral("Region")));
     const std::optional<RecordDictionary> current =
         server.GetHTTPRequestCommand(QStringLiteral("GetCurrentEULAPayloadChecksum"), request, false);
     if (!current) {
@@ -59,12 +70,12 @@ void CheckEULAUpdateThreadClass::CheckEULAUpdate()
     }
     const QString payload = MemberText(*document, QStringLiteral("Payload"));
     // Only an agreement that is exactly the one the checksum names is installed.
-    if (payload.size() <= 1 || !same(app.HashHelper->GenerateHash(payload, QString()), checksum)) {
+    if (payload.size() <= 1 || !same(hashHelper->GenerateHash(payload, QString()), checksum)) {
         Finished = true;
         return;
     }
 
-    const QString folder = app.ReferenceHelper->agreementFilesFolder;
+    const QString folder = referenceHelper->agreementFilesFolder;
     if (folder.isEmpty()) {
         // No agreements folder known: nowhere to put it.
         Finished = true;
@@ -78,7 +89,6 @@ void CheckEULAUpdateThreadClass::CheckEULAUpdate()
             QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) throw std::runtime_error("the agreement is not base64");
         file = QDir(folder).filePath(app.GetUniqueFilename());
-        const QString lineEnd = app.LineTerminator.isEmpty() ? AppConstants::LF : app.LineTerminator;
         QString error;
         if (!WholeFile::Write(file, *decoded + lineEnd.toUtf8(), &error)) throw std::runtime_error(error.toStdString());
     } catch (const std::exception&) {
@@ -87,7 +97,7 @@ void CheckEULAUpdateThreadClass::CheckEULAUpdate()
         return;
     }
 
-    if (app.ReferenceHelper->MoveEULAFile(file)) {
+    if (referenceHelper->MoveEULAFile(file)) {
         data.SetValue(QStringLiteral("p5"), checksum);
         data.SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("False"));
         data.WriteAppData();

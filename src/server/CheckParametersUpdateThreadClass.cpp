@@ -13,5 +13,8 @@ void CheckParametersUpdateThreadClass::CheckParameterUpdates()
     Finished = false;
     Finished = true;
     App& app = App::Instance();
-    if (app.Preferences->GetPrefBoolean(QStringLiteral("AutoCheckUpdateOnLaunch"))) app.DoCheckforAppUpdateAuto();
+    // Its own hold on what it reads, should the program end under it.
+    const std::shared_ptr<PreferenceClass> preferences = app.Preferences;
+    if (preferences && preferences->GetPrefBoolean(QStringLiteral("AutoCheckUpdateOnLaunch")))
+        app.DoCheckforAppUpdateAuto();
 }

@@ -38,7 +38,8 @@ EULAWindow::EULAWindow()
     accept_ = new QPushButton(QStringLiteral("Accept"), this);
     accept_->setObjectName(QStringLiteral("AcceptButton"));
     accept_->setGeometry(594, 429, 60, 20);
-    for (QWidget* text : std::initializer_list<QWidget*>{info_, viewer_, checkBox_, notAccept_}) text->setFont(font);
+    // The viewer keeps the fonts of its document.
+    for (QWidget* text : std::initializer_list<QWidget*>{info_, checkBox_, notAccept_, accept_}) text->setFont(font);
     // Return presses neither button.
     notAccept_->setAutoDefault(false);
     accept_->setAutoDefault(false);

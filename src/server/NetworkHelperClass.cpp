@@ -76,9 +76,12 @@ std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
         ~Done() { exchanging = false; }
     } done;
 
+    // Its own hold on the settings: a background check may be ending with the program.
+    const std::shared_ptr<ConfigurationClass> configurationsHeld = App::Instance().Configurations;
+    if (!configurationsHeld) return std::nullopt;
+    const ConfigurationClass& configurations = *configurationsHeld;
     HTTPSocketClient client;
     const QString answerFile = GetQueryFilePath();
-    const ConfigurationClass& configurations = *App::Instance().Configurations;
     const QString target = configurations.GetConfigString(QStringLiteral("ProductServerAddress")).trimmed() + u':'
         + configurations.GetConfigString(QStringLiteral("ProductServerPort")).trimmed();
     const QByteArray body = GetJSONStr(command, parameters, identity).toUtf8();

@@ -116,8 +116,23 @@ bool ReferenceHelperClass::MoveEULAFile(const QString& file)
     // Without a downloaded file the old agreement stays.
     if (agreementFilesFolder.isEmpty() || file.isEmpty() || !QFileInfo(file).isFile()) return false;
     const QString target = QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html"));
-    AppConstants::DeleteAnything(target);
+    // The old agreement is only moved aside until the new one is in place,
+    // so a failed rename never leaves the user without one.
+    const QString aside = target + QStringLiteral(".old");
+    if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) AppConstants::DeleteAnything(aside);
+    const bool hadOld = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+    if (hadOld && !RenameFile(target, aside)) return false;
     // A rename that fails is a failure: the caller would otherwise record an
     // agreement that is not on disk.
-    return QFile::rename(file, target);
+    if (!RenameFile(file, target)) {
+        if (hadOld) RenameFile(aside, target);
+        return false;
+    }
+    if (hadOld) AppConstants::DeleteAnything(aside);
+    return true;
+}
+
+bool ReferenceHelperClass::RenameFile(const QString& from, const QString& to)
+{
+    return QFile::rename(from, to);
 }

@@ -6,6 +6,8 @@
 // build carries, and asks for acceptance of the agreement.
 class ReferenceHelperClass {
 public:
+    virtual ~ReferenceHelperClass() = default;
+
     // Folders; empty until GetAllReferenceFolders has run.
     QString agreementFilesFolder;
     QString manualFilesFolder;
@@ -22,11 +24,17 @@ public:
     // Opens the agreement in a new viewer window, without waiting.
     void ShowEULA();
     QString GetUserManual() const;
-    // Puts a downloaded agreement in place of "EULA.html".
+    // Puts a downloaded agreement in place of "EULA.html". The old one is
+    // moved aside first and comes back when the new one cannot be put in
+    // place; it is deleted only once the new one is there.
     bool MoveEULAFile(const QString& file);
 
     // Where the carried documents come from.
     static QString CarriedAgreementResource() { return QStringLiteral(":/reference/EULA.html"); }
     static QString CarriedManualResource() { return QStringLiteral(":/reference/TavrinUserManual.pdf"); }
     static QString CarriedAgreementChecksum();
+
+protected:
+    // Every rename of an agreement file goes through here.
+    virtual bool RenameFile(const QString& from, const QString& to);
 };

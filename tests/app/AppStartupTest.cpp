@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMenu>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
 #include <stdexcept>
@@ -208,6 +209,47 @@ TEST_F(AppStartupTest, ClosingTheMainWindowEndsTheProgram)
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(app().ShuttingDown);
+}
+
+// The user ends the program at the first settings check's message: the
+// other two checks do not run and show nothing.
+TEST_F(AppStartupTest, ShutDownDuringASettingsCheckStopsStartUpBeforeTheNextCheck)
+{
+    responder->Then([this](QDialog& window) {
+        ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+        app().ShutDown();
+    });
+    int status = -1;
+    {
+        // A full disk as root: no settings file can be written.
+        FileSizeLimit limit(0);
+        status = Start();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Error with writing preference file")});
+    EXPECT_FALSE(app().Configurations->IsLoaded());
+    EXPECT_FALSE(app().ApplicationData->IsLoaded());
+}
+
+TEST_F(AppStartupTest, ShutDownClosesTheOpenMainWindowWithoutAskingAboutChanges)
+{
+    ThenAcceptAgreement();
+    bool visibleBefore = false;
+    bool visibleAfter = true;
+    const int status = RunInEventLoop([&] {
+        app().Event_Open();
+        QPointer<MainWindow> main = MainWindow::Existing();
+        visibleBefore = main && main->isVisible();
+        if (main) main->CurrentMedicationCombinationChanged = true;
+        app().ShutDown();
+        visibleAfter = main && main->isVisible();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(visibleBefore);
+    EXPECT_FALSE(visibleAfter) << "the main window is closed";
+    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement; nothing asked about the changes";
 }
 
 TEST_F(AppStartupTest, AnExceptionInAnEventHandlerReachesTheHandlerAndTheProgramCarriesOn)

@@ -219,6 +219,40 @@ TEST_F(MenuTest, ItemsThatNeedRowsFollowTheTableCounts)
     EXPECT_TRUE(DrugImport()->isEnabled());
 }
 
+// An empty library switches off only its own Export; its Import, its
+// management window and the printed lists stay on.
+TEST_F(MenuTest, AnEmptyLibraryTableSwitchesOffOnlyItsExport)
+{
+    InitDatabase();
+    ShowMain();
+    struct Case {
+        const char* emptied;  // emptied before this step; an earlier one stays empty
+        QStringList enabled;
+    } cases[] = {
+        {nullptr,
+         {"FileImport", "FilePageSetup", "FilePrintDrugs", "FilePrintPumps", "DrugImport", "DrugExport",
+          "DrugManageAllDrugs", "PumpImport", "PumpExport", "PumpManageAllPumps"}},
+        {"Drugs",
+         {"FileImport", "FilePageSetup", "FilePrintDrugs", "FilePrintPumps", "DrugImport", "DrugManageAllDrugs",
+          "PumpImport", "PumpExport", "PumpManageAllPumps"}},
+        {"Pumps",
+         {"FileImport", "FilePageSetup", "FilePrintDrugs", "FilePrintPumps", "DrugImport", "DrugManageAllDrugs",
+          "PumpImport", "PumpManageAllPumps"}},
+    };
+    DatabaseHelperClass& db = *app().DatabaseHelper;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.emptied ? c.emptied : "shipped rows");
+        if (c.emptied) {
+            const QString table = QString::fromLatin1(c.emptied);
+            db.SQLExecute(QStringLiteral("delete from ") + table);
+            db.TransactionCommit();
+            ASSERT_EQ(db.GetRecordCount(table), 0);
+        }
+        app().EnableMenus(true);
+        EXPECT_EQ(EnabledFileDrugPump(), c.enabled);
+    }
+}
+
 TEST_F(MenuTest, AnotherWindowInFrontSwitchesTheCalculatorItemsOff)
 {
     InitDatabase();

@@ -2,6 +2,7 @@
 #include "app/Menu.h"
 #include "app/PreferenceClass.h"
 #include "app/PreferencesWindow.h"
+#include "ExpectedRegionNames.h"
 #include "support/AppFixture.h"
 
 #include <QCheckBox>
@@ -10,10 +11,33 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
 namespace {
+
+QStringList ExpectedRegions()
+{
+    QStringList names;
+    for (const char* name : ExpectedRegionNames) names.append(QString::fromUtf8(name));
+    return names;
+}
+
+QStringList RegionRows(PreferencesWindow* window)
+{
+    QStringList rows;
+    for (int row = 0; row < window->Region()->count(); ++row) rows.append(window->Region()->itemText(row));
+    return rows;
+}
+
+TEST(RegionList, HasEveryNameOnceInItsOrder)
+{
+    const QStringList names = ExpectedRegions();
+    EXPECT_EQ(names.size(), 244);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    EXPECT_EQ(PreferencesWindow::RegionNames(), names);
+}
 
 class PreferencesWindowTest : public AppFixture {
 protected:
@@ -55,10 +79,7 @@ TEST_F(PreferencesWindowTest, DesignAndDefaults)
     EXPECT_EQ(window->TabPanel1()->currentIndex(), 0);
     EXPECT_TRUE(window->AutoCheckUpdateOnLaunchCheckBox()->isChecked());
     EXPECT_EQ(window->Region()->count(), 244);
-    EXPECT_EQ(window->Region()->itemText(0), u"United States");
-    EXPECT_EQ(window->Region()->itemText(1), u"United States Minor Outlying Islands");
-    EXPECT_EQ(window->Region()->itemText(3), QString::fromUtf8("\xC3\x85land Islands"));
-    EXPECT_EQ(window->Region()->itemText(243), u"Zimbabwe");
+    EXPECT_EQ(RegionRows(window), ExpectedRegions());
     EXPECT_EQ(window->Region()->currentText(), u"United States");
     EXPECT_EQ(window->ProviderNameTextField()->text(), u"");
     // Choosing the item again reuses the open window.

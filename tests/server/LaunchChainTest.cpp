@@ -3,6 +3,7 @@
 #include "app/ConfigurationClass.h"
 #include "app/PreferenceClass.h"
 #include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
 #include "records/JSONHelperClass.h"
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
@@ -18,6 +19,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
 
 namespace {
 
@@ -251,6 +256,98 @@ TEST_F(LaunchChainTest, StoppingTheChecksEndsAWaitingExchangeAndStartsNothingMor
     app().DoCheckforParametersUpdateAuto();
     EXPECT_EQ(app().CheckParametersUpdateThread, nullptr);
     EXPECT_EQ(server.RequestCount(), 1);
+    app().AllowChecks();
+}
+
+// A product server on this thread that takes one request and answers it only
+// when told, so the answer can come at a chosen moment, even from inside a
+// call that runs on this thread.
+class HeldAnswerServer {
+public:
+    HeldAnswerServer() { server_.listen(QHostAddress::LocalHost, 0); }
+    quint16 Port() const { return server_.serverPort(); }
+    // True once a request's header block is in.
+    bool TakeRequest()
+    {
+        if (!server_.waitForNewConnection(10000)) return false;
+        socket_.reset(server_.nextPendingConnection());
+        QByteArray received;
+        while (!received.contains("\r\n\r\n")) {
+            if (!socket_->waitForReadyRead(10000)) return false;
+            received += socket_->readAll();
+        }
+        return true;
+    }
+    // Sends the answer, whether or not the client still listens.
+    void Answer(const QByteArray& body)
+    {
+        if (!socket_) return;
+        socket_->write("HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket_->waitForBytesWritten(5000);
+        socket_->disconnectFromHost();
+    }
+
+private:
+    QTcpServer server_;
+    std::unique_ptr<QTcpSocket> socket_;
+};
+
+// What ReleaseData found when it released the database helper, by then
+// having released the preferences too.
+struct AtRelease {
+    HeldAnswerServer Server;
+    bool Reached = false;
+    bool CheckHadEnded = false;
+    bool AgreementCheckMade = false;
+};
+
+// At the end of the program a version check may be waiting for the server.
+// Nothing it uses is released before it has ended, and an answer that comes
+// in while the objects are released starts nothing.
+TEST_F(LaunchChainTest, ReleasingTheDataFirstEndsACheckWaitingForTheServer)
+{
+    auto seen = std::make_shared<AtRelease>();
+    app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(seen->Server.Port()));
+    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
+    app().DatabaseHelper = std::shared_ptr<DatabaseHelperClass>(new DatabaseHelperClass(), [seen](DatabaseHelperClass* helper) {
+        seen->Reached = true;
+        QThread* check = App::Instance().CheckAppUpdateThread.get();
+        seen->CheckHadEnded = check && check->isFinished();
+        // The installed version: a check still going on would start the agreement check now.
+        seen->Server.Answer(VersionAnswer("1", "0", "0"));
+        if (check) check->wait(10000);
+        seen->AgreementCheckMade = App::Instance().CheckEULAUpdateThread != nullptr;
+        delete helper;
+    });
+
+    app().DoCheckforAppUpdateAuto();
+    ASSERT_TRUE(seen->Server.TakeRequest());
+    app().ReleaseData();
+
+    ASSERT_TRUE(seen->Reached);
+    EXPECT_TRUE(seen->CheckHadEnded) << "the check had ended before anything was released";
+    EXPECT_FALSE(seen->AgreementCheckMade);
+    EXPECT_EQ(app().CheckAppUpdateThread, nullptr) << "an ended check is released too";
+}
+
+// Whenever the stop comes, it returns only once no check runs any more,
+// including a version check that the first link started meanwhile.
+TEST_F(LaunchChainTest, StoppingTheChecksLeavesNoneRunning)
+{
+    server.Otherwise([](const QByteArray&) { return LoopbackHTTPServer::Silent(); });
+    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
+    app().Preferences->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QStringLiteral("True"));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        app().AllowChecks();
+        app().DoCheckforParametersUpdateAuto();
+        app().StopChecks();
+        for (QThread* thread : std::initializer_list<QThread*>{app().CheckParametersUpdateThread.get(),
+                                                              app().CheckAppUpdateThread.get(),
+                                                              app().CheckEULAUpdateThread.get()})
+            EXPECT_TRUE(!thread || !thread->isRunning());
+    }
+    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr) << "every exchange failed, so the agreement check came after a stop";
     app().AllowChecks();
 }
 

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -151,6 +152,64 @@ TEST_F(ReferenceHelperTest, MovingADownloadedAgreementIntoPlace)
     EXPECT_TRUE(QFileInfo::exists(Agreement())) << "no download, so the old agreement stays";
 }
 
+// Renames as the program does, except the one that is made to fail.
+class FailingRenameHelper : public ReferenceHelperClass {
+public:
+    QString Failing;  // "from -> to", file names only
+    QStringList Renames;
+
+protected:
+    bool RenameFile(const QString& from, const QString& to) override
+    {
+        const QString rename = QFileInfo(from).fileName() + QStringLiteral(" -> ") + QFileInfo(to).fileName();
+        Renames.append(rename);
+        if (rename == Failing) return false;
+        return ReferenceHelperClass::RenameFile(from, to);
+    }
+};
+
+TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace)
+{
+    helper().CheckReferenceFiles();
+    struct Case {
+        const char* failing;
+        QStringList renames;
+    } cases[] = {
+        {"download -> EULA.html",
+         {"EULA.html -> EULA.html.old", "download -> EULA.html", "EULA.html.old -> EULA.html"}},
+        {"EULA.html -> EULA.html.old", {"EULA.html -> EULA.html.old"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        FailingRenameHelper failing;
+        failing.GetAllReferenceFolders();
+        failing.Failing = QString::fromLatin1(c.failing);
+        const QString download = QDir(failing.agreementFilesFolder).filePath(QStringLiteral("download"));
+        QFile file(download);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("new agreement");
+        file.close();
+
+        EXPECT_FALSE(failing.MoveEULAFile(download));
+        EXPECT_EQ(failing.Renames, c.renames);
+        EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
+        EXPECT_FALSE(QFileInfo::exists(Agreement() + QStringLiteral(".old")));
+        EXPECT_TRUE(QFileInfo::exists(download)) << "the caller deletes the download";
+        QFile::remove(download);
+    }
+
+    // Once the new one is in place, the old one is gone, aside copy included.
+    const QString download = QDir(helper().agreementFilesFolder).filePath(QStringLiteral("download"));
+    QFile file(download);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new agreement");
+    file.close();
+    EXPECT_TRUE(helper().MoveEULAFile(download));
+    EXPECT_EQ(ReadFile(Agreement()), "new agreement");
+    EXPECT_EQ(QDir(helper().agreementFilesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("EULA.html")});
+}
+
 TEST_F(ReferenceHelperTest, AgreementWindowDesign)
 {
     EULAWindow window;
@@ -162,6 +221,11 @@ TEST_F(ReferenceHelperTest, AgreementWindowDesign)
     EXPECT_EQ(window.NotAcceptButton()->geometry(), QRect(498, 429, 84, 20));
     EXPECT_FALSE(window.EULAAcceptedCheckBox()->isChecked());
     EXPECT_EQ(window.mode, 0);
+    // Text size 10 on the four text controls; the viewer keeps its document's fonts.
+    for (QWidget* text : std::initializer_list<QWidget*>{window.Info(), window.EULAAcceptedCheckBox(),
+                                                         window.NotAcceptButton(), window.AcceptButton()})
+        EXPECT_EQ(text->font().pixelSize(), 10) << text->objectName().toStdString();
+    EXPECT_FALSE(window.EULAHTMLViewer()->testAttribute(Qt::WA_SetFont));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.resize(874, 569);
