@@ -24,6 +24,12 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 class ReferenceHelperTest : public AppFixture {
 protected:
     void SetUp() override
@@ -132,18 +138,14 @@ TEST_F(ReferenceHelperTest, MovingADownloadedAgreementIntoPlace)
 {
     helper().CheckReferenceFiles();
     const QString download = QDir(helper().agreementFilesFolder).filePath(QStringLiteral("3789795907"));
-    QFile file(download);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("new agreement");
-    file.close();
+    ASSERT_TRUE(WriteFile(download, "new agreement"));
     EXPECT_TRUE(helper().MoveEULAFile(download));
     EXPECT_EQ(ReadFile(Agreement()), "new agreement");
     EXPECT_FALSE(QFileInfo::exists(download));
 
     // No agreement there to replace: still done.
     QFile::remove(Agreement());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(WriteFile(download, QByteArray()));
     EXPECT_TRUE(helper().MoveEULAFile(download));
     EXPECT_TRUE(QFileInfo::exists(Agreement()));
 
@@ -185,10 +187,7 @@ TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace
         failing.GetAllReferenceFolders();
         failing.Failing = QString::fromLatin1(c.failing);
         const QString download = QDir(failing.agreementFilesFolder).filePath(QStringLiteral("download"));
-        QFile file(download);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("new agreement");
-        file.close();
+        ASSERT_TRUE(WriteFile(download, "new agreement"));
 
         EXPECT_FALSE(failing.MoveEULAFile(download));
         EXPECT_EQ(failing.Renames, c.renames);
@@ -200,10 +199,7 @@ TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace
 
     // Once the new one is in place, the old one is gone, aside copy included.
     const QString download = QDir(helper().agreementFilesFolder).filePath(QStringLiteral("download"));
-    QFile file(download);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("new agreement");
-    file.close();
+    ASSERT_TRUE(WriteFile(download, "new agreement"));
     EXPECT_TRUE(helper().MoveEULAFile(download));
     EXPECT_EQ(ReadFile(Agreement()), "new agreement");
     EXPECT_EQ(QDir(helper().agreementFilesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
