@@ -6,261 +6,124 @@
 #include "records/StringBuffer.h"
 #include "records/UnsupportedFormatException.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace {
 
-// One pass over UTF-8 text, one value at a time, by recursive descent. Every
-// fault throws UnsupportedFormatException; parse catches it.
-class Reader {
-public:
-    explicit Reader(QByteArrayView text) : p_(text.data()), end_(text.data() + text.size()) {}
+// Every syntax fault of the reader is this one exception, without a message.
+[[noreturn]] void Fail()
+{
+    throw UnsupportedFormatException();
+}
 
-    RecordDictionary Document()
-    {
-        SkipWhiteSpace();
-        return ParseObject(1);
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The byte at a 1-based position, or 0 past the end (never a character the
+// reader looks for outside a string).
+char At(QByteArrayView text, qsizetype position)
+{
+    return position <= text.size() ? text.data()[position - 1] : '\0';
+}
+
+// Moves a 1-based position over the digits that stand there.
+void SkipDigits(QByteArrayView text, qsizetype& position)
+{
+    qsizetype p = position;
+    while (p <= text.size() && IsDigit(text.data()[p - 1])) ++p;
+    position = p;
+}
+
+// A literal is its own letters only; what follows is the caller's.
+void Literal(QByteArrayView text, qsizetype& position, QByteArrayView word)
+{
+    if (text.size() - (position - 1) < word.size() || text.sliced(position - 1, word.size()) != word) Fail();
+    position += word.size();
+}
+
+// Four hexadecimal digits, already past the "\u".
+char32_t ParseHex4(QByteArrayView text, qsizetype& position)
+{
+    if (text.size() - (position - 1) < 4) Fail();
+    char32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = text.data()[position++ - 1];
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else Fail();
+        value = value * 16 + char32_t(digit);
     }
+    return value;
+}
 
-private:
-    [[noreturn]] static void Fail() { throw UnsupportedFormatException(); }
-
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-    // Only blank, tab, line feed and carriage return: no form feed, no
-    // non-breaking space, no byte-order mark.
-    void SkipWhiteSpace()
-    {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+// A high surrogate followed by the escape of a low one is one character;
+// a surrogate on its own becomes U+FFFD.
+char32_t ParseUnicodeEscape(QByteArrayView text, qsizetype& position)
+{
+    const char32_t unit = ParseHex4(text, position);
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return 0xFFFD;
+    if (unit < 0xD800 || unit > 0xDBFF) return unit;
+    if (text.size() - (position - 1) >= 6 && At(text, position) == '\\' && At(text, position + 1) == 'u') {
+        const qsizetype mark = position;
+        position += 2;
+        const char32_t low = ParseHex4(text, position);
+        if (low >= 0xDC00 && low <= 0xDFFF) return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        position = mark;  // read that escape again on its own
     }
+    return 0xFFFD;
+}
 
-    void Expect(char c)
-    {
-        if (p_ == end_ || *p_ != c) Fail();
-        ++p_;
+void AppendCodePoint(StringBuffer& buffer, char32_t c)
+{
+    char bytes[4];
+    int n;
+    if (c < 0x80) {
+        bytes[0] = char(c);
+        n = 1;
+    } else if (c < 0x800) {
+        bytes[0] = char(0xC0 | (c >> 6));
+        bytes[1] = char(0x80 | (c & 0x3F));
+        n = 2;
+    } else if (c < 0x10000) {
+        bytes[0] = char(0xE0 | (c >> 12));
+        bytes[1] = char(0x80 | ((c >> 6) & 0x3F));
+        bytes[2] = char(0x80 | (c & 0x3F));
+        n = 3;
+    } else {
+        bytes[0] = char(0xF0 | (c >> 18));
+        bytes[1] = char(0x80 | ((c >> 12) & 0x3F));
+        bytes[2] = char(0x80 | ((c >> 6) & 0x3F));
+        bytes[3] = char(0x80 | (c & 0x3F));
+        n = 4;
     }
+    buffer.Append(QByteArrayView(bytes, n));
+}
 
-    // Objects and arrays alike: the opening bracket, items separated by
-    // commas, the closing bracket; a comma before the closing one fails.
-    template <typename ReadItem>
-    void ParseSequence(char open, char close, int depth, ReadItem readItem)
-    {
-        if (depth > JSONHelperClass::MaximumDepth) Fail();
-        Expect(open);
-        SkipWhiteSpace();
-        if (p_ < end_ && *p_ == close) {
-            ++p_;
-            return;
-        }
-        for (;;) {
-            SkipWhiteSpace();
-            readItem();
-            SkipWhiteSpace();
-            if (p_ == end_) Fail();
-            const char c = *p_++;
-            if (c == close) return;
-            if (c != ',') Fail();
-        }
-    }
+// Moves a 1-based position to the next quotation mark or backslash, or past
+// the end when there is none.
+void SkipPlainCharacters(QByteArrayView text, qsizetype& position)
+{
+    const char* const bytes = text.data();
+    qsizetype p = position;
+    while (p <= text.size() && bytes[p - 1] != '"' && bytes[p - 1] != '\\') ++p;
+    position = p;
+}
 
-    RecordDictionary ParseObject(int depth)
-    {
-        QList<QString> keys;
-        QList<QVariant> values;
-        ParseSequence('{', '}', depth, [&] {
-            keys.append(ParseString());
-            SkipWhiteSpace();
-            Expect(':');
-            SkipWhiteSpace();
-            values.append(ParseValue(depth));
-        });
-        // A key that occurs again replaces the earlier value.
-        return RecordDictionary::FromMembers(std::move(keys), std::move(values), JSONValue::ObjectKeyMatch);
-    }
-
-    QVariantList ParseArray(int depth)
-    {
-        QVariantList items;
-        ParseSequence('[', ']', depth, [&] { items.append(ParseValue(depth)); });
-        return items;
-    }
-
-    // A literal is its own letters only; what follows is the caller's.
-    void Literal(QByteArrayView word)
-    {
-        if (end_ - p_ < word.size() || QByteArrayView(p_, word.size()) != word) Fail();
-        p_ += word.size();
-    }
-
-    QVariant ParseValue(int depth)
-    {
-        if (p_ == end_) Fail();
-        switch (*p_) {
-        case '"':
-            return ParseString();
-        case '{':
-            return JSONValue::FromObject(ParseObject(depth + 1));
-        case '[':
-            return ParseArray(depth + 1);
-        case 't':
-            Literal("true");
-            return true;
-        case 'f':
-            Literal("false");
-            return false;
-        case 'n':
-            Literal("null");
-            return {};
-        default:
-            if (*p_ == '-' || IsDigit(*p_)) return ParseNumber();
-            Fail();
-        }
-    }
-
-    QString ParseString()
-    {
-        Expect('"');
-        const char* start = p_;
-        while (p_ < end_ && *p_ != '"' && *p_ != '\\') ++p_;
-        if (p_ == end_) Fail();
-        if (*p_ == '"') {
-            // No escape: the text is the bytes between the quotation marks.
-            return QString::fromUtf8(start, p_++ - start);
-        }
-        buffer_ = QByteArrayView(start, p_ - start);
-        for (;;) {
-            if (p_ == end_) Fail();
-            const char c = *p_++;
-            if (c == '"') return buffer_.Text();
-            if (c != '\\') {
-                // Control characters are taken as they stand, too.
-                buffer_.Append(c);
-                continue;
-            }
-            if (p_ == end_) Fail();
-            switch (*p_++) {
-            case '"': buffer_.Append('"'); break;
-            case '\\': buffer_.Append('\\'); break;
-            case '/': buffer_.Append('/'); break;
-            case 'b': buffer_.Append('\b'); break;
-            case 'f': buffer_.Append('\f'); break;
-            case 'n': buffer_.Append('\n'); break;
-            case 'r': buffer_.Append('\r'); break;
-            case 't': buffer_.Append('\t'); break;
-            case 'u': AppendCodePoint(ParseUnicodeEscape()); break;
-            default: Fail();
-            }
-        }
-    }
-
-    // Four hexadecimal digits, already past the "\u".
-    char32_t ParseHex4()
-    {
-        if (end_ - p_ < 4) Fail();
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = *p_++;
-            int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else Fail();
-            value = value * 16 + char32_t(digit);
-        }
-        return value;
-    }
-
-    // A high surrogate followed by the escape of a low one is one character;
-    // a surrogate on its own becomes U+FFFD.
-    char32_t ParseUnicodeEscape()
-    {
-        const char32_t unit = ParseHex4();
-        if (unit >= 0xDC00 && unit <= 0xDFFF) return 0xFFFD;
-        if (unit < 0xD800 || unit > 0xDBFF) return unit;
-        if (end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
-            const char* mark = p_;
-            p_ += 2;
-            const char32_t low = ParseHex4();
-            if (low >= 0xDC00 && low <= 0xDFFF) return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            p_ = mark;  // read that escape again on its own
-        }
-        return 0xFFFD;
-    }
-
-    void AppendCodePoint(char32_t c)
-    {
-        char bytes[4];
-        int n;
-        if (c < 0x80) {
-            bytes[0] = char(c);
-            n = 1;
-        } else if (c < 0x800) {
-            bytes[0] = char(0xC0 | (c >> 6));
-            bytes[1] = char(0x80 | (c & 0x3F));
-            n = 2;
-        } else if (c < 0x10000) {
-            bytes[0] = char(0xE0 | (c >> 12));
-            bytes[1] = char(0x80 | ((c >> 6) & 0x3F));
-            bytes[2] = char(0x80 | (c & 0x3F));
-            n = 3;
-        } else {
-            bytes[0] = char(0xF0 | (c >> 18));
-            bytes[1] = char(0x80 | ((c >> 12) & 0x3F));
-            bytes[2] = char(0x80 | ((c >> 6) & 0x3F));
-            bytes[3] = char(0x80 | (c & 0x3F));
-            n = 4;
-        }
-        buffer_.Append(QByteArrayView(bytes, n));
-    }
-
-    void Digits()
-    {
-        while (p_ < end_ && IsDigit(*p_)) ++p_;
-    }
-
-    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)? ; a digit after a
-    // leading zero ends the number and fails in the caller.
-    QVariant ParseNumber()
-    {
-        const char* start = p_;
-        if (*p_ == '-') ++p_;
-        if (p_ == end_ || !IsDigit(*p_)) Fail();
-        if (*p_++ != '0') Digits();
-        bool integer = true;
-        if (p_ < end_ && *p_ == '.') {
-            integer = false;
-            ++p_;
-            if (p_ == end_ || !IsDigit(*p_)) Fail();
-            Digits();
-        }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            integer = false;
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !IsDigit(*p_)) Fail();
-            Digits();
-        }
-        const std::string_view text(start, std::size_t(p_ - start));
-        if (integer) {
-            // Digit for digit; only a whole number beyond 64 bits is a double.
-            std::int64_t value = 0;
-            if (NumberText::DecimalToInt64(text, value)) {
-                if (value >= INT32_MIN && value <= INT32_MAX) return int(value);
-                return qlonglong(value);
-            }
-        }
-        return NumberText::DecimalToDouble(text);
-    }
-
-    const char* p_;
-    const char* end_;
-    // Strings with escapes are gathered here; one buffer serves the whole call.
-    StringBuffer buffer_{StringBuffer::DefaultCapacity};
-};
+// The platform's line ending as UTF-8, made once.
+const QByteArray& LineEnd()
+{
+    static const QByteArray bytes = AppConstants::LF.toUtf8();
+    return bytes;
+}
 
 }  // namespace
 
@@ -269,7 +132,9 @@ private:
 std::optional<RecordDictionary> JSONHelperClass::parse(QByteArrayView utf8) const
 {
     try {
-        return Reader(utf8).Document();
+        qsizetype position = 1;
+        skipWhiteSpace(utf8, position);
+        return parseObject(utf8, position, 1);
     } catch (...) {
         return std::nullopt;
     }
@@ -284,27 +149,201 @@ std::optional<RecordDictionary> JSONHelperClass::parse(QStringView text) const
     }
 }
 
+// One handler for the whole operation.
 std::optional<RecordDictionary> JSONHelperClass::parseORIGINALWITHOUTTRYCATCH(QStringView text) const
-{
-    return parse(text);
+try {
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype position = 1;
+    skipWhiteSpace(utf8, position);
+    return parseObject(utf8, position, 1);
+} catch (...) {
+    return std::nullopt;
 }
 
 RecordDictionary JSONHelperClass::parseWGY(QStringView text) const
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) throw UnsupportedFormatException("not JSON text");
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype position = 1;
+    skipWhiteSpace(utf8, position);
+    RecordDictionary object = JSONValue::NewObject();
+    // An array at the top is read for its faults only.
+    if (At(utf8, position) == '[') parseArray(utf8, position, 1);
+    else object = parseObject(utf8, position, 1);
+    skipWhiteSpace(utf8, position);
+    if (position <= utf8.size()) Fail();
+
     RecordDictionary flat = JSONValue::NewObject();
-    // An array at the top gives an empty dictionary.
-    const QJsonObject object = document.object();
-    for (auto member = object.begin(); member != object.end(); ++member) {
-        const QJsonValue value = member.value();
-        if (value.isObject() || value.isArray()) continue;
-        const QString valueText = JSONValue::Text(value.toVariant());
-        if (AppConstants::IsNumeric(valueText)) flat.SetValue(member.key(), NumberText::LeadingNumber(valueText));
-        else flat.SetValue(member.key(), valueText);
+    for (qsizetype i = 0; i < object.Count(); ++i) {
+        const QVariant& value = object.ValueAt(i);
+        if (JSONValue::IsObject(value) || JSONValue::IsArray(value)) continue;
+        const QString valueText = JSONValue::Text(value);
+        if (AppConstants::IsNumeric(valueText)) flat.SetValue(object.KeyAt(i), NumberText::LeadingNumber(valueText));
+        else flat.SetValue(object.KeyAt(i), valueText);
     }
     return flat;
+}
+
+// Only blank, tab, line feed and carriage return: no form feed, no
+// non-breaking space, no byte-order mark.
+void JSONHelperClass::skipWhiteSpace(QByteArrayView text, qsizetype& position) const
+{
+    const char* const bytes = text.data();
+    qsizetype p = position;
+    while (p <= text.size()) {
+        const char c = bytes[p - 1];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+        ++p;
+    }
+    position = p;
+}
+
+// Members are gathered in the order of the text; a key that occurs again
+// replaces the earlier value. A comma before the closing brace fails, since a
+// key is then expected.
+RecordDictionary JSONHelperClass::parseObject(QByteArrayView text, qsizetype& position, int depth) const
+{
+    if (depth > MaximumDepth) Fail();
+    if (getChar(text, position) != '{') Fail();
+    skipWhiteSpace(text, position);
+    if (At(text, position) == '}') {
+        ++position;
+        return JSONValue::NewObject();
+    }
+    QList<QString> keys;
+    QList<QVariant> values;
+    int c;
+    do {
+        skipWhiteSpace(text, position);
+        keys.append(parseString(text, position));
+        skipWhiteSpace(text, position);
+        if (getChar(text, position) != ':') Fail();
+        skipWhiteSpace(text, position);
+        values.append(parseValue(text, position, depth));
+        skipWhiteSpace(text, position);
+        c = getChar(text, position);
+    } while (c == ',');
+    if (c != '}') Fail();
+    return RecordDictionary::FromMembers(std::move(keys), std::move(values), JSONValue::ObjectKeyMatch);
+}
+
+QVariantList JSONHelperClass::parseArray(QByteArrayView text, qsizetype& position, int depth) const
+{
+    if (depth > MaximumDepth) Fail();
+    if (getChar(text, position) != '[') Fail();
+    QVariantList items;
+    skipWhiteSpace(text, position);
+    if (At(text, position) == ']') {
+        ++position;
+        return items;
+    }
+    int c;
+    do {
+        skipWhiteSpace(text, position);
+        items.append(parseValue(text, position, depth));
+        skipWhiteSpace(text, position);
+        c = getChar(text, position);
+    } while (c == ',');
+    if (c != ']') Fail();
+    return items;
+}
+
+// By the value's first character; objects and arrays nest one level deeper.
+QVariant JSONHelperClass::parseValue(QByteArrayView text, qsizetype& position, int depth) const
+{
+    switch (At(text, position)) {
+    case '"':
+        return parseString(text, position);
+    case '{':
+        return JSONValue::FromObject(parseObject(text, position, depth + 1));
+    case '[':
+        return parseArray(text, position, depth + 1);
+    case 't':
+        Literal(text, position, "true");
+        return true;
+    case 'f':
+        Literal(text, position, "false");
+        return false;
+    case 'n':
+        Literal(text, position, "null");
+        return {};
+    case '-':
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9':
+        return parseNumber(text, position);
+    default:
+        Fail();
+    }
+}
+
+QString JSONHelperClass::parseString(QByteArrayView text, qsizetype& position) const
+{
+    if (getChar(text, position) != '"') Fail();
+    const qsizetype start = position;
+    SkipPlainCharacters(text, position);
+    if (position > text.size()) Fail();
+    if (At(text, position) == '"') {
+        // No escape: the text is the bytes between the quotation marks.
+        return QString::fromUtf8(text.sliced(start - 1, position++ - start));
+    }
+    // Escapes: the characters gather in a buffer of the string's own, run by
+    // run, so a long text is not copied again for each character.
+    StringBuffer buffer(StringBuffer::DefaultCapacity);
+    buffer.Append(text.sliced(start - 1, position - start));
+    for (;;) {
+        const int c = getChar(text, position);
+        if (c == '"') return buffer.Text();
+        if (c != '\\') Fail();  // only the end of the text stops a run elsewhere
+        switch (getChar(text, position)) {
+        case '"': buffer.Append('"'); break;
+        case '\\': buffer.Append('\\'); break;
+        case '/': buffer.Append('/'); break;
+        case 'b': buffer.Append('\b'); break;
+        case 'f': buffer.Append('\f'); break;
+        case 'n': buffer.Append('\n'); break;
+        case 'r': buffer.Append('\r'); break;
+        case 't': buffer.Append('\t'); break;
+        case 'u': AppendCodePoint(buffer, ParseUnicodeEscape(text, position)); break;
+        default: Fail();
+        }
+        // Control characters are taken as they stand, too.
+        const qsizetype run = position;
+        SkipPlainCharacters(text, position);
+        if (position > run) buffer.Append(text.sliced(run - 1, position - run));
+    }
+}
+
+// -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)? ; a digit after a leading
+// zero ends the number and fails in the caller.
+QVariant JSONHelperClass::parseNumber(QByteArrayView text, qsizetype& position) const
+{
+    const qsizetype start = position;
+    if (At(text, position) == '-') ++position;
+    if (!IsDigit(At(text, position))) Fail();
+    if (text.data()[position++ - 1] != '0') SkipDigits(text, position);
+    bool integer = true;
+    if (At(text, position) == '.') {
+        integer = false;
+        ++position;
+        if (!IsDigit(At(text, position))) Fail();
+        SkipDigits(text, position);
+    }
+    if (const char e = At(text, position); e == 'e' || e == 'E') {
+        integer = false;
+        ++position;
+        if (const char sign = At(text, position); sign == '+' || sign == '-') ++position;
+        if (!IsDigit(At(text, position))) Fail();
+        SkipDigits(text, position);
+    }
+    const std::string_view number(text.data() + start - 1, std::size_t(position - start));
+    if (integer) {
+        // Digit for digit; only a whole number beyond 64 bits is a double.
+        std::int64_t value = 0;
+        if (NumberText::DecimalToInt64(number, value)) {
+            if (value >= INT32_MIN && value <= INT32_MAX) return int(value);
+            return qlonglong(value);
+        }
+    }
+    return NumberText::DecimalToDouble(number);
 }
 
 // ---------------------------------------------------------------- writer
@@ -316,19 +355,27 @@ QString JSONHelperClass::serialize(const RecordDictionary& dictionary) const
     return buffer.Text();
 }
 
+// One handler for the whole operation.
+QString JSONHelperClass::serializeORIGINALWITHOUTTRYCATCH(const RecordDictionary* dictionary) const
+try {
+    if (!dictionary) return {};
+    StringBuffer buffer(StringBuffer::DefaultCapacity);
+    serializeObject(*dictionary, 0, buffer);
+    return buffer.Text();
+} catch (...) {
+    return {};
+}
+
 QString JSONHelperClass::serializeORIGINAL(const RecordDictionary* dictionary) const
 {
     if (!dictionary) return {};
     try {
-        return serialize(*dictionary);
+        StringBuffer buffer(StringBuffer::DefaultCapacity);
+        serializeObject(*dictionary, 0, buffer);
+        return buffer.Text();
     } catch (...) {
         return {};
     }
-}
-
-QString JSONHelperClass::serializeORIGINALWITHOUTTRYCATCH(const RecordDictionary* dictionary) const
-{
-    return serializeORIGINAL(dictionary);
 }
 
 QString JSONHelperClass::SerializeValue(const QVariant& value) const
@@ -342,7 +389,7 @@ QByteArray JSONHelperClass::SerializeUTF8(const QVariant& value) const
 {
     StringBuffer buffer(StringBuffer::DefaultCapacity);
     serialize(value, 0, buffer);
-    return buffer.StringValue();
+    return buffer;
 }
 
 void JSONHelperClass::serialize(const QVariant& value, int indent, StringBuffer& buffer) const
@@ -351,7 +398,7 @@ void JSONHelperClass::serialize(const QVariant& value, int indent, StringBuffer&
     switch (type.id()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
-        buffer.Append("null");
+        buffer.Append(QByteArrayView("null"));
         return;
     case QMetaType::Bool:
         buffer.Append(value.toBool() ? QByteArrayView("true") : QByteArrayView("false"));
@@ -360,7 +407,7 @@ void JSONHelperClass::serialize(const QVariant& value, int indent, StringBuffer&
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        buffer.Append(JSONValue::Text(value).toLatin1());
+        buffer.Append(QByteArrayView(JSONValue::Text(value).toLatin1()));
         return;
     case QMetaType::Double:
     case QMetaType::Float:
@@ -389,7 +436,7 @@ void JSONHelperClass::serialize(const QVariant& value, int indent, StringBuffer&
     }
     if (type == QMetaType::fromType<std::shared_ptr<RecordDictionary>>()) {
         const auto& record = *static_cast<const std::shared_ptr<RecordDictionary>*>(value.constData());
-        if (!record) buffer.Append("null");
+        if (!record) buffer.Append(QByteArrayView("null"));
         else serializeObject(*record, indent, buffer);
         return;
     }
@@ -399,18 +446,14 @@ void JSONHelperClass::serialize(const QVariant& value, int indent, StringBuffer&
 void JSONHelperClass::serializeDouble(double value, StringBuffer& buffer) const
 {
     if (!std::isfinite(value)) throw UnsupportedFormatException("NaN and infinities have no JSON form");
-    buffer.Append(NumberText::Format(value, decimalFormat).toLatin1());
-}
-
-void JSONHelperClass::breakLine(StringBuffer& buffer) const
-{
-    if (!compact) buffer.Append('\n');
+    buffer.Append(QByteArrayView(NumberText::Format(value, decimalFormat).toLatin1()));
 }
 
 void JSONHelperClass::indentBuffer(int count, StringBuffer& buffer) const
 {
-    if (compact) return;
-    for (int i = 0; i < count; ++i) buffer.Append(' ');
+    static constexpr char blanks[] = "                                ";
+    constexpr int chunk = int(sizeof blanks) - 1;
+    for (; count > 0; count -= chunk) buffer.Append(QByteArrayView(blanks, std::min(count, chunk)));
 }
 
 void JSONHelperClass::serializeArray(const QVariantList& items, int indent, StringBuffer& buffer) const
@@ -418,14 +461,14 @@ void JSONHelperClass::serializeArray(const QVariantList& items, int indent, Stri
     buffer.Append('[');
     if (!items.isEmpty()) {
         const int inner = indent + indentSpacing;
-        breakLine(buffer);
+        if (!compact) buffer.Append(QByteArrayView(LineEnd()));
         for (qsizetype k = 0; k < items.size(); ++k) {
-            indentBuffer(inner, buffer);
+            if (!compact) indentBuffer(inner, buffer);
             serialize(items.at(k), inner, buffer);
             if (k + 1 < items.size()) buffer.Append(',');
-            breakLine(buffer);
+            if (!compact) buffer.Append(QByteArrayView(LineEnd()));
         }
-        indentBuffer(indent, buffer);
+        if (!compact) indentBuffer(indent, buffer);
     }
     buffer.Append(']');
 }
@@ -435,17 +478,17 @@ void JSONHelperClass::serializeObject(const RecordDictionary& object, int indent
     buffer.Append('{');
     if (object.Count() > 0) {
         const int inner = indent + indentSpacing;
-        breakLine(buffer);
+        if (!compact) buffer.Append(QByteArrayView(LineEnd()));
         for (qsizetype k = 0; k < object.Count(); ++k) {
-            indentBuffer(inner, buffer);
+            if (!compact) indentBuffer(inner, buffer);
             buffer.Append('"');
             escape(object.KeyAt(k), buffer);
-            buffer.Append("\":");
+            buffer.Append(QByteArrayView("\":"));
             serialize(object.ValueAt(k), inner, buffer);
             if (k + 1 < object.Count()) buffer.Append(',');
-            breakLine(buffer);
+            if (!compact) buffer.Append(QByteArrayView(LineEnd()));
         }
-        indentBuffer(indent, buffer);
+        if (!compact) indentBuffer(indent, buffer);
     }
     buffer.Append('}');
 }

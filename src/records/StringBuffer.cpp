@@ -12,13 +12,13 @@ void StringBuffer::Constructor(std::uint64_t capacity)
     char* block = static_cast<char*>(std::malloc(capacity + 1));
     if (!block) throw std::bad_alloc();
     // Earlier bytes are kept as far as they fit, so the counts stay true.
-    const std::uint64_t kept = std::min(binaryLength_, capacity);
-    if (block_ && kept > 0) std::memcpy(block, block_.get(), kept);
-    block_.reset(block);
-    blockSize_ = capacity;
-    if (binaryLength_ > kept) {
-        binaryLength_ = kept;
-        length_ = CharacterCount(QByteArrayView(block_.get(), qsizetype(kept)));
+    const std::uint64_t kept = std::min(binaryLength, capacity);
+    if (data && kept > 0) std::memcpy(block, data.get(), kept);
+    data.reset(block);
+    dataSize = capacity;
+    if (binaryLength > kept) {
+        binaryLength = kept;
+        length = CharacterCount(QByteArrayView(data.get(), qsizetype(kept)));
     }
 }
 
@@ -45,16 +45,16 @@ std::uint64_t StringBuffer::CharacterCount(QByteArrayView bytes)
 
 void StringBuffer::RequireBlock() const
 {
-    if (!block_) throw std::logic_error("string buffer used before it has a block");
+    if (!data) throw std::logic_error("string buffer used before it has a block");
 }
 
 void StringBuffer::Resize(std::uint64_t size)
 {
-    char* block = static_cast<char*>(std::realloc(block_.get(), size + 1));
+    char* block = static_cast<char*>(std::realloc(data.get(), size + 1));
     if (!block) throw std::bad_alloc();
-    (void)block_.release();
-    block_.reset(block);
-    blockSize_ = size;
+    (void)data.release();
+    data.reset(block);
+    dataSize = size;
 }
 
 void StringBuffer::Append(QByteArrayView text)
@@ -62,31 +62,31 @@ void StringBuffer::Append(QByteArrayView text)
     RequireBlock();
     if (text.isEmpty()) return;
     const auto n = std::uint64_t(text.size());
-    if (n > MaximumSize - binaryLength_) throw std::length_error("string buffer full");
-    const std::uint64_t needed = binaryLength_ + n;
-    if (needed > blockSize_) Resize(GrownSize(blockSize_, needed));
-    std::memcpy(block_.get() + binaryLength_, text.data(), n);
-    binaryLength_ = needed;
-    length_ += CharacterCount(text);
+    if (n > MaximumSize - binaryLength) throw std::length_error("string buffer full");
+    const std::uint64_t needed = binaryLength + n;
+    if (needed > dataSize) Resize(GrownSize(dataSize, needed));
+    std::memcpy(data.get() + binaryLength, text.data(), n);
+    binaryLength = needed;
+    length += CharacterCount(text);
 }
 
 QByteArray StringBuffer::StringValue() const
 {
     RequireBlock();
-    return QByteArray(block_.get(), qsizetype(binaryLength_));
+    return QByteArray(data.get(), qsizetype(binaryLength));
 }
 
 QString StringBuffer::Text() const
 {
     RequireBlock();
-    return QString::fromUtf8(block_.get(), qsizetype(binaryLength_));
+    return QString::fromUtf8(data.get(), qsizetype(binaryLength));
 }
 
 StringBuffer& StringBuffer::operator=(QByteArrayView text)
 {
-    if (!block_) Constructor(DefaultCapacity);
-    length_ = 0;
-    binaryLength_ = 0;
+    if (!data) Constructor(DefaultCapacity);
+    length = 0;
+    binaryLength = 0;
     Append(text);
     return *this;
 }

@@ -26,41 +26,44 @@ public:
     StringBuffer() = default;
     explicit StringBuffer(std::uint64_t capacity) { Constructor(capacity); }
     explicit StringBuffer(QByteArrayView text) { Constructor(text); }
-
-    // A new block of the given size, replacing any earlier one; the counts
-    // stay. A capacity beyond MaximumSize throws std::length_error.
-    void Constructor(std::uint64_t capacity);
-    // A block just large enough for the text, then the text.
-    void Constructor(QByteArrayView text);
+    StringBuffer(const StringBuffer&) = delete;
+    StringBuffer& operator=(const StringBuffer&) = delete;
+    virtual ~StringBuffer() = default;
 
     // Appends the bytes whole, or throws std::length_error (changing nothing)
     // when the contents would pass MaximumSize.
-    void Append(QByteArrayView text);
+    virtual void Append(QByteArrayView text);
+    // Exactly the bytes appended, in order.
+    virtual QByteArray StringValue() const;
+    virtual std::uint64_t Len() const { return length; }
+    virtual std::uint64_t LenB() const { return binaryLength; }
+    // The buffer used where a text is expected: its bytes.
+    virtual operator QByteArray() const { return StringValue(); }
+    // A new block of the given size, replacing any earlier one; the counts
+    // stay. A capacity beyond MaximumSize throws std::length_error.
+    virtual void Constructor(std::uint64_t capacity);
+    // A text assigned to the buffer: empties it, keeping its block (or making
+    // one of DefaultCapacity), then appends the text.
+    virtual StringBuffer& operator=(QByteArrayView text);
+    // A block just large enough for the text, then the text.
+    virtual void Constructor(QByteArrayView text);
+
     void Append(QStringView text) { Append(QByteArrayView(text.toUtf8())); }
     void Append(char c)
     {
-        if (binaryLength_ < blockSize_) {
-            block_.get()[binaryLength_++] = c;
-            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length_;
+        if (binaryLength < dataSize) {
+            data.get()[binaryLength++] = c;
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
         } else {
             Append(QByteArrayView(&c, 1));
         }
     }
 
-    // Exactly the bytes appended, in order.
-    QByteArray StringValue() const;
-    // The bytes read as UTF-8 (the buffer used where a text is expected).
+    // The bytes read as UTF-8.
     QString Text() const;
-    const char* Data() const { return block_.get(); }
-
-    std::uint64_t Len() const { return length_; }
-    std::uint64_t LenB() const { return binaryLength_; }
-    std::uint64_t BlockSize() const { return blockSize_; }
-    bool HasBlock() const { return block_ != nullptr; }
-
-    // Assigning a text: empties the buffer, keeping its block (or making one
-    // of DefaultCapacity), then appends the text.
-    StringBuffer& operator=(QByteArrayView text);
+    const char* Data() const { return data.get(); }
+    std::uint64_t BlockSize() const { return dataSize; }
+    bool HasBlock() const { return data != nullptr; }
 
     // The size a block of `size` bytes grows to so that `needed` bytes fit:
     // doubled from `size` (from MinimumSize when it is 0), never past
@@ -77,8 +80,9 @@ private:
     void RequireBlock() const;
     void Resize(std::uint64_t size);
 
-    std::uint64_t length_ = 0;
-    std::uint64_t binaryLength_ = 0;
-    std::uint64_t blockSize_ = 0;
-    std::unique_ptr<char, FreeBlock> block_;
+    std::uint64_t length = 0;
+    std::uint64_t binaryLength = 0;
+    // The block, and its size in bytes.
+    std::unique_ptr<char, FreeBlock> data;
+    std::uint64_t dataSize = 0;
 };

@@ -1,5 +1,6 @@
 #include "records/JSONHelperClass.h"
 #include "records/JSONValue.h"
+#include "records/UnsupportedFormatException.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -250,6 +251,29 @@ TEST(JSONReader, FlatReaderKeepsSimpleTopLevelMembers)
     EXPECT_FALSE(flat.HasKey(QStringLiteral("o")));
     EXPECT_EQ(JSONHelperClass().parseWGY(u"[1,2]").Count(), 0);
     EXPECT_ANY_THROW(JSONHelperClass().parseWGY(u"{\"a\":"));
+}
+
+// The flat reader lists the members as the text gives them, not sorted.
+TEST(JSONReader, FlatReaderKeepsTheOrderOfTheText)
+{
+    const RecordDictionary flat = JSONHelperClass().parseWGY(
+        u" {\"zeta\":1,\"Alpha\":\"x\",\"skip\":[1],\"mid\":null,\"beta\":false,\"alpha\":2.5,\"zeta\":3}\r\n");
+    EXPECT_EQ(flat.Keys(), QStringList({QStringLiteral("zeta"), QStringLiteral("Alpha"), QStringLiteral("mid"),
+                                        QStringLiteral("beta"), QStringLiteral("alpha")}));
+    // A name that occurs again keeps its first place and its last value.
+    EXPECT_EQ(flat.Value(QStringLiteral("zeta")), QVariant(3.0));
+    EXPECT_EQ(flat.Value(QStringLiteral("Alpha")), QVariant(QStringLiteral("x")));
+    EXPECT_EQ(flat.Value(QStringLiteral("alpha")), QVariant(2.5));
+}
+
+TEST(JSONReader, FlatReaderRefusesWhatIsNotOneJSONText)
+{
+    for (const char16_t* text : {u"", u"  ", u"{\"a\":1}x", u"{\"a\":1}{}", u"[1]]", u"\"a\"", u"1", u"[1,]",
+                                 u"{\"a\":[}"}) {
+        EXPECT_THROW(JSONHelperClass().parseWGY(text), UnsupportedFormatException) << QString::fromUtf16(text).toStdString();
+    }
+    EXPECT_EQ(JSONHelperClass().parseWGY(u"{\"a\":1} \t\r\n").Count(), 1);
+    EXPECT_EQ(JSONHelperClass().parseWGY(u" [{\"a\":1}] ").Count(), 0);
 }
 
 }  // namespace

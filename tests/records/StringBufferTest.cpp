@@ -70,6 +70,21 @@ TEST(StringBuffer, TextConstructorAndAssignment)
     EXPECT_EQ(fresh.StringValue(), "new");
 }
 
+// Where a text is expected the buffer gives exactly its bytes.
+TEST(StringBuffer, ConvertsToItsText)
+{
+    StringBuffer buffer(1024);
+    const QByteArray empty = buffer;
+    EXPECT_TRUE(empty.isEmpty());
+    buffer.Append(QStringView(u"é"));
+    buffer.Append(QByteArrayView("\0x", 2));
+    const QByteArray text = buffer;
+    EXPECT_EQ(text, QByteArray("\xC3\xA9\0x", 4));
+    EXPECT_EQ(text, buffer.StringValue());
+    buffer = QByteArrayView("y");
+    EXPECT_EQ(QByteArray(buffer), "y");
+}
+
 TEST(StringBuffer, WithoutABlockItRefusesToWork)
 {
     StringBuffer buffer;
