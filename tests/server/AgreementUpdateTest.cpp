@@ -52,9 +52,7 @@ protected:
     {
         AppFixture::SetUp();
         InitSettings();
-        app().Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
-        app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(server.Port()));
-        app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+        UseProductServerAt(server.Port());
         app().ReferenceHelper->CheckReferenceFiles();
         app().ApplicationData->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
         app().ApplicationData->WriteAppData();

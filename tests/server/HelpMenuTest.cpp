@@ -42,9 +42,7 @@ protected:
         InitSettings();
         app().TmpFolder = QDir(folders->TempRoot()).filePath(app().BundleID);
         QDir().mkpath(app().TmpFolder);
-        app().Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
-        app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(server.Port()));
-        app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+        UseProductServerAt(server.Port());
         app().ReferenceHelper->CheckReferenceFiles();
         auto owner = std::make_unique<FakeDocumentOpener>();
         opener = owner.get();

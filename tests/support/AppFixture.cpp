@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 
 #include "app/App.h"
+#include "app/ConfigurationClass.h"
 #include "database/DatabaseHelperClass.h"
 
 #include <QApplication>
@@ -58,6 +59,13 @@ void AppFixture::InitSettings()
     ASSERT_EQ(app().CheckPreferences(), QString());
     ASSERT_EQ(app().CheckConfigurations(), QString());
     ASSERT_EQ(app().CheckApplicationData(), QString());
+}
+
+void AppFixture::UseProductServerAt(quint16 port)
+{
+    app().Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
+    app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(port));
+    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
 }
 
 void AppFixture::InitDatabase()

@@ -29,6 +29,9 @@ protected:
     void InitSettings();
     // The settings and a fresh database with the shipped drugs and pumps.
     void InitDatabase();
+    // Points the product-server settings at a loopback server on that port,
+    // with a 10 s request timeout.
+    void UseProductServerAt(quint16 port);
     // Runs the function inside the application's event loop and returns the
     // loop's exit code: 0 when the program shut down, 99 when the function
     // returned with the program still running.
