@@ -40,6 +40,23 @@ protected:
             started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
         });
     }
+    // Each handler throws from an event of its own; an event after them
+    // still runs and the program is still going when the loop ends.
+    void ExpectTheProgramCarriesOnAfter(const QList<std::function<void()>>& throwers)
+    {
+        bool laterEventRan = false;
+        const int status = RunInEventLoop([&] {
+            for (const auto& thrower : throwers) QTimer::singleShot(0, &app(), thrower);
+            QEventLoop wait;
+            QTimer::singleShot(20, &wait, [&] {
+                laterEventRan = true;
+                wait.quit();
+            });
+            wait.exec();
+        });
+        EXPECT_EQ(status, 99);
+        EXPECT_TRUE(laterEventRan);
+    }
 };
 
 TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndShowsTheWindow)
@@ -255,19 +272,7 @@ TEST_F(AppStartupTest, ShutDownClosesTheOpenMainWindowWithoutAskingAboutChanges)
 TEST_F(AppStartupTest, AnExceptionInAnEventHandlerReachesTheHandlerAndTheProgramCarriesOn)
 {
     InitSettings();
-    bool laterEventRan = false;
-    const int status = RunInEventLoop([&] {
-        QTimer::singleShot(0, &app(), [] { throw std::runtime_error("a programming fault"); });
-        QTimer::singleShot(0, &app(), [] { throw 42; });
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, [&] {
-            laterEventRan = true;
-            wait.quit();
-        });
-        wait.exec();
-    });
-    EXPECT_EQ(status, 99);
-    EXPECT_TRUE(laterEventRan);
+    ExpectTheProgramCarriesOnAfter({[] { throw std::runtime_error("a programming fault"); }, [] { throw 42; }});
     EXPECT_EQ(probe->Asked, QStringList({QStringLiteral("products.kelvane.com"), QStringLiteral("products.kelvane.com")}));
 }
 
@@ -278,18 +283,7 @@ TEST_F(AppStartupTest, AnExceptionIsOfferedAsACrashReportWhenTheServerAnswers)
     InitSettings();
     probe->Reachable = true;
     responder->ThenPress(QStringLiteral("Cancel"));
-    bool laterEventRan = false;
-    const int status = RunInEventLoop([&] {
-        QTimer::singleShot(0, &app(), [] { throw std::runtime_error("a programming fault"); });
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, [&] {
-            laterEventRan = true;
-            wait.quit();
-        });
-        wait.exec();
-    });
-    EXPECT_EQ(status, 99);
-    EXPECT_TRUE(laterEventRan);
+    ExpectTheProgramCarriesOnAfter({[] { throw std::runtime_error("a programming fault"); }});
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"Alert");
     EXPECT_TRUE(responder->SeenWindows()[0].Message.contains(u"a programming fault"));
