@@ -18,6 +18,7 @@
 #include <QVector>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 
 // The calculator: eight drug rows (row 0 the independent drug that fixes the
@@ -254,67 +255,46 @@ private:
     // and hands its events to the window's handler with itself, so one
     // handler serves every row. Inside MainWindow the accessor of the same
     // name hides each class: the type is spelled "class DrugPopupMenu".
-    class DrugPopupMenu : public PopupMenu {
+    template <class Control>
+    class RowControl : public Control {
     public:
-        explicit DrugPopupMenu(std::int32_t index) : index_(index) { setProperty("Index", index); }
-        std::int32_t Index() const { return index_; }
-
-    private:
-        const std::int32_t index_;
-    };
-    class DesiredDoseSlider : public QSlider {
-    public:
-        explicit DesiredDoseSlider(std::int32_t index) : QSlider(Qt::Horizontal), index_(index)
+        explicit RowControl(std::int32_t index) : index_(index)
         {
-            setProperty("Index", index);
+            if constexpr (std::is_base_of_v<QSlider, Control>) this->setOrientation(Qt::Horizontal);
+            this->setProperty("Index", index);
         }
         std::int32_t Index() const { return index_; }
 
     private:
         const std::int32_t index_;
     };
-    class DesiredDoseInfoLabel : public QLabel {
+    class DrugPopupMenu : public RowControl<PopupMenu> {
     public:
-        explicit DesiredDoseInfoLabel(std::int32_t index) : index_(index) { setProperty("Index", index); }
-        std::int32_t Index() const { return index_; }
-
-    private:
-        const std::int32_t index_;
+        using RowControl::RowControl;
     };
-    class DesiredDoseTextField : public DoubleTextField {
+    class DesiredDoseSlider : public RowControl<QSlider> {
     public:
-        explicit DesiredDoseTextField(std::int32_t index) : index_(index) { setProperty("Index", index); }
-        std::int32_t Index() const { return index_; }
-
-    private:
-        const std::int32_t index_;
+        using RowControl::RowControl;
     };
-    class ConcentrationSlider : public QSlider {
+    class DesiredDoseInfoLabel : public RowControl<QLabel> {
     public:
-        explicit ConcentrationSlider(std::int32_t index) : QSlider(Qt::Horizontal), index_(index)
-        {
-            setProperty("Index", index);
-        }
-        std::int32_t Index() const { return index_; }
-
-    private:
-        const std::int32_t index_;
+        using RowControl::RowControl;
     };
-    class ConcentrationTextField : public DoubleTextField {
+    class DesiredDoseTextField : public RowControl<DoubleTextField> {
     public:
-        explicit ConcentrationTextField(std::int32_t index) : index_(index) { setProperty("Index", index); }
-        std::int32_t Index() const { return index_; }
-
-    private:
-        const std::int32_t index_;
+        using RowControl::RowControl;
     };
-    class ActualDailyDoseTextField : public DoubleTextField {
+    class ConcentrationSlider : public RowControl<QSlider> {
     public:
-        explicit ActualDailyDoseTextField(std::int32_t index) : index_(index) { setProperty("Index", index); }
-        std::int32_t Index() const { return index_; }
-
-    private:
-        const std::int32_t index_;
+        using RowControl::RowControl;
+    };
+    class ConcentrationTextField : public RowControl<DoubleTextField> {
+    public:
+        using RowControl::RowControl;
+    };
+    class ActualDailyDoseTextField : public RowControl<DoubleTextField> {
+    public:
+        using RowControl::RowControl;
     };
 
     MainWindow();
