@@ -549,6 +549,7 @@ TEST_F(MainWindowTest, EachRowsControlsActOnTheirOwnRow)
                                     w->ActualDailyDoseTextField(row)};
         for (const QWidget* member : members)
             EXPECT_EQ(member->property("Index"), QVariant(row)) << member->objectName().toStdString();
+        EXPECT_EQ(w->DesiredDoseSlider(row)->orientation(), Qt::Horizontal);
 
         QStringList doses;
         for (int other = 0; other < 8; ++other) doses << w->DesiredDoseTextField(other)->text();
@@ -563,6 +564,7 @@ TEST_F(MainWindowTest, EachRowsControlsActOnTheirOwnRow)
         }
     }
     EXPECT_EQ(w->ConcentrationSlider(0)->property("Index"), QVariant(0));
+    EXPECT_EQ(w->ConcentrationSlider(0)->orientation(), Qt::Horizontal);
 }
 
 TEST_F(MainWindowTest, TheLabelsAreReachedByTheirNames)
