@@ -173,7 +173,8 @@ QString Format(double value, QStringView pattern)
     while (int(fraction.size()) > requiredFraction && fraction.back() == '0') fraction.pop_back();
     while (int(fraction.size()) < requiredFraction) fraction.push_back('0');
 
-    if (whole == "0") whole.clear();
+    // A person reads these: a naked point (".25") is read as 25, so a digit
+    // always stands before it, whatever the pattern asks.
     while (int(whole.size()) < requiredInteger) whole.insert(whole.begin(), '0');
 
     QString out = QString::fromLatin1(whole.data(), qsizetype(whole.size()));

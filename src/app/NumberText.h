@@ -33,8 +33,9 @@ QString FromInteger(std::int64_t value);
 QString FromInteger(std::uint64_t value);
 
 // Pattern formatting: '#' is an optional digit, '0' a required one, '.' the
-// decimal point, a leading '-' only marks where the sign goes. ".5000" for
-// 0.5 with "####.0000", "0" for zero with "####". A minus sign is written for
+// decimal point, a leading '-' only marks where the sign goes. A digit always
+// stands before the point: "0.5000" for 0.5 with "####.0000", "0" for zero
+// with "####". A minus sign is written for
 // every negative value that does not round to zero.
 QString Format(double value, QStringView pattern);
 

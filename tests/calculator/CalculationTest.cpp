@@ -26,7 +26,7 @@ protected:
 TEST_F(CalculationTest, WorkedExampleOne)
 {
     Example("1", "2", "3");
-    EXPECT_EQ(Rate(), u".5000");
+    EXPECT_EQ(Rate(), u"0.5000");
     EXPECT_EQ(Actual(0), u"1.6000");
     EXPECT_EQ(Concentration(1), u"6.0000");
     EXPECT_EQ(Actual(1), u"4.8000");
@@ -76,7 +76,7 @@ TEST_F(CalculationTest, ARowWithoutADrugIsSkippedAndTheRowsAfterItComputed)
     EXPECT_EQ(Concentration(2), u"0");
     EXPECT_EQ(Actual(2), u"0");
     EXPECT_EQ(Concentration(3), u"1.0000");
-    EXPECT_EQ(Actual(3), u".8000");
+    EXPECT_EQ(Actual(3), u"0.8000");
 }
 
 struct EdgeCase {
@@ -89,15 +89,15 @@ struct EdgeCase {
 TEST_F(CalculationTest, EdgeCasesOfTheArithmetic)
 {
     const EdgeCase cases[] = {
-        {"percent 0: no bolus, both intervals equal", 20, 0, 4, "1", "2", "3", ".5000", "1.0000", "6.0000", "3.0000",
+        {"percent 0: no bolus, both intervals equal", 20, 0, 4, "1", "2", "3", "0.5000", "1.0000", "6.0000", "3.0000",
          "40", "40"},
-        {"lockout 0: a bolus without end", 20, 10, 0, "1", "2", "3", ".5000", "INF", "6.0000", "INF", "40", "0"},
-        {"lockout 0 and percent 0: undefined", 20, 0, 0, "1", "2", "3", ".5000", "NAN", "6.0000", "NAN", "40", "0"},
+        {"lockout 0: a bolus without end", 20, 10, 0, "1", "2", "3", "0.5000", "INF", "6.0000", "INF", "40", "0"},
+        {"lockout 0 and percent 0: undefined", 20, 0, 0, "1", "2", "3", "0.5000", "NAN", "6.0000", "NAN", "40", "0"},
         // INF × 0 is undefined: the infusion part of a dose at an infinite rate.
-        {"concentration 0: the rate has no bound", 20, 10, 4, "1", "0", "3", "INF", "NAN", ".0000", "NAN", "0", "0"},
-        {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", ".0000", ".0000", "INF", "NAN", "2147483647",
+        {"concentration 0: the rate has no bound", 20, 10, 4, "1", "0", "3", "INF", "NAN", "0.0000", "NAN", "0", "0"},
+        {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", "0.0000", "0.0000", "INF", "NAN", "2147483647",
          "2147483647"},
-        {"a rate below 0.00005 is written as 0", 20, 10, 4, "0.0001", "10", "3", ".0000", ".0001", "INF", "NAN",
+        {"a rate below 0.00005 is written as 0", 20, 10, 4, "0.0001", "10", "3", "0.0000", "0.0001", "INF", "NAN",
          "2147483647", "2147483647"},
     };
     for (const EdgeCase& c : cases) {

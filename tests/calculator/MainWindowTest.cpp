@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, SliderScaling)
         Choose(0, name);
         EXPECT_EQ(w->DoseSliderDivider[0], c.divider);
         EXPECT_EQ(w->DesiredDoseSlider(0)->maximum(), c.sliderMaximum);
-        EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u".0000");
+        EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"0.0000");
     }
 }
 
@@ -199,10 +199,10 @@ TEST_F(MainWindowTest, AConcentrationMaximumBelowOneClampsTheSliderAtItsEnd)
     EXPECT_EQ(w->ConcentrationSliderDivider[0], 1400);
     EXPECT_EQ(w->ConcentrationSlider(0)->maximum(), 140);
     EXPECT_EQ(w->ConcentrationSlider(0)->value(), 140);
-    EXPECT_EQ(w->ConcentrationTextField(0)->text(), u".1000");
-    EXPECT_EQ(w->ConcentrationInfoLabel()->text(), u"Max=.1");
-    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u".0012");
-    EXPECT_EQ(w->RateTextField()->text(), u".0120");
+    EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"0.1000");
+    EXPECT_EQ(w->ConcentrationInfoLabel()->text(), u"Max=0.1");
+    EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"0.0012");
+    EXPECT_EQ(w->RateTextField()->text(), u"0.0120");
 }
 
 TEST_F(MainWindowTest, TypingMovesTheSliderAndDraggingWritesTheField)

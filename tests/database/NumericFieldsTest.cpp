@@ -15,8 +15,8 @@ class NumericFieldsTest : public AppFixture {};
 TEST_F(NumericFieldsTest, ADoubleFieldWritesFourDecimalsAndReadsTheLeadingNumber)
 {
     const std::pair<double, const char*> written[] = {
-        {12.5, "12.5000"}, {0.25, ".2500"}, {0.0, ".0000"}, {12345.6, "12345.6000"}, {1.23456, "1.2346"},
-        {-3.5, "-3.5000"}, {0.0192, ".0192"},
+        {12.5, "12.5000"}, {0.25, "0.2500"}, {0.0, "0.0000"}, {12345.6, "12345.6000"}, {1.23456, "1.2346"},
+        {-3.5, "-3.5000"}, {0.0192, "0.0192"},
     };
     DoubleTextField field;
     for (const auto& [value, text] : written) {

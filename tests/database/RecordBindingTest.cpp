@@ -222,7 +222,7 @@ TEST_F(RecordBindingTest, PopulatingShowsEachColumnInTheControlsOfItsNameAndShar
     slot->SetValue(QStringLiteral("MaximumDose"), QVariant());
     db().PopulateControls(form, slot, records, QStringLiteral("ID1"));
     EXPECT_EQ(form->Region->currentIndex(), -1);
-    EXPECT_EQ(form->MaximumDose->text(), u".0000");
+    EXPECT_EQ(form->MaximumDose->text(), u"0.0000");
 }
 
 TEST_F(RecordBindingTest, CollectingWritesTypedValuesIntoTheRecordAndReturnsThemAlone)

@@ -217,13 +217,13 @@ TEST_F(DrugLibraryWindowTest, OpensListingTheSeededDrugsInBrowseModeWithNothingS
 {
     ManageDrugsWindow* w = Open();
     EXPECT_EQ(Rows(w->DrugsListbox()), QStringList({
-                                           "Morphine|.2500|15.0000|20.0000",
-                                           "Hydromorphone|.2500|10.0000|15.0000",
-                                           "Ziconitide|.0012|.0192|.1000",
-                                           "Fentanyl|.0370|1.0000|10.0000",
-                                           "Sufentanil|.0150|1.0000|5.0000",
+                                           "Morphine|0.2500|15.0000|20.0000",
+                                           "Hydromorphone|0.2500|10.0000|15.0000",
+                                           "Ziconitide|0.0012|0.0192|0.1000",
+                                           "Fentanyl|0.0370|1.0000|10.0000",
+                                           "Sufentanil|0.0150|1.0000|5.0000",
                                            "Bupivacaine|2.0000|10.0000|30.0000",
-                                           "Clonidine|.0500|.3000|1.0000",
+                                           "Clonidine|0.0500|0.3000|1.0000",
                                        }));
     for (int row = 0; row < w->DrugsListbox()->ListCount(); ++row) {
         EXPECT_EQ(w->DrugsListbox()->Cell(row, 0).size(), 32) << "the identifier column";
@@ -250,8 +250,8 @@ TEST_F(DrugLibraryWindowTest, ListEdgeCases)
                            "('a', 'First', 0.25, 1.23456, 12345), ('a', 'Read later', 0.5, 0, 0), "
                            "(NULL, 'No identifier', 1, 1, 1), ('b', NULL, NULL, NULL, NULL)"));
     ManageDrugsWindow* w = Open();
-    EXPECT_EQ(Rows(w->DrugsListbox()), QStringList({"Read later|.5000|.0000|.0000", "No identifier|1.0000|1.0000|1.0000",
-                                                    "|.0000|.0000|.0000"}));
+    EXPECT_EQ(Rows(w->DrugsListbox()), QStringList({"Read later|0.5000|0.0000|0.0000", "No identifier|1.0000|1.0000|1.0000",
+                                                    "|0.0000|0.0000|0.0000"}));
     EXPECT_EQ(w->DrugsListbox()->Cell(0, 0), u"a");
     ChooseRow(w->DrugsListbox(), 1);
     EXPECT_EQ(w->DrugsListbox()->ListIndex(), 1);
@@ -263,7 +263,7 @@ TEST_F(DrugLibraryWindowTest, ListEdgeCases)
     Execute(QStringLiteral("UPDATE Drugs SET StartingDose = 0.25, MaximumDose = 1.23456, MaximumConcentration = 12345 "
                            "WHERE DrugID = 'b'"));
     w->close();
-    EXPECT_EQ(Rows(Open()->DrugsListbox()).last(), u"|.2500|1.2346|12345.0000");
+    EXPECT_EQ(Rows(Open()->DrugsListbox()).last(), u"|0.2500|1.2346|12345.0000");
 }
 
 TEST_F(DrugLibraryWindowTest, SelectingShowsTheDrugInReadOnlyFields)
@@ -274,9 +274,9 @@ TEST_F(DrugLibraryWindowTest, SelectingShowsTheDrugInReadOnlyFields)
     EXPECT_EQ(w->DrugID()->text(), w->SelectedDrugID);
     EXPECT_EQ(w->Name()->text(), u"Fentanyl");
     EXPECT_EQ(w->MaximumDose()->text(), u"1.0000");
-    EXPECT_EQ(w->StartingDose()->text(), u".0370");
+    EXPECT_EQ(w->StartingDose()->text(), u"0.0370");
     EXPECT_EQ(w->MaximumConcentration()->text(), u"10.0000");
-    EXPECT_EQ(w->CommerciallyAvailable()->text(), u".0500");
+    EXPECT_EQ(w->CommerciallyAvailable()->text(), u"0.0500");
     EXPECT_EQ(w->Info()->toPlainText(), QString());
     EXPECT_TRUE(w->ActionPushButton()->isEnabled());
     EXPECT_TRUE(w->DeletePushButton()->isEnabled());
@@ -397,8 +397,8 @@ TEST_F(DrugLibraryWindowTest, UpdateWritesTheFormAndKeepsTheRowSelected)
         EXPECT_EQ(w->DrugsListbox()->ListIndex(), row);
         EXPECT_EQ(w->SelectedDrugID, id);
         EXPECT_EQ(w->DrugsListbox()->Cell(row, 1), u"Clonidine HCl");
-        EXPECT_EQ(w->DrugsListbox()->Cell(row, 3), u".2500");
-        EXPECT_EQ(w->MaximumDose()->text(), u".2500");
+        EXPECT_EQ(w->DrugsListbox()->Cell(row, 3), u"0.2500");
+        EXPECT_EQ(w->MaximumDose()->text(), u"0.2500");
         EXPECT_EQ(w->CommerciallyAvailable()->text(), u"1.5000");
         EXPECT_EQ(w->DrugID()->text(), QString()) << "the saved record holds only the edited columns";
         EXPECT_EQ(w->SavedDrugName, u"Clonidine HCl");
@@ -474,7 +474,7 @@ TEST_F(DrugLibraryWindowTest, NewMakesABlankRecordAndEditsIt)
         const int row = RowNamed(w->DrugsListbox(), QStringLiteral("<New Drug>"));
         ASSERT_GE(row, 0);
         EXPECT_EQ(w->DrugsListbox()->ListIndex(), row);
-        EXPECT_EQ(Rows(w->DrugsListbox()).at(row), u"<New Drug>|.0000|.0000|.0000");
+        EXPECT_EQ(Rows(w->DrugsListbox()).at(row), u"<New Drug>|0.0000|0.0000|0.0000");
         EXPECT_EQ(w->Name()->text(), u"<New Drug>");
         EXPECT_EQ(w->Name()->selectedText(), u"<New Drug>");
         EXPECT_EQ(w->focusWidget(), w->Name());

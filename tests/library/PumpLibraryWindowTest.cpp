@@ -161,21 +161,21 @@ TEST_F(PumpLibraryWindowTest, ListsTheSeededPumpsWithTheirFormats)
 {
     ManagePumpsWindow* w = Open();
     EXPECT_EQ(Rows(w->PumpsListbox()), QStringList({
-                                           "Synchromed II|Medtronic|20|.048",
-                                           "Synchromed II|Medtronic|40|.048",
+                                           "Synchromed II|Medtronic|20|0.048",
+                                           "Synchromed II|Medtronic|40|0.048",
                                            "Codman 3000|Johnson and Johnson|16|1.3",
                                            "Codman 3000|Johnson and Johnson|30|1.7",
                                            "Codman 3000|Johnson and Johnson|50|3.4",
-                                           "Codman Medstream|Johnson and Johnson|20|.1",
-                                           "Codman Medstream|Johnson and Johnson|40|.1",
-                                           "Prometra|Flowonics |20|.017",
+                                           "Codman Medstream|Johnson and Johnson|20|0.1",
+                                           "Codman Medstream|Johnson and Johnson|40|0.1",
+                                           "Prometra|Flowonics |20|0.017",
                                        }));
     ChooseRow(w->PumpsListbox(), 0);
     EXPECT_EQ(w->Name()->text(), u"Synchromed II");
     EXPECT_EQ(w->Model()->text(), u"20 ml reservoir");
     EXPECT_EQ(w->Lifespan()->text(), u"4-7 years");
     EXPECT_EQ(w->ReservoirVolume()->text(), u"20");
-    EXPECT_EQ(w->InfusionRate()->text(), u".0480");
+    EXPECT_EQ(w->InfusionRate()->text(), u"0.0480");
     EXPECT_TRUE(w->HasPTM()->isChecked());
     EXPECT_FALSE(w->DefaultPump()->isChecked());
     EXPECT_FALSE(w->HasPTM()->isEnabled()) << "browse mode";
@@ -284,7 +284,7 @@ TEST_F(PumpLibraryWindowTest, NamesMayRepeatAndHoldQuotes)
         Type(w->InfusionRate(), QStringLiteral("0.25"));
         Click(w->ActionPushButton());
         EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
-        EXPECT_EQ(Rows(w->PumpsListbox()).at(7), u"Synchromed II|Flowonics |20|.25");
+        EXPECT_EQ(Rows(w->PumpsListbox()).at(7), u"Synchromed II|Flowonics |20|0.25");
     });
     EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Pumps WHERE Name = 'Synchromed II'")).toInt(), 3);
     EXPECT_EQ(Stored(QStringLiteral("SELECT Lifespan from Pumps WHERE PumpID = ?"), {ids.at(7)}).toString(),

@@ -147,7 +147,7 @@ TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
                            QStringLiteral("Commercially Available (mcg/ml): 1.0"), QStringLiteral("Info:")}));
     EXPECT_EQ(Block(Lines(pages[0]), QStringLiteral("Name: Morphine"), 6),
               QStringList({QStringLiteral("Name: Morphine"), QStringLiteral("Maximum Concentration (mg/ml): 20.0"),
-                           QStringLiteral("Maximum Dose (mg/d): 15.0"), QStringLiteral("Starting Dose (mg/d): .25"),
+                           QStringLiteral("Maximum Dose (mg/d): 15.0"), QStringLiteral("Starting Dose (mg/d): 0.25"),
                            QStringLiteral("Commercially Available (mcg/ml): 20.0"),
                            QStringLiteral("Info:")}));
 

@@ -202,7 +202,7 @@ TEST_F(DecimalCommaLocaleTest, ACombinationExportedAndImportedKeepsEveryNumber)
     EXPECT_EQ(w->DrugCommerciallyAvailable.value(0), longest);
     EXPECT_EQ(w->DrugMaximumDose.value(0), 2500.125);
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"1234.5678");
-    EXPECT_EQ(w->DesiredDoseTextField(1)->text(), u".0375");
+    EXPECT_EQ(w->DesiredDoseTextField(1)->text(), u"0.0375");
     EXPECT_EQ(w->RateTextField()->text(), u"9876.5424");
     ExpectNoDecimalComma();
 

@@ -336,7 +336,7 @@ TEST_F(MedicationCombinationTest, SavedChangedSavedAgainRevertedAndReopenedKeeps
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_FALSE(w->SuppressCalculations);
     EXPECT_EQ(w->DesiredDoseTextField(1)->text(), u"6.7500");
-    EXPECT_EQ(w->RateTextField()->text(), u".2500");
+    EXPECT_EQ(w->RateTextField()->text(), u"0.2500");
 }
 
 // Every row holds a drug; every stored column is compared, with what the
@@ -488,7 +488,7 @@ TEST_F(MedicationCombinationTest, SavingRevertingAndReopeningLeaveThePumpSetting
     w->DoMenuFileReverttoSaved();
     EXPECT_EQ(pump(), codman);
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"2.5000");
-    EXPECT_EQ(w->RateTextField()->text(), u".2500");
+    EXPECT_EQ(w->RateTextField()->text(), u"0.2500");
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"120");
 
     // A new combination on a third pump, then the stored one opened.
@@ -501,7 +501,7 @@ TEST_F(MedicationCombinationTest, SavingRevertingAndReopeningLeaveThePumpSetting
     EXPECT_EQ(w->CurrentMedicationCombinationID, id);
     EXPECT_EQ(pump(), prometra);
     EXPECT_EQ(w->DrugPopupMenu(3)->Text(), u"Clonidine");
-    EXPECT_EQ(w->RateTextField()->text(), u".2500");
+    EXPECT_EQ(w->RateTextField()->text(), u"0.2500");
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"80");
 }
 
@@ -851,8 +851,8 @@ TEST_F(MedicationCombinationTest, DrugRowsTakeTheStoredValuesWhateverTheLibraryD
                 EXPECT_EQ(w->DrugInfo.value(row), u"as stored") << row;
                 EXPECT_TRUE(w->DesiredDoseTextField(row)->isEnabled()) << row;
             }
-            EXPECT_EQ(w->DesiredDoseTextField(2)->text(), u".5000");
-            EXPECT_EQ(w->DesiredDoseTextField(5)->text(), u".2500");
+            EXPECT_EQ(w->DesiredDoseTextField(2)->text(), u"0.5000");
+            EXPECT_EQ(w->DesiredDoseTextField(5)->text(), u"0.2500");
             EXPECT_TRUE(w->allowDrugToBeSelected);
             EXPECT_FALSE(w->SuppressCalculations);
             EXPECT_EQ(w->CurrentMedicationCombinationChanged, load == Import);
@@ -952,7 +952,7 @@ TEST_F(MedicationCombinationTest, ALoadThatFailsNeverTakesTheChosenCombinationsI
     Choose(0, QStringLiteral("Morphine"));
     Type(w->DesiredDoseTextField(0), QStringLiteral("1"));
     Type(w->ConcentrationTextField(0), QStringLiteral("4"));
-    EXPECT_EQ(w->RateTextField()->text(), u".2500");
+    EXPECT_EQ(w->RateTextField()->text(), u"0.2500");
     EXPECT_NE(SaveNew(QStringLiteral("Other"), QStringLiteral("i")), id);
     EXPECT_EQ(StoredCombinations(), 2);
     EXPECT_EQ(*StoredRow(id), stored);
