@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,6 +72,22 @@ double RefillIntervalWithBoluses(double volume, double rate, double percent, dou
     const double k = h / 24;
     const double m = rate + k;
     return volume / m;
+}
+
+// A new independent drug starts at 1 mg/ml, or at its maximum when that is
+// lower; a maximum that is no positive number sets no bound.
+double StartingConcentration(double maximum)
+{
+    return maximum > 0 && maximum < 1 ? maximum : 1.0;
+}
+
+// Whole days, truncated: never more days than the reservoir lasts. A
+// quotient that is no number of days (a zero rate) says so, as the number
+// fields do, instead of showing the 32-bit limit.
+void WriteRefillInterval(IntegerTextField* field, double days)
+{
+    if (std::isfinite(days)) field->setValue(ToInt32(days));
+    else field->setText(NumberText::FromDouble(days));
 }
 
 // Slider positions per unit: the most for which the whole range fits the
@@ -393,6 +411,10 @@ void MainWindow::CreateControls()
     label(QStringLiteral("Label21"), QStringLiteral("With PTM (d)"), refills, 621, 692, 81, 20);
     IntegerTextField* withPTM = integerField("RefillIntervalWithPTM", "0", "999", refills, 703, 694, 30, true);
     IntegerTextField* withoutPTM = integerField("RefillIntervalWithoutPTM", "0", "999", refills, 703, 673, 30, true);
+    // Beyond what the 30 pixels can show legibly the intervals read as more
+    // than their three digits; the tooltip gives the days.
+    withPTM->SetOverflowMarker(QStringLiteral(">999"));
+    withoutPTM->SetOverflowMarker(QStringLiteral(">999"));
     connect(withPTM, &QLineEdit::textChanged, this, [this] { RefillIntervalWithPTM_TextChange(); });
     connect(withoutPTM, &QLineEdit::textChanged, this, [this] { RefillIntervalWithoutPTM_TextChange(); });
     label(QStringLiteral("Label20"), QStringLiteral("Without PTM (d)"), refills, 621, 671, 81, 20);
@@ -745,6 +767,11 @@ void MainWindow::Event_Close()
 
 void MainWindow::SetDrugPopupMenu()
 {
+    // The drugs the rows show, so that the combination outlives the refill.
+    QStringList shown;
+    for (int row = 0; row < NumberOfSelectableDrugs; ++row)
+        shown.append(RowHasDrug(row) ? DrugPopupMenu(row)->Text() : QString());
+
     DrugList drugs;
     allowDrugToBeSelected = false;
     DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
@@ -759,12 +786,17 @@ void MainWindow::SetDrugPopupMenu()
     for (; !rows->AtEnd(); rows->MoveNext())
         drugs.append({FieldValue::Text(rows->IdxField(1)), FieldValue::Text(rows->IdxField(2))});
 
-    const QString refillWithout = RefillIntervalWithoutPTM()->text();
-    const QString refillWith = RefillIntervalWithPTM()->text();
     NumberOfSelectableDrugs = 0;
     for (QWidget* control : controls_.value(QStringLiteral("DrugPopupMenu"))) {
         if (qobject_cast<PopupMenu*>(control)) ++NumberOfSelectableDrugs;
     }
+    if (std::any_of(shown.cbegin(), shown.cend(), [](const QString& name) { return !name.isEmpty(); })) {
+        RefillKeepingDrugs(drugs, shown);
+        return;
+    }
+
+    const QString refillWithout = RefillIntervalWithoutPTM()->text();
+    const QString refillWith = RefillIntervalWithPTM()->text();
     for (int row = 0; row < NumberOfSelectableDrugs; ++row) SetOneDrugPopupMenu(DrugPopupMenu(row), drugs);
     DoseSliderDivider.resize(NumberOfSelectableDrugs);
     ConcentrationSliderDivider.resize(NumberOfSelectableDrugs);
@@ -781,12 +813,83 @@ void MainWindow::SetDrugPopupMenu()
     allowDrugToBeSelected = true;
 }
 
+void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown)
+{
+    const bool changed = CurrentMedicationCombinationChanged;
+    DoseSliderDivider.resize(NumberOfSelectableDrugs);
+    ConcentrationSliderDivider.resize(NumberOfSelectableDrugs);
+    SuppressCalculations = true;
+
+    // Each row takes its drug again with the library's limits, its dose and
+    // row 0's concentration as they stand. Nothing is written into a field,
+    // so nothing is computed until every row is back.
+    QList<int> gone;
+    for (int row = 0; row < NumberOfSelectableDrugs; ++row) {
+        PopupMenu* popup = DrugPopupMenu(row);
+        const QSignalBlocker quiet(popup);
+        SetOneDrugPopupMenu(popup, drugs);
+        const QString name = shown.value(row);
+        if (name.isEmpty()) continue;
+        // Found ignoring letter case, as a stored combination finds its drugs;
+        // the library's spelling is the one looked up and shown.
+        const int index = popup->findText(name, Qt::MatchFixedString);
+        if (index <= 0 || LoadDrugLimits(row, popup->itemText(index)) != DrugLookup::Found) {
+            gone.append(row);
+            continue;
+        }
+        popup->SetListIndex(index);
+        DoSliderUpdateParameters(row);
+        CopyFromDesiredDoseFieldToSlider(row);
+        if (row == 0) CopyFromConcentrationFieldToSlider(0);
+        EnableDrugControl(true, row);
+    }
+
+    // A drug no longer in the library leaves its row as choosing
+    // "<Select Drug>" would.
+    QStringList removed;
+    for (int row : gone) {
+        SuppressCalculations = true;
+        ClearDrugRow(row);
+        removed.append(QStringLiteral("Row %1: %2").arg(row).arg(shown.value(row)));
+    }
+    allowDrugToBeSelected = true;
+    SuppressCalculations = false;
+    CalculateDrugValues();
+    // The sliders moved under the refill; the combination changed only where
+    // a row lost its drug.
+    CurrentMedicationCombinationChanged = changed || !gone.isEmpty();
+    if (!removed.isEmpty()) {
+        const QString lineEnd =
+            App::Instance().LineTerminator.isEmpty() ? AppConstants::LF : App::Instance().LineTerminator;
+        App::Instance().ShowSheetMessage(
+            QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:")
+            + lineEnd + removed.join(lineEnd));
+    }
+}
+
 void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
 {
     popup->DeleteAllRows();
     popup->AddRow(SelectDrugText());
     for (const auto& drug : drugs) popup->AddRow(drug.second);
     popup->SetListIndex(0);
+}
+
+MainWindow::DrugLookup MainWindow::LoadDrugLimits(int row, const QString& name)
+{
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    const auto rows = db.SQLSelect(
+        QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
+                       "from Drugs WHERE Name = ?"),
+        {name});
+    if (db.GetDatabaseError() || !rows) return DrugLookup::Failed;
+    if (rows->AtEnd()) return DrugLookup::Gone;
+    DrugMaximumDose[row] = FieldValue::Double(rows->IdxField(1));
+    DrugStartingDose[row] = FieldValue::Double(rows->IdxField(2));
+    DrugMaximumConcentration[row] = FieldValue::Double(rows->IdxField(3));
+    DrugCommerciallyAvailable[row] = FieldValue::Double(rows->IdxField(4));
+    DrugInfo[row] = FieldValue::Text(rows->IdxField(5));
+    return DrugLookup::Found;
 }
 
 void MainWindow::DoPopupDrugSelected(int row)
@@ -809,51 +912,47 @@ void MainWindow::DoPopupDrugSelected(int row)
 
     const QString name = DrugPopupMenu(row)->Text();
     if (!IsSelectDrug(name)) {
-        DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
-        const auto rows = db.SQLSelect(
-            QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
-                           "from Drugs WHERE Name = ?"),
-            {name});
-        const bool failed = db.GetDatabaseError() || !rows;
-        if (failed || rows->AtEnd()) {
+        const DrugLookup found = LoadDrugLimits(row, name);
+        if (found != DrugLookup::Found) {
             // Unreadable, or renamed or deleted in the library since the
             // popups were filled: the row must not show this name over the
             // limits of the drug it held before. Only a drug that is really
             // gone is reported as gone.
             App::Instance().ShowSheetMessage(
-                failed ? QStringLiteral("Error with getting drug.  The drug selected has been removed from the row")
-                       : QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
+                found == DrugLookup::Failed
+                    ? QStringLiteral("Error with getting drug.  The drug selected has been removed from the row")
+                    : QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
             DrugPopupMenu(row)->SetListIndex(0);
             return;
         }
-        DrugMaximumDose[row] = FieldValue::Double(rows->IdxField(1));
-        DrugStartingDose[row] = FieldValue::Double(rows->IdxField(2));
-        DrugMaximumConcentration[row] = FieldValue::Double(rows->IdxField(3));
-        DrugCommerciallyAvailable[row] = FieldValue::Double(rows->IdxField(4));
-        DrugInfo[row] = FieldValue::Text(rows->IdxField(5));
         DoSliderUpdateParameters(row);
         DesiredDoseTextField(row)->setValue(DrugStartingDose[row]);
         EnableDrugControl(true, row);
     } else {
-        DrugMaximumDose[row] = 0;
-        DrugStartingDose[row] = 0;
-        DrugMaximumConcentration[row] = 0;
-        DrugCommerciallyAvailable[row] = 0;
-        DrugInfo[row].clear();
-        DesiredDoseSlider(row)->setValue(0);
-        DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
-        DesiredDoseTextField(row)->setText(QStringLiteral("0"));
-        if (row == 0) {
-            ConcentrationSlider(0)->setValue(0);
-            ConcentrationInfoLabel()->setText(QStringLiteral("Info: "));
-            RateTextField()->setEnabled(false);
-            RateTextField()->setText(QStringLiteral("0"));
-        }
-        ConcentrationTextField(row)->setText(QStringLiteral("0"));
-        ActualDailyDoseTextField(row)->setText(QStringLiteral("0"));
-        EnableDrugControl(false, row);
+        ClearDrugRow(row);
     }
     CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::ClearDrugRow(int row)
+{
+    DrugMaximumDose[row] = 0;
+    DrugStartingDose[row] = 0;
+    DrugMaximumConcentration[row] = 0;
+    DrugCommerciallyAvailable[row] = 0;
+    DrugInfo[row].clear();
+    DesiredDoseSlider(row)->setValue(0);
+    DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
+    DesiredDoseTextField(row)->setText(QStringLiteral("0"));
+    if (row == 0) {
+        ConcentrationSlider(0)->setValue(0);
+        ConcentrationInfoLabel()->setText(QStringLiteral("Info: "));
+        RateTextField()->setEnabled(false);
+        RateTextField()->setText(QStringLiteral("0"));
+    }
+    ConcentrationTextField(row)->setText(QStringLiteral("0"));
+    ActualDailyDoseTextField(row)->setText(QStringLiteral("0"));
+    EnableDrugControl(false, row);
 }
 
 void MainWindow::EnableDrugControl(bool enable, int row)
@@ -884,6 +983,17 @@ void MainWindow::DoSliderUpdateParameters(int row)
     concentration->setMaximum(ToInt32(DrugMaximumConcentration[0] * ConcentrationSliderDivider[0]));
     // The position of 1 mg/ml.
     concentration->setValue(ConcentrationSliderDivider[0]);
+    // The slider writes the field only when its position moves, and a dead
+    // slider never: the new drug starts at its starting concentration anyway.
+    if (!SuppressCalculations) {
+        if (ConcentrationSliderDivider[0] != 0) {
+            DoSliderConcentrationChanged(0);
+        } else {
+            SuppressCopyFromFieldToSlider = true;
+            ConcentrationTextField(0)->setValue(StartingConcentration(DrugMaximumConcentration[0]));
+            SuppressCopyFromFieldToSlider = false;
+        }
+    }
     ConcentrationInfoLabel()->setText(QStringLiteral("Max=")
                                       + NumberText::Format(DrugMaximumConcentration[0], u"####.0###"));
     RateTextField()->setEnabled(true);
@@ -958,15 +1068,14 @@ void MainWindow::CalculateDrugValues()
     }
 
     if (NoDrugsSelected()) return;
-    // Whole days, truncated: never more days than the reservoir lasts.
     const double v1 = ReservoirVolume()->value();
     const double r1 = RateTextField()->value();
-    RefillIntervalWithoutPTM()->setValue(ToInt32(v1 / r1));
+    WriteRefillInterval(RefillIntervalWithoutPTM(), v1 / r1);
     const double volume = ReservoirVolume()->value();
     const double rate = RateTextField()->value();
     const double percent = PTMPercentDailyDose()->value();
     const double lockout = PTMLockoutHours()->value();
-    RefillIntervalWithPTM()->setValue(ToInt32(RefillIntervalWithBoluses(volume, rate, percent, lockout)));
+    WriteRefillInterval(RefillIntervalWithPTM(), RefillIntervalWithBoluses(volume, rate, percent, lockout));
 }
 
 bool MainWindow::NoDrugsSelected() const

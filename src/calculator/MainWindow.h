@@ -246,6 +246,8 @@ protected:
     bool SuppressCopyFromFieldToSlider = false;
 
     void DoPopupDrugSelected(int row);
+    // Takes a row to "no drug": limits cleared, fields "0", controls disabled.
+    void ClearDrugRow(int row);
     void DoSliderDesireDoseChanged(int row);
     void DoSliderConcentrationChanged(int row);
     void DoPopupPumpSelected();
@@ -312,6 +314,11 @@ private:
     T* Find(const QString& name) const { return qobject_cast<T*>(Control(name)); }
     void Register(QWidget* control, const QString& name, int row = -1);
     void SetRowArraysToEightEntries();
+    // A refill that puts each row's drug back, with the library's limits.
+    void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown);
+    enum class DrugLookup { Found, Gone, Failed };
+    // Reads the drug's limits by name into the row's values.
+    DrugLookup LoadDrugLimits(int row, const QString& name);
     static void ShowStatus(const QString& status);
 
     // Handlers of the control events; a row member's handler takes its row

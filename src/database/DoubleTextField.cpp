@@ -1,12 +1,8 @@
 #include "database/DoubleTextField.h"
 
 #include "app/NumberText.h"
-#include "database/NumberFieldValidator.h"
 
-DoubleTextField::DoubleTextField(QWidget* parent) : QLineEdit(parent)
-{
-    setValidator(new NumberFieldValidator(this));
-}
+DoubleTextField::DoubleTextField(QWidget* parent) : NumberTextField(parent) {}
 
 double DoubleTextField::value() const
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLineEdit>
+#include "database/NumberTextField.h"
 
-// A text field holding a double, written with four decimals (".2500").
-class DoubleTextField : public QLineEdit {
+// A text field holding a double, written with four decimals ("0.2500").
+class DoubleTextField : public NumberTextField {
     Q_OBJECT
 
 public:

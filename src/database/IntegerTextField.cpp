@@ -1,12 +1,8 @@
 #include "database/IntegerTextField.h"
 
 #include "app/NumberText.h"
-#include "database/NumberFieldValidator.h"
 
-IntegerTextField::IntegerTextField(QWidget* parent) : QLineEdit(parent)
-{
-    setValidator(new NumberFieldValidator(this));
-}
+IntegerTextField::IntegerTextField(QWidget* parent) : NumberTextField(parent) {}
 
 std::int32_t IntegerTextField::value() const
 {
@@ -15,5 +11,5 @@ std::int32_t IntegerTextField::value() const
 
 void IntegerTextField::setValue(std::int32_t value)
 {
-    setText(QString::number(value));
+    setText(NumberText::FromInteger(std::int64_t(value)));
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QLineEdit>
+#include "database/NumberTextField.h"
 #include <cstdint>
 
 // A text field holding a 32-bit integer.
-class IntegerTextField : public QLineEdit {
+class IntegerTextField : public NumberTextField {
     Q_OBJECT
 
 public:

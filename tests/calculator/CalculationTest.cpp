@@ -2,6 +2,9 @@
 
 #include "app/App.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 class CalculationTest : public CalculatorFixture {
@@ -55,7 +58,11 @@ TEST_F(CalculationTest, NoIndependentDrugGivesRateZeroAndDividesByIt)
     // The row-0 fields were cleared when the drug was taken away.
     EXPECT_EQ(Actual(0), u"0");
     EXPECT_EQ(Concentration(1), u"INF");
-    EXPECT_EQ(Without(), u"2147483647");
+    // The reservoir over a zero rate is no number of days, and says so.
+    EXPECT_EQ(Without(), u"INF");
+    EXPECT_EQ(With(), u"INF");
+    // What a save reads back is the saturated value it always was.
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->value(), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(CalculationTest, WithNoDrugAnywhereTheRefillIntervalsKeepTheirValues)
@@ -92,13 +99,12 @@ TEST_F(CalculationTest, EdgeCasesOfTheArithmetic)
         {"percent 0: no bolus, both intervals equal", 20, 0, 4, "1", "2", "3", "0.5000", "1.0000", "6.0000", "3.0000",
          "40", "40"},
         {"lockout 0: a bolus without end", 20, 10, 0, "1", "2", "3", "0.5000", "INF", "6.0000", "INF", "40", "0"},
-        {"lockout 0 and percent 0: undefined", 20, 0, 0, "1", "2", "3", "0.5000", "NAN", "6.0000", "NAN", "40", "0"},
+        {"lockout 0 and percent 0: undefined", 20, 0, 0, "1", "2", "3", "0.5000", "NAN", "6.0000", "NAN", "40", "NAN"},
         // INF × 0 is undefined: the infusion part of a dose at an infinite rate.
         {"concentration 0: the rate has no bound", 20, 10, 4, "1", "0", "3", "INF", "NAN", "0.0000", "NAN", "0", "0"},
-        {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", "0.0000", "0.0000", "INF", "NAN", "2147483647",
-         "2147483647"},
+        {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", "0.0000", "0.0000", "INF", "NAN", "INF", "INF"},
         {"a rate below 0.00005 is written as 0", 20, 10, 4, "0.0001", "10", "3", "0.0000", "0.0001", "INF", "NAN",
-         "2147483647", "2147483647"},
+         "INF", "INF"},
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
+#include "app/NumberText.h"
 #include "database/DatabaseHelperClass.h"
 
 void CalculatorFixture::SetUp()
@@ -66,4 +67,34 @@ void CalculatorFixture::SetPumpBlock(int reservoir, int percent, int lockout)
     Type(w->ReservoirVolume(), QString::number(reservoir));
     Type(w->PTMPercentDailyDose(), QString::number(percent));
     Type(w->PTMLockoutHours(), QString::number(lockout));
+}
+
+void CalculatorFixture::Execute(const QString& statement)
+{
+    DatabaseHelperClass& db = *app().DatabaseHelper;
+    db.SQLExecute(statement);
+    ASSERT_FALSE(db.GetDatabaseError()) << statement.toStdString();
+    db.TransactionCommit();
+}
+
+QStringList CalculatorFixture::Screen() const
+{
+    auto number = [](DoubleTextField* field) { return NumberText::FromDouble(field->value()); };
+    QStringList texts;
+    for (int row = 0; row < 8; ++row) {
+        texts << w->DrugPopupMenu(row)->Text() << number(w->DesiredDoseTextField(row))
+              << w->ActualDailyDoseTextField(row)->text()
+              << (w->RowHasDrug(row) ? w->DesiredDoseInfoLabel(row)->text() : QString())
+              << QString::number(w->DesiredDoseSlider(row)->value())
+              << QString::number(w->DesiredDoseSlider(row)->isEnabled())
+              << NumberText::FromDouble(w->DrugMaximumDose.value(row))
+              << NumberText::FromDouble(w->DrugStartingDose.value(row))
+              << NumberText::FromDouble(w->DrugMaximumConcentration.value(row))
+              << NumberText::FromDouble(w->DrugCommerciallyAvailable.value(row)) << w->DrugInfo.value(row);
+        texts << (row == 0 ? number(w->ConcentrationTextField(0)) : w->ConcentrationTextField(row)->text());
+    }
+    texts << w->RateTextField()->text() << w->RefillIntervalWithoutPTM()->text() << w->RefillIntervalWithPTM()->text()
+          << w->ConcentrationInfoLabel()->text() << QString::number(w->ConcentrationSlider(0)->value())
+          << w->CurrentMedicationCombinationNameField()->text() << w->CurrentMedicationCombinationInfoField()->text();
+    return texts;
 }

@@ -21,4 +21,10 @@ protected:
                     double infusionRate, int reservoirVolume, bool isDefault = false);
     // The pump block and PTM settings of the worked examples.
     void SetPumpBlock(int reservoir, int percent, int lockout);
+    // Runs and commits a statement on the program's database.
+    void Execute(const QString& statement);
+    // Everything the window shows of a combination, as texts; what the user
+    // types by the value it reads as, and a drugless row's label not at all
+    // (loading writes its empty limits there).
+    QStringList Screen() const;
 };

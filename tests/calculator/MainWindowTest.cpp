@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, ADeadDoseSliderKeepsTheTypedDoseAndTheStartingDose)
 
 // A live concentration slider away from 0 is clamped to 0 when the next drug
 // gives it no divider; that move must not write position / 0 into the field.
-TEST_F(MainWindowTest, ADeadConcentrationSliderLeavesItsFieldAlone)
+TEST_F(MainWindowTest, ANewDrugWithADeadConcentrationSliderStartsAtOneMgPerMl)
 {
     struct DeadCase {
         const char* what;
@@ -183,11 +183,28 @@ TEST_F(MainWindowTest, ADeadConcentrationSliderLeavesItsFieldAlone)
         EXPECT_EQ(w->ConcentrationSlider(0)->minimum(), 0);
         EXPECT_EQ(w->ConcentrationSlider(0)->maximum(), 0);
         EXPECT_EQ(w->ConcentrationSlider(0)->value(), 0);
-        EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"2") << "unchanged";
+        EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"1.0000") << "the starting concentration, not Morphine's 2";
         EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"2.0000");
         EXPECT_TRUE(std::isfinite(w->RateTextField()->value()));
-        EXPECT_EQ(w->RateTextField()->text(), u"1.0000");
+        EXPECT_EQ(w->RateTextField()->text(), u"2.0000");
+        // Dragging a dead slider still writes nothing.
+        w->ConcentrationSlider(0)->setValue(0);
+        EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"1.0000");
     }
+}
+
+// The slider writes its field only when its position moves: a drug of the
+// same scale chosen over a typed 1.05 still starts at 1 mg/ml.
+TEST_F(MainWindowTest, ANewIndependentDrugStartsAtOneMgPerMlWhereItsSliderStaysPut)
+{
+    AddDrug(QStringLiteral("Same scale"), 10.0, 2.0, 20.0);
+    Choose(0, QStringLiteral("Morphine"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("1.05"));
+    ASSERT_EQ(w->ConcentrationSlider(0)->value(), 7);
+    Choose(0, QStringLiteral("Same scale"));
+    EXPECT_EQ(w->ConcentrationSlider(0)->value(), 7);
+    EXPECT_EQ(w->ConcentrationTextField(0)->text(), u"1.0000");
+    EXPECT_EQ(w->RateTextField()->text(), u"2.0000");
 }
 
 // The slider's position for 1 mg/ml lies beyond the range of a drug whose
@@ -326,28 +343,97 @@ TEST_F(MainWindowTest, ANameWithAQuoteLoadsItsValues)
     EXPECT_EQ(w->DesiredDoseTextField(0)->text(), u"1.5000");
 }
 
-TEST_F(MainWindowTest, ARefillOfTheDrugPopupsResetsTheRows)
+// Done in the drug library and a drug import refill the popups: the rows
+// keep their drugs, doses and figures, with the library's limits read again.
+TEST_F(MainWindowTest, ARefillOfTheDrugPopupsKeepsTheCombination)
 {
     Choose(0, QStringLiteral("Morphine"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+    Type(w->DesiredDoseTextField(0), QStringLiteral("3"));
     Choose(1, QStringLiteral("Clonidine"));
+    Type(w->DesiredDoseTextField(1), QStringLiteral("0.15"));
+    Choose(2, QStringLiteral("Fentanyl"));
+    SetPumpBlock(20, 10, 4);
+    w->CurrentMedicationCombinationChanged = false;
+    const QStringList before = Screen();
+    const int doseSlider = w->DesiredDoseSlider(1)->value();
+    const int concentrationSlider = w->ConcentrationSlider(0)->value();
+
+    // An unrelated drug is added: nothing on the screen changes.
+    AddDrug(QStringLiteral("Unrelated"), 1.0, 0.5, 2.0);
+    EXPECT_EQ(Screen(), before);
+    EXPECT_GT(w->DrugPopupMenu(7)->findText(QStringLiteral("Unrelated")), 0);
+    EXPECT_EQ(w->DoseSliderDivider[1], 466);
+    EXPECT_EQ(w->DesiredDoseSlider(1)->value(), doseSlider);
+
+    // Clonidine's limits change: the row reads them again and keeps its dose.
+    Execute(QStringLiteral("UPDATE Drugs SET MaximumDose = 1.5, StartingDose = 0.1 WHERE Name = 'Clonidine'"));
     w->SetDrugPopupMenu();
-    for (int row = 0; row < 8; ++row) EXPECT_EQ(w->DrugPopupMenu(row)->Text(), u"<Select Drug>");
-    EXPECT_EQ(w->DesiredDoseTextField(1)->text(), u"0");
-    EXPECT_EQ(w->DesiredDoseInfoLabel(1)->text(), u"Info: ");
-    EXPECT_EQ(w->DrugMaximumDose[0], 15.0) << "per-row values are not cleared by a refill";
+    EXPECT_EQ(w->DesiredDoseTextField(1)->text(), u"0.15");
+    EXPECT_EQ(w->RateTextField()->text(), before.at(before.size() - 7));
+    EXPECT_EQ(w->DrugMaximumDose[1], 1.5);
+    EXPECT_EQ(w->DesiredDoseInfoLabel(1)->text(), u"Max=1.5 Starting=0.1");
+    EXPECT_EQ(w->DoseSliderDivider[1], 93);
+    EXPECT_EQ(w->DesiredDoseSlider(1)->value(), 13) << "rescaled to 93 per mg, still at 0.15";
+    EXPECT_NE(w->DesiredDoseSlider(1)->value(), doseSlider);
+    EXPECT_EQ(w->ConcentrationSlider(0)->value(), concentrationSlider);
+    for (int row = 0; row < 3; ++row) EXPECT_TRUE(w->DesiredDoseTextField(row)->isEnabled()) << row;
+    EXPECT_FALSE(w->DesiredDoseTextField(3)->isEnabled());
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged) << "nothing was taken out";
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
 }
 
-TEST_F(MainWindowTest, ARefillKeepsTheIntervalsItFound)
+// A drug gone from the library (deleted or renamed) leaves its row as
+// choosing "<Select Drug>" would; one message names what was taken out.
+TEST_F(MainWindowTest, ARefillEmptiesTheRowsWhoseDrugIsGoneAndSaysSo)
 {
-    // Three rows: resetting row 1 computes while row 2 still has its drug
-    // and row 0 already has none.
     Choose(0, QStringLiteral("Morphine"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
     Choose(1, QStringLiteral("Clonidine"));
     Choose(2, QStringLiteral("Fentanyl"));
+    Choose(3, QStringLiteral("Sufentanil"));
+    SetPumpBlock(20, 10, 4);
+    w->CurrentMedicationCombinationChanged = false;
+    const QString rate = w->RateTextField()->text();
+    const QString clonidine = w->ConcentrationTextField(1)->text();
+
+    Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Fentanyl'"));
+    Execute(QStringLiteral("UPDATE Drugs SET Name = 'Sufentanil citrate' WHERE Name = 'Sufentanil'"));
+    responder->ThenPress(QStringLiteral("OK"));
+    w->SetDrugPopupMenu();
+
+    ASSERT_EQ(responder->SeenMessages().size(), 1);
+    EXPECT_EQ(responder->SeenMessages().first(),
+              QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:\n"
+                             "Row 2: Fentanyl\nRow 3: Sufentanil"));
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");
+    EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Clonidine");
+    EXPECT_EQ(w->RateTextField()->text(), rate);
+    EXPECT_EQ(w->ConcentrationTextField(1)->text(), clonidine);
+    for (int row : {2, 3}) {
+        EXPECT_TRUE(MainWindow::IsSelectDrug(w->DrugPopupMenu(row)->Text())) << row;
+        EXPECT_EQ(w->DesiredDoseTextField(row)->text(), u"0") << row;
+        EXPECT_EQ(w->ConcentrationTextField(row)->text(), u"0") << row;
+        EXPECT_EQ(w->ActualDailyDoseTextField(row)->text(), u"0") << row;
+        EXPECT_EQ(w->DesiredDoseInfoLabel(row)->text(), u"Info: ") << row;
+        EXPECT_EQ(w->DrugMaximumDose[row], 0.0) << row;
+        EXPECT_FALSE(w->DesiredDoseTextField(row)->isEnabled()) << row;
+    }
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+}
+
+// With no drug in any row a refill computes nothing, and the intervals keep
+// what they showed.
+TEST_F(MainWindowTest, ARefillWithNoDrugKeepsTheIntervalsItFound)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
     SetPumpBlock(20, 10, 4);
     const QString without = w->RefillIntervalWithoutPTM()->text();
     const QString with = w->RefillIntervalWithPTM()->text();
     ASSERT_NE(without, u"0");
+    Choose(1, MainWindow::SelectDrugText());
+    Choose(0, MainWindow::SelectDrugText());
     w->SetDrugPopupMenu();
     EXPECT_TRUE(w->NoDrugsSelected());
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), without) << "never the days of a zero rate";

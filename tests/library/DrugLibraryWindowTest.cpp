@@ -583,9 +583,10 @@ TEST_F(DrugLibraryWindowTest, DoneDiscardsAnUntouchedNewRecordAndRebuildsThePopu
     RunInEventLoop([&] {
         ManageDrugsWindow* w = NewDrugBesideTheCalculator();
         MainWindow* main = MainWindow::Existing();
+        const QString drug = main->DrugPopupMenu(0)->Text();
         Click(w->DonePushButton());
         EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
-        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 0) << "rebuilt, back on <Select Drug>";
+        EXPECT_EQ(main->DrugPopupMenu(0)->Text(), drug) << "rebuilt, keeping the row's drug";
         EXPECT_FALSE(PopupRows(0).contains(u"<New Drug>"));
     });
     EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);

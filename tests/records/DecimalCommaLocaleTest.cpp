@@ -188,6 +188,7 @@ TEST_F(DecimalCommaLocaleTest, ACombinationExportedAndImportedKeepsEveryNumber)
     // the window holds the same numbers.
     db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Komma'"));
     db().TransactionCommit();
+    responder->ThenPress(QStringLiteral("OK"));  // the row that held it is emptied
     w->SetDrugPopupMenu();
     w->MakeNewMedicationCombination();
     files->Then(path);

@@ -77,38 +77,6 @@ protected:
             QStringLiteral("SELECT * from MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
         return rows && !rows->AtEnd() ? rows->CurrentRecord() : nullptr;
     }
-    void Execute(const QString& statement)
-    {
-        db().SQLExecute(statement);
-        ASSERT_FALSE(db().GetDatabaseError()) << statement.toStdString();
-        db().TransactionCommit();
-    }
-
-    // Everything the window shows of a combination, as texts; what the user
-    // types by the value it reads as, and a drugless row's label not at all
-    // (loading writes its empty limits there).
-    QStringList Screen()
-    {
-        auto number = [](DoubleTextField* field) { return NumberText::FromDouble(field->value()); };
-        QStringList texts;
-        for (int row = 0; row < 8; ++row) {
-            texts << w->DrugPopupMenu(row)->Text() << number(w->DesiredDoseTextField(row))
-                  << w->ActualDailyDoseTextField(row)->text()
-                  << (w->RowHasDrug(row) ? w->DesiredDoseInfoLabel(row)->text() : QString())
-                  << QString::number(w->DesiredDoseSlider(row)->value())
-                  << QString::number(w->DesiredDoseSlider(row)->isEnabled())
-                  << NumberText::FromDouble(w->DrugMaximumDose.value(row))
-                  << NumberText::FromDouble(w->DrugStartingDose.value(row))
-                  << NumberText::FromDouble(w->DrugMaximumConcentration.value(row))
-                  << NumberText::FromDouble(w->DrugCommerciallyAvailable.value(row)) << w->DrugInfo.value(row);
-            texts << (row == 0 ? number(w->ConcentrationTextField(0)) : w->ConcentrationTextField(row)->text());
-        }
-        texts << w->RateTextField()->text() << w->RefillIntervalWithoutPTM()->text()
-              << w->RefillIntervalWithPTM()->text() << w->ConcentrationInfoLabel()->text()
-              << QString::number(w->ConcentrationSlider(0)->value())
-              << w->CurrentMedicationCombinationNameField()->text() << w->CurrentMedicationCombinationInfoField()->text();
-        return texts;
-    }
     // The window in front again after a sheet, so the menus go to it.
     void Activate()
     {
@@ -754,6 +722,7 @@ TEST_F(MedicationCombinationTest, AStoredDrugMissingFromTheLibraryIsAddedBackOnc
     const QStringList saved = Screen();
 
     Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
+    responder->ThenPress(QStringLiteral("OK"));  // rows 1 and 4 are emptied
     w->SetDrugPopupMenu();
     responder->ThenPress(QStringLiteral("OK"));
     w->DoMenuFileNew();
@@ -821,6 +790,8 @@ TEST_F(MedicationCombinationTest, DrugRowsTakeTheStoredValuesWhateverTheLibraryD
             }
 
             Execute(QString::fromUtf8(c.statement).arg(drug));
+            // A drug gone from the library leaves its rows, and says so.
+            if (c.addedBack) responder->ThenPress(QStringLiteral("OK"));
             w->SetDrugPopupMenu();
             const std::int32_t drugsBefore = StoredDrugs();
             const int popupRows = w->DrugPopupMenu(0)->count();
@@ -927,6 +898,7 @@ TEST_F(MedicationCombinationTest, ALoadThatFailsNeverTakesTheChosenCombinationsI
     const RecordDictionary stored = *StoredRow(id);
     Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    responder->ThenPress(QStringLiteral("OK"));  // row 0 is emptied
     w->SetDrugPopupMenu();
     responder->ThenPress(QStringLiteral("OK"));
     w->DoMenuFileNew();
@@ -967,6 +939,7 @@ TEST_F(MedicationCombinationTest, ARevertThatFailsSaysSoAndStartsANewCombination
     Type(w->DesiredDoseTextField(0), QStringLiteral("0.5"));
     Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    responder->ThenPress(QStringLiteral("OK"));  // row 0 is emptied
     w->SetDrugPopupMenu();
     const std::int32_t drugs = StoredDrugs();
 
@@ -974,8 +947,10 @@ TEST_F(MedicationCombinationTest, ARevertThatFailsSaysSoAndStartsANewCombination
     responder->ThenPress(QStringLiteral("OK"));
     w->DoMenuFileReverttoSaved();
     EXPECT_EQ(responder->SeenMessages(),
-              QStringList({QStringLiteral("Save medication combination as..."), QStringLiteral("Revert to saved?"),
-                           QStringLiteral("Error. Medication combination not reverted")}));
+              QStringList({QStringLiteral("Save medication combination as..."),
+                           QStringLiteral("These drugs are no longer in the drug library and have been removed from "
+                                          "their rows:\nRow 0: Baclofen"),
+                           QStringLiteral("Revert to saved?"), QStringLiteral("Error. Medication combination not reverted")}));
     EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
     EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
     EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());

@@ -202,6 +202,7 @@ TEST_F(RecordFileCommandsTest, AnImportedCombinationBringsItsMissingDrugIntoTheL
     ASSERT_EQ(ExportCombination(QStringLiteral("B"), path), QString());
     db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     db().TransactionCommit();
+    responder->ThenPress(QStringLiteral("OK"));  // row 0 is emptied
     w->SetDrugPopupMenu();
 
     files->Then(path);
@@ -223,6 +224,7 @@ TEST_F(RecordFileCommandsTest, AnImportWhoseLoadFailsLeavesANewUnsavedCombinatio
     db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     db().SQLExecute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     db().TransactionCommit();
+    responder->ThenPress(QStringLiteral("OK"));  // row 0 is emptied
     w->SetDrugPopupMenu();
     const std::int32_t drugs = Rows("Drugs");
 
@@ -676,10 +678,10 @@ TEST_F(RecordFileCommandsTest, ADrugExportedAndImportedBecomesASecondDrug)
                   JSONValue::Text(data.Value(QString::fromLatin1(column))))
             << column;
     }
-    // The popups list it, and were refilled.
+    // The popups list it, and were refilled keeping the rows' drugs.
     EXPECT_EQ(w->DrugPopupMenu(0)->findText(QStringLiteral("Ziconotide \"α\" O'Neil")), 8);
-    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"<Select Drug>");
-    // With no drug left in any row the refill intervals stay as they were.
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");
+    EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Clonidine");
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->text() + u'|' + w->RefillIntervalWithPTM()->text(), refills);
 }
 

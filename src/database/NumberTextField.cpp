@@ -1,0 +1,132 @@
+#include "database/NumberTextField.h"
+
+#include "database/NumberFieldValidator.h"
+
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int LineEditMargin = 2;
+
+}  // namespace
+
+NumberTextField::NumberTextField(QWidget* parent) : QLineEdit(parent), designFont_(font())
+{
+    setValidator(new NumberFieldValidator(this));
+    connect(this, &QLineEdit::textChanged, this, [this] { Fit(); });
+}
+
+void NumberTextField::SetOverflowMarker(const QString& marker)
+{
+    marker_ = marker;
+    Fit();
+}
+
+double NumberTextField::TextRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    return contents.width() - 2 * LineEditMargin;
+}
+
+bool NumberTextField::Fits(const QString& text, const QFont& font) const
+{
+    // As QLineEdit places a text it cannot align: the text, the cursor, the
+    // font's largest overhang on the right, and one pixel to spare. Within
+    // that it is drawn whole however the field last scrolled.
+    const QFontMetricsF metrics(font);
+    const double needed =
+        std::round(metrics.horizontalAdvance(text)) + 2 + std::max(0.0, -metrics.minRightBearing());
+    return needed <= TextRoom();
+}
+
+int NumberTextField::FittingPixelSize(const QString& text, int floor) const
+{
+    // A font given in points shrinks from the pixel size it shows at.
+    const int designSize = designFont_.pixelSize() > 0 ? designFont_.pixelSize() : QFontInfo(designFont_).pixelSize();
+    QFont font = designFont_;
+    for (int size = designSize - 1; size >= floor; --size) {
+        font.setPixelSize(size);
+        if (Fits(text, font)) return size;
+    }
+    return 0;
+}
+
+void NumberTextField::Fit()
+{
+    const QString shown = text();
+    if (Fits(shown, designFont_)) {
+        // The common case on every keystroke: one measure, nothing changes.
+        if (shrunk_ || marked_) {
+            shrunk_ = marked_ = false;
+            ApplyFont(designFont_);
+            setToolTip(QString());
+            update();
+        }
+        return;
+    }
+    const bool canMark = !marker_.isEmpty();
+    int size = FittingPixelSize(shown, canMark ? SmallestLegiblePixelSize : 1);
+    marked_ = size == 0 && canMark;
+    if (marked_) size = std::max(1, FittingPixelSize(marker_, 1));
+    QFont font = designFont_;
+    if (size > 0) font.setPixelSize(size);
+    shrunk_ = true;
+    ApplyFont(font);
+    setToolTip(shown);
+    update();
+}
+
+void NumberTextField::ApplyFont(const QFont& font)
+{
+    applying_ = true;
+    setFont(font);
+    applying_ = false;
+}
+
+void NumberTextField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !applying_) {
+        designFont_ = font();
+        shrunk_ = marked_ = false;
+        Fit();
+    } else if (event->type() == QEvent::StyleChange) {
+        Fit();
+    }
+}
+
+void NumberTextField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    Fit();
+}
+
+void NumberTextField::paintEvent(QPaintEvent* event)
+{
+    if (!marked_) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins())
+                               .adjusted(LineEditMargin, 0, -LineEditMargin, 0);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(contents, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, marker_);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFont>
+#include <QLineEdit>
+#include <QString>
+
+// The base of the number fields. A number is never shown cut: a text wider
+// than the field is drawn in a smaller font until it fits, and where even the
+// smallest legible size is too large and the field has an overflow marker,
+// the marker is drawn instead. The text itself, which the calculation reads
+// back, stays the number; the tooltip then gives it exactly.
+class NumberTextField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit NumberTextField(QWidget* parent = nullptr);
+
+    // A text that cannot be read as a figure (">999"), drawn when the number
+    // does not fit at SmallestLegiblePixelSize. Without one the number is
+    // drawn whole at whatever size it needs.
+    void SetOverflowMarker(const QString& marker);
+    // What the field draws and the room it has for it, in pixels.
+    QString DisplayedText() const { return marked_ ? marker_ : text(); }
+    double TextRoom() const;
+    // Whether a text would fit the field's room in the font.
+    bool Fits(const QString& text, const QFont& font) const;
+
+    static constexpr int SmallestLegiblePixelSize = 7;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Fit();
+    void ApplyFont(const QFont& font);
+    // The largest size from the design size down to the floor at which the
+    // text fits; 0 when none does.
+    int FittingPixelSize(const QString& text, int floor) const;
+
+    QFont designFont_;
+    QString marker_;
+    bool applying_ = false;
+    bool shrunk_ = false;
+    bool marked_ = false;
+};
