@@ -611,26 +611,48 @@ TEST_F(DrugLibraryWindowTest, DoneAsksAboutChangesAndOnlyYesCloses)
     EXPECT_EQ(DrugCount(QStringLiteral("Changed")), 0);
 }
 
-TEST_F(DrugLibraryWindowTest, TheCloseBoxAsksNothingDiscardsNothingAndRefreshesNothing)
+TEST_F(DrugLibraryWindowTest, TheCloseBoxAsksLikeDoneAndOnlyYesClosesDiscardsAndRefreshes)
 {
     RunInEventLoop([&] {
         ManageDrugsWindow* w = NewDrugBesideTheCalculator();
         MainWindow* main = MainWindow::Existing();
         QTest::keyClicks(w->Name(), QStringLiteral("Typed"));
+
+        responder->ThenPress(QStringLiteral("Cancel"));
+        EXPECT_FALSE(w->close());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
+        EXPECT_EQ(w->Name()->text(), u"Typed");
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "nothing refreshed yet";
+        EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 1);
+
+        responder->ThenPress(QStringLiteral("OK"));
         EXPECT_TRUE(w->close());
         EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
-        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "the popups are as they were";
-
-        // The leftover row is listed next time; editing it and cancelling discards it.
-        ManageDrugsWindow* again = Open();
-        EXPECT_NE(again, w);
-        EXPECT_FALSE(again->anythingChanged);
-        Edit(again, QStringLiteral("<New Drug>"));
-        Click(again->CancelPushButton());
-        EXPECT_EQ(RowNamed(again->DrugsListbox(), QStringLiteral("<New Drug>")), -1);
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 0) << "rebuilt, as Done rebuilds them";
+        EXPECT_FALSE(PopupRows(0).contains(u"<New Drug>"));
     });
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList({"This will create a new blank drug record.", ChangedQuestion, ChangedQuestion}));
     EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);
+    EXPECT_EQ(DrugCount(QStringLiteral("Typed")), 0);
     EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+}
+
+TEST_F(DrugLibraryWindowTest, TheCloseBoxWithoutChangesAsksNothingAndLeavesTheCalculatorAlone)
+{
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        main->DrugPopupMenu(0)->SetListIndex(1);
+        ManageDrugsWindow* w = Open();
+        // Editing without a change asks nothing either.
+        Edit(w, QStringLiteral("Morphine"));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "nothing saved, nothing rebuilt";
+    });
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
 }
 
 TEST_F(DrugLibraryWindowTest, TheAccessorReturnsTheOpenWindowAsItIs)
