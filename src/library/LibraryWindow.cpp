@@ -454,6 +454,7 @@ void LibraryWindow::DoUpdateRecord()
 bool LibraryWindow::NewNameOK(const QString& name)
 {
     if (name.contains(AppConstants::singleQuote)) return false;
+    if (definition_.ReservedNames.contains(name, Qt::CaseInsensitive)) return false;
     DatabaseHelperClass& db = Database();
     const auto rows = db.SQLSelect(QStringLiteral("SELECT count(*) from %1 WHERE Name = ? and %2 <> ?")
                                        .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),

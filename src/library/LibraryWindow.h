@@ -88,7 +88,8 @@ public:
 
     // Saving, creating and deleting.
     void DoUpdateRecord();
-    // True when no other record carries the name and it holds no quote.
+    // True when no other record carries the name, it holds no quote and it
+    // is none of the definition's reserved names.
     bool NewNameOK(const QString& name);
     // Writes the values into the row and commits; false, with nothing
     // stored, when the database refuses or a number is not finite.

@@ -336,11 +336,15 @@ TEST_F(DrugLibraryWindowTest, NameRules)
         {"Fentanyl", "Fentanyl's", "not unique"},
         {"Fentanyl", "<New Drug>", "placeholder"},
         {"Fentanyl", "<NEW DRUG>", "placeholder"},
+        // A drug so named could never be chosen in the calculator's popups.
+        {"Fentanyl", "<Select Drug>", "not unique"},
+        {"Fentanyl", "<select drug>", "not unique"},
         {"Fentanyl", "Hydromorphone", "not unique"},
         {"Fentanyl", "MORPHINE", nullptr},
         {"Sufentanil", "Sufentanil", nullptr},
         {"Clonidine", "Morphine ", nullptr},
         {"Bupivacaine", "", nullptr},
+        {"Ziconitide", "<Select Drug> 2", nullptr},
     };
     for (const NameCase& c : cases) {
         const QString drug = QString::fromUtf8(c.Drug), name = QString::fromUtf8(c.NewName);
