@@ -622,11 +622,8 @@ TEST_F(DrugLibraryWindowTest, TheCloseBoxAsksLikeDoneAndOnlyYesClosesDiscardsAnd
         MainWindow* main = MainWindow::Existing();
         QTest::keyClicks(w->Name(), QStringLiteral("Typed"));
 
-        responder->ThenPress(QStringLiteral("Cancel"));
-        EXPECT_FALSE(w->close());
+        CloseBoxAnsweredNo(w);
         EXPECT_EQ(ManageDrugsWindow::Existing(), w);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
         EXPECT_EQ(w->Name()->text(), u"Typed");
         EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "nothing refreshed yet";
         EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 1);

@@ -402,11 +402,8 @@ TEST_F(PumpLibraryWindowTest, TheCloseBoxAsksAboutUnsavedEditsAndNoKeepsTheWindo
         Edit(w, 1);
         Type(w->ReservoirVolume(), QStringLiteral("10"));
 
-        responder->ThenPress(QStringLiteral("Cancel"));
-        EXPECT_FALSE(w->close());
+        CloseBoxAnsweredNo(w);
         EXPECT_EQ(ManagePumpsWindow::Existing(), w);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->ActionPushButton()->text(), u"Update");
         EXPECT_EQ(w->ReservoirVolume()->text(), u"10");
 
         responder->ThenPress(QStringLiteral("OK"));
