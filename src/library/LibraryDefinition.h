@@ -46,6 +46,8 @@ struct LibraryDefinition {
     QString Noun;
     // Whether a name may be given to only one record.
     bool UniqueNames;
+    // Names the name rule refuses besides the placeholder, ignoring case.
+    QStringList ReservedNames;
     // Whether saving a record marked "DefaultPump" unmarks every other one.
     bool SingleDefault;
     QString ListName;

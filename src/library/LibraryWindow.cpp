@@ -216,8 +216,15 @@ void LibraryWindow::resizeEvent(QResizeEvent* event)
 
 void LibraryWindow::closeEvent(QCloseEvent* event)
 {
-    event->accept();
-    CloseWindow();
+    // The close box takes Done's path; only a window already closed, or the
+    // end of the program, closes without a question.
+    if (IsClosed() || App::Instance().ShuttingDown) {
+        event->accept();
+        CloseWindow();
+        return;
+    }
+    if (TryCloseAndRefresh()) event->accept();
+    else event->ignore();
 }
 
 // ---------------------------------------------------------------- list and selection
@@ -394,9 +401,15 @@ bool LibraryWindow::DoTryClose()
 
 void LibraryWindow::DonePushButton_Action()
 {
-    if (!DoTryClose()) return;
+    TryCloseAndRefresh();
+}
+
+bool LibraryWindow::TryCloseAndRefresh()
+{
+    if (!DoTryClose()) return false;
     if (anythingChanged) RefreshCalculator();
     CloseWindow();
+    return true;
 }
 
 // ---------------------------------------------------------------- update
@@ -441,6 +454,7 @@ void LibraryWindow::DoUpdateRecord()
 bool LibraryWindow::NewNameOK(const QString& name)
 {
     if (name.contains(AppConstants::singleQuote)) return false;
+    if (definition_.ReservedNames.contains(name, Qt::CaseInsensitive)) return false;
     DatabaseHelperClass& db = Database();
     const auto rows = db.SQLSelect(QStringLiteral("SELECT count(*) from %1 WHERE Name = ? and %2 <> ?")
                                        .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),

@@ -88,7 +88,8 @@ public:
 
     // Saving, creating and deleting.
     void DoUpdateRecord();
-    // True when no other record carries the name and it holds no quote.
+    // True when no other record carries the name, it holds no quote and it
+    // is none of the definition's reserved names.
     bool NewNameOK(const QString& name);
     // Writes the values into the row and commits; false, with nothing
     // stored, when the database refuses or a number is not finite.
@@ -142,7 +143,8 @@ protected:
     T* Find(const char* name) const { return qobject_cast<T*>(controls_.value(QString::fromLatin1(name))); }
 
     void resizeEvent(QResizeEvent* event) override;
-    // The close box closes at once: no question, no discard, no refresh.
+    // The close box does what Done does; a No to the question keeps the
+    // window open.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -153,6 +155,10 @@ private:
     // Deletes one record; true when it is gone from the table and the list.
     bool DeleteRecord(const QString& id, bool quiet);
     void DiscardUnfinishedRecord();
+    // Done's path: the question about unsaved edits, the discard of an
+    // unfinished record, the calculator's refresh after any saved change,
+    // then the close. False, with the window open, after a No.
+    bool TryCloseAndRefresh();
     QString Message(const QString& format) const;
 
     LibraryDefinition definition_;

@@ -18,6 +18,8 @@ LibraryDefinition Drugs()
     drugs.Placeholder = QStringLiteral("<New Drug>");
     drugs.Noun = QStringLiteral("drug");
     drugs.UniqueNames = true;
+    // A drug so named could never be chosen in a popup.
+    drugs.ReservedNames = {MainWindow::SelectDrugText()};
     drugs.SingleDefault = false;
     drugs.ListName = QStringLiteral("DrugsListbox");
     drugs.Controls = {

@@ -3,8 +3,16 @@
 #include "calculator/MainWindow.h"
 
 DrugHelperClass::DrugHelperClass()
-    : LibraryRecordHelperClass({QStringLiteral("Drugs"), QStringLiteral("DrugID"), QStringLiteral("Drug"),
-                                QStringLiteral("Export drug...")})
+    : LibraryRecordHelperClass({QStringLiteral("Drugs"),
+                                QStringLiteral("DrugID"),
+                                QStringLiteral("Drug"),
+                                QStringLiteral("Export drug..."),
+                                {{QStringLiteral("MaximumConcentration"), QStringLiteral("####.0000")},
+                                 {QStringLiteral("MaximumDose"), QStringLiteral("####.0000")},
+                                 {QStringLiteral("StartingDose"), QStringLiteral("####.0000")},
+                                 {QStringLiteral("CommerciallyAvailable"), QStringLiteral("####.0000")}},
+                                // A drug so named could never be chosen in a popup.
+                                {MainWindow::SelectDrugText()}})
 {
 }
 

@@ -46,6 +46,7 @@ QString LibraryRecordHelperClass::Import(MainWindow& window)
 {
     const RecordExchange::Imported imported = RecordExchange::ImportFromFile(table_.Kind);
     if (!imported.record) return imported.status;
+    if (!Acceptable(*imported.record)) return RecordExchange::ImportFailedText();
 
     App& app = App::Instance();
     DatabaseHelperClass& db = *app.DatabaseHelper;
@@ -59,6 +60,13 @@ QString LibraryRecordHelperClass::Import(MainWindow& window)
     if (!db.CommitOrRollBack()) return RecordExchange::ImportFailedText();
     ShowImported(window, id);
     return QStringLiteral("Success. File imported properly.");
+}
+
+bool LibraryRecordHelperClass::Acceptable(const RecordDictionary& record) const
+{
+    if (table_.ReservedNames.contains(FieldValue::Text(record.Value(QStringLiteral("Name"))), Qt::CaseInsensitive))
+        return false;
+    return RecordExchange::QuantitiesFit(record, table_.Quantities);
 }
 
 std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "database/DatabaseRecord.h"
+#include "records/RecordExchange.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,6 +21,11 @@ public:
         QString IdentifierColumn;  // "DrugID"
         QString Kind;              // the record file's "File Type", "Drug"
         QString ExportMessage;     // "Export drug..."
+        // The figures the library's fields show; a file holding one they
+        // cannot show is refused.
+        QList<RecordExchange::Quantity> Quantities;
+        // Names a record may not take, ignoring case ("<Select Drug>").
+        QStringList ReservedNames = {};
     };
 
     explicit LibraryRecordHelperClass(Table table) : table_(std::move(table)) {}
@@ -37,6 +44,8 @@ protected:
     virtual void ShowImported(MainWindow& window, const QString& id) = 0;
 
 private:
+    // Whether the library could hold the record as its window shows it.
+    bool Acceptable(const RecordDictionary& record) const;
     // The row as the table's columns hold it: numbers go into numeric
     // columns as numbers and into text columns as their text. None when a
     // numeric column would hold a value that is not a finite number.

@@ -78,6 +78,29 @@ RecordPtr ReadBack(DatabaseHelperClass& db, const QString& id)
     return RecordExchange::LastRow(rows);
 }
 
+// A drug in a row: neither "<Select Drug>" nor nothing.
+bool NamesADrug(const QString& name)
+{
+    return !name.isEmpty() && !MainWindow::IsSelectDrug(name);
+}
+
+// Whether the window could show the file's combination as it is: every
+// figure fits its field, and dependent drugs come with the independent drug
+// whose rate they follow.
+bool FitsTheWindow(const RecordDictionary& record)
+{
+    using H = MedicationCombinationHelperClass;
+    QList<RecordExchange::Quantity> quantities;
+    for (const QString& column : H::NumericColumns()) quantities.append({column, QStringLiteral("####.0000")});
+    if (!RecordExchange::QuantitiesFit(record, quantities)) return false;
+    const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
+    if (NamesADrug(FieldValue::Text(record.Value(drugs.at(0))))) return true;
+    for (int row = 1; row < Rows; ++row) {
+        if (NamesADrug(FieldValue::Text(record.Value(drugs.at(row))))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- saving
@@ -353,6 +376,7 @@ QString MedicationCombinationHelperClass::ImportMedicationCombination(MainWindow
 {
     const RecordExchange::Imported imported = RecordExchange::ImportFromFile(QStringLiteral("Medication Combination"));
     if (!imported.record) return imported.status;
+    if (!FitsTheWindow(*imported.record)) return RecordExchange::ImportFailedText();
     // A record lacking a column leaves the window as it was; a load that
     // fails part way leaves a new unsaved combination, never the previous
     // combination's identity over half-loaded rows.

@@ -3,8 +3,12 @@
 #include "calculator/MainWindow.h"
 
 PumpHelperClass::PumpHelperClass()
-    : LibraryRecordHelperClass({QStringLiteral("Pumps"), QStringLiteral("PumpID"), QStringLiteral("Pump"),
-                                QStringLiteral("Export pump...")})
+    : LibraryRecordHelperClass({QStringLiteral("Pumps"),
+                                QStringLiteral("PumpID"),
+                                QStringLiteral("Pump"),
+                                QStringLiteral("Export pump..."),
+                                {{QStringLiteral("InfusionRate"), QStringLiteral("####.0000")},
+                                 {QStringLiteral("ReservoirVolume"), QStringLiteral("####")}}})
 {
 }
 

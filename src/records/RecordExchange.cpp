@@ -1,6 +1,7 @@
 #include "records/RecordExchange.h"
 
 #include "app/App.h"
+#include "app/NumberText.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "records/ExportEnvelope.h"
@@ -114,6 +115,23 @@ bool AllFinite(const RecordDictionary& record)
         if ((value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
             && !std::isfinite(value.toDouble()))
             return false;
+    }
+    return true;
+}
+
+bool QuantitiesFit(const RecordDictionary& record, const QList<Quantity>& quantities)
+{
+    for (const Quantity& quantity : quantities) {
+        const double value = NumberText::LeadingNumber(FieldValue::Text(record.Value(quantity.Column)));
+        if (!std::isfinite(value) || value < 0) return false;
+        const qsizetype point = quantity.Pattern.indexOf(u'.');
+        const qsizetype places = point < 0 ? quantity.Pattern.size() : point;
+        // Checked before formatting, so a huge number is never written out.
+        if (value >= std::pow(10.0, double(places))) return false;
+        // 9999.99996 rounds up to five digits.
+        const QString shown = NumberText::Format(value, quantity.Pattern);
+        const qsizetype shownPoint = shown.indexOf(u'.');
+        if ((shownPoint < 0 ? shown.size() : shownPoint) > places) return false;
     }
     return true;
 }

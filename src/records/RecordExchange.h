@@ -3,6 +3,7 @@
 #include "records/RecordDictionary.h"
 #include "records/RecordsByID.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -41,6 +42,20 @@ struct Imported {
 // cannot be read, is not a record file, or holds a text longer than a text
 // field can show whole gives ImportFailedText.
 Imported ImportFromFile(const QString& kind);
+
+// A member of a record file that a field shows as a figure (a dose, a
+// concentration, a drug limit, a rate or a volume), with that field's pattern.
+struct Quantity {
+    QString Column;
+    QString Pattern;
+};
+
+// Whether each quantity of the record is a figure its field shows whole: a
+// finite number, not negative, with no more digits before the point than the
+// pattern has once it is rounded as the field rounds it. A text counts by its
+// leading number, as the window and the tables read it; a missing member
+// counts as 0. No user can type anything else.
+bool QuantitiesFit(const RecordDictionary& record, const QList<Quantity>& quantities);
 
 // Whether every value is a number that can be stored (not INF or NAN) or no
 // number at all.

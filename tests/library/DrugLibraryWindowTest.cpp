@@ -336,11 +336,15 @@ TEST_F(DrugLibraryWindowTest, NameRules)
         {"Fentanyl", "Fentanyl's", "not unique"},
         {"Fentanyl", "<New Drug>", "placeholder"},
         {"Fentanyl", "<NEW DRUG>", "placeholder"},
+        // A drug so named could never be chosen in the calculator's popups.
+        {"Fentanyl", "<Select Drug>", "not unique"},
+        {"Fentanyl", "<select drug>", "not unique"},
         {"Fentanyl", "Hydromorphone", "not unique"},
         {"Fentanyl", "MORPHINE", nullptr},
         {"Sufentanil", "Sufentanil", nullptr},
         {"Clonidine", "Morphine ", nullptr},
         {"Bupivacaine", "", nullptr},
+        {"Ziconitide", "<Select Drug> 2", nullptr},
     };
     for (const NameCase& c : cases) {
         const QString drug = QString::fromUtf8(c.Drug), name = QString::fromUtf8(c.NewName);
@@ -612,26 +616,45 @@ TEST_F(DrugLibraryWindowTest, DoneAsksAboutChangesAndOnlyYesCloses)
     EXPECT_EQ(DrugCount(QStringLiteral("Changed")), 0);
 }
 
-TEST_F(DrugLibraryWindowTest, TheCloseBoxAsksNothingDiscardsNothingAndRefreshesNothing)
+TEST_F(DrugLibraryWindowTest, TheCloseBoxAsksLikeDoneAndOnlyYesClosesDiscardsAndRefreshes)
 {
     RunInEventLoop([&] {
         ManageDrugsWindow* w = NewDrugBesideTheCalculator();
         MainWindow* main = MainWindow::Existing();
         QTest::keyClicks(w->Name(), QStringLiteral("Typed"));
+
+        CloseBoxAnsweredNo(w);
+        EXPECT_EQ(ManageDrugsWindow::Existing(), w);
+        EXPECT_EQ(w->Name()->text(), u"Typed");
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "nothing refreshed yet";
+        EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 1);
+
+        responder->ThenPress(QStringLiteral("OK"));
         EXPECT_TRUE(w->close());
         EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
-        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "the popups are as they were";
-
-        // The leftover row is listed next time; editing it and cancelling discards it.
-        ManageDrugsWindow* again = Open();
-        EXPECT_NE(again, w);
-        EXPECT_FALSE(again->anythingChanged);
-        Edit(again, QStringLiteral("<New Drug>"));
-        Click(again->CancelPushButton());
-        EXPECT_EQ(RowNamed(again->DrugsListbox(), QStringLiteral("<New Drug>")), -1);
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 0) << "rebuilt, as Done rebuilds them";
+        EXPECT_FALSE(PopupRows(0).contains(u"<New Drug>"));
     });
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList({"This will create a new blank drug record.", ChangedQuestion, ChangedQuestion}));
     EXPECT_EQ(DrugCount(QStringLiteral("<New Drug>")), 0);
+    EXPECT_EQ(DrugCount(QStringLiteral("Typed")), 0);
     EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs")).toInt(), 7);
+}
+
+TEST_F(DrugLibraryWindowTest, TheCloseBoxWithoutChangesAsksNothingAndLeavesTheCalculatorAlone)
+{
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        main->DrugPopupMenu(0)->SetListIndex(1);
+        ManageDrugsWindow* w = Open();
+        // Editing without a change asks nothing either.
+        Edit(w, QStringLiteral("Morphine"));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "nothing saved, nothing rebuilt";
+    });
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
 }
 
 TEST_F(DrugLibraryWindowTest, TheAccessorReturnsTheOpenWindowAsItIs)

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "database/DatabaseHelperClass.h"
+#include "library/LibraryWindow.h"
 #include "library/ListBox.h"
 
 #include <QAbstractButton>
@@ -55,6 +56,15 @@ void LibraryFixture::Type(QTextEdit* area, const QString& text)
     area->selectAll();
     QTest::keyClick(area, Qt::Key_Backspace);
     QTest::keyClicks(area, text);
+}
+
+void LibraryFixture::CloseBoxAnsweredNo(LibraryWindow* window)
+{
+    responder->ThenPress(QStringLiteral("Cancel"));
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->IsClosed());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->ActionPushButton()->text(), u"Update");
 }
 
 void LibraryFixture::ChooseRow(ListBox* list, int row)

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class DatabaseHelperClass;
+class LibraryWindow;
 class ListBox;
 class QAbstractButton;
 class QLineEdit;
@@ -29,6 +30,9 @@ protected:
     // Replaces the field's whole text by typing.
     static void Type(QLineEdit* field, const QString& text);
     static void Type(QTextEdit* area, const QString& text);
+    // Closes the window by its close box and answers the question about
+    // unsaved edits with No: the window stays open, still editing.
+    void CloseBoxAnsweredNo(LibraryWindow* window);
     // Clicks the row.
     static void ChooseRow(ListBox* list, int row);
     // The row whose "Name" column reads the name; -1 when none does.

@@ -356,18 +356,63 @@ TEST_F(PumpLibraryWindowTest, DeletingTheShownPumpMovesTheCalculatorToTheFirst)
     EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Pumps")).toInt(), 7);
 }
 
-TEST_F(PumpLibraryWindowTest, TheCloseBoxLeavesTheCalculatorAlone)
+TEST_F(PumpLibraryWindowTest, TheCloseBoxAfterASavedReservoirHasTheCalculatorComputeWithIt)
 {
     RunInEventLoop([&] {
         MainWindow* main = MainWindow::Instance();
+        main->PumpPopupMenu()->SetListIndex(1);
+        ASSERT_EQ(main->ReservoirVolume()->text(), u"40");
+        PopupMenu* drug = main->DrugPopupMenu(0);
+        drug->SetListIndex(drug->findText(QStringLiteral("Morphine")));
+        main->DesiredDoseTextField(0)->setText(QStringLiteral("1"));
+        main->ConcentrationTextField(0)->setText(QStringLiteral("10"));
+        ASSERT_EQ(main->RateTextField()->text(), u"0.1000");
+        ASSERT_EQ(main->RefillIntervalWithoutPTM()->text(), u"400");
+        const int withPTM = main->RefillIntervalWithPTM()->value();
+
         ManagePumpsWindow* w = Open();
-        Edit(w, 0);
-        Type(w->Name(), QStringLiteral("Renamed"));
+        Edit(w, 1);
+        Type(w->ReservoirVolume(), QStringLiteral("10"));
         Click(w->ActionPushButton());
-        w->close();
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_EQ(main->ReservoirVolume()->text(), u"40") << "nothing reaches the calculator before the close";
+        EXPECT_TRUE(w->close());
         EXPECT_EQ(ManagePumpsWindow::Existing(), nullptr);
-        EXPECT_FALSE(main->PumpPopupMenu()->itemText(0).contains(u"Renamed"));
+
+        EXPECT_EQ(main->PumpPopupMenu()->ListIndex(), 1) << "keeps the pump it showed";
+        EXPECT_EQ(main->ReservoirVolume()->text(), u"10");
+        EXPECT_EQ(main->RefillIntervalWithoutPTM()->text(), u"100");
+        EXPECT_LT(main->RefillIntervalWithPTM()->value(), withPTM);
+        EXPECT_LE(main->RefillIntervalWithPTM()->value(), 100);
+        // Choosing the pump again applies the saved volume, not the old one.
+        main->PumpPopupMenu()->SetListIndex(0);
+        main->PumpPopupMenu()->SetListIndex(1);
+        EXPECT_EQ(main->ReservoirVolume()->text(), u"10");
+        EXPECT_EQ(main->RefillIntervalWithoutPTM()->text(), u"100");
     });
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+TEST_F(PumpLibraryWindowTest, TheCloseBoxAsksAboutUnsavedEditsAndNoKeepsTheWindow)
+{
+    RunInEventLoop([&] {
+        MainWindow* main = MainWindow::Instance();
+        main->PumpPopupMenu()->SetListIndex(1);
+        ManagePumpsWindow* w = Open();
+        Edit(w, 1);
+        Type(w->ReservoirVolume(), QStringLiteral("10"));
+
+        CloseBoxAnsweredNo(w);
+        EXPECT_EQ(ManagePumpsWindow::Existing(), w);
+        EXPECT_EQ(w->ReservoirVolume()->text(), u"10");
+
+        responder->ThenPress(QStringLiteral("OK"));
+        EXPECT_TRUE(w->close());
+        EXPECT_EQ(ManagePumpsWindow::Existing(), nullptr);
+        EXPECT_EQ(main->ReservoirVolume()->text(), u"40") << "an edit never saved changes nothing";
+    });
+    EXPECT_EQ(responder->SeenMessages(), QStringList(2, QStringLiteral("Data in this window was changed.  Close window anyway?")));
+    EXPECT_EQ(Stored(QStringLiteral("SELECT ReservoirVolume from Pumps WHERE PumpID = ?"), {PumpIDs().at(1)}).toInt(), 40);
 }
 
 }  // namespace

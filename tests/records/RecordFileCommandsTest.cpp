@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -132,6 +133,36 @@ protected:
               << QString::number(w->CurrentMedicationCombinationGroupBox()->isHidden());
         return texts;
     }
+
+    // Everything the window shows, its popups' rows and its pump block.
+    QStringList WindowState()
+    {
+        QStringList texts = Screen();
+        for (int row = 0; row < 8; ++row) {
+            for (int item = 0; item < w->DrugPopupMenu(row)->count(); ++item) texts << w->DrugPopupMenu(row)->itemText(item);
+        }
+        texts << w->PumpPopupMenu()->Text() << w->CurrentPumpID << w->ReservoirVolume()->text()
+              << w->PTMPercentDailyDose()->text() << w->PTMLockoutHours()->text();
+        return texts;
+    }
+    // Every row of the table, whole, in the order stored.
+    QStringList TableRows(const char* table)
+    {
+        QStringList rows;
+        const auto all = db().SQLSelect(QStringLiteral("SELECT * from %1 ORDER BY rowid").arg(QLatin1String(table)));
+        for (; all && !all->AtEnd(); all->MoveNext()) rows << JSONHelperClass().serialize(*all->CurrentRecord());
+        return rows;
+    }
+    // Imports the file with the command of its "File Type".
+    QString ImportByType(const QString& path)
+    {
+        const QString type = Envelope(path).Value(QStringLiteral("File Type")).toString();
+        files->Then(path);
+        if (type == u"Drug") return drugs().ImportDrug(*w);
+        if (type == u"Pump") return pumps().ImportPump(*w);
+        return combinations().ImportMedicationCombination(*w);
+    }
+    static QString Fixture(const char* name) { return QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/") + QLatin1String(name); }
 
     QTemporaryDir folder;
 };
@@ -590,21 +621,8 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
                          ImportFailed});
     }
 
-    auto window = [&] {
-        QStringList texts = Screen();
-        for (int row = 0; row < 8; ++row) {
-            for (int item = 0; item < w->DrugPopupMenu(row)->count(); ++item) texts << w->DrugPopupMenu(row)->itemText(item);
-        }
-        texts << w->PumpPopupMenu()->Text() << w->CurrentPumpID << w->ReservoirVolume()->text()
-              << w->PTMPercentDailyDose()->text() << w->PTMLockoutHours()->text();
-        return texts;
-    };
-    auto library = [&] {
-        QStringList rows;
-        const auto all = db().SQLSelect(QStringLiteral("SELECT * from Drugs ORDER BY rowid"));
-        for (; all && !all->AtEnd(); all->MoveNext()) rows << JSONHelperClass().serialize(*all->CurrentRecord());
-        return rows;
-    };
+    auto window = [&] { return WindowState(); };
+    auto library = [&] { return TableRows("Drugs"); };
     const QStringList windowBefore = window();
     const QStringList libraryBefore = library();
     ASSERT_FALSE(libraryBefore.isEmpty());
@@ -624,6 +642,115 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
     EXPECT_EQ(drugs().ImportDrug(*w), Imported);
     EXPECT_EQ(library().size(), libraryBefore.size() + 1);
     EXPECT_NE(window(), windowBefore);
+}
+
+// Figures that no field can show, and dependent drugs without the
+// independent drug whose rate they follow: no user can type them.
+TEST_F(RecordFileCommandsTest, FilesNoFieldCouldShowAreRefusedBeforeAnythingChanges)
+{
+    const QString combination = Fixture("Standard (Medication Combination).json");
+    const QString drug = Fixture("Ziconotide (Drug).json");
+    const QString pump = Fixture("SynchroMed II 40 ml (Pump).json");
+    struct Case {
+        QString file;
+        const char* member;
+        QVariant value;
+    };
+    const QString nan = QStringLiteral("NAN"), selectDrug = QStringLiteral("<Select Drug>");
+    const std::vector<Case> cases = {
+        {combination, "DrugDose0", -5},
+        {combination, "DrugConcentration0", 1e300},
+        {combination, "DrugMaximumDose1", nan},
+        {combination, "DrugDose2", 10000},
+        {combination, "DrugStartingDose3", QStringLiteral("-5")},
+        {combination, "DrugMaximumConcentration2", QStringLiteral("1e300")},
+        {combination, "DrugCommerciallyAvailable1", 9999.99996},
+        {combination, "DrugDose6", -0.5},
+        {combination, "Drug0", selectDrug},
+        {combination, "Drug0", QStringLiteral("<select drug>")},
+        {combination, "Drug0", QString()},
+        {drug, "MaximumDose", -5},
+        {drug, "MaximumConcentration", 1e300},
+        {drug, "StartingDose", nan},
+        {drug, "CommerciallyAvailable", 10000},
+        {drug, "MaximumDose", QStringLiteral("-5")},
+        {drug, "StartingDose", 9999.99996},
+        {drug, "Name", selectDrug},
+        {drug, "Name", QStringLiteral("<SELECT drug>")},
+        {pump, "InfusionRate", -5},
+        {pump, "InfusionRate", 1e300},
+        {pump, "ReservoirVolume", nan},
+        {pump, "ReservoirVolume", 10000},
+        {pump, "ReservoirVolume", 9999.5},
+        {pump, "InfusionRate", QStringLiteral("10000")},
+        {pump, "ReservoirVolume", -5},
+    };
+    // A combination on screen, so the window has something to lose.
+    StoreCombination(QStringLiteral("On screen"), QStringLiteral("i"));
+    const QStringList windowBefore = WindowState();
+    const QStringList drugsBefore = TableRows("Drugs"), pumpsBefore = TableRows("Pumps");
+    const QStringList combinationsBefore = TableRows("MedicationCombinations");
+    ASSERT_EQ(combinationsBefore.size(), 1);
+    for (const Case& c : cases) {
+        const QString member = QString::fromLatin1(c.member);
+        SCOPED_TRACE((QFileInfo(c.file).fileName() + u' ' + member + u'=' + c.value.toString()).toStdString());
+        const QString path = Path(QStringLiteral("refused.json"));
+        WriteEdited(c.file, path, [&](RecordDictionary& e) {
+            EditData(e, [&](RecordDictionary& d) {
+                ASSERT_TRUE(d.HasKey(member));
+                d.SetValue(member, c.value);
+            });
+        });
+        EXPECT_EQ(ImportByType(path), ImportFailed);
+        EXPECT_EQ(WindowState(), windowBefore);
+        EXPECT_EQ(TableRows("Drugs"), drugsBefore);
+        EXPECT_EQ(TableRows("Pumps"), pumpsBefore);
+        EXPECT_EQ(TableRows("MedicationCombinations"), combinationsBefore);
+    }
+
+    // The largest figures the fields show, and zero, are taken.
+    struct Boundary {
+        QString file;
+        QList<std::pair<const char*, QVariant>> values;
+        std::function<void()> check;
+    };
+    const std::vector<Boundary> boundaries = {
+        {combination,
+         {{"DrugCommerciallyAvailable0", 9999.9999}, {"DrugDose1", 0}, {"DrugStartingDose2", QStringLiteral("9999.9999")}},
+         [&] {
+             EXPECT_EQ(w->DrugCommerciallyAvailable.value(0), 9999.9999);
+             EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Bupivacaine");
+             EXPECT_EQ(w->DesiredDoseTextField(1)->value(), 0.0);
+             EXPECT_EQ(w->DrugStartingDose.value(2), 9999.9999);
+         }},
+        {drug,
+         {{"MaximumDose", 9999.9999}, {"StartingDose", 0}, {"Name", QStringLiteral("Ziconotide <Select Drug>")}},
+         [&] {
+             EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Name = 'Ziconotide <Select Drug>' "
+                                            "AND MaximumDose = 9999.9999 AND StartingDose = 0")));
+         }},
+        {pump,
+         {{"ReservoirVolume", 9999}, {"InfusionRate", 9999.9999}},
+         [&] {
+             EXPECT_EQ(w->ReservoirVolume()->text(), u"9999");
+             ASSERT_TRUE(w->CurrentPumpDictionary);
+             EXPECT_EQ(FieldValue::Double(w->CurrentPumpDictionary->Value(QStringLiteral("InfusionRate"))), 9999.9999);
+         }},
+    };
+    for (const Boundary& b : boundaries) {
+        SCOPED_TRACE(QFileInfo(b.file).fileName().toStdString());
+        const QString path = Path(QStringLiteral("boundary.json"));
+        WriteEdited(b.file, path, [&](RecordDictionary& e) {
+            EditData(e, [&](RecordDictionary& d) {
+                for (const auto& [member, value] : b.values) d.SetValue(QString::fromLatin1(member), value);
+            });
+        });
+        EXPECT_EQ(ImportByType(path), Imported);
+        b.check();
+    }
+    // The drug file's row, and Baclofen, which the combination brought along.
+    EXPECT_EQ(TableRows("Drugs").size(), drugsBefore.size() + 2);
+    EXPECT_EQ(TableRows("Pumps").size(), pumpsBefore.size() + 1);
 }
 
 TEST_F(RecordFileCommandsTest, AFailedExportSaysSoAndKeepsTheEarlierFile)
