@@ -632,8 +632,8 @@ TEST_F(DrugLibraryWindowTest, TheCloseBoxAsksLikeDoneAndOnlyYesClosesDiscardsAnd
         responder->ThenPress(QStringLiteral("OK"));
         EXPECT_TRUE(w->close());
         EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr);
-        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 0) << "rebuilt, as Done rebuilds them";
-        EXPECT_FALSE(PopupRows(0).contains(u"<New Drug>"));
+        EXPECT_EQ(main->DrugPopupMenu(0)->currentIndex(), 1) << "rebuilt as Done rebuilds them, keeping the row's drug";
+        EXPECT_FALSE(PopupRows(0).contains(u"<New Drug>")) << "rebuilt without the discarded record";
     });
     EXPECT_EQ(responder->SeenMessages(),
               QStringList({"This will create a new blank drug record.", ChangedQuestion, ChangedQuestion}));
