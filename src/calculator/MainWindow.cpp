@@ -1225,7 +1225,9 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
         popup->SetListIndex(pumps->Count() > 0 ? 0 : -1);
         if (!wanted.isEmpty()) {
             App::Instance().ShowSheetMessage(
-                QStringLiteral("The current pump selected has been deleted and replaced by the first in the popup list"));
+                pumps->Count() > 0
+                    ? QStringLiteral("The current pump selected has been deleted and replaced by the first in the popup list")
+                    : QStringLiteral("The current pump selected has been deleted and the pump library holds no other pump"));
         }
     }
     SuppressCalculations = false;
@@ -1246,7 +1248,10 @@ void MainWindow::DoPopupPumpSelected()
 {
     PopupMenu* popup = PumpPopupMenu();
     if (popup->count() == 0) {
+        // No pump is left to compute with or to print.
         PumpInfoLabel()->setText(QString());
+        CurrentPumpID.clear();
+        CurrentPumpDictionary.reset();
         return;
     }
     // A selection that no pump stands behind (the creation row) applies nothing.

@@ -543,6 +543,25 @@ TEST_F(MainWindowTest, TheDefaultPumpIsChosenAtOpeningAndADeletedOneIsReplaced)
     EXPECT_NE(w->CurrentPumpID, id);
 }
 
+// Deleting every pump leaves no current pump: nothing to compute with or to
+// print, and no word of a first pump that is not there.
+TEST_F(MainWindowTest, DeletingEveryPumpLeavesNoCurrentPump)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    ASSERT_TRUE(w->CurrentPumpDictionary);
+    Execute(QStringLiteral("delete from Pumps"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] { w->SetPumpPopupMenu(false, QString()); });
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{QStringLiteral("The current pump selected has been deleted and the pump library holds no other pump")});
+    EXPECT_EQ(w->PumpPopupMenu()->count(), 0);
+    EXPECT_TRUE(w->CurrentPumpID.isEmpty());
+    EXPECT_FALSE(w->CurrentPumpDictionary);
+    EXPECT_EQ(w->PumpInfoLabel()->text(), u"");
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"0");
+    EXPECT_EQ(w->RefillIntervalWithPTM()->text(), u"0");
+}
+
 TEST_F(MainWindowTest, AnEmptyPumpLibraryEmptiesTheDescriptionAndTheIntervals)
 {
     app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Pumps"));
@@ -552,6 +571,7 @@ TEST_F(MainWindowTest, AnEmptyPumpLibraryEmptiesTheDescriptionAndTheIntervals)
     EXPECT_EQ(w->PumpPopupMenu()->count(), 0);
     EXPECT_EQ(w->PumpInfoLabel()->text(), u"");
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"0");
+    EXPECT_FALSE(w->CurrentPumpDictionary);
 
     // The first pump added is applied at the next refill, without a word.
     const QString id = AddPump(QStringLiteral("Maker"), QStringLiteral("First"), QStringLiteral("F1"), true, 0.5, 25);
