@@ -10,6 +10,7 @@
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -62,11 +63,32 @@ int NumberTextField::FittingPixelSize(const QString& text, int floor) const
     return 0;
 }
 
+bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
+{
+    // Every keystroke writes a score of fields: a sum of cached advances
+    // settles the common case without shaping the text again. Kerning could
+    // change the sum by a pixel or so, so a text near the edge is measured.
+    if (!designMetricsValid_) {
+        const QFontMetricsF metrics(designFont_);
+        for (int c = 0; c < int(std::size(designAdvances_)); ++c) designAdvances_[c] = metrics.horizontalAdvance(QChar(c));
+        designOverhang_ = std::max(0.0, -metrics.minRightBearing());
+        designMetricsValid_ = true;
+    }
+    if (room_ < 0) room_ = TextRoom();
+    double width = 0;
+    for (QChar c : text) {
+        if (c.unicode() >= std::size(designAdvances_)) return false;
+        width += designAdvances_[c.unicode()];
+    }
+    constexpr double KerningAllowance = 2;
+    return std::round(width) + 2 + designOverhang_ + KerningAllowance <= room_;
+}
+
 void NumberTextField::Fit()
 {
     const QString shown = text();
-    if (Fits(shown, designFont_)) {
-        // The common case on every keystroke: one measure, nothing changes.
+    if (SurelyFitsAtDesignSize(shown) || Fits(shown, designFont_)) {
+        // The common case on every keystroke: nothing changes.
         if (shrunk_ || marked_) {
             shrunk_ = marked_ = false;
             ApplyFont(designFont_);
@@ -75,6 +97,7 @@ void NumberTextField::Fit()
         }
         return;
     }
+
     const bool canMark = !marker_.isEmpty();
     int size = FittingPixelSize(shown, canMark ? SmallestLegiblePixelSize : 1);
     marked_ = size == 0 && canMark;
@@ -99,9 +122,12 @@ void NumberTextField::changeEvent(QEvent* event)
     QLineEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange && !applying_) {
         designFont_ = font();
+        designMetricsValid_ = false;
+        room_ = -1;
         shrunk_ = marked_ = false;
         Fit();
     } else if (event->type() == QEvent::StyleChange) {
+        room_ = -1;
         Fit();
     }
 }
@@ -109,6 +135,7 @@ void NumberTextField::changeEvent(QEvent* event)
 void NumberTextField::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
+    room_ = -1;
     Fit();
 }
 

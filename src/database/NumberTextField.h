@@ -34,12 +34,18 @@ protected:
 
 private:
     void Fit();
+    // A quick sum over cached advances; false means "measure it".
+    bool SurelyFitsAtDesignSize(const QString& text);
     void ApplyFont(const QFont& font);
     // The largest size from the design size down to the floor at which the
     // text fits; 0 when none does.
     int FittingPixelSize(const QString& text, int floor) const;
 
     QFont designFont_;
+    double designAdvances_[128] = {};
+    double designOverhang_ = 0;
+    bool designMetricsValid_ = false;
+    double room_ = -1;  // the text room, measured again after a resize
     QString marker_;
     bool applying_ = false;
     bool shrunk_ = false;
