@@ -74,7 +74,12 @@ bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
         designOverhang_ = std::max(0.0, -metrics.minRightBearing());
         designMetricsValid_ = true;
     }
-    if (room_ < 0) room_ = TextRoom();
+    // A hidden field hears of a new size only when shown: the width says
+    // whether the room is still the one measured.
+    if (room_ < 0 || roomWidth_ != width()) {
+        room_ = TextRoom();
+        roomWidth_ = width();
+    }
     double width = 0;
     for (QChar c : text) {
         if (c.unicode() >= std::size(designAdvances_)) return false;

@@ -46,6 +46,7 @@ private:
     double designOverhang_ = 0;
     bool designMetricsValid_ = false;
     double room_ = -1;  // the text room, measured again after a resize
+    int roomWidth_ = -1;
     QString marker_;
     bool applying_ = false;
     bool shrunk_ = false;
