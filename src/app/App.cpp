@@ -161,7 +161,13 @@ bool App::ApplicationStartup()
 #endif
 
     if (!ReferenceHelper->ShowEULAForAcceptance()) {
-        FatalErrorShutDown(QStringLiteral("EULA not accepted.  Exiting."), QStringLiteral("EULA Agreement"));
+        // Not asked at all when the agreement could not be written.
+        FatalErrorShutDown(ReferenceHelper->AgreementOnDisk()
+                               ? QStringLiteral("EULA not accepted.  Exiting.")
+                               : QStringLiteral("The End User License Agreement could not be written to \"%1\", so it "
+                                                "cannot be accepted.  Exiting.")
+                                     .arg(QDir::toNativeSeparators(ReferenceHelper->AgreementFile())),
+                           QStringLiteral("EULA Agreement"));
         return false;
     }
     if (ShuttingDown) return false;

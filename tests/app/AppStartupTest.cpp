@@ -313,6 +313,40 @@ TEST_F(AgreementGateTest, RefusingTheAgreementEndsTheProgramWithoutAMainWindow)
     EXPECT_TRUE(probe->Asked.isEmpty()) << "no background check after a refusal";
 }
 
+TEST_F(AgreementGateTest, AnAgreementThatCouldNotBeWrittenIsNotAskedForAndEndsTheProgram)
+{
+    // A first start, refused, leaves the settings, the database and the reference files.
+    responder->ThenPress(QStringLiteral("NotAcceptButton"));
+    responder->ThenPress(QStringLiteral("Button1"));
+    ASSERT_EQ(Start(), 0);
+    DeleteAllWindows();
+    app().ReleaseData();
+    const QString agreement = QDir(folders->AppDataFolder()).filePath(QStringLiteral("Reference Files/agreements/EULA.html"));
+    ASSERT_TRUE(QFile::remove(agreement));
+
+    // The next start finds it missing and cannot write it: a full disk.
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("Button1"));
+    int status = -1;
+    {
+        FileSizeLimit limit(1024);
+        status = Start();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(started);
+    // The write's report, then the end: no agreement window between them.
+    ASSERT_EQ(responder->SeenWindows().size(), 4);
+    EXPECT_TRUE(responder->SeenWindows()[2].Message.startsWith(u"Error writing the reference files: "));
+    EXPECT_EQ(responder->SeenWindows()[3].Title, u"EULA Agreement");
+    EXPECT_EQ(responder->SeenWindows()[3].Message,
+              QStringLiteral("The End User License Agreement could not be written to \"%1\", so it cannot be "
+                             "accepted.  Exiting.")
+                  .arg(agreement));
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"End User License Agreement") << "asked at the first start only";
+    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nAcceptedEULA,false\n"));
+    EXPECT_EQ(MainWindow::Existing(), nullptr);
+}
+
 // The agreement window fails to run, as one that cannot be shown would.
 class AgreementWindowFailure : public ScriptedDialogResponder {
 public:
