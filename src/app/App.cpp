@@ -8,6 +8,7 @@
 #include "app/PreferencesWindow.h"
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
+#include "app/PrivateFolder.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
@@ -135,8 +136,21 @@ bool App::ApplicationStartup()
     appDataFolder = QDir(dataRoot).filePath(BundleID);
     if (!QFileInfo::exists(appDataFolder)) QDir().mkpath(appDataFolder);
 
-    TmpFolder = QDir(QDir::tempPath()).filePath(BundleID);
-    if (!QFileInfo::exists(TmpFolder)) QDir().mkpath(TmpFolder);
+    // The user's own runtime folder (or cache when there is none), never the
+    // temporary folder that every user of the computer shares.
+    QString temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (temporaryRoot.isEmpty()) temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!temporaryRoot.isEmpty()) QDir().mkpath(temporaryRoot);
+    QString refused = QDir(temporaryRoot).filePath(BundleID);
+    TmpFolder = temporaryRoot.isEmpty() ? QString() : PrivateFolder::Make(temporaryRoot, BundleID, &refused);
+    if (TmpFolder.isEmpty()) {
+        FatalErrorShutDown(QStringLiteral("Tavrin cannot use the temporary folder \"%1\": it belongs to another user, "
+                                          "others can change it, or it cannot be made, and no private folder could "
+                                          "be made in its place.")
+                               .arg(QDir::toNativeSeparators(refused)),
+                           {});
+        return false;
+    }
 
     InitData();
 

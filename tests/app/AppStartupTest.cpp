@@ -66,7 +66,7 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     EXPECT_TRUE(started);
     EXPECT_EQ(app().BundleID, u"com.kelvane.Tavrin");
     EXPECT_TRUE(QFileInfo(folders->AppDataFolder()).isDir());
-    EXPECT_TRUE(QFileInfo(QDir(folders->TempRoot()).filePath(QStringLiteral("com.kelvane.Tavrin"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(folders->RuntimeRoot()).filePath(QStringLiteral("com.kelvane.Tavrin"))).isDir());
     EXPECT_EQ(Read("Tavrin Prefs.txt"),
               "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,\nProviderID,\nRegion,United States\n");
     EXPECT_EQ(Read("Tavrin Configs.txt"),
