@@ -70,6 +70,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QUrl>
+#include <atomic>
 #include <mutex>
 
 App::App(int& argc, char** argv)
@@ -288,12 +289,22 @@ bool App::Event_UnhandledException(const std::exception& error)
     const QString host = Configurations && Configurations->IsLoaded()
         ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
-    // Without the server the exception is dropped; either way the program goes on.
+    // Either way the program goes on.
     if (FamilyApplicationConstants::CheckForHost(host)) {
         // The alert is a window: from another thread it is shown on the
         // user-interface thread, which the throwing thread waits for.
         RunOnUserInterfaceThread([&error] { RuntimeExceptionWindow::Instance()->ShowError(error); });
+        return true;
     }
+    // Without the server the user is still told that the action (a Save, an
+    // Import) did not finish. An error while that notice is up (a repaint
+    // under it) adds no second one.
+    static std::atomic<bool> telling = false;
+    if (telling.exchange(true)) return true;
+    struct Told {
+        ~Told() { telling = false; }
+    } told;
+    ShowModalMessage(QStringLiteral("An unexpected error stopped the last action.  Please check its result."));
     return true;
 }
 

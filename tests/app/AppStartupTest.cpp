@@ -272,8 +272,26 @@ TEST_F(AppStartupTest, ShutDownClosesTheOpenMainWindowWithoutAskingAboutChanges)
 TEST_F(AppStartupTest, AnExceptionInAnEventHandlerReachesTheHandlerAndTheProgramCarriesOn)
 {
     InitSettings();
+    const QString notice = QStringLiteral("An unexpected error stopped the last action.  Please check its result.");
+    responder->ThenPress(QStringLiteral("OK"));
+    // The second error comes while the first one's notice is up: no second notice.
     ExpectTheProgramCarriesOnAfter({[] { throw std::runtime_error("a programming fault"); }, [] { throw 42; }});
     EXPECT_EQ(probe->Asked, QStringList({QStringLiteral("products.kelvane.com"), QStringLiteral("products.kelvane.com")}));
+    EXPECT_EQ(responder->SeenMessages(), QStringList{notice});
+    EXPECT_TRUE(responder->AllAnswered());
+}
+
+TEST_F(AppStartupTest, WithoutTheServerEachUnexpectedErrorIsToldInOneMessage)
+{
+    InitSettings();
+    const QString notice = QStringLiteral("An unexpected error stopped the last action.  Please check its result.");
+    for (int error = 1; error <= 2; ++error) {
+        responder->ThenPress(QStringLiteral("OK"));
+        ExpectTheProgramCarriesOnAfter({[] { throw std::runtime_error("an interrupted Save"); }});
+        EXPECT_EQ(responder->SeenMessages(), QStringList(error, notice));
+        EXPECT_EQ(responder->SeenWindows().last().Title, QString()) << "a plain notice, not the crash report";
+    }
+    EXPECT_TRUE(responder->AllAnswered());
 }
 
 // With the product server in reach, the exception is offered as a crash
