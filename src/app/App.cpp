@@ -822,7 +822,11 @@ void App::DoMenuHelpUsersManual()
         ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
         return;
     }
-    documentOpener_->Open(QUrl::fromLocalFile(copy));
+    // No viewer for the guide: the user learns where the copy is.
+    if (!documentOpener_->Open(QUrl::fromLocalFile(copy))) {
+        ShowSheetMessage(QStringLiteral("Cannot open User Manual.  Open the copy at \"%1\" with a PDF viewer.")
+                             .arg(QDir::toNativeSeparators(copy)));
+    }
 }
 
 void App::DoMenuHelpWebSite()
