@@ -171,9 +171,7 @@ bool App::ApplicationStartup()
     ReferenceHelper->CheckReferenceFiles();
     if (ShuttingDown) return false;
 
-#ifndef TAVRIN_KEEP_DEBUG_MENU
-    Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
-#endif
+    if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
 
     if (!ReferenceHelper->ShowEULAForAcceptance()) {
         // Not asked at all when the agreement could not be written.
@@ -197,6 +195,15 @@ bool App::ApplicationStartup()
 
     setQuitOnLastWindowClosed(true);
     return true;
+}
+
+bool App::KeepsDebugMenu()
+{
+#if defined(TAVRIN_DEBUG_BUILD) || defined(TAVRIN_KEEP_DEBUG_MENU)
+    return true;
+#else
+    return false;
+#endif
 }
 
 void App::InitData()

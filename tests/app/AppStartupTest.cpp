@@ -80,7 +80,14 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     EXPECT_TRUE(app().quitOnLastWindowClosed());
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"End User License Agreement");
-    EXPECT_EQ(FileDebug(), nullptr) << "the Debug submenu is removed as built";
+#ifdef TAVRIN_KEEP_DEBUG_MENU
+    const bool keepOption = true;
+#else
+    const bool keepOption = false;
+#endif
+    const bool debugBuild = QLatin1String(TAVRIN_TEST_CONFIG) == u"Debug";
+    EXPECT_EQ(FileDebug() != nullptr, debugBuild || keepOption) << "build type " << TAVRIN_TEST_CONFIG;
+    EXPECT_EQ(App::KeepsDebugMenu(), debugBuild || keepOption);
     EXPECT_EQ(app().PreferenceFileName, u"Tavrin Prefs.txt");
     EXPECT_EQ(app().DatabaseFileName, u"Tavrin Database.rsd");
 }
