@@ -8,6 +8,7 @@
 #include "app/PreferencesWindow.h"
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
+#include "app/PrivateFolder.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
@@ -69,6 +70,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QUrl>
+#include <atomic>
 #include <mutex>
 
 App::App(int& argc, char** argv)
@@ -135,8 +137,21 @@ bool App::ApplicationStartup()
     appDataFolder = QDir(dataRoot).filePath(BundleID);
     if (!QFileInfo::exists(appDataFolder)) QDir().mkpath(appDataFolder);
 
-    TmpFolder = QDir(QDir::tempPath()).filePath(BundleID);
-    if (!QFileInfo::exists(TmpFolder)) QDir().mkpath(TmpFolder);
+    // The user's own runtime folder (or cache when there is none), never the
+    // temporary folder that every user of the computer shares.
+    QString temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (temporaryRoot.isEmpty()) temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!temporaryRoot.isEmpty()) QDir().mkpath(temporaryRoot);
+    QString refused = QDir(temporaryRoot).filePath(BundleID);
+    TmpFolder = temporaryRoot.isEmpty() ? QString() : PrivateFolder::Make(temporaryRoot, BundleID, &refused);
+    if (TmpFolder.isEmpty()) {
+        FatalErrorShutDown(QStringLiteral("Tavrin cannot use the temporary folder \"%1\": it belongs to another user, "
+                                          "others can change it, or it cannot be made, and no private folder could "
+                                          "be made in its place.")
+                               .arg(QDir::toNativeSeparators(refused)),
+                           {});
+        return false;
+    }
 
     InitData();
 
@@ -156,12 +171,16 @@ bool App::ApplicationStartup()
     ReferenceHelper->CheckReferenceFiles();
     if (ShuttingDown) return false;
 
-#ifndef TAVRIN_KEEP_DEBUG_MENU
-    Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
-#endif
+    if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
 
     if (!ReferenceHelper->ShowEULAForAcceptance()) {
-        FatalErrorShutDown(QStringLiteral("EULA not accepted.  Exiting."), QStringLiteral("EULA Agreement"));
+        // Not asked at all when the agreement could not be written.
+        FatalErrorShutDown(ReferenceHelper->AgreementOnDisk()
+                               ? QStringLiteral("EULA not accepted.  Exiting.")
+                               : QStringLiteral("The End User License Agreement could not be written to \"%1\", so it "
+                                                "cannot be accepted.  Exiting.")
+                                     .arg(QDir::toNativeSeparators(ReferenceHelper->AgreementFile())),
+                           QStringLiteral("EULA Agreement"));
         return false;
     }
     if (ShuttingDown) return false;
@@ -176,6 +195,15 @@ bool App::ApplicationStartup()
 
     setQuitOnLastWindowClosed(true);
     return true;
+}
+
+bool App::KeepsDebugMenu()
+{
+#if defined(TAVRIN_DEBUG_BUILD) || defined(TAVRIN_KEEP_DEBUG_MENU)
+    return true;
+#else
+    return false;
+#endif
 }
 
 void App::InitData()
@@ -268,12 +296,22 @@ bool App::Event_UnhandledException(const std::exception& error)
     const QString host = Configurations && Configurations->IsLoaded()
         ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
-    // Without the server the exception is dropped; either way the program goes on.
+    // Either way the program goes on.
     if (FamilyApplicationConstants::CheckForHost(host)) {
         // The alert is a window: from another thread it is shown on the
         // user-interface thread, which the throwing thread waits for.
         RunOnUserInterfaceThread([&error] { RuntimeExceptionWindow::Instance()->ShowError(error); });
+        return true;
     }
+    // Without the server the user is still told that the action (a Save, an
+    // Import) did not finish. An error while that notice is up (a repaint
+    // under it) adds no second one.
+    static std::atomic<bool> telling = false;
+    if (telling.exchange(true)) return true;
+    struct Told {
+        ~Told() { telling = false; }
+    } told;
+    ShowModalMessage(QStringLiteral("An unexpected error stopped the last action.  Please check its result."));
     return true;
 }
 
@@ -791,7 +829,11 @@ void App::DoMenuHelpUsersManual()
         ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
         return;
     }
-    documentOpener_->Open(QUrl::fromLocalFile(copy));
+    // No viewer for the guide: the user learns where the copy is.
+    if (!documentOpener_->Open(QUrl::fromLocalFile(copy))) {
+        ShowSheetMessage(QStringLiteral("Cannot open User Manual.  Open the copy at \"%1\" with a PDF viewer.")
+                             .arg(QDir::toNativeSeparators(copy)));
+    }
 }
 
 void App::DoMenuHelpWebSite()

@@ -86,6 +86,9 @@ public:
     QString CheckPreferences();
     QString CheckConfigurations();
     QString CheckApplicationData();
+    // A Debug build, or one with TAVRIN_KEEP_DEBUG_MENU, keeps File > Debug;
+    // start-up removes it from every other build.
+    static bool KeepsDebugMenu();
 
     // Shut-down and errors nothing else caught.
     // Closes an open main window (no question is asked any more) and ends

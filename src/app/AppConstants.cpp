@@ -62,6 +62,15 @@ QString SQLDateTimeString(const QDateTime& when)
         .arg(t.second(), 2, 10, QChar(u'0'));
 }
 
+QString OneLine(const QString& text)
+{
+    QString line = text;
+    line.replace(CRLF, QStringLiteral(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    return line;
+}
+
 bool IsNumeric(const QString& text)
 {
     return NumberText::FromDouble(NumberText::LeadingNumber(text)) == text;

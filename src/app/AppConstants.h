@@ -24,6 +24,10 @@ QString GetShortDateTimeString();
 QString GetSQLDateTimeString();
 QString SQLDateTimeString(const QDateTime& when);
 
+// The text with every line break (CR LF, CR or LF) replaced by one blank:
+// a value that must stay on one line of a settings file or a field.
+QString OneLine(const QString& text);
+
 // True when the text is written exactly as the program writes numbers.
 bool IsNumeric(const QString& text);
 

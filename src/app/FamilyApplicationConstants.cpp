@@ -1,6 +1,7 @@
 #include "app/FamilyApplicationConstants.h"
 
 #include "app/App.h"
+#include "app/BusyCursor.h"
 #include "app/HostProbe.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,9 @@ QString CurrentReferenceVersionString() { return QStringLiteral("2"); }
 
 bool CheckForHost(const QString& host)
 {
+    // The ping comes before every exchange with the product server and holds
+    // the calling thread for up to a second.
+    const BusyCursor busy;
     if (App::Exists()) return App::Instance().Probe().Answers(host);
     return PingHost(host);
 }

@@ -1,6 +1,7 @@
 #include "app/PreferencesWindow.h"
 
 #include "app/App.h"
+#include "app/AppConstants.h"
 #include "app/PreferenceClass.h"
 
 #include <QApplication>
@@ -330,10 +331,22 @@ void PreferencesWindow::CreateControls0()
     connect(autoCheck_, &QCheckBox::toggled, this, [this](bool checked) {
         SetCopyValue(QStringLiteral("AutoCheckUpdateOnLaunch"), checked ? QStringLiteral("True") : QStringLiteral("False"));
     });
-    connect(providerName_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { SetCopyValue(QStringLiteral("ProviderName"), text.trimmed()); });
-    connect(providerID_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { SetCopyValue(QStringLiteral("ProviderID"), text.trimmed()); });
+    const std::pair<QLineEdit*, QString> providerFields[] = {{providerName_, QStringLiteral("ProviderName")},
+                                                             {providerID_, QStringLiteral("ProviderID")}};
+    for (const auto& [field, key] : providerFields) {
+        connect(field, &QLineEdit::textChanged, this, [this, field, key](const QString& text) {
+            // A pasted line break becomes a blank: the value is one line of the
+            // preferences file. Putting the text back comes round here again.
+            const QString line = AppConstants::OneLine(text);
+            if (line != text) {
+                const int cursor = int(AppConstants::OneLine(text.left(field->cursorPosition())).size());
+                field->setText(line);
+                field->setCursorPosition(cursor);
+                return;
+            }
+            SetCopyValue(key, text.trimmed());
+        });
+    }
     connect(region_, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (row >= 0) SetCopyValue(QStringLiteral("Region"), region_->itemText(row));
     });

@@ -1,6 +1,7 @@
 #include "app/SettingsFileClass.h"
 
 #include "app/App.h"
+#include "app/AppConstants.h"
 #include "app/NumberText.h"
 #include "app/WholeFile.h"
 
@@ -118,11 +119,12 @@ SettingsFileClass::WriteOutcome SettingsFileClass::WriteLocked(const SettingsDic
     const QString path = FilePath();
     if (path.isEmpty()) return WriteOutcome::NoFileItem;
 
+    // A line break inside a key or value would add, cut or fake a line.
     QByteArray text;
     for (const auto& [key, value] : entries) {
-        text += key.toUtf8();
+        text += AppConstants::OneLine(key).toUtf8();
         text += ',';
-        text += value.toUtf8();
+        text += AppConstants::OneLine(value).toUtf8();
         text += '\n';
     }
     return WholeFile::Write(path, text) ? WriteOutcome::Written : WriteOutcome::Failed;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -146,18 +147,34 @@ void DatabaseHelperClass::OpenDatabase()
         return;
     }
     if (!MainDatabase->Connect(BusyTimeoutMilliseconds)) {
-        DisplayDatabaseError(false, CannotOpenMessage, true);
+        if (IsBusy()) Fatal(InUseMessage(file));
+        else DisplayDatabaseError(false, CannotOpenMessage, true);
         return;
     }
     QString stored;
     QString message;
+    // Shown when the file cannot be backed up, so it is left as it is.
+    QString noBackup = QStringLiteral("Database structure is out of date, but the old database file could not be "
+                                      "backed up.  It was left as it is.");
+    bool damaged = false;
     switch (CheckVersion(stored)) {
     case Version::Current:
         return;
+    case Version::Busy:
+        // Another program's file is never taken for a damaged or an old one.
+        Fatal(InUseMessage(file));
+        return;
     case Version::Unreadable:
-        // Busy, damaged or no database at all: never taken for out of date.
         DisplayDatabaseError(false, CannotOpenMessage, true);
         return;
+    case Version::Damaged:
+        // Nothing the connection would write to it can be trusted: the
+        // backup is of the file's bytes as they are.
+        CloseDatabase();
+        damaged = true;
+        noBackup = QStringLiteral("The database file \"%1\" is damaged and could not be backed up.  "
+                                  "It was left as it is.").arg(QDir::toNativeSeparators(file));
+        break;
     case Version::TableMissing:
         message = QStringLiteral("Database structure is out of date.  AdminParameters table missing.  "
                                  "The old database file was backed up and a new empty database was created for use.");
@@ -169,14 +186,19 @@ void DatabaseHelperClass::OpenDatabase()
         break;
     }
     if (rebuilt_) {
-        Fatal(QStringLiteral("The out-of-date database file could not be replaced by a new one.  "
-                             "It was left as it is, and a copy of it is in \"Database Backups\"."));
+        Fatal(damaged ? QStringLiteral("The damaged database file \"%1\" could not be replaced by a new one.  It was "
+                                       "left as it is.").arg(QDir::toNativeSeparators(file))
+                      : QStringLiteral("The out-of-date database file could not be replaced by a new one.  "
+                                       "It was left as it is, and a copy of it is in \"Database Backups\"."));
         return;
     }
     if (!CopyDatabaseFile()) {
-        Fatal(QStringLiteral("Database structure is out of date, but the old database file could not be backed up.  "
-                             "It was left as it is."));
+        Fatal(noBackup);
         return;
+    }
+    if (damaged) {
+        message = QStringLiteral("The database file was damaged.  It was backed up to \"%1\" and a new database was "
+                                 "created for use.").arg(QDir::toNativeSeparators(lastBackup_));
     }
     rebuilt_ = true;
     if (!ReplaceDatabaseFile() || app.ShuttingDown) return;
@@ -187,20 +209,35 @@ void DatabaseHelperClass::OpenDatabase()
     app.ShowSheetMessage(message);
 }
 
+bool DatabaseHelperClass::IsBusy() const
+{
+    if (!MainDatabase || !MainDatabase->Error()) return false;
+    const int code = MainDatabase->ErrorCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+QString DatabaseHelperClass::InUseMessage(const QString& file)
+{
+    return QStringLiteral("Cannot open database file \"%1\": the database is in use by another program.  "
+                          "Close that program, then start Tavrin again.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
 DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
 {
     // A damaged file is found here rather than by the first save.
     const auto check = SQLSelect(QStringLiteral("PRAGMA quick_check"));
-    if (!check || check->AtEnd() || FieldValue::Text(check->IdxField(1)) != u"ok") return Version::Unreadable;
+    if (!check) return IsBusy() ? Version::Busy : Version::Damaged;
+    if (check->AtEnd() || FieldValue::Text(check->IdxField(1)) != u"ok") return Version::Damaged;
 
     const auto tables = SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
                                                  "AND name = 'AdminParameters' COLLATE NOCASE"));
-    if (!tables || tables->AtEnd()) return Version::Unreadable;
+    if (!tables || tables->AtEnd()) return IsBusy() ? Version::Busy : Version::Unreadable;
     if (FieldValue::Integer(tables->IdxField(1)) == 0) return Version::TableMissing;
 
     const auto version = SQLSelect(QStringLiteral("select * from AdminParameters where AdminKey = ?"),
                                    {QStringLiteral("Database Version")});
-    if (!version) return Version::Unreadable;
+    if (!version) return IsBusy() ? Version::Busy : Version::Unreadable;
     // A table without the version row counts as another version.
     stored = version->AtEnd() ? QString() : FieldValue::Text(version->IdxField(2));
     return stored == FamilyApplicationConstants::CurrentDatabaseVersionString() ? Version::Current : Version::Differs;

@@ -38,8 +38,9 @@ public:
     virtual void DisplayDatabaseError(bool rollBack, const QString& message, bool fatal);
     virtual void CloseDatabase();
     // Creates and seeds a missing file; opens and checks an existing one,
-    // backing up and rebuilding it when its structure is out of date. A file
-    // that cannot be read is never replaced: that ends the program.
+    // backing up and rebuilding it when its structure is out of date or it is
+    // damaged. A file another program holds, or one that cannot be backed
+    // up, is never replaced: that ends the program with a message naming it.
     virtual void OpenDatabase();
     virtual std::int32_t NumberOfTables();
     // A verified copy of the database file in "Database Backups".
@@ -82,8 +83,13 @@ protected:
     virtual void DeleteDatabaseFile(const QString& path);
 
 private:
-    enum class Version { Current, TableMissing, Differs, Unreadable };
+    // Busy: another program holds the file. Damaged: it fails the check of
+    // its pages. Unreadable: it passes that check, yet its version cannot be read.
+    enum class Version { Current, TableMissing, Differs, Busy, Damaged, Unreadable };
     Version CheckVersion(QString& stored);
+    // The last statement failed because another program holds the file.
+    bool IsBusy() const;
+    static QString InUseMessage(const QString& file);
     // Backs up (unless a verified copy exists), deletes and creates anew;
     // false when the new file is not open.
     bool ReplaceDatabaseFile();

@@ -116,13 +116,28 @@ void SQLToolstWindow::SQLExecute()
     DatabaseHelperClass& database = *helper;
     // The developer's statement as typed: running it is what this window is for.
     const std::shared_ptr<RecordSet> rows = database.SQLSelect(statement);
+    bool failed = database.GetDatabaseError();
+    int errorCode = database.MainDatabase->ErrorCode();
+    QString errorMessage = database.MainDatabase->ErrorMessage();
+    // What the window reports is what the file holds: a statement that ran
+    // is committed, one that failed is undone whole, so no write waits for
+    // some later, unrelated commit.
+    if (!failed) {
+        database.TransactionCommit();
+        if (database.GetDatabaseError()) {
+            failed = true;
+            errorCode = database.MainDatabase->ErrorCode();
+            errorMessage = database.MainDatabase->ErrorMessage();
+        }
+    }
+    if (failed) database.TransactionRollback();
     const QString eol = AppConstants::CRLF;
-    QString result = database.GetDatabaseError() ? QStringLiteral("FAILURE") : QStringLiteral("SUCCESS");
+    QString result = failed ? QStringLiteral("FAILURE") : QStringLiteral("SUCCESS");
     result += eol;
     result += QStringLiteral("SQL Statement executed: ") + statement + eol;
     result += eol;
-    result += QStringLiteral("Error code: ") + QString::number(database.MainDatabase->ErrorCode()) + eol;
-    result += QStringLiteral("Error message: ") + database.MainDatabase->ErrorMessage() + eol;
+    result += QStringLiteral("Error code: ") + QString::number(errorCode) + eol;
+    result += QStringLiteral("Error message: ") + errorMessage + eol;
     if (rows) {
         result += QStringLiteral("Number of records returned: ") + QString::number(rows->RecordCount()) + eol;
         int number = 1;

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/BusyCursor.h"
 #include "app/ConfigurationClass.h"
 #include "records/JSONHelperClass.h"
 #include "records/JSONValue.h"
@@ -60,6 +61,8 @@ std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
     const QString& command, const std::optional<RecordDictionary>& parameters, bool identity)
 {
     if (exchanging) return std::nullopt;
+    // From the wait for its turn to the answer read back.
+    const BusyCursor busy;
     std::unique_lock<std::mutex> lock(ExchangeMutex(), std::defer_lock);
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         // A background check holds the turn: the window keeps painting and

@@ -44,8 +44,31 @@ void ReferenceHelperClass::CheckReferenceFiles()
         return;
     }
     const QString version = App::Instance().ApplicationData->GetAppDataString(QStringLiteral("ReferenceVersion"));
-    if (version != FamilyApplicationConstants::CurrentReferenceVersionString()) CopyReferenceFiles();
-    else GetAllReferenceFolders();
+    if (version != FamilyApplicationConstants::CurrentReferenceVersionString()) {
+        CopyReferenceFiles();
+        return;
+    }
+    GetAllReferenceFolders();
+    // A write cut short on an earlier start (a full disk) leaves the version
+    // recorded from before: the files themselves say whether they are whole.
+    if (!WholeFileAt(AgreementFile()) || !WholeFileAt(GetUserManual())) CopyReferenceFiles();
+}
+
+QString ReferenceHelperClass::AgreementFile() const
+{
+    if (agreementFilesFolder.isEmpty()) return {};
+    return QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html"));
+}
+
+bool ReferenceHelperClass::WholeFileAt(const QString& path)
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.isFile() && file.size() > 0;
+}
+
+bool ReferenceHelperClass::AgreementOnDisk() const
+{
+    return WholeFileAt(AgreementFile());
 }
 
 void ReferenceHelperClass::GetAllReferenceFolders()
@@ -86,9 +109,11 @@ bool ReferenceHelperClass::ShowEULAForAcceptance()
     ApplicationDataClass& data = *App::Instance().ApplicationData;
     if (data.GetAppDataBoolean(QStringLiteral("AcceptedEULA"))) return true;
     if (agreementFilesFolder.isEmpty()) throw std::runtime_error("the reference folder is not known");
+    // Nobody accepts an agreement that is not there to read.
+    if (!AgreementOnDisk()) return false;
 
     EULAWindow::Instance()->ShowEULA(QStringLiteral("You must read and accept the End User License Agreement to continue"),
-                                     QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html")));
+                                     AgreementFile());
     const std::int32_t answer = EULAWindow::Instance()->mode;
     EULAWindow::Instance()->CloseWindow();
     if (answer != 1) return false;
@@ -101,7 +126,7 @@ bool ReferenceHelperClass::ShowEULAForAcceptance()
 void ReferenceHelperClass::ShowEULA()
 {
     auto* viewer = new HTMLViewerWindow();
-    viewer->ShowHTML(QFileInfo(QDir(agreementFilesFolder).filePath(QStringLiteral("EULA.html"))),
+    viewer->ShowHTML(QFileInfo(AgreementFile()),
                      QStringLiteral("End User License Agreement"));
 }
 

@@ -13,14 +13,21 @@ public:
     QString manualFilesFolder;
     QString referenceFilesFolder;
 
+    // Writes the reference folder when it is missing, holds another version,
+    // or lacks a document or holds an empty one.
     void CheckReferenceFiles();
     void GetAllReferenceFolders();
     // Rewrites the reference folder. A write that fails is reported, naming
     // the operation, and leaves the stored version alone so the next start
     // tries again.
     void CopyReferenceFiles();
-    // True when the agreement is (now) accepted.
+    // True when the agreement is (now) accepted; false, without asking, when
+    // it is not accepted and not on disk (AgreementOnDisk).
     bool ShowEULAForAcceptance();
+    // "EULA.html" in the agreements folder; empty until the folders are known.
+    QString AgreementFile() const;
+    // The agreement is there and not empty.
+    bool AgreementOnDisk() const;
     // Opens the agreement in a new viewer window, without waiting.
     void ShowEULA();
     QString GetUserManual() const;
@@ -35,6 +42,7 @@ public:
     static QString CarriedAgreementChecksum();
 
 protected:
+    static bool WholeFileAt(const QString& path);
     // Every rename of an agreement file goes through here.
     virtual bool RenameFile(const QString& from, const QString& to);
 };

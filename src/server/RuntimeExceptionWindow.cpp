@@ -3,6 +3,14 @@
 #include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/ApplicationDataClass.h"
+#include "app/ConfigurationClass.h"
+#include "app/PreferenceClass.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/HashHelperClass.h"
+#include "records/DrugHelperClass.h"
+#include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpHelperClass.h"
+#include "server/ReferenceHelperClass.h"
 #include "app/NumberText.h"
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
@@ -11,6 +19,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 #include <cstdlib>
@@ -69,6 +78,26 @@ RuntimeFigures RuntimeFigures::Current()
     // Only the low 32 bits are reported.
     figures.MemoryInUse = static_cast<std::int32_t>(static_cast<std::uint32_t>(heap.uordblks + heap.hblkhd));
 #endif
+    if (!App::Exists()) return figures;
+    const App& app = App::Instance();
+    // Read in place, so the count is the holders', not one more of ours.
+    auto add = [&figures](const auto& pointer) {
+        if (!pointer) return;
+        figures.Objects.append({static_cast<qint64>(reinterpret_cast<quintptr>(pointer.get())),
+                                FullClassName(typeid(*pointer)), static_cast<qint64>(pointer.use_count())});
+    };
+    add(app.Preferences);
+    add(app.DatabaseHelper);
+    if (app.DatabaseHelper) add(app.DatabaseHelper->MainDatabase);
+    add(app.HashHelper);
+    add(app.ApplicationData);
+    add(app.ReferenceHelper);
+    add(app.MedicationCombinationHelper);
+    add(app.DrugHelper);
+    add(app.PumpHelper);
+    add(app.Configurations);
+    add(app.CurrentPrinterSetup);
+    add(app.NetworkHelper);
     return figures;
 }
 
@@ -118,19 +147,15 @@ QString RuntimeExceptionWindow::ExceptionReportText() const
     if (error.Stack) {
         for (const QString& entry : *error.Stack) line(AppConstants::TAB + entry);
     }
-    if (!now.Objects) {
-        line(QStringLiteral("Object Count: not available"));
-    } else {
-        const QList<RuntimeFigures::LiveObject>& objects = *now.Objects;
-        const QString count = NumberText::FromInteger(std::int64_t {objects.size()});
-        line(QStringLiteral("Object Count: ") + count);
-        for (qsizetype i = 0; i < objects.size(); ++i) {
-            const RuntimeFigures::LiveObject& object = objects.at(i);
-            line(AppConstants::TAB + NumberText::FromInteger(std::int64_t {i + 1}).rightJustified(count.size(), u'0')
-                 + QStringLiteral(" ID: ") + NumberText::FromInteger(std::int64_t {object.ID})
-                 + QStringLiteral(" Class: ") + object.ClassName + QStringLiteral(" References: ")
-                 + NumberText::FromInteger(std::int64_t {object.References}));
-        }
+    const QList<RuntimeFigures::LiveObject>& objects = now.Objects;
+    const QString count = NumberText::FromInteger(std::int64_t {objects.size()});
+    line(QStringLiteral("Object Count: ") + count);
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const RuntimeFigures::LiveObject& object = objects.at(i);
+        line(AppConstants::TAB + NumberText::FromInteger(std::int64_t {i + 1}).rightJustified(count.size(), u'0')
+             + QStringLiteral(" ID: ") + NumberText::FromInteger(std::int64_t {object.ID})
+             + QStringLiteral(" Class: ") + object.ClassName + QStringLiteral(" References: ")
+             + NumberText::FromInteger(std::int64_t {object.References}));
     }
     line(QString());
     return text;

@@ -36,11 +36,13 @@ struct RuntimeFigures {
     };
     // Bytes of heap in use, its low 32 bits taken as a signed number.
     std::int32_t MemoryInUse = 0;
-    // None when there is no table of live objects to read.
-    std::optional<QList<LiveObject>> Objects;
+    // The live objects the program can count; none is an empty list.
+    QList<LiveObject> Objects;
 
     // The heap's own count of bytes in use (0 where the C library gives
-    // none); C++ keeps no table of live objects, so there is none.
+    // none). C++ keeps no table of live objects, so the program counts its
+    // own reference-counted ones: the settings and helper objects that App
+    // holds, and the database connection.
     static RuntimeFigures Current();
 };
 

@@ -66,7 +66,7 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     EXPECT_TRUE(started);
     EXPECT_EQ(app().BundleID, u"com.kelvane.Tavrin");
     EXPECT_TRUE(QFileInfo(folders->AppDataFolder()).isDir());
-    EXPECT_TRUE(QFileInfo(QDir(folders->TempRoot()).filePath(QStringLiteral("com.kelvane.Tavrin"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(folders->RuntimeRoot()).filePath(QStringLiteral("com.kelvane.Tavrin"))).isDir());
     EXPECT_EQ(Read("Tavrin Prefs.txt"),
               "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,\nProviderID,\nRegion,United States\n");
     EXPECT_EQ(Read("Tavrin Configs.txt"),
@@ -80,7 +80,14 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     EXPECT_TRUE(app().quitOnLastWindowClosed());
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"End User License Agreement");
-    EXPECT_EQ(FileDebug(), nullptr) << "the Debug submenu is removed as built";
+#ifdef TAVRIN_KEEP_DEBUG_MENU
+    const bool keepOption = true;
+#else
+    const bool keepOption = false;
+#endif
+    const bool debugBuild = QLatin1String(TAVRIN_TEST_CONFIG) == u"Debug";
+    EXPECT_EQ(FileDebug() != nullptr, debugBuild || keepOption) << "build type " << TAVRIN_TEST_CONFIG;
+    EXPECT_EQ(App::KeepsDebugMenu(), debugBuild || keepOption);
     EXPECT_EQ(app().PreferenceFileName, u"Tavrin Prefs.txt");
     EXPECT_EQ(app().DatabaseFileName, u"Tavrin Database.rsd");
 }
@@ -272,8 +279,26 @@ TEST_F(AppStartupTest, ShutDownClosesTheOpenMainWindowWithoutAskingAboutChanges)
 TEST_F(AppStartupTest, AnExceptionInAnEventHandlerReachesTheHandlerAndTheProgramCarriesOn)
 {
     InitSettings();
+    const QString notice = QStringLiteral("An unexpected error stopped the last action.  Please check its result.");
+    responder->ThenPress(QStringLiteral("OK"));
+    // The second error comes while the first one's notice is up: no second notice.
     ExpectTheProgramCarriesOnAfter({[] { throw std::runtime_error("a programming fault"); }, [] { throw 42; }});
     EXPECT_EQ(probe->Asked, QStringList({QStringLiteral("products.kelvane.com"), QStringLiteral("products.kelvane.com")}));
+    EXPECT_EQ(responder->SeenMessages(), QStringList{notice});
+    EXPECT_TRUE(responder->AllAnswered());
+}
+
+TEST_F(AppStartupTest, WithoutTheServerEachUnexpectedErrorIsToldInOneMessage)
+{
+    InitSettings();
+    const QString notice = QStringLiteral("An unexpected error stopped the last action.  Please check its result.");
+    for (int error = 1; error <= 2; ++error) {
+        responder->ThenPress(QStringLiteral("OK"));
+        ExpectTheProgramCarriesOnAfter({[] { throw std::runtime_error("an interrupted Save"); }});
+        EXPECT_EQ(responder->SeenMessages(), QStringList(error, notice));
+        EXPECT_EQ(responder->SeenWindows().last().Title, QString()) << "a plain notice, not the crash report";
+    }
+    EXPECT_TRUE(responder->AllAnswered());
 }
 
 // With the product server in reach, the exception is offered as a crash
@@ -311,6 +336,40 @@ TEST_F(AgreementGateTest, RefusingTheAgreementEndsTheProgramWithoutAMainWindow)
     EXPECT_EQ(responder->SeenWindows()[1].Title, u"EULA Agreement");
     EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nAcceptedEULA,false\n"));
     EXPECT_TRUE(probe->Asked.isEmpty()) << "no background check after a refusal";
+}
+
+TEST_F(AgreementGateTest, AnAgreementThatCouldNotBeWrittenIsNotAskedForAndEndsTheProgram)
+{
+    // A first start, refused, leaves the settings, the database and the reference files.
+    responder->ThenPress(QStringLiteral("NotAcceptButton"));
+    responder->ThenPress(QStringLiteral("Button1"));
+    ASSERT_EQ(Start(), 0);
+    DeleteAllWindows();
+    app().ReleaseData();
+    const QString agreement = QDir(folders->AppDataFolder()).filePath(QStringLiteral("Reference Files/agreements/EULA.html"));
+    ASSERT_TRUE(QFile::remove(agreement));
+
+    // The next start finds it missing and cannot write it: a full disk.
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("Button1"));
+    int status = -1;
+    {
+        FileSizeLimit limit(1024);
+        status = Start();
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(started);
+    // The write's report, then the end: no agreement window between them.
+    ASSERT_EQ(responder->SeenWindows().size(), 4);
+    EXPECT_TRUE(responder->SeenWindows()[2].Message.startsWith(u"Error writing the reference files: "));
+    EXPECT_EQ(responder->SeenWindows()[3].Title, u"EULA Agreement");
+    EXPECT_EQ(responder->SeenWindows()[3].Message,
+              QStringLiteral("The End User License Agreement could not be written to \"%1\", so it cannot be "
+                             "accepted.  Exiting.")
+                  .arg(agreement));
+    EXPECT_EQ(responder->SeenWindows()[0].Title, u"End User License Agreement") << "asked at the first start only";
+    EXPECT_TRUE(Read("Tavrin AppData.txt").contains("\nAcceptedEULA,false\n"));
+    EXPECT_EQ(MainWindow::Existing(), nullptr);
 }
 
 // The agreement window fails to run, as one that cannot be shown would.

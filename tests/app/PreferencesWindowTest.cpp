@@ -5,7 +5,9 @@
 #include "ExpectedRegionNames.h"
 #include "support/AppFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -31,12 +33,30 @@ QStringList RegionRows(PreferencesWindow* window)
     return rows;
 }
 
+// A name as it sorts: accents dropped, letter case ignored ("Åland" sorts as "aland").
+QString SortKey(const QString& name)
+{
+    QString key;
+    for (QChar c : name.normalized(QString::NormalizationForm_D)) {
+        if (!c.isMark()) key += c.toLower();
+    }
+    return key;
+}
+
 TEST(RegionList, HasEveryNameOnceInItsOrder)
 {
-    const QStringList names = ExpectedRegions();
-    EXPECT_EQ(names.size(), 244);
-    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
-    EXPECT_EQ(PreferencesWindow::RegionNames(), names);
+    // The order is checked by its rule, not only against the copy in
+    // ExpectedRegionNames.h, so a name mistyped in both still shows.
+    const QStringList program = PreferencesWindow::RegionNames();
+    ASSERT_EQ(program.size(), 244);
+    EXPECT_EQ(QSet<QString>(program.begin(), program.end()).size(), program.size());
+    EXPECT_EQ(program.mid(0, 2), QStringList({"United States", "United States Minor Outlying Islands"}));
+    for (qsizetype i = 3; i < program.size(); ++i) {
+        EXPECT_LT(SortKey(program.at(i - 1)), SortKey(program.at(i))) << program.at(i).toStdString();
+        EXPECT_EQ(program.at(i), program.at(i).trimmed());
+    }
+    EXPECT_FALSE(program.mid(2).contains(QStringLiteral("United States")));
+    EXPECT_EQ(program, ExpectedRegions());
 }
 
 class PreferencesWindowTest : public AppFixture {
@@ -132,6 +152,35 @@ TEST_F(PreferencesWindowTest, SaveStoresTrimmedProviderTextsAndEveryOtherKey)
     EXPECT_TRUE(PrefsFile().contains("Mystery,kept\n"));
     ASSERT_TRUE(app().Preferences->GetPreferences());
     EXPECT_EQ(Pref("ProviderName"), u"Smith, John");
+}
+
+TEST_F(PreferencesWindowTest, APastedTwoLineProviderNameIsSavedOnOneLineAndReadBackAfterARestart)
+{
+    PreferencesWindow* window = Open();
+    window->TabPanel1()->setCurrentIndex(1);
+    QApplication::clipboard()->setText(QStringLiteral("Dr Ann Smith\nPain Clinic, Room 4"));
+    window->ProviderNameTextField()->setFocus();
+    window->ProviderNameTextField()->paste();
+    QTest::keyClicks(window->ProviderNameTextField(), QStringLiteral("B"));
+    QApplication::clipboard()->setText(QStringLiteral("42\r\nFormatVersion,0.9\r\n"));
+    window->ProviderIDTextField()->paste();
+    EXPECT_EQ(window->ProviderNameTextField()->text(), u"Dr Ann Smith Pain Clinic, Room 4B")
+        << "the break became a blank and typing goes on after the pasted text";
+    EXPECT_EQ(window->ProviderIDTextField()->text(), u"42 FormatVersion,0.9 ");
+    QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(PrefsFile(), "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,Dr Ann Smith Pain Clinic, "
+                           "Room 4B\nProviderID,42 FormatVersion,0.9\nRegion,United States\n");
+
+    // A restart: the file is read again and checked.
+    app().Preferences->GetDefaultPrefs();
+    EXPECT_EQ(app().CheckPreferences(), QString());
+    EXPECT_EQ(Pref("ProviderName"), u"Dr Ann Smith Pain Clinic, Room 4B");
+    EXPECT_EQ(Pref("ProviderID"), u"42 FormatVersion,0.9");
+    EXPECT_EQ(Pref("FormatVersion"), u"1.0");
+    EXPECT_EQ(app().Preferences->CopyPreferences().size(), 5) << "no junk key";
+    PreferencesWindow* again = Open();
+    EXPECT_EQ(again->ProviderNameTextField()->text(), u"Dr Ann Smith Pain Clinic, Room 4B");
+    QTest::mouseClick(again->CancelButton(), Qt::LeftButton);
 }
 
 TEST_F(PreferencesWindowTest, CancelAndEscapeLeaveThePreferencesAndTheFileAsTheyWere)

@@ -116,6 +116,44 @@ TEST_F(SettingsFileTest, AnotherFormatVersionIsReplacedSilentlyByTheStartUpCheck
     EXPECT_TRUE(responder->SeenWindows().isEmpty());
 }
 
+TEST_F(SettingsFileTest, ALineBreakInAKeyOrValueIsWrittenAsABlankSoNoLineIsAddedCutOrFaked)
+{
+    struct Case {
+        const char* Name;
+        QString Key;
+        QString Value;
+        QString Written;  // the line as it reads back
+        int Keys;         // keys in the file
+    };
+    const Case cases[] = {
+        {"a two-line name", QStringLiteral("ProviderName"), QStringLiteral("Dr Ann Smith\nPain Clinic, Room 4"),
+         QStringLiteral("ProviderName,Dr Ann Smith Pain Clinic, Room 4"), 5},
+        {"a faked version line", QStringLiteral("ProviderID"), QStringLiteral("42\r\nFormatVersion,0.9"),
+         QStringLiteral("ProviderID,42 FormatVersion,0.9"), 5},
+        {"a carriage return alone", QStringLiteral("Region"), QStringLiteral("Canada\rJunk,1"),
+         QStringLiteral("Region,Canada Junk,1"), 5},
+        {"a break inside a key", QStringLiteral("Mys\ntery"), QStringLiteral("kept"), QStringLiteral("Mys tery,kept"), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(prefs().GetPreferences());
+        prefs().SetValue(c.Key, c.Value);
+        prefs().WritePreferences();
+        const QList<QByteArray> lines = ReadPrefs().split('\n');
+        EXPECT_EQ(lines.size(), c.Keys + 1) << "one line per key, then the final line end";
+        EXPECT_TRUE(lines.contains(c.Written.toUtf8())) << ReadPrefs().toStdString();
+
+        // The next start reads the same keys back; the version is untouched.
+        EXPECT_EQ(app().CheckPreferences(), QString());
+        EXPECT_EQ(prefs().GetPrefString(QStringLiteral("FormatVersion")), u"1.0");
+        QString key, value;
+        SettingsFileClass::ParseKeyValue(c.Written, key, value);
+        EXPECT_EQ(prefs().GetPrefString(key), value);
+        EXPECT_EQ(prefs().CopyPreferences().size(), c.Keys);
+        WritePrefsFile("FormatVersion,1.0\n");
+    }
+}
+
 TEST_F(SettingsFileTest, TypedGetters)
 {
     struct Case { const char* value; bool boolean; std::int32_t integer; double real; };

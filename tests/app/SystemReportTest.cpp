@@ -80,7 +80,14 @@ TEST_F(SystemReportTest, UniqueTextsCountSecondsSince1904In64Bits)
     EXPECT_EQ(app().GetUniqueIDBySecond(), seconds);
     EXPECT_GT(seconds, 2147483647.0) << "beyond a signed 32-bit count";
     EXPECT_EQ(app().GetUniqueIDBySecondString(), u"3789795907");
-    EXPECT_EQ(app().GetUniqueFilename(), app().GetUniqueFilename());
+    // The file name is the seconds alone: the same within one second, the next one after it.
+    EXPECT_EQ(app().GetUniqueFilename(), u"3789795907");
+    clock->Time = clock->Time.addMSecs(999);
+    clock->TickCount += 999;
+    EXPECT_EQ(app().GetUniqueFilename(), u"3789795907");
+    clock->Time = clock->Time.addMSecs(1);
+    EXPECT_EQ(app().GetUniqueFilename(), u"3789795908");
+    clock->Time = QDateTime(QDate(2024, 2, 3), QTime(9, 5, 7));
 
     clock->TickCount = 12345;
     EXPECT_EQ(app().GetUniqueIDString(), u"3789795907.12345");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <atomic>
 #include <chrono>
@@ -205,7 +206,7 @@ TEST_F(DatabaseLifecycleTest, RowsStillInAWriteAheadLogAreInTheBackup)
     ExpectSeeded(DatabaseFile());
 }
 
-TEST_F(DatabaseLifecycleTest, AFileThatCannotBeReadIsLeftAloneAndEndsTheProgramWithAMessage)
+TEST_F(DatabaseLifecycleTest, ADamagedFileIsBackedUpWholeAndReplacedByANewSeededOne)
 {
     // A seeded file with enough rows to span many pages.
     QString many = QStringLiteral("begin;") + CurrentDatabase + QStringLiteral("create table Drugs (Name varchar, Info varchar);");
@@ -217,7 +218,13 @@ TEST_F(DatabaseLifecycleTest, AFileThatCannotBeReadIsLeftAloneAndEndsTheProgramW
         std::function<void(const QString&)> Make;
     };
     const Case cases[] = {
-        {"garbage bytes", [](const QString& f) { WriteFile(f, QByteArray(8192, '\x5a') + "not a database"); }},
+        {"random bytes",
+         [](const QString& f) {
+             QRandomGenerator random(13);
+             QByteArray bytes(8192, '\0');
+             for (char& b : bytes) b = char(random.bounded(256));
+             WriteFile(f, bytes);
+         }},
         {"a text file", [](const QString& f) { WriteFile(f, "FormatVersion,1.0\nSomething,else\n"); }},
         {"truncated to half",
          [&](const QString& f) {
@@ -239,8 +246,25 @@ TEST_F(DatabaseLifecycleTest, AFileThatCannotBeReadIsLeftAloneAndEndsTheProgramW
              for (qsizetype i = 2 * 4096; i < bytes.size(); i += 4096) bytes[i] = '\x7f';
              WriteFile(f, bytes);
          }},
-        {"a table without the version columns",
-         [](const QString& f) { Cli(f, QStringLiteral("create table AdminParameters (Other varchar);")); }},
+        {"one table's page of a seeded file overwritten",
+         [this](const QString& f) {
+             OpenFresh();
+             db().CloseDatabase();
+             const int page = Cli(f, QStringLiteral("PRAGMA page_size;")).toInt();
+             const int root =
+                 Cli(f, QStringLiteral("select rootpage from sqlite_master where name = 'MedicationCombinations';")).toInt();
+             ASSERT_GT(page, 0);
+             ASSERT_GT(root, 1);
+             QByteArray bytes = ReadFile(f);
+             QRandomGenerator random(7);
+             for (qsizetype i = qsizetype(root - 1) * page; i < qsizetype(root) * page; ++i)
+                 bytes[i] = char(random.bounded(256));
+             WriteFile(f, bytes);
+             // The rest still reads, as the sqlite3 tool shows.
+             ASSERT_EQ(Cli(f, QStringLiteral("select AdminValue from AdminParameters; select count(*) from Drugs; "
+                                             "select count(*) from Pumps;")),
+                       u"1.0.0\n7\n8");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -248,16 +272,38 @@ TEST_F(DatabaseLifecycleTest, AFileThatCannotBeReadIsLeftAloneAndEndsTheProgramW
         SetUp();
         c.Make(DatabaseFile());
         const QByteArray before = ReadFile(DatabaseFile());
-        responder->ThenPress(QStringLiteral("Button1"));
+        responder->ThenPress(QStringLiteral("OK"));
 
-        EXPECT_EQ(OpenInLoop(), 0);
-        EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
-        EXPECT_EQ(ReadFile(DatabaseFile()), before);
-        EXPECT_TRUE(Backups().isEmpty());
-        EXPECT_EQ(QDir(folders->AppDataFolder()).entryList({QStringLiteral("Tavrin Database*")}, QDir::Files),
-                  QStringList{QStringLiteral("Tavrin Database.rsd")});
-        EXPECT_TRUE(app().ShuttingDown);
+        EXPECT_EQ(OpenInLoop(), 99);
+        ASSERT_EQ(Backups().size(), 1);
+        const QString backup = QDir(BackupFolder()).filePath(Backups().first());
+        EXPECT_EQ(ReadFile(backup), before) << "the damaged file is kept whole";
+        EXPECT_EQ(responder->SeenMessages(),
+                  QStringList{QStringLiteral("The database file was damaged.  It was backed up to \"%1\" and a new "
+                                             "database was created for use.")
+                                  .arg(backup)});
+        ExpectSeeded(DatabaseFile());
+        EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("PRAGMA integrity_check;")), u"ok");
+        ASSERT_NE(MainWindow::Existing(), nullptr);
+        EXPECT_TRUE(MainWindow::Existing()->isVisible()) << "the sheet needs a window";
+        EXPECT_EQ(db().GetRecordCount(QStringLiteral("Pumps")), 8);
+        EXPECT_FALSE(app().ShuttingDown);
     }
+}
+
+TEST_F(DatabaseLifecycleTest, AFileWhoseVersionCannotBeReadIsLeftAloneAndEndsTheProgram)
+{
+    Cli(DatabaseFile(), QStringLiteral("create table AdminParameters (Other varchar);"));
+    const QByteArray before = ReadFile(DatabaseFile());
+    responder->ThenPress(QStringLiteral("Button1"));
+
+    EXPECT_EQ(OpenInLoop(), 0);
+    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
+    EXPECT_EQ(ReadFile(DatabaseFile()), before);
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_EQ(QDir(folders->AppDataFolder()).entryList({QStringLiteral("Tavrin Database*")}, QDir::Files),
+              QStringList{QStringLiteral("Tavrin Database.rsd")});
+    EXPECT_TRUE(app().ShuttingDown);
 }
 
 TEST_F(DatabaseLifecycleTest, AFolderInPlaceOfTheFileIsNotOpened)
@@ -269,22 +315,35 @@ TEST_F(DatabaseLifecycleTest, AFolderInPlaceOfTheFileIsNotOpened)
     EXPECT_TRUE(QFileInfo(DatabaseFile()).isDir());
 }
 
-TEST_F(DatabaseLifecycleTest, AFileLockedByAnotherProgramIsNotTakenForOutOfDate)
+TEST_F(DatabaseLifecycleTest, AFileLockedByAnotherProgramIsNeitherReplacedNorBackedUpAndIsNamed)
 {
-    Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
-    const QByteArray before = ReadFile(DatabaseFile());
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(DatabaseFile().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    db().BusyTimeoutMilliseconds = 100;
-    responder->ThenPress(QStringLiteral("Button1"));
+    // Out of date and damaged alike: a file another program holds is never touched.
+    const std::function<void(const QString&)> files[] = {
+        [](const QString& f) { Cli(f, OldDatabase(QStringLiteral("0.9.0"))); },
+        [](const QString& f) { Cli(f, CurrentDatabase); },
+    };
+    for (const auto& make : files) {
+        TearDown();
+        SetUp();
+        make(DatabaseFile());
+        const QByteArray before = ReadFile(DatabaseFile());
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(DatabaseFile().toUtf8().constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        db().BusyTimeoutMilliseconds = 100;
+        responder->ThenPress(QStringLiteral("Button1"));
 
-    EXPECT_EQ(OpenInLoop(), 0);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
-    EXPECT_EQ(ReadFile(DatabaseFile()), before);
-    EXPECT_TRUE(Backups().isEmpty());
+        EXPECT_EQ(OpenInLoop(), 0);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(responder->SeenMessages(),
+                  QStringList{QStringLiteral("Cannot open database file \"%1\": the database is in use by another "
+                                             "program.  Close that program, then start Tavrin again.")
+                                  .arg(DatabaseFile())});
+        EXPECT_EQ(ReadFile(DatabaseFile()), before);
+        EXPECT_TRUE(Backups().isEmpty());
+        EXPECT_TRUE(app().ShuttingDown);
+    }
 }
 
 TEST_F(DatabaseLifecycleTest, ALockReleasedWithinTheBusyTimeoutIsWaitedFor)
@@ -379,24 +438,31 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TearDown();
-        SetUp();
-        auto helper = std::make_shared<FaultyFilesHelper>();
-        helper->Copy = c.Copy;
-        app().DatabaseHelper = helper;
-        Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
-        if (c.BackupFolderIsAFile) WriteFile(BackupFolder(), "x");
-        const QByteArray before = ReadFile(DatabaseFile());
-        responder->ThenPress(QStringLiteral("Button1"));
+        // An out-of-date file and a damaged one alike.
+        for (const bool damaged : {false, true}) {
+            TearDown();
+            SetUp();
+            auto helper = std::make_shared<FaultyFilesHelper>();
+            helper->Copy = c.Copy;
+            app().DatabaseHelper = helper;
+            if (damaged) WriteFile(DatabaseFile(), QByteArray(4096, '\x5a'));
+            else Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
+            const QString message = damaged
+                ? QStringLiteral("The database file \"%1\" is damaged and could not be backed up.  It was left as it "
+                                 "is.").arg(DatabaseFile())
+                : QStringLiteral("Database structure is out of date, but the old database file could not be backed "
+                                 "up.  It was left as it is.");
+            if (c.BackupFolderIsAFile) WriteFile(BackupFolder(), "x");
+            const QByteArray before = ReadFile(DatabaseFile());
+            responder->ThenPress(QStringLiteral("Button1"));
 
-        EXPECT_EQ(OpenInLoop(), 0);
-        EXPECT_EQ(responder->SeenMessages(),
-                  QStringList{QStringLiteral("Database structure is out of date, but the old database file could not "
-                                             "be backed up.  It was left as it is.")});
-        EXPECT_EQ(ReadFile(DatabaseFile()), before);
-        EXPECT_EQ(helper->Deletes, 0);
-        if (!c.BackupFolderIsAFile) {
-            EXPECT_TRUE(Backups().isEmpty()) << "a bad copy is not left as a backup";
+            EXPECT_EQ(OpenInLoop(), 0);
+            EXPECT_EQ(responder->SeenMessages(), QStringList{message});
+            EXPECT_EQ(ReadFile(DatabaseFile()), before);
+            EXPECT_EQ(helper->Deletes, 0);
+            if (!c.BackupFolderIsAFile) {
+                EXPECT_TRUE(Backups().isEmpty()) << "a bad copy is not left as a backup";
+            }
         }
     }
 }
@@ -514,12 +580,29 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     TearDown();
     SetUp();
     app().ReleaseData();
-    WriteFile(DatabaseFile(), "garbage");
+    QDir().mkpath(DatabaseFile());
     responder->ThenPress(QStringLiteral("Button1"));
     EXPECT_EQ(start(), 0);
     EXPECT_FALSE(shown) << "start-up stops at the database";
     EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
-    EXPECT_EQ(ReadFile(DatabaseFile()), "garbage");
+    EXPECT_TRUE(QFileInfo(DatabaseFile()).isDir());
+
+    // A damaged file is set aside, and start-up goes on to the agreement.
+    TearDown();
+    SetUp();
+    app().ReleaseData();
+    WriteFile(DatabaseFile(), "garbage");
+    responder->ThenPress(QStringLiteral("OK"));
+    ThenAcceptAgreement();
+    EXPECT_EQ(start(), 99);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(Backups().size(), 1);
+    const QString backup = QDir(BackupFolder()).filePath(Backups().first());
+    EXPECT_EQ(ReadFile(backup), "garbage");
+    EXPECT_EQ(responder->SeenMessages().first(),
+              QStringLiteral("The database file was damaged.  It was backed up to \"%1\" and a new database was "
+                             "created for use.").arg(backup));
+    EXPECT_EQ(app().DatabaseHelper->GetRecordCount(QStringLiteral("Drugs")), 7);
 
     TearDown();
     SetUp();

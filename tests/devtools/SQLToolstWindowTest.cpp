@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -118,22 +119,40 @@ TEST_F(SQLToolstWindowTest, ARejectedStatementIsReportedInTheResultTextOnly)
     EXPECT_EQ(w->HistoryListField()->topLevelItemCount(), 6) << "failures enter the history too";
 }
 
-TEST_F(SQLToolstWindowTest, AWriteWaitsForACommitTypedInTheWindow)
+TEST_F(SQLToolstWindowTest, AWriteThatSucceededIsCommittedAndOneThatFailedIsRolledBack)
 {
     SQLToolstWindow* w = Open();
     ASSERT_NE(w, nullptr);
+    const QString count = QStringLiteral("select count(*) from Drugs where DrugID like 'typed-%';");
+
     const QString insert = QStringLiteral("insert into Drugs (DrugID, Name) values ('typed-1', 'Typed Drug')");
     EXPECT_EQ(Run(*w, insert), Lines("SUCCESS", insert, 0, QString(), "Number of records returned: 0"));
-    const QString count = QStringLiteral("select count(*) from Drugs where DrugID = 'typed-1';");
-    EXPECT_EQ(Cli(DatabaseFile(), count), u"0") << "the window itself never commits";
-    Run(*w, QStringLiteral("select Name from Drugs where DrugID = 'typed-1'"));
-    EXPECT_EQ(Line(*w, 5), u"Number of records returned: 1")
-        << "the connection sees its own write";
+    EXPECT_EQ(Cli(DatabaseFile(), count), u"1") << "a second connection sees the write";
+    EXPECT_FALSE(db().MainDatabase->InTransaction());
 
-    Run(*w, QStringLiteral("COMMIT"));
-    EXPECT_EQ(Line(*w, 0), u"SUCCESS");
+    // The second statement fails: the first, run in the same text, is undone too.
+    const QString partly = QStringLiteral("insert into Drugs (DrugID, Name) values ('typed-2', 'Half');"
+                                          " insert into NoSuchTable values (1)");
+    EXPECT_EQ(Run(*w, partly), Lines("FAILURE", partly, 1, QStringLiteral("no such table: NoSuchTable"),
+                                     QStringLiteral("No records returned.")));
     EXPECT_EQ(Cli(DatabaseFile(), count), u"1");
     EXPECT_FALSE(db().MainDatabase->InTransaction());
+    EXPECT_EQ(db().GetRecordCount(QStringLiteral("Drugs")), 8) << "the program's own connection agrees";
+
+    // A commit that fails (another program reads the file) is a failure, and the write is undone.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DatabaseFile().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM Drugs;", nullptr, nullptr, nullptr), SQLITE_OK);
+    db().MainDatabase->Close();
+    ASSERT_TRUE(db().MainDatabase->Connect(50));
+    const QString blocked = QStringLiteral("delete from Drugs where DrugID = 'typed-1'");
+    Run(*w, blocked);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Line(*w, 0), u"FAILURE");
+    EXPECT_EQ(Line(*w, 3), u"Error code: 5");
+    EXPECT_FALSE(db().MainDatabase->InTransaction());
+    EXPECT_EQ(Cli(DatabaseFile(), count), u"1");
 }
 
 TEST_F(SQLToolstWindowTest, EveryRunEntersTheHistoryAndADoubleClickCopiesItBack)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
@@ -147,21 +148,28 @@ TEST_F(MessageWindowsTest, FatalWindowKeepsItsTitleUnlessGivenOne)
 TEST_F(MessageWindowsTest, AMessageFromAnotherThreadIsShownOnTheInterfaceThreadAndWaits)
 {
     bool shownOnInterfaceThread = false;
+    std::atomic<bool> answered = false;
     responder->Then([&](QDialog& window) {
         shownOnInterfaceThread = window.thread() == QApplication::instance()->thread()
                                  && QThread::currentThread() == window.thread();
-        ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+        // The caller must still be waiting while the user reads.
+        QTimer::singleShot(50, &window, [&answered, &window] {
+            answered = true;
+            ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+        });
     });
     std::atomic<bool> threadDone = false;
+    bool returnedAfterTheAnswer = false;
     RunInEventLoop([&] {
         std::thread worker([&] {
             app().ShowModalMessage(QStringLiteral("You are not up to date!"));
+            returnedAfterTheAnswer = answered;
             threadDone = true;
         });
         while (!threadDone) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         worker.join();
     });
-    EXPECT_TRUE(threadDone);
+    EXPECT_TRUE(returnedAfterTheAnswer) << "the calling thread waited for the user";
     EXPECT_TRUE(shownOnInterfaceThread);
     EXPECT_EQ(responder->SeenMessages(), QStringList({QStringLiteral("You are not up to date!")}));
 }

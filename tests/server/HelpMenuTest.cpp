@@ -21,10 +21,12 @@ namespace {
 class FakeDocumentOpener : public DocumentOpener {
 public:
     QList<QUrl> Opened;
+    // False: the system has nothing to open it with.
+    bool Opens = true;
     bool Open(const QUrl& url) override
     {
         Opened.append(url);
-        return true;
+        return Opens;
     }
 };
 
@@ -128,6 +130,18 @@ TEST_F(HelpMenuTest, UsersManualOpensAFreshCopyInTheTemporaryFolder)
     EXPECT_EQ(ReadFile(TemporaryGuide()), ReadFile(app().ReferenceHelper->GetUserManual()));
     EXPECT_TRUE(ReadFile(TemporaryGuide()).startsWith("%PDF"));
     EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
+TEST_F(HelpMenuTest, AGuideThatNoViewerOpensIsToldWithThePathOfItsCopy)
+{
+    opener->Opens = false;
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([] { EXPECT_TRUE(Choose("HelpUsersManual")); });
+    EXPECT_EQ(opener->Opened, QList<QUrl>{QUrl::fromLocalFile(TemporaryGuide())});
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{QStringLiteral("Cannot open User Manual.  Open the copy at \"%1\" with a PDF viewer.")
+                              .arg(TemporaryGuide())});
+    EXPECT_EQ(ReadFile(TemporaryGuide()), ReadFile(app().ReferenceHelper->GetUserManual())) << "the copy is there";
 }
 
 TEST_F(HelpMenuTest, AMissingUserManualIsToldInASheetAndTheOldCopyIsGone)

@@ -7,12 +7,16 @@
 #include "support/AppFixture.h"
 #include "support/LoopbackHTTPServer.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -237,6 +241,77 @@ TEST_F(NetworkHelperTest, AnAnswerFileThatCannotBeWrittenFailsTheExchange)
     app().appDataFolder = QDir(app().appDataFolder).filePath(QStringLiteral("no such folder"));
     server.Then(LoopbackHTTPServer::Answer(R"({"a":1})"));
     EXPECT_EQ(Exchange(), std::nullopt);
+}
+
+// The cursor as the window shows it now: the shape on top, none when none is set.
+std::optional<Qt::CursorShape> OverrideShape()
+{
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt;
+}
+
+TEST_F(NetworkHelperTest, AnExchangeOnTheInterfaceThreadShowsTheBusyCursorUntilItEnds)
+{
+    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
+    struct Case {
+        const char* Name;
+        LoopbackHTTPServer::Reply Reply;
+        bool Answered;
+    };
+    const Case cases[] = {
+        {"a slow answer", LoopbackHTTPServer::Answer(R"({"ok":1})", 200, 300), true},
+        {"silence until the time-out", LoopbackHTTPServer::Silent(), false},
+        {"a body that is no JSON object", LoopbackHTTPServer::Answer("<html>", 500, 300), false},
+        {"a hang-up", LoopbackHTTPServer::Hangup(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        server.Then(c.Reply);
+        ASSERT_EQ(OverrideShape(), std::nullopt);
+        // Looked at while the exchange runs: its wait lets timers fire.
+        QList<std::optional<Qt::CursorShape>> seen;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] { seen.append(OverrideShape()); });
+        sampler.start(50);
+        EXPECT_EQ(Exchange().has_value(), c.Answered);
+        sampler.stop();
+        EXPECT_EQ(OverrideShape(), std::nullopt) << "restored";
+        if (c.Reply.What != LoopbackHTTPServer::Reply::Kind::Hangup) {
+            ASSERT_FALSE(seen.isEmpty());
+            for (const auto& shape : seen) EXPECT_EQ(shape, std::optional(Qt::WaitCursor));
+        }
+    }
+
+    // An exchange asked for inside a running one fails at once and leaves one cursor to restore.
+    server.Then(LoopbackHTTPServer::Answer(R"({"ok":1})", 200, 300));
+    bool nestedFailed = false;
+    QTimer::singleShot(50, &app(), [&] { nestedFailed = !Exchange().has_value(); });
+    EXPECT_TRUE(Exchange().has_value());
+    EXPECT_TRUE(nestedFailed);
+    EXPECT_EQ(OverrideShape(), std::nullopt);
+}
+
+TEST_F(NetworkHelperTest, AnExchangeOnABackgroundThreadLeavesTheCursorAlone)
+{
+    server.Then(LoopbackHTTPServer::Answer(R"({"ok":1})", 200, 300));
+    std::atomic<bool> done = false;
+    QThread* background = QThread::create([&] {
+        client().GetHTTPRequestCommand(QStringLiteral("Background"), false);
+        done = true;
+    });
+    background->start();
+    QList<std::optional<Qt::CursorShape>> seen;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 10000) {
+        seen.append(OverrideShape());
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(background->wait(10000));
+    delete background;
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_FALSE(seen.contains(std::optional(Qt::WaitCursor)));
 }
 
 TEST_F(NetworkHelperTest, ExchangesOnTwoThreadsAtOnceEachGetTheirOwnAnswer)

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -81,18 +82,39 @@ TEST_F(ReferenceHelperTest, AMissingFolderIsWrittenWithTheCarriedBytesAndTheVers
     EXPECT_EQ(helper().GetUserManual(), Manual());
 }
 
-TEST_F(ReferenceHelperTest, AFolderOfTheCurrentVersionIsLeftAlone)
+TEST_F(ReferenceHelperTest, AFolderOfTheCurrentVersionIsLeftAloneWhileItsDocumentsAreWhole)
 {
     helper().CheckReferenceFiles();
-    QFile::remove(Agreement());
+    ASSERT_TRUE(WriteFile(Folder("notes.txt"), "the user's"));
     helper().CheckReferenceFiles();
-    EXPECT_FALSE(QFileInfo::exists(Agreement()));
+    EXPECT_TRUE(QFileInfo::exists(Folder("notes.txt"))) << "not rewritten";
     EXPECT_EQ(helper().agreementFilesFolder, Folder("agreements"));
 
-    // Gone altogether: written again.
-    QDir(Folder()).removeRecursively();
-    helper().CheckReferenceFiles();
-    EXPECT_TRUE(QFileInfo::exists(Agreement()));
+    // A document missing or empty, or the folder gone: all written again.
+    struct Case {
+        const char* Name;
+        std::function<void()> Damage;
+    };
+    const Case cases[] = {
+        {"agreement deleted", [this] { QFile::remove(Agreement()); }},
+        {"agreement empty", [this] { ASSERT_TRUE(WriteFile(Agreement(), {})); }},
+        {"user guide deleted", [this] { QFile::remove(Manual()); }},
+        {"user guide empty", [this] { ASSERT_TRUE(WriteFile(Manual(), {})); }},
+        {"a folder where the agreement goes", [this] {
+             QFile::remove(Agreement());
+             QDir().mkpath(Agreement());
+         }},
+        {"folder gone", [this] { QDir(Folder()).removeRecursively(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Damage();
+        helper().CheckReferenceFiles();
+        EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
+        EXPECT_EQ(ReadFile(Manual()), ReadFile(ReferenceHelperClass::CarriedManualResource()));
+        EXPECT_EQ(AppData("ReferenceVersion"), u"2");
+    }
+    EXPECT_TRUE(responder->SeenWindows().isEmpty());
 }
 
 TEST_F(ReferenceHelperTest, AnotherVersionRewritesTheWholeFolder)
@@ -132,6 +154,50 @@ TEST_F(ReferenceHelperTest, AFailedWriteIsReportedAndRetriedAtTheNextStart)
     helper().CheckReferenceFiles();
     EXPECT_EQ(ReadFile(Manual()), ReadFile(ReferenceHelperClass::CarriedManualResource()));
     EXPECT_EQ(AppData("ReferenceVersion"), u"2");
+}
+
+TEST_F(ReferenceHelperTest, AWriteCutShortUnderARecordedVersionIsCompletedAtTheNextStart)
+{
+    // An earlier start recorded the version; the user guide is gone since.
+    helper().CheckReferenceFiles();
+    QFile::remove(Manual());
+    ASSERT_EQ(AppData("ReferenceVersion"), u"2");
+
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        FileSizeLimit limit(64 * 1024);  // a full disk: the agreement fits, the user guide does not
+        helper().CheckReferenceFiles();
+    });
+    ASSERT_EQ(responder->SeenMessages().size(), 1);
+    EXPECT_TRUE(responder->SeenMessages()[0].startsWith(u"Error writing the reference files: "));
+    EXPECT_FALSE(QFileInfo::exists(Manual()));
+    EXPECT_EQ(AppData("ReferenceVersion"), u"2") << "still the version recorded before";
+
+    helper().CheckReferenceFiles();
+    EXPECT_EQ(ReadFile(Manual()), ReadFile(ReferenceHelperClass::CarriedManualResource()));
+    EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
+    EXPECT_EQ(responder->SeenMessages().size(), 1) << "written without a word";
+}
+
+TEST_F(ReferenceHelperTest, AMissingOrEmptyAgreementIsNeverOfferedForAcceptance)
+{
+    const std::function<void(const QString&)> damages[] = {
+        [](const QString& agreement) { QFile::remove(agreement); },
+        [](const QString& agreement) { WriteFile(agreement, {}); },
+    };
+    for (const auto& damage : damages) {
+        helper().CheckReferenceFiles();
+        damage(Agreement());
+        EXPECT_FALSE(helper().AgreementOnDisk());
+        bool result = true;
+        RunInEventLoop([&] { result = helper().ShowEULAForAcceptance(); });
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "no agreement window";
+        EXPECT_EQ(AppData("AcceptedEULA"), u"false");
+    }
+    // Accepted before, it is not asked again, whatever is on disk.
+    app().ApplicationData->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
+    EXPECT_TRUE(helper().ShowEULAForAcceptance());
 }
 
 TEST_F(ReferenceHelperTest, MovingADownloadedAgreementIntoPlace)

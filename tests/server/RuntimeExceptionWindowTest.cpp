@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/ApplicationDataClass.h"
+#include "app/PreferenceClass.h"
 #include "server/ProductServerAnswer.h"
 #include "server/RecordingProductServer.h"
 #include "server/RuntimeExceptionWindow.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUrl>
 #include <functional>
 #include <stdexcept>
@@ -50,8 +52,7 @@ protected:
         return [count] {
             RuntimeFigures figures;
             figures.MemoryInUse = 1024;
-            figures.Objects.emplace();
-            for (int i = 0; i < count; ++i) figures.Objects->append({100 + i, QStringLiteral("PumpClass"), 2});
+            for (int i = 0; i < count; ++i) figures.Objects.append({100 + i, QStringLiteral("PumpClass"), 2});
             return figures;
         };
     }
@@ -118,11 +119,58 @@ TEST_F(RuntimeExceptionWindowTest, TheReportNamesTheExceptionClassAndTheHeapInUs
     // The address sanitizer keeps its own heap, of which the C library knows nothing.
     EXPECT_GT(lines[4].section(u' ', 1, 1).toLongLong(), 0) << "the heap's own count";
 #endif
-    // C++ exceptions carry no call stack and the runtime keeps no object table.
-    EXPECT_EQ(lines.mid(5), QStringList({"Stack: ", "Object Count: not available", "", ""}));
+    // C++ exceptions carry no call stack.
+    EXPECT_EQ(lines[5], u"Stack: ");
+    EXPECT_EQ(lines[6], u"Object Count: 0") << "no App objects in this test";
+    EXPECT_EQ(lines.mid(7), QStringList({"", ""}));
 
     EXPECT_EQ(ReportLines(std::runtime_error("x"))[1], u"std::runtime_error");
     EXPECT_EQ(ReportLines(std::out_of_range("x"))[1], u"std::out_of_range");
+}
+
+// "Object Count: N", N numbered object lines, then the empty last line.
+bool ObjectLinesMatchTheirCount(const QStringList& lines)
+{
+    if (lines.isEmpty() || !lines[0].startsWith(u"Object Count: ")) return false;
+    bool number = false;
+    const int count = lines[0].mid(14).toInt(&number);
+    if (!number || lines.size() != count + 3) return false;
+    const int digits = int(QString::number(count).size());
+    const QRegularExpression object(QStringLiteral("^\t\\d{%1} ID: \\d+ Class: \\S+ References: [1-9]\\d*$").arg(digits));
+    for (int i = 1; i <= count; ++i) {
+        if (!object.match(lines[i]).hasMatch() || lines[i].mid(1, digits).toInt() != i) return false;
+    }
+    return lines[count + 1].isEmpty() && lines[count + 2].isEmpty();
+}
+
+TEST_F(RuntimeExceptionWindowTest, TheObjectCountIsOfTheProgramsOwnLiveObjects)
+{
+    InitDatabase();
+    const RuntimeFigures figures = RuntimeFigures::Current();
+    QStringList classes;
+    for (const auto& object : figures.Objects) {
+        classes.append(object.ClassName);
+        EXPECT_NE(object.ID, 0);
+        EXPECT_GE(object.References, 1) << object.ClassName.toStdString();
+    }
+    EXPECT_EQ(classes, QStringList({"PreferenceClass", "DatabaseHelperClass", "SQLiteDatabase", "HashHelperClass",
+                                    "ApplicationDataClass", "ReferenceHelperClass", "MedicationCombinationHelperClass",
+                                    "DrugHelperClass", "PumpHelperClass", "ConfigurationClass", "NetworkHelperClass"}));
+    // A second holder shows in the reference count.
+    const std::shared_ptr<PreferenceClass> held = app().Preferences;
+    EXPECT_EQ(RuntimeFigures::Current().Objects.first().References, figures.Objects.first().References + 1);
+
+    const QStringList lines = ReportLines(std::runtime_error("x"));
+    const qsizetype at = lines.indexOf(QStringLiteral("Object Count: 11"));
+    ASSERT_GT(at, 0) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(ObjectLinesMatchTheirCount(lines.mid(at))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[at + 1].startsWith(u"\t01 ID: ")) << lines[at + 1].toStdString();
+    EXPECT_TRUE(lines[at + 1].contains(u" Class: PreferenceClass References: ")) << lines[at + 1].toStdString();
+
+    // Released at the end: none left to count.
+    app().ReleaseData();
+    EXPECT_TRUE(RuntimeFigures::Current().Objects.isEmpty());
+    EXPECT_EQ(ReportLines(std::runtime_error("x")).mid(6), QStringList({"Object Count: 0", "", ""}));
 }
 
 TEST_F(RuntimeExceptionWindowTest, StackEntriesAndLiveObjectsHaveOneTabbedLineEach)
@@ -180,7 +228,8 @@ TEST_F(RuntimeExceptionWindowTest, SendPostsOneReportWithTheCrashValuesAndTellsI
         const QString description = members[6];
         EXPECT_TRUE(description.startsWith(u"Description=EXCEPTION\nCrashTest::PumpFault\n\nAPPLICATION INFO\nMemory: "))
             << description.toStdString();
-        EXPECT_TRUE(description.endsWith(u"\nStack: \nObject Count: not available\n\n")) << description.toStdString();
+        const QString objects = description.mid(description.indexOf(u"\nStack: \nObject Count: ") + 1);
+        EXPECT_TRUE(ObjectLinesMatchTheirCount(objects.split(u'\n').mid(1))) << description.toStdString();
         EXPECT_EQ(members,
                   QStringList({"ReportTitle=Automatic submission by exception handler", "MajorVersion=1",
                                "MinorVersion=0", "BuildVersion=0", "Platform=" + app().GetOS(), "ProductName=Tavrin",

@@ -1,0 +1,15 @@
+#pragma once
+
+// The wait cursor for as long as the object lives, on the user-interface
+// thread only: an exchange that holds that thread takes no input, and the
+// program must not look hung meanwhile. Restored on every way out.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool shown_ = false;
+};

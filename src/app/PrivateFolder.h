@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// A folder that only its user can change: owned by the user, mode 0700.
+// Another user who made the folder first, or who may write into it, could
+// swap a file between its copy and its opening.
+namespace PrivateFolder {
+
+// The folder "name" in parent, made with mode 0700 when it is missing. One
+// that is there but not private (another owner, writable by others, a link,
+// not a folder) is left alone and a fresh "name-XXXXXX" is made beside it.
+// Empty when no private folder could be had; refused then names the folder
+// that could not be used.
+QString Make(const QString& parent, const QString& name, QString* refused = nullptr);
+
+// A real folder (not a link) owned by this user that nobody else can write.
+bool IsPrivate(const QString& path);
+
+}  // namespace PrivateFolder
