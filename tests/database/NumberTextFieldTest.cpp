@@ -91,8 +91,11 @@ TEST_F(NumberTextFieldTest, AFieldWithAMarkerShowsItInsteadOfAnIllegibleNumber)
         EXPECT_EQ(field->value(), c.value);
         EXPECT_EQ(field->DisplayedText(), c.marked ? QStringLiteral(">999") : field->text());
         ExpectDrawnWhole(field.get());
-        if (!c.marked) EXPECT_GE(field->font().pixelSize(), NumberTextField::SmallestLegiblePixelSize);
-        if (c.marked) EXPECT_EQ(field->toolTip(), field->text());
+        if (c.marked) {
+            EXPECT_EQ(field->toolTip(), field->text());
+        } else {
+            EXPECT_GE(field->font().pixelSize(), NumberTextField::SmallestLegiblePixelSize);
+        }
     }
     // Painting the marker works in a real paint pass.
     auto field = Make<IntegerTextField>(30, QStringLiteral(">999"));
