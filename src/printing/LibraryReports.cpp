@@ -62,7 +62,7 @@ void PrintDrugs(MainWindow& window)
                                          Number(drug, "MaximumDose", u"####.0###"));
                      report.LabelledLine(QStringLiteral("Starting Dose (mg/d): "),
                                          Number(drug, "StartingDose", u"####.0###"));
-                     report.LabelledLine(QStringLiteral("Commercially Available (mcg/ml): "),
+                     report.LabelledLine(QStringLiteral("Commercially Available (mg/ml): "),
                                          Number(drug, "CommerciallyAvailable", u"####.0###"));
                      report.LabelledLine(QStringLiteral("Info: "), Text(drug, "Info"));
                  });

@@ -144,11 +144,11 @@ TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
     EXPECT_EQ(Block(Lines(pages[1]), QStringLiteral("Name: Baclofen"), 6),
               QStringList({QStringLiteral("Name: Baclofen"), QStringLiteral("Maximum Concentration (mg/ml): 12.5"),
                            QStringLiteral("Maximum Dose (mg/d): 5.0"), QStringLiteral("Starting Dose (mg/d): 2.125"),
-                           QStringLiteral("Commercially Available (mcg/ml): 1.0"), QStringLiteral("Info:")}));
+                           QStringLiteral("Commercially Available (mg/ml): 1.0"), QStringLiteral("Info:")}));
     EXPECT_EQ(Block(Lines(pages[0]), QStringLiteral("Name: Morphine"), 6),
               QStringList({QStringLiteral("Name: Morphine"), QStringLiteral("Maximum Concentration (mg/ml): 20.0"),
                            QStringLiteral("Maximum Dose (mg/d): 15.0"), QStringLiteral("Starting Dose (mg/d): 0.25"),
-                           QStringLiteral("Commercially Available (mcg/ml): 20.0"),
+                           QStringLiteral("Commercially Available (mg/ml): 20.0"),
                            QStringLiteral("Info:")}));
 
     // The frame: both pictures at half size, the date two lines below them,
