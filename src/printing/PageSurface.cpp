@@ -4,7 +4,6 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPixmap>
 #include <QPrinter>
 #include <QTextLayout>
@@ -13,6 +12,9 @@
 PageSurface::PageSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer))
 {
     if (!painter_.begin(printer_.get())) return;
+    // Pictures go to the page pixel for pixel: a window's picture, enlarged
+    // on paper, would show every artefact of a lossy compression.
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
     QFont font(App::WindowFontName());
     // Unshaped text keeps ligatures out of the page, so its text reads back as typed.
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -65,11 +67,6 @@ void PageSurface::DrawPicture(const QPixmap& picture, int x, int y, int width, i
                               int sourceWidth, int sourceHeight)
 {
     painter_.drawPixmap(QRect(x, y, width, height), picture, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
-}
-
-void PageSurface::DrawPicture(const QImage& picture, int x, int y)
-{
-    painter_.drawImage(QPoint(x, y), picture);
 }
 
 void PageSurface::NextPage()

@@ -4,7 +4,6 @@
 #include <QString>
 #include <memory>
 
-class QImage;
 class QPixmap;
 class QPrinter;
 
@@ -29,8 +28,6 @@ public:
     // The source rectangle of the picture scaled into the destination one.
     virtual void DrawPicture(const QPixmap& picture, int x, int y, int width, int height, int sourceX, int sourceY,
                              int sourceWidth, int sourceHeight);
-    // The whole picture at its own size.
-    virtual void DrawPicture(const QImage& picture, int x, int y);
     virtual void NextPage();
 
     // For the current font, size and style.

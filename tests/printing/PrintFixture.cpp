@@ -3,9 +3,11 @@
 #include "app/App.h"
 #include "database/DatabaseHelperClass.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 void PrintFixture::SetUp()
 {
@@ -50,6 +52,37 @@ QStringList PrintFixture::Lines(const QString& page)
         if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
     }
     return lines;
+}
+
+QList<PdfWord> PrintFixture::PdfWords(const QString& path)
+{
+    QList<PdfWord> words;
+    QXmlStreamReader xml(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"page") ++page;
+        if (xml.name() != u"word") continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        PdfWord word;
+        word.page = page;
+        auto at = [&a](const char* name) { return a.value(QLatin1StringView(name)).toDouble(); };
+        word.box = QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+        word.text = xml.readElementText();
+        words.append(word);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return words;
+}
+
+void PrintFixture::UsePaper(const Paper& paper)
+{
+    printing->PageSetupChoice = [paper](QPrinter& setup) {
+        setup.setPageSize(QPageSize(paper.size));
+        setup.setPageOrientation(paper.orientation);
+    };
+    w->DoMenuFilePageSetup();
+    printing->PageSetupChoice = nullptr;
 }
 
 QString PrintFixture::PdfInfo(const QString& path, const QString& field)
