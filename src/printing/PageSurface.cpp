@@ -35,27 +35,30 @@ void PageSurface::DrawString(const QString& text, int x, int y, int wrap, bool c
         narrow.setStretch(QFont::Condensed);
         painter_.setFont(narrow);
     }
-    if (wrap <= 0) {
-        painter_.drawText(QPointF(x, y), text);
-    } else {
-        QTextLayout layout(text, painter_.font(), printer_.get());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        const int step = LineHeight();
-        layout.beginLayout();
-        for (int top = 0;; top += step) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(wrap);
-            line.setPosition(QPointF(0, top));
-        }
-        layout.endLayout();
-        // The first line's baseline lies on y, as for unwrapped text.
-        const double ascent = layout.lineCount() > 0 ? layout.lineAt(0).ascent() : 0.0;
-        layout.draw(&painter_, QPointF(x, y - ascent));
-    }
+    const int step = LineHeight();
+    const QStringList lines = WrapLines(text, wrap);
+    for (qsizetype i = 0; i < lines.size(); ++i) painter_.drawText(QPointF(x, y + i * step), lines[i]);
     if (condense) painter_.setFont(plain);
+}
+
+QStringList PageSurface::WrapLines(const QString& text, int wrap) const
+{
+    if (wrap <= 0) return {text};
+    QTextLayout layout(text, painter_.font(), printer_.get());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (part.endsWith(u' ')) part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines.append(QString());
+    return lines;
 }
 
 void PageSurface::DrawLine(int x1, int y1, int x2, int y2)
@@ -77,6 +80,11 @@ void PageSurface::NextPage()
 int PageSurface::LineHeight() const
 {
     return QFontMetrics(painter_.font(), printer_.get()).lineSpacing();
+}
+
+int PageSurface::Descent() const
+{
+    return QFontMetrics(painter_.font(), printer_.get()).descent();
 }
 
 double PageSurface::StringWidth(const QString& text) const

@@ -75,6 +75,31 @@ QList<PdfWord> PrintFixture::PdfWords(const QString& path)
     return words;
 }
 
+void PrintFixture::ExpectNothingOverprintedOrOffThePage(const QString& path) const
+{
+    const QRectF printable = printing->JobPrintable;
+    ASSERT_FALSE(printable.isEmpty());
+    const QList<PdfWord> words = PdfWords(path);
+    ASSERT_FALSE(words.isEmpty());
+    auto describe = [](const PdfWord& w) {
+        return QStringLiteral("\"%1\" on page %2 at (%3, %4)-(%5, %6)")
+            .arg(w.text)
+            .arg(w.page + 1)
+            .arg(w.box.left())
+            .arg(w.box.top())
+            .arg(w.box.right())
+            .arg(w.box.bottom())
+            .toStdString();
+    };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        EXPECT_TRUE(printable.contains(words[i].box)) << describe(words[i]) << " leaves the printable area";
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[j].page == words[i].page && words[j].box.intersects(words[i].box))
+                ADD_FAILURE() << describe(words[i]) << " overlaps " << describe(words[j]);
+        }
+    }
+}
+
 void PrintFixture::UsePaper(const Paper& paper)
 {
     printing->PageSetupChoice = [paper](QPrinter& setup) {

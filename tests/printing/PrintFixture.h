@@ -44,6 +44,9 @@ protected:
     // The page's lines, blanks at both ends dropped, empty lines left out.
     static QStringList Lines(const QString& page);
     static QList<PdfWord> PdfWords(const QString& path);
+    // Fails for every word outside the last job's printable area and for
+    // every two words of a page whose boxes overlap.
+    void ExpectNothingOverprintedOrOffThePage(const QString& path) const;
     // A field of `pdfinfo`, such as "Pages".
     static QString PdfInfo(const QString& path, const QString& field);
     static QString Run(const QString& program, const QStringList& arguments);
