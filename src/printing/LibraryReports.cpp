@@ -25,21 +25,29 @@ QString Number(const RecordDictionary& record, const char* column, const char16_
     return NumberText::Format(FieldValue::Double(record.Value(QString::fromLatin1(column))), pattern);
 }
 
-// One block of labelled lines per record, breaking pages by the record count.
-template <class PrintRecord>
+// One block of labelled lines per record, pages broken by the record count
+// and wherever the next record would not fit.
+template <class RecordLines>
 void PrintLibrary(MainWindow& window, const QString& heading, const RecordsByID& records, std::int32_t firstBreak,
-                  std::int32_t laterPages, PrintRecord printRecord)
+                  std::int32_t laterPages, RecordLines recordLines)
 {
     const std::unique_ptr<ReportLayout> report = ReportLayout::Start(window);
     if (!report) return;
     report->FrameSettings();
     report->Header();
     report->SectionHeading(heading);
-    std::int32_t count = 0;
+    std::int32_t onPage = 0;
     for (qsizetype i = 0; i < records.Count(); ++i) {
-        ++count;
-        if (ReportLayout::StartsPage(count, firstBreak, laterPages)) report->PageBreak();
-        printRecord(*report, *records.ValueAt(i));
+        const ReportLayout::Labelled lines = recordLines(*records.ValueAt(i));
+        // A page holds its count of records, fewer where the paper is short:
+        // a record is never split over two pages nor run off the bottom.
+        if (onPage == ReportLayout::RecordsPerPage(report->PageCount(), firstBreak, laterPages)
+            || (onPage > 0 && !report->Fits(report->LinesOf(lines)))) {
+            report->PageBreak();
+            onPage = 0;
+        }
+        report->LabelledLines(lines);
+        ++onPage;
         report->BlankLine();
     }
 }
@@ -54,17 +62,16 @@ void PrintDrugs(MainWindow& window)
     if (const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr)
         drugs = rows->RecordsBy(QStringLiteral("DrugID"));
     PrintLibrary(window, QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
-                 [](ReportLayout& report, const RecordDictionary& drug) {
-                     report.LabelledLine(QStringLiteral("Name: "), Text(drug, "Name"));
-                     report.LabelledLine(QStringLiteral("Maximum Concentration (mg/ml): "),
-                                         Number(drug, "MaximumConcentration", u"####.0###"));
-                     report.LabelledLine(QStringLiteral("Maximum Dose (mg/d): "),
-                                         Number(drug, "MaximumDose", u"####.0###"));
-                     report.LabelledLine(QStringLiteral("Starting Dose (mg/d): "),
-                                         Number(drug, "StartingDose", u"####.0###"));
-                     report.LabelledLine(QStringLiteral("Commercially Available (mcg/ml): "),
-                                         Number(drug, "CommerciallyAvailable", u"####.0###"));
-                     report.LabelledLine(QStringLiteral("Info: "), Text(drug, "Info"));
+                 [](const RecordDictionary& drug) {
+                     return ReportLayout::Labelled{
+                         {QStringLiteral("Name: "), Text(drug, "Name")},
+                         {QStringLiteral("Maximum Concentration (mg/ml): "),
+                          Number(drug, "MaximumConcentration", u"####.0###")},
+                         {QStringLiteral("Maximum Dose (mg/d): "), Number(drug, "MaximumDose", u"####.0###")},
+                         {QStringLiteral("Starting Dose (mg/d): "), Number(drug, "StartingDose", u"####.0###")},
+                         {QStringLiteral("Commercially Available (mg/ml): "),
+                          Number(drug, "CommerciallyAvailable", u"####.0###")},
+                         {QStringLiteral("Info: "), Text(drug, "Info")}};
                  });
 }
 
@@ -73,19 +80,18 @@ void PrintPumps(MainWindow& window)
     const RecordsByID none;
     const RecordsByID& pumps = window.PumpsDictionary ? *window.PumpsDictionary : none;
     PrintLibrary(window, QStringLiteral("Pumps"), pumps, PumpsFirstBreak, PumpsPerLaterPage,
-                 [](ReportLayout& report, const RecordDictionary& pump) {
+                 [](const RecordDictionary& pump) {
                      const bool hasPTM = FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM")));
-                     report.LabelledLine(QStringLiteral("Manufacturer: "), Text(pump, "Manufacturer"));
-                     report.LabelledLine(QStringLiteral("Name: "), Text(pump, "Name"));
-                     report.LabelledLine(QStringLiteral("Model: "), Text(pump, "Model"));
-                     report.LabelledLine(QStringLiteral("Version: "), Text(pump, "Version"));
-                     report.LabelledLine(QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no"));
-                     report.LabelledLine(QStringLiteral("Infusion Rate (ml/d): "),
-                                         Number(pump, "InfusionRate", u"####.0###"));
-                     report.LabelledLine(QStringLiteral("Reservoir Volume (ml): "),
-                                         Number(pump, "ReservoirVolume", u"####"));
-                     report.LabelledLine(QStringLiteral("Lifespan (yrs): "), Text(pump, "Lifespan"));
-                     report.LabelledLine(QStringLiteral("Info: "), Text(pump, "Info"));
+                     return ReportLayout::Labelled{
+                         {QStringLiteral("Manufacturer: "), Text(pump, "Manufacturer")},
+                         {QStringLiteral("Name: "), Text(pump, "Name")},
+                         {QStringLiteral("Model: "), Text(pump, "Model")},
+                         {QStringLiteral("Version: "), Text(pump, "Version")},
+                         {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
+                         {QStringLiteral("Infusion Rate (ml/d): "), Number(pump, "InfusionRate", u"####.0###")},
+                         {QStringLiteral("Reservoir Volume (ml): "), Number(pump, "ReservoirVolume", u"####")},
+                         {QStringLiteral("Lifespan (yrs): "), Text(pump, "Lifespan")},
+                         {QStringLiteral("Info: "), Text(pump, "Info")}};
                  });
 }
 

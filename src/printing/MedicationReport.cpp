@@ -14,10 +14,6 @@ namespace PrintCommands {
 
 namespace {
 
-// The space kept below the wrapped patient information: one line for each
-// full 120 characters. The text itself is never measured.
-constexpr qsizetype CharactersPerWrappedLine = 120;
-
 struct ProviderDetails {
     bool Print = false;
     QString Name;
@@ -68,68 +64,58 @@ void PrintMedicationReport(MainWindow& window)
 
     report->LabelledLine(QStringLiteral("Provider Name: "), details.Name);
     report->LabelledLine(QStringLiteral("Provider ID: "), details.ID);
-    const QString patient = QStringLiteral("Patient Information: ") + details.Info;
-    cursor.SetWrap(page.Width() - 2 * ReportLayout::Margin);
-    cursor.PrintString(patient);
-    cursor.SetWrap(0);
-    cursor.NextLine(static_cast<std::int32_t>(patient.size() / CharactersPerWrappedLine));
+    // Measured, so the heading below starts past its last line.
+    report->WrappedText(QStringLiteral("Patient Information: ") + details.Info);
 
     report->SectionHeading(QStringLiteral("Medication Combination"));
     report->LabelledLine(QStringLiteral("Name: "), window.CurrentMedicationCombinationNameField()->text());
-    cursor.PrintString(QStringLiteral("Info: ") + window.CurrentMedicationCombinationInfoField()->text());
+    report->WrappedText(QStringLiteral("Info: ") + window.CurrentMedicationCombinationInfoField()->text());
 
     // Without a pump there is no bolus column and no pump section.
     const RecordPtr pump = window.CurrentPumpDictionary;
     const bool hasPTM = pump && FieldValue::Boolean(pump->Value(QStringLiteral("HasPTM")));
-    report->SectionHeading(QStringLiteral("Drugs"));
+    QStringList titles = {QStringLiteral("Drug"), QStringLiteral("Desired Dose per Day (mg)"),
+                          QStringLiteral("Concentration (mg/ml)")};
+    if (hasPTM) titles.append(QStringLiteral("Actual Daily Dose with PTM (mg)"));
     page.SetBold(true);
-    cursor.PrintStringUnderLine(QStringLiteral("Drug"));
-    cursor.NextTab();
-    cursor.PrintStringUnderLine(QStringLiteral("Desired Dose per Day (mg)"));
-    cursor.NextTab();
-    cursor.PrintStringUnderLine(QStringLiteral("Concentration (mg/ml)"));
-    if (hasPTM) {
-        cursor.NextTab();
-        cursor.PrintStringUnderLine(QStringLiteral("Actual Daily Dose with PTM (mg)"));
-    }
-    cursor.NextLine(2);
-    cursor.ResetTab();
+    // The titles, measured in bold, stay on the heading's page.
+    const std::int32_t titleLines = report->RowLines(titles);
+    page.SetBold(false);
+    report->SectionHeading(QStringLiteral("Drugs"), titleLines);
+    page.SetBold(true);
+    report->TableRow(titles, true);
+    cursor.NextLine();
     page.SetBold(false);
 
     for (int row = 0; row < window.NumberOfSelectableDrugs; ++row) {
         const QString drug = window.DrugPopupMenu(row)->Text();
         if (MainWindow::IsSelectDrug(drug)) continue;
         // The independent drug, which fixes the rate, is marked.
-        cursor.PrintString(row == 0 ? drug + QStringLiteral("*") : drug);
-        cursor.NextTab();
-        cursor.PrintString(window.DesiredDoseTextField(row)->text());
-        cursor.NextTab();
-        cursor.PrintString(window.ConcentrationTextField(row)->text());
-        if (hasPTM) {
-            cursor.NextTab();
-            cursor.PrintString(window.ActualDailyDoseTextField(row)->text());
-        }
-        cursor.NextLine();
-        cursor.ResetTab();
+        QStringList cells = {row == 0 ? drug + QStringLiteral("*") : drug, window.DesiredDoseTextField(row)->text(),
+                             window.ConcentrationTextField(row)->text()};
+        if (hasPTM) cells.append(window.ActualDailyDoseTextField(row)->text());
+        report->TableRow(cells);
     }
 
     cursor.NextLine();
     page.SetItalic(true);
-    cursor.PrintString(QStringLiteral("* - Independent drug.  Rate = ") + window.RateTextField()->text()
-                       + QStringLiteral("ml/d"));
+    report->WrappedText(QStringLiteral("* - Independent drug.  Rate = ") + window.RateTextField()->text()
+                        + QStringLiteral("ml/d"));
     page.SetItalic(false);
 
     if (!pump) return;
-    report->SectionHeading(QStringLiteral("Pump"));
     auto text = [&pump](const char* key) { return FieldValue::Text(pump->Value(QString::fromLatin1(key))); };
-    report->LabelledLine(QStringLiteral("Manufacturer: "), text("Manufacturer"));
-    report->LabelledLine(QStringLiteral("Name: "), text("Name"));
-    report->LabelledLine(QStringLiteral("Model: "), text("Model"));
-    report->LabelledLine(QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no"));
-    report->LabelledLine(QStringLiteral("Reservoir Volume: "),
-                         NumberText::Format(FieldValue::Double(pump->Value(QStringLiteral("ReservoirVolume"))), u"####"));
-    report->LabelledLine(QStringLiteral("Lifespan: "), text("Lifespan"));
-    report->LabelledLine(QStringLiteral("Info: "), text("Info"));
+    const ReportLayout::Labelled lines = {
+        {QStringLiteral("Manufacturer: "), text("Manufacturer")},
+        {QStringLiteral("Name: "), text("Name")},
+        {QStringLiteral("Model: "), text("Model")},
+        {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
+        {QStringLiteral("Reservoir Volume: "),
+         NumberText::Format(FieldValue::Double(pump->Value(QStringLiteral("ReservoirVolume"))), u"####")},
+        {QStringLiteral("Lifespan: "), text("Lifespan")},
+        {QStringLiteral("Info: "), text("Info")}};
+    report->SectionHeading(QStringLiteral("Pump"), report->LinesOf(lines));
+    report->LabelledLines(lines);
 }
 
 }  // namespace PrintCommands

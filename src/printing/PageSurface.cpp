@@ -4,7 +4,6 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPixmap>
 #include <QPrinter>
 #include <QTextLayout>
@@ -13,6 +12,9 @@
 PageSurface::PageSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer))
 {
     if (!painter_.begin(printer_.get())) return;
+    // Pictures go to the page pixel for pixel: a window's picture, enlarged
+    // on paper, would show every artefact of a lossy compression.
+    painter_.setRenderHint(QPainter::LosslessImageRendering);
     QFont font(App::WindowFontName());
     // Unshaped text keeps ligatures out of the page, so its text reads back as typed.
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -33,27 +35,30 @@ void PageSurface::DrawString(const QString& text, int x, int y, int wrap, bool c
         narrow.setStretch(QFont::Condensed);
         painter_.setFont(narrow);
     }
-    if (wrap <= 0) {
-        painter_.drawText(QPointF(x, y), text);
-    } else {
-        QTextLayout layout(text, painter_.font(), printer_.get());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        const int step = LineHeight();
-        layout.beginLayout();
-        for (int top = 0;; top += step) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(wrap);
-            line.setPosition(QPointF(0, top));
-        }
-        layout.endLayout();
-        // The first line's baseline lies on y, as for unwrapped text.
-        const double ascent = layout.lineCount() > 0 ? layout.lineAt(0).ascent() : 0.0;
-        layout.draw(&painter_, QPointF(x, y - ascent));
-    }
+    const int step = LineHeight();
+    const QStringList lines = WrapLines(text, wrap);
+    for (qsizetype i = 0; i < lines.size(); ++i) painter_.drawText(QPointF(x, y + i * step), lines[i]);
     if (condense) painter_.setFont(plain);
+}
+
+QStringList PageSurface::WrapLines(const QString& text, int wrap) const
+{
+    if (wrap <= 0) return {text};
+    QTextLayout layout(text, painter_.font(), printer_.get());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (part.endsWith(u' ')) part.chop(1);
+        lines.append(part);
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines.append(QString());
+    return lines;
 }
 
 void PageSurface::DrawLine(int x1, int y1, int x2, int y2)
@@ -67,11 +72,6 @@ void PageSurface::DrawPicture(const QPixmap& picture, int x, int y, int width, i
     painter_.drawPixmap(QRect(x, y, width, height), picture, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
 }
 
-void PageSurface::DrawPicture(const QImage& picture, int x, int y)
-{
-    painter_.drawImage(QPoint(x, y), picture);
-}
-
 void PageSurface::NextPage()
 {
     printer_->newPage();
@@ -80,6 +80,11 @@ void PageSurface::NextPage()
 int PageSurface::LineHeight() const
 {
     return QFontMetrics(painter_.font(), printer_.get()).lineSpacing();
+}
+
+int PageSurface::Descent() const
+{
+    return QFontMetrics(painter_.font(), printer_.get()).descent();
 }
 
 double PageSurface::StringWidth(const QString& text) const

@@ -2,9 +2,9 @@
 
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
-class QImage;
 class QPixmap;
 class QPrinter;
 
@@ -23,18 +23,20 @@ public:
     QPrinter& Printer() const { return *printer_; }
 
     // A positive wrap width breaks the text into lines no wider than it,
-    // going down the page from y.
+    // going down the page from y, one line height apart.
     virtual void DrawString(const QString& text, int x, int y, int wrap, bool condense);
+    // The lines DrawString breaks the text into in the current font, trailing
+    // blanks dropped; the whole text when the wrap width is 0 or less.
+    QStringList WrapLines(const QString& text, int wrap) const;
     virtual void DrawLine(int x1, int y1, int x2, int y2);
     // The source rectangle of the picture scaled into the destination one.
     virtual void DrawPicture(const QPixmap& picture, int x, int y, int width, int height, int sourceX, int sourceY,
                              int sourceWidth, int sourceHeight);
-    // The whole picture at its own size.
-    virtual void DrawPicture(const QImage& picture, int x, int y);
     virtual void NextPage();
 
     // For the current font, size and style.
     int LineHeight() const;
+    int Descent() const;
     double StringWidth(const QString& text) const;
     // Of the printable area.
     int Width() const;

@@ -8,8 +8,8 @@ class MainWindow;
 // dialog ends a command without output.
 namespace PrintCommands {
 
-// Window printing: the picture is enlarged this many times, and the shared
-// setup asks for up to this many dots per inch.
+// Window printing: the picture is drawn this many times its size, in a job
+// that asks for up to this many dots per inch.
 inline constexpr int EnlargementFactor = 10;
 inline constexpr int MaximumResolution = 1200;
 inline constexpr int PicturePosition = 400;

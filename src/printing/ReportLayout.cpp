@@ -41,9 +41,15 @@ void ReportLayout::Header()
     cursor_.PrintString(AppConstants::GetLongDateTimeString());
 }
 
-void ReportLayout::SectionHeading(const QString& title)
+void ReportLayout::SectionHeading(const QString& title, std::int32_t keepWith)
 {
-    cursor_.NextLine(LinesBeforeHeading);
+    std::int32_t before = LinesBeforeHeading;
+    if (cursor_.GetY() > Margin && !Fits(LinesBeforeHeading + LinesAfterHeading + keepWith)) {
+        PageBreak();
+        // Far enough down that the large letters stay below the page's top.
+        before = 1;
+    }
+    cursor_.NextLine(before);
     Page().SetTextSize(Page().TextSize() * HeadingSizeFactor);
     cursor_.PrintString(title);
     Page().SetTextSize(Page().TextSize() / HeadingSizeFactor);
@@ -52,8 +58,14 @@ void ReportLayout::SectionHeading(const QString& title)
 
 void ReportLayout::LabelledLine(const QString& label, const QString& value)
 {
-    cursor_.PrintString(label + value);
+    WrappedText(label + value);
     cursor_.NextLine();
+}
+
+void ReportLayout::LabelledLines(const Labelled& lines)
+{
+    KeepTogether(LinesOf(lines));
+    for (const auto& [label, value] : lines) LabelledLine(label, value);
 }
 
 void ReportLayout::BlankLine()
@@ -64,11 +76,99 @@ void ReportLayout::BlankLine()
 void ReportLayout::PageBreak()
 {
     Page().NextPage();
+    ++pages_;
     cursor_.SetPosition(Margin, Margin);
 }
 
-bool ReportLayout::StartsPage(std::int32_t record, std::int32_t firstBreak, std::int32_t laterPages)
+std::int32_t ReportLayout::TextWidth()
 {
-    if (record == firstBreak) return true;
-    return record > firstBreak + 1 && laterPages > 0 && record % laterPages == 0;
+    return Page().Width() - 2 * Margin;
+}
+
+std::int32_t ReportLayout::LinesOf(const QString& text)
+{
+    return std::int32_t(Page().WrapLines(text, TextWidth()).size());
+}
+
+std::int32_t ReportLayout::LinesOf(const Labelled& lines)
+{
+    std::int32_t count = 0;
+    for (const auto& [label, value] : lines) count += LinesOf(label + value);
+    return count;
+}
+
+bool ReportLayout::Fits(std::int32_t lines)
+{
+    const std::int32_t last = cursor_.GetY() + (lines - 1) * Page().LineHeight();
+    return last + Page().Descent() <= Page().Height() - Margin;
+}
+
+void ReportLayout::KeepTogether(std::int32_t lines)
+{
+    if (cursor_.GetY() > Margin && !Fits(lines)) PageBreak();
+}
+
+void ReportLayout::WrappedText(const QString& text)
+{
+    const std::int32_t lines = LinesOf(text);
+    KeepTogether(lines);
+    cursor_.SetWrap(TextWidth());
+    cursor_.PrintString(text);
+    cursor_.SetWrap(0);
+    cursor_.NextLine(lines - 1);
+}
+
+QList<QStringList> ReportLayout::WrapCells(const QStringList& cells)
+{
+    // A blank's width or two between one column's text and the next.
+    const std::int32_t gap = ToInt32(Page().StringWidth(QStringLiteral("  ")));
+    QList<QStringList> wrapped;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const std::int32_t left = cursor_.currentTabStart + std::int32_t(i) * cursor_.currentTabAmount;
+        const std::int32_t width = std::min(cursor_.currentTabAmount, Page().Width() - Margin - left) - gap;
+        wrapped.append(Page().WrapLines(cells[i], std::max(width, 1)));
+    }
+    return wrapped;
+}
+
+std::int32_t ReportLayout::Deepest(const QList<QStringList>& wrapped)
+{
+    std::int32_t lines = 1;
+    for (const QStringList& cell : wrapped) lines = std::max(lines, std::int32_t(cell.size()));
+    return lines;
+}
+
+std::int32_t ReportLayout::RowLines(const QStringList& cells)
+{
+    return Deepest(WrapCells(cells));
+}
+
+void ReportLayout::TableRow(const QStringList& cells, bool underline)
+{
+    const QList<QStringList> wrapped = WrapCells(cells);
+    const std::int32_t lines = Deepest(wrapped);
+    KeepTogether(lines);
+    const std::int32_t top = cursor_.GetY();
+    cursor_.ResetTab();
+    for (qsizetype i = 0; i < wrapped.size(); ++i) {
+        if (i > 0) cursor_.NextTab();
+        cursor_.SetPosition(cursor_.GetX(), top);
+        for (qsizetype line = 0; line < wrapped[i].size(); ++line) {
+            if (line > 0) cursor_.NextLine();
+            // Each line underlined on its own, as a text style would.
+            if (underline)
+                cursor_.PrintStringUnderLine(wrapped[i][line]);
+            else
+                cursor_.PrintString(wrapped[i][line]);
+        }
+    }
+    cursor_.SetPosition(cursor_.GetX(), top);
+    cursor_.NextLine(lines);
+    cursor_.ResetTab();
+}
+
+std::int32_t ReportLayout::RecordsPerPage(std::int32_t page, std::int32_t firstBreak, std::int32_t laterPages)
+{
+    if (page <= 1) return firstBreak - 1;
+    return page == 2 ? laterPages + 1 : laterPages;
 }

@@ -2,15 +2,20 @@
 
 #include "printing/PrinterHelperClass.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <utility>
 
 class MainWindow;
 class PageSurface;
 
 // The frame the printed reports share: the header with the two pictures and
-// the date, double-size section headings, labelled value lines and the page
-// breaks of the library reports. Positions are pixels of the page.
+// the date, double-size section headings, labelled value lines, table rows
+// and page breaks. Positions are pixels of the page. Text wraps between the
+// side margins, and a block that would reach into the bottom margin starts
+// a new page: nothing runs off the paper or over another text.
 class ReportLayout {
 public:
     static constexpr double BaseTextSize = 9;
@@ -31,21 +36,53 @@ public:
     void FrameSettings();
     // On the first page only; ends with the date and time line.
     void Header();
-    void SectionHeading(const QString& title);
+    // Kept on one page with the given number of lines that follow it.
+    void SectionHeading(const QString& title, std::int32_t keepWith = 1);
     // The label ends in ": ", so the value follows it directly.
     void LabelledLine(const QString& label, const QString& value);
+    // Labels and their values, one after the other.
+    using Labelled = QList<std::pair<QString, QString>>;
+    // The lines kept together on one page: a record is never split.
+    void LabelledLines(const Labelled& lines);
     void BlankLine();
     void PageBreak();
 
-    // Whether the record of that running number (from 1) starts a page: the
-    // first break, then every multiple of the later page count but the one
-    // right after the first break.
-    static bool StartsPage(std::int32_t record, std::int32_t firstBreak, std::int32_t laterPages);
+    // The text wrapped between the side margins, on one page; the cursor
+    // stays on the baseline of its last line.
+    void WrappedText(const QString& text);
+    // Lines the text takes between the side margins.
+    std::int32_t LinesOf(const QString& text);
+    std::int32_t LinesOf(const Labelled& lines);
+    // One line of columns at the tab stops, each cell wrapped within its
+    // column, on one page; the cursor goes to the line below the row's
+    // deepest cell, back at the first column.
+    void TableRow(const QStringList& cells, bool underline = false);
+    std::int32_t RowLines(const QStringList& cells);
+    // A new page when that many lines of the current size would reach into
+    // the bottom margin, unless the cursor stands at the top of a page already.
+    void KeepTogether(std::int32_t lines);
+
+    // The pages begun so far, from 1.
+    std::int32_t PageCount() const { return pages_; }
+    // Whether that many lines of the current size fit between the cursor and
+    // the bottom margin.
+    bool Fits(std::int32_t lines);
+
+    // The records a page of the library reports holds at most, by its
+    // number (from 1): the pages of a running count that breaks before the
+    // record numbered firstBreak and then before every multiple of
+    // laterPages but the one right after the first break.
+    static std::int32_t RecordsPerPage(std::int32_t page, std::int32_t firstBreak, std::int32_t laterPages);
 
 private:
     explicit ReportLayout(PrinterHelperClass cursor);
 
+    std::int32_t TextWidth();
+    QList<QStringList> WrapCells(const QStringList& cells);
+    static std::int32_t Deepest(const QList<QStringList>& wrapped);
+
     PrinterHelperClass cursor_;
+    std::int32_t pages_ = 1;
     // Held as long as the cursor's: the job ends with the report.
     std::shared_ptr<PageSurface> page_;
 };

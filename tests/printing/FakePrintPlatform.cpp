@@ -1,6 +1,7 @@
 #include "printing/FakePrintPlatform.h"
 
 #include <QDir>
+#include <QPageLayout>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -39,15 +40,6 @@ public:
         d.image = picture.toImage();
         log_.push_back(d);
         PageSurface::DrawPicture(picture, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight);
-    }
-    void DrawPicture(const QImage& picture, int x, int y) override
-    {
-        Drawn d = Make(Drawn::Image, x, y);
-        d.width = picture.width();
-        d.height = picture.height();
-        d.image = picture;
-        log_.push_back(d);
-        PageSurface::DrawPicture(picture, x, y);
     }
     void NextPage() override
     {
@@ -108,6 +100,8 @@ std::shared_ptr<PageSurface> FakePrintPlatform::PrintDialog(const std::shared_pt
     printer->setOutputFileName(path);
     Written.append(path);
     Drawing.clear();
+    JobResolution = printer->resolution();
+    JobPrintable = printer->pageLayout().paintRect(QPageLayout::Point);
     auto surface = std::make_shared<RecordingSurface>(printer, Drawing);
     EXPECT_TRUE(surface->IsActive()) << "the PDF job did not start";
     return surface;

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -17,7 +18,7 @@ class QWidget;
 
 // One thing a page received, with the font as it stood.
 struct Drawn {
-    enum Kind { Text, Line, Picture, Image, NewPage };
+    enum Kind { Text, Line, Picture, NewPage };
     Kind kind = Text;
     QString text;
     int page = 0;
@@ -52,6 +53,10 @@ public:
     QStringList Written;
     // What the last confirmed job drew.
     std::vector<Drawn> Drawing;
+    // The last confirmed job's dots per inch, and its printable area on the
+    // paper in points.
+    int JobResolution = 0;
+    QRectF JobPrintable;
 
     std::shared_ptr<QPrinter> NewPageSetup() override;
     bool PageSetupDialog(QPrinter& setup, QWidget* parent) override;

@@ -54,6 +54,34 @@ protected:
         }
     }
 
+    // Every record's name once, in order, and every page made of whole
+    // records: its labelled lines run through the record's labels in order,
+    // and a page after the first starts with a record's first line.
+    static void ExpectWholeRecordsOnce(const QString& pdf, const QStringList& labels, const QString& nameLabel,
+                                       const QStringList& names)
+    {
+        QStringList printed;
+        const QStringList pages = PdfPages(pdf);
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const QStringList lines = Lines(pages[p]);
+            QStringList found;
+            for (const QString& line : lines) {
+                for (const QString& label : labels) {
+                    if (line.startsWith(label.trimmed())) {
+                        found.append(label);
+                        break;
+                    }
+                }
+                if (line.startsWith(nameLabel)) printed.append(line.mid(nameLabel.size()));
+            }
+            EXPECT_EQ(found.size() % labels.size(), 0) << found.join(u'|').toStdString();
+            for (qsizetype i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], labels[i % labels.size()]);
+            if (p > 0) EXPECT_TRUE(lines.value(0).startsWith(labels.first().trimmed())) << lines.value(0).toStdString();
+        }
+        EXPECT_EQ(printed, names);
+    }
+
     void SetPumps(int count)
     {
         auto pumps = std::make_shared<RecordsByID>();
@@ -62,9 +90,17 @@ protected:
             pump->SetValue(QStringLiteral("PumpID"), QStringLiteral("id%1").arg(i));
             pump->SetValue(QStringLiteral("Name"), QStringLiteral("Pump %1").arg(i, 2, 10, QChar(u'0')));
             pump->SetValue(QStringLiteral("HasPTM"), i % 2 == 0);
+            if (i == 3) pump->SetValue(QStringLiteral("Info"), LongText());
             pumps->Insert(pump->Value(QStringLiteral("PumpID")).toString(), pump);
         }
         w->PumpsDictionary = pumps;
+    }
+
+    static QString LongText()
+    {
+        QString text;
+        for (int i = 0; i < 60; ++i) text += QStringLiteral("information%1 ").arg(i);
+        return text.trimmed();
     }
 
     // The lines of the block that starts with the line given.
@@ -130,6 +166,79 @@ TEST_F(LibraryReportsTest, PumpPagesBreakBeforeRecordsFiveTwelveAndEverySixthAft
     }
 }
 
+TEST_F(LibraryReportsTest, OnShortPaperAPageEndsEarlyWhereTheNextRecordWouldNotFit)
+{
+    // Letter landscape holds five drugs on the first page and seven on a
+    // page after it; three pumps on the first page, the third with a long
+    // Info, and five on a page after it.
+    UsePaper(Papers[3]);
+    ReplaceDrugs(Expected(QStringLiteral("Drug "), 16, {1}).first());
+    w->DoMenuFilePrintDrugs();
+    EXPECT_EQ(NamesByPage(printing->Written.last()), Expected(QStringLiteral("Drug "), 16, {1, 6, 13}));
+    ExpectPagesStartAtTheMargin(QStringLiteral("Name: "));
+    SetPumps(12);
+    w->DoMenuFilePrintPumps();
+    EXPECT_EQ(NamesByPage(printing->Written.last()), Expected(QStringLiteral("Pump "), 12, {1, 4, 9}));
+    ExpectPagesStartAtTheMargin(QStringLiteral("Manufacturer: "));
+}
+
+TEST_F(LibraryReportsTest, EveryRecordPrintsWholeAndOnceWithNothingOverprintedOnEveryPaper)
+{
+    const QStringList drugLabels = {QStringLiteral("Name: "), QStringLiteral("Maximum Concentration (mg/ml): "),
+                                    QStringLiteral("Maximum Dose (mg/d): "), QStringLiteral("Starting Dose (mg/d): "),
+                                    QStringLiteral("Commercially Available (mg/ml): "), QStringLiteral("Info: ")};
+    const QStringList pumpLabels = {QStringLiteral("Manufacturer: "), QStringLiteral("Name: "),
+                                    QStringLiteral("Model: "), QStringLiteral("Version: "),
+                                    QStringLiteral("Has PTM: "), QStringLiteral("Infusion Rate (ml/d): "),
+                                    QStringLiteral("Reservoir Volume (ml): "), QStringLiteral("Lifespan (yrs): "),
+                                    QStringLiteral("Info: ")};
+    auto numbered = [](const QString& prefix, int count) {
+        QStringList names;
+        for (int i = 1; i <= count; ++i) names.append(prefix + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')));
+        return names;
+    };
+    auto printEach = [&](const char* what, const std::function<void()>& print, const QStringList& labels,
+                         const QString& nameLabel, const QStringList& names) {
+        SCOPED_TRACE(what);
+        for (const Paper& paper : Papers) {
+            SCOPED_TRACE(paper.name);
+            UsePaper(paper);
+            print();
+            const QString pdf = printing->Written.last();
+            ExpectWholeRecordsOnce(pdf, labels, nameLabel, names);
+            ExpectNothingOverprintedOrOffThePage(pdf);
+        }
+    };
+    auto drugs = [this] { w->DoMenuFilePrintDrugs(); };
+    auto pumps = [this] { w->DoMenuFilePrintPumps(); };
+
+    auto names = [](const RecordsByID& records) {
+        QStringList found;
+        for (qsizetype i = 0; i < records.Count(); ++i)
+            found.append(records.ValueAt(i)->Value(QStringLiteral("Name")).toString());
+        return found;
+    };
+    const QStringList seeded =
+        names(app().DatabaseHelper->SQLSelect(QStringLiteral("SELECT * from Drugs"))->RecordsBy(QStringLiteral("DrugID")));
+    ASSERT_EQ(seeded.size(), 7);
+    printEach("seeded drugs", drugs, drugLabels, drugLabels.first(), seeded);
+    const QStringList seededPumps = names(*w->PumpsDictionary);
+    ASSERT_EQ(seededPumps.size(), 8);
+    printEach("seeded pumps", pumps, pumpLabels, QStringLiteral("Name: "), seededPumps);
+
+    for (int count : {16, 40}) {
+        ReplaceDrugs(numbered(QStringLiteral("Drug "), count));
+        // A long Info line wraps within the page and stays with its record.
+        app().DatabaseHelper->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = ? WHERE Name = 'Drug 05'"),
+                                         {LongText()});
+        app().DatabaseHelper->TransactionCommit();
+        printEach(count == 16 ? "16 drugs" : "40 drugs", drugs, drugLabels, drugLabels.first(),
+                  numbered(QStringLiteral("Drug "), count));
+    }
+    SetPumps(12);
+    printEach("12 pumps", pumps, pumpLabels, QStringLiteral("Name: "), numbered(QStringLiteral("Pump "), 12));
+}
+
 TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
 {
     AddDrug(QStringLiteral("Baclofen"), 5, 2.125, 12.5);
@@ -144,11 +253,11 @@ TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
     EXPECT_EQ(Block(Lines(pages[1]), QStringLiteral("Name: Baclofen"), 6),
               QStringList({QStringLiteral("Name: Baclofen"), QStringLiteral("Maximum Concentration (mg/ml): 12.5"),
                            QStringLiteral("Maximum Dose (mg/d): 5.0"), QStringLiteral("Starting Dose (mg/d): 2.125"),
-                           QStringLiteral("Commercially Available (mcg/ml): 1.0"), QStringLiteral("Info:")}));
+                           QStringLiteral("Commercially Available (mg/ml): 1.0"), QStringLiteral("Info:")}));
     EXPECT_EQ(Block(Lines(pages[0]), QStringLiteral("Name: Morphine"), 6),
               QStringList({QStringLiteral("Name: Morphine"), QStringLiteral("Maximum Concentration (mg/ml): 20.0"),
                            QStringLiteral("Maximum Dose (mg/d): 15.0"), QStringLiteral("Starting Dose (mg/d): 0.25"),
-                           QStringLiteral("Commercially Available (mcg/ml): 20.0"),
+                           QStringLiteral("Commercially Available (mg/ml): 20.0"),
                            QStringLiteral("Info:")}));
 
     // The frame: both pictures at half size, the date two lines below them,

@@ -3,9 +3,11 @@
 #include "app/App.h"
 #include "database/DatabaseHelperClass.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 void PrintFixture::SetUp()
 {
@@ -50,6 +52,62 @@ QStringList PrintFixture::Lines(const QString& page)
         if (!line.trimmed().isEmpty()) lines.append(line.trimmed());
     }
     return lines;
+}
+
+QList<PdfWord> PrintFixture::PdfWords(const QString& path)
+{
+    QList<PdfWord> words;
+    QXmlStreamReader xml(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"page") ++page;
+        if (xml.name() != u"word") continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        PdfWord word;
+        word.page = page;
+        auto at = [&a](const char* name) { return a.value(QLatin1StringView(name)).toDouble(); };
+        word.box = QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+        word.text = xml.readElementText();
+        words.append(word);
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return words;
+}
+
+void PrintFixture::ExpectNothingOverprintedOrOffThePage(const QString& path) const
+{
+    const QRectF printable = printing->JobPrintable;
+    ASSERT_FALSE(printable.isEmpty());
+    const QList<PdfWord> words = PdfWords(path);
+    ASSERT_FALSE(words.isEmpty());
+    auto describe = [](const PdfWord& w) {
+        return QStringLiteral("\"%1\" on page %2 at (%3, %4)-(%5, %6)")
+            .arg(w.text)
+            .arg(w.page + 1)
+            .arg(w.box.left())
+            .arg(w.box.top())
+            .arg(w.box.right())
+            .arg(w.box.bottom())
+            .toStdString();
+    };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        EXPECT_TRUE(printable.contains(words[i].box)) << describe(words[i]) << " leaves the printable area";
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[j].page == words[i].page && words[j].box.intersects(words[i].box))
+                ADD_FAILURE() << describe(words[i]) << " overlaps " << describe(words[j]);
+        }
+    }
+}
+
+void PrintFixture::UsePaper(const Paper& paper)
+{
+    printing->PageSetupChoice = [paper](QPrinter& setup) {
+        setup.setPageSize(QPageSize(paper.size));
+        setup.setPageOrientation(paper.orientation);
+    };
+    w->DoMenuFilePageSetup();
+    printing->PageSetupChoice = nullptr;
 }
 
 QString PrintFixture::PdfInfo(const QString& path, const QString& field)
