@@ -77,7 +77,9 @@ protected:
             }
             EXPECT_EQ(found.size() % labels.size(), 0) << found.join(u'|').toStdString();
             for (qsizetype i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], labels[i % labels.size()]);
-            if (p > 0) EXPECT_TRUE(lines.value(0).startsWith(labels.first().trimmed())) << lines.value(0).toStdString();
+            if (p > 0) {
+                EXPECT_TRUE(lines.value(0).startsWith(labels.first().trimmed())) << lines.value(0).toStdString();
+            }
         }
         EXPECT_EQ(printed, names);
     }

@@ -253,7 +253,9 @@ TEST_F(MedicationReportTest, PatientInformationKeepsAsManyLinesAsItWrapsTo)
             const qsizetype wrapped = lines.indexOf(QStringLiteral("Medication Combination")) - first;
             ASSERT_GT(wrapped, 0);
             EXPECT_EQ(lines.mid(first, wrapped).join(u' '), patientText.simplified());
-            if (c.kept == 1000) EXPECT_GT(wrapped, 1);
+            if (c.kept == 1000) {
+                EXPECT_GT(wrapped, 1);
+            }
             // The heading's own four lines start below the last of them.
             const int line = printing->TextDrawn(QStringLiteral("Provider ID: ")).y
                 - printing->TextDrawn(QStringLiteral("Provider Name: ")).y;
@@ -302,7 +304,9 @@ TEST_F(MedicationReportTest, EveryPartPrintsOnceWithNothingOverprintedOnEveryPap
         // whole, heading and all, to a second page.
         const bool landscape = paper.orientation == QPageLayout::Landscape;
         ASSERT_EQ(pages.size(), landscape ? 2 : 1);
-        if (landscape) EXPECT_EQ(Lines(pages[1]).value(0), u"Pump");
+        if (landscape) {
+            EXPECT_EQ(Lines(pages[1]).value(0), u"Pump");
+        }
         QStringList all;
         for (const QString& page : pages) {
             for (const QString& line : Lines(page)) all.append(line.simplified());
