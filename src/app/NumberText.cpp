@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <iterator>
 #include <string>
 
 namespace NumberText {
@@ -48,13 +50,38 @@ double LeadingNumber(QStringView text)
 
     auto isDigit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
     bool anyDigit = false;
-    while (isDigit(i)) { digits.push_back(char(text[i].unicode())); ++i; anyDigit = true; }
+    // Up to 15 digits make a whole number a double holds exactly; over a
+    // power of ten up to 10^22, also exact, one division rounds correctly,
+    // to the very double the full reading gives.
+    std::uint64_t mantissa = 0;
+    int digitCount = 0, fractionCount = 0;
+    while (isDigit(i)) {
+        digits.push_back(char(text[i].unicode()));
+        mantissa = mantissa * 10 + (text[i].unicode() - u'0');
+        ++digitCount;
+        ++i;
+        anyDigit = true;
+    }
     if (i < text.size() && text[i] == u'.') {
         digits.push_back('.');
         ++i;
-        while (isDigit(i)) { digits.push_back(char(text[i].unicode())); ++i; anyDigit = true; }
+        while (isDigit(i)) {
+            digits.push_back(char(text[i].unicode()));
+            mantissa = mantissa * 10 + (text[i].unicode() - u'0');
+            ++digitCount;
+            ++fractionCount;
+            ++i;
+            anyDigit = true;
+        }
     }
     if (!anyDigit) return 0.0;
+    const bool exponentFollows = i < text.size() && (text[i] == u'e' || text[i] == u'E');
+    if (digitCount <= 15 && !exponentFollows) {
+        static constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double magnitude = double(mantissa) / Powers[fractionCount];
+        return digits.front() == '-' ? -magnitude : magnitude;
+    }
     // An exponent counts only when it has digits: "1e" reads as 1.
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
@@ -139,7 +166,7 @@ QString Format(double value, QStringView pattern)
 {
     if (std::isnan(value) || std::isinf(value)) return FromDouble(value);
 
-    qsizetype point = pattern.indexOf(u'.');
+    const qsizetype point = pattern.indexOf(u'.');
     const QStringView integerPart = point < 0 ? pattern : pattern.left(point);
     const QStringView fractionPart = point < 0 ? QStringView() : pattern.mid(point + 1);
 
@@ -151,40 +178,55 @@ QString Format(double value, QStringView pattern)
         else if (c == u'#') ++optionalFraction;
     }
     const int fractionDigits = requiredFraction + optionalFraction;
+    const double magnitude = std::fabs(value);
 
-    // When the shortest text that names the double fits the pattern, it is the
-    // answer; rounding the exact binary value would only add noise digits.
-    // Otherwise the exact binary value is rounded to the pattern's digits.
+    // When the shortest text that names the double fits the pattern, it is
+    // the answer; rounding the exact binary value would only add noise
+    // digits. Otherwise the exact binary value is rounded to the pattern's
+    // digits. Where half a unit in the last place of the double is below
+    // half a unit of the last decimal, both give the same digits, so one
+    // rounding serves; that is every figure the calculator writes.
+    static constexpr double Tenths[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8};
     char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
-    const auto shortestDot = text.find('.');
-    const int shortestFraction = shortestDot == std::string::npos ? 0 : int(text.size() - shortestDot - 1);
-    if (shortestFraction > fractionDigits) {
-        result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed,
-                               fractionDigits);
-        text.assign(buffer, result.ptr);
+    char* end;
+    if (fractionDigits < int(std::size(Tenths)) && magnitude * 2.3e-16 < Tenths[fractionDigits]) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, fractionDigits).ptr;
+    } else {
+        end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed).ptr;
+        const char* dot = std::find(buffer, end, '.');
+        const int shortestFraction = dot == end ? 0 : int(end - dot - 1);
+        if (shortestFraction > fractionDigits)
+            end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, fractionDigits).ptr;
     }
-    std::string whole = text, fraction;
-    if (const auto dot = text.find('.'); dot != std::string::npos) {
-        whole = text.substr(0, dot);
-        fraction = text.substr(dot + 1);
-    }
-    while (int(fraction.size()) > requiredFraction && fraction.back() == '0') fraction.pop_back();
-    while (int(fraction.size()) < requiredFraction) fraction.push_back('0');
+
+    char* dot = std::find(buffer, end, '.');
+    const char* wholeEnd = dot;
+    const char* fraction = dot == end ? end : dot + 1;
+    qsizetype fractionLength = end - fraction;
+    while (fractionLength > requiredFraction && fraction[fractionLength - 1] == '0') --fractionLength;
 
     // A person reads these: a naked point (".25") is read as 25, so a digit
     // always stands before it, whatever the pattern asks.
-    while (int(whole.size()) < requiredInteger) whole.insert(whole.begin(), '0');
+    const qsizetype wholeLength = wholeEnd - buffer;
+    const qsizetype leadingZeros = std::max<qsizetype>(0, requiredInteger - wholeLength);
+    const bool withPoint = point >= 0 && (fractionLength > 0 || requiredFraction > 0);
+    const qsizetype padding = std::max<qsizetype>(0, requiredFraction - fractionLength);
 
-    QString out = QString::fromLatin1(whole.data(), qsizetype(whole.size()));
-    if (point >= 0 && (!fraction.empty() || requiredFraction > 0)) {
-        out += u'.';
-        out += QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
+    QString out;
+    out.reserve(1 + leadingZeros + wholeLength + 1 + fractionLength + padding);
+    bool allZero = true;
+    auto append = [&](char c) {
+        out.append(QLatin1Char(c));
+        if (c != '0' && c != '.') allZero = false;
+    };
+    for (qsizetype i = 0; i < leadingZeros; ++i) append('0');
+    for (const char* c = buffer; c != wholeEnd; ++c) append(*c);
+    if (withPoint) {
+        append('.');
+        for (qsizetype i = 0; i < fractionLength; ++i) append(fraction[i]);
+        for (qsizetype i = 0; i < padding; ++i) append('0');
     }
     if (out.isEmpty()) out = QStringLiteral("0");
-
-    const bool allZero = out.count(u'0') + out.count(u'.') == out.size();
     if (std::signbit(value) && !allZero) out.prepend(u'-');
     return out;
 }

@@ -174,44 +174,68 @@ void MainWindow::Register(QWidget* control, const QString& name, int row)
 
 QWidget* MainWindow::Control(const QString& name, int row) const
 {
-    const QList<QWidget*> members = controls_.value(name);
+    // Read in place: the calculation asks for a control some hundred times a
+    // keystroke.
+    const auto found = controls_.constFind(name);
+    if (found == controls_.cend()) return nullptr;
     const int at = row < 0 ? 0 : row;
-    return at < members.size() ? members.at(at) : nullptr;
+    return at < found->size() ? found->at(at) : nullptr;
 }
 
 PopupMenu* MainWindow::DrugPopupMenu(int row) const
 {
-    return qobject_cast<PopupMenu*>(Control(QStringLiteral("DrugPopupMenu"), row));
+    return InRow(row) ? rows_[row].popup : nullptr;
 }
 
 QSlider* MainWindow::DesiredDoseSlider(int row) const
 {
-    return qobject_cast<QSlider*>(Control(QStringLiteral("DesiredDoseSlider"), row));
+    return InRow(row) ? rows_[row].doseSlider : nullptr;
 }
 
 QLabel* MainWindow::DesiredDoseInfoLabel(int row) const
 {
-    return qobject_cast<QLabel*>(Control(QStringLiteral("DesiredDoseInfoLabel"), row));
+    return InRow(row) ? rows_[row].doseInfo : nullptr;
 }
 
 DoubleTextField* MainWindow::DesiredDoseTextField(int row) const
 {
-    return qobject_cast<DoubleTextField*>(Control(QStringLiteral("DesiredDoseTextField"), row));
+    return InRow(row) ? rows_[row].dose : nullptr;
 }
 
 QSlider* MainWindow::ConcentrationSlider(int row) const
 {
-    return row == 0 ? qobject_cast<QSlider*>(Control(QStringLiteral("ConcentrationSlider"), 0)) : nullptr;
+    return row == 0 ? rows_[0].concentrationSlider : nullptr;
 }
 
 DoubleTextField* MainWindow::ConcentrationTextField(int row) const
 {
-    return qobject_cast<DoubleTextField*>(Control(QStringLiteral("ConcentrationTextField"), row));
+    return InRow(row) ? rows_[row].concentration : nullptr;
 }
 
 DoubleTextField* MainWindow::ActualDailyDoseTextField(int row) const
 {
-    return qobject_cast<DoubleTextField*>(Control(QStringLiteral("ActualDailyDoseTextField"), row));
+    return InRow(row) ? rows_[row].actual : nullptr;
+}
+
+void MainWindow::KeepCalculationControls()
+{
+    // The calculation reaches these some hundred times a keystroke; the
+    // registry by name stays the one list the record binding walks.
+    for (int row = 0; row < RowCount; ++row) {
+        rows_[row] = {Find<PopupMenu>(QStringLiteral("DrugPopupMenu"), row),
+                      Find<QSlider>(QStringLiteral("DesiredDoseSlider"), row),
+                      Find<QLabel>(QStringLiteral("DesiredDoseInfoLabel"), row),
+                      Find<DoubleTextField>(QStringLiteral("DesiredDoseTextField"), row),
+                      row == 0 ? Find<QSlider>(QStringLiteral("ConcentrationSlider"), 0) : nullptr,
+                      Find<DoubleTextField>(QStringLiteral("ConcentrationTextField"), row),
+                      Find<DoubleTextField>(QStringLiteral("ActualDailyDoseTextField"), row)};
+    }
+    rate_ = Find<DoubleTextField>("RateTextField");
+    reservoir_ = Find<IntegerTextField>("ReservoirVolume");
+    percent_ = Find<IntegerTextField>("PTMPercentDailyDose");
+    lockout_ = Find<IntegerTextField>("PTMLockoutHours");
+    refillWithout_ = Find<IntegerTextField>("RefillIntervalWithoutPTM");
+    refillWith_ = Find<IntegerTextField>("RefillIntervalWithPTM");
 }
 
 void MainWindow::CreateControls()
@@ -435,6 +459,8 @@ void MainWindow::CreateControls()
                          "so that each keeps its own font."),
           content, 232, 833, 427, 34)
         ->setWordWrap(true);
+
+    KeepCalculationControls();
 
     // Focus: the combination box, the rows from 0 to 7, then the pump block.
     QList<QWidget*> order {nameField, infoField};

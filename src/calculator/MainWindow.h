@@ -75,7 +75,7 @@ public:
     // Single controls.
     QGroupBox* GroupBox4() const { return Find<QGroupBox>("GroupBox4"); }
     QLabel* ConcentrationInfoLabel() const { return Find<QLabel>("ConcentrationInfoLabel"); }
-    DoubleTextField* RateTextField() const { return Find<DoubleTextField>("RateTextField"); }
+    DoubleTextField* RateTextField() const { return rate_; }
     QLabel* LogoCanvas() const { return Find<QLabel>("LogoCanvas"); }
     QGroupBox* GroupBox5() const { return Find<QGroupBox>("GroupBox5"); }
     QLabel* ProgramNameCanvas() const { return Find<QLabel>("ProgramNameCanvas"); }
@@ -91,11 +91,11 @@ public:
     QGroupBox* GroupBox2() const { return Find<QGroupBox>("GroupBox2"); }
     QGroupBox* GroupBox3() const { return Find<QGroupBox>("GroupBox3"); }
     QGroupBox* PTMGroupBox() const { return Find<QGroupBox>("PTMGroupBox"); }
-    IntegerTextField* ReservoirVolume() const { return Find<IntegerTextField>("ReservoirVolume"); }
-    IntegerTextField* PTMPercentDailyDose() const { return Find<IntegerTextField>("PTMPercentDailyDose"); }
-    IntegerTextField* PTMLockoutHours() const { return Find<IntegerTextField>("PTMLockoutHours"); }
-    IntegerTextField* RefillIntervalWithoutPTM() const { return Find<IntegerTextField>("RefillIntervalWithoutPTM"); }
-    IntegerTextField* RefillIntervalWithPTM() const { return Find<IntegerTextField>("RefillIntervalWithPTM"); }
+    IntegerTextField* ReservoirVolume() const { return reservoir_; }
+    IntegerTextField* PTMPercentDailyDose() const { return percent_; }
+    IntegerTextField* PTMLockoutHours() const { return lockout_; }
+    IntegerTextField* RefillIntervalWithoutPTM() const { return refillWithout_; }
+    IntegerTextField* RefillIntervalWithPTM() const { return refillWith_; }
     QLabel* Label10() const { return Find<QLabel>("Label10"); }
     QLabel* Label11() const { return Find<QLabel>("Label11"); }
     QLabel* Label12() const { return Find<QLabel>("Label12"); }
@@ -311,7 +311,9 @@ private:
     template <class T>
     T* Find(const char* name) const { return Find<T>(QString::fromLatin1(name)); }
     template <class T>
-    T* Find(const QString& name) const { return qobject_cast<T*>(Control(name)); }
+    T* Find(const QString& name, int row = -1) const { return qobject_cast<T*>(Control(name, row)); }
+    static bool InRow(int row) { return row >= 0 && row < 8; }
+    void KeepCalculationControls();
     void Register(QWidget* control, const QString& name, int row = -1);
     void SetRowArraysToEightEntries();
     // A refill that puts each row's drug back, with the library's limits.
@@ -341,4 +343,21 @@ private:
     void CopyrightNameLabel_Open();
 
     QHash<QString, QList<QWidget*>> controls_;
+    // The controls the calculation reads and writes, kept from the registry.
+    struct RowControls {
+        PopupMenu* popup = nullptr;
+        QSlider* doseSlider = nullptr;
+        QLabel* doseInfo = nullptr;
+        DoubleTextField* dose = nullptr;
+        QSlider* concentrationSlider = nullptr;
+        DoubleTextField* concentration = nullptr;
+        DoubleTextField* actual = nullptr;
+    };
+    RowControls rows_[8];
+    DoubleTextField* rate_ = nullptr;
+    IntegerTextField* reservoir_ = nullptr;
+    IntegerTextField* percent_ = nullptr;
+    IntegerTextField* lockout_ = nullptr;
+    IntegerTextField* refillWithout_ = nullptr;
+    IntegerTextField* refillWith_ = nullptr;
 };
