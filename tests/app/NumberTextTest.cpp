@@ -42,6 +42,11 @@ TEST(NumberText, LeadingNumberTakesTheNumberAtTheStart)
         // starts with them is not.
         {"Info", 0}, {"inf", 0}, {"-inf", 0}, {"nano", 0}, {"nan", 0}, {"INFO", 0}, {"NANA", 0},
         {"INF1", 0}, {"INF days", inf}, {"+INF", inf},
+        // Fifteen digits and fewer, and more: the same double as a full
+        // decimal reading gives.
+        {"123456789012345", 123456789012345.0}, {"0.000000000000001", 1e-15},
+        {"9999.9999", 9999.9999}, {"0.1234567890123456", 0.1234567890123456},
+        {"1234567890123456789", 1234567890123456789.0}, {"-0", -0.0}, {"0.30000000000000004", 0.30000000000000004},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberText::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
     EXPECT_TRUE(std::isnan(NumberText::LeadingNumber(u"NAN")));
@@ -78,6 +83,10 @@ TEST(NumberText, PatternFormatting)
         {0.0, "0.000", "0.000"},
         {4096.4, "0", "4096"},
         {3944000000.0, "#", "3944000000"},
+        // Either side of where one rounding of the double serves.
+        {4.5e11 + 0.5, "####.0000", "450000000000.5000"},
+        {4.5e11 + 0.123456, "####.0000", "450000000000.1235"},
+        {123456789.00005, "####.0000", "123456789.0000"},
         {inf, "####.0000", "INF"},
         {-inf, "0.000", "-INF"},
         {nan, "####", "NAN"},
