@@ -32,6 +32,17 @@ bool DecimalToInt64(std::string_view text, std::int64_t& value);
 QString FromInteger(std::int64_t value);
 QString FromInteger(std::uint64_t value);
 
+// The patterns numbers are shown by. Format puts a digit before the point in
+// every one: a naked point (".25") is read as a whole number.
+// A field's value, written with four decimals: "0.2500", "12.5000".
+inline constexpr QStringView FourDecimals = u"####.0000";
+// Limits in labels, lists and reports: one to four decimals, "0.25", "15.0".
+inline constexpr QStringView UpToFourDecimals = u"####.0###";
+// A whole number: "20", "0".
+inline constexpr QStringView WholeNumber = u"####";
+// Record files: up to fifteen decimals, "0.1", "3.0".
+inline constexpr QStringView RecordFileDecimal = u"-0.0##############";
+
 // Pattern formatting: '#' is an optional digit, '0' a required one, '.' the
 // decimal point, a leading '-' only marks where the sign goes. A digit always
 // stands before the point: "0.5000" for 0.5 with "####.0000", "0" for zero

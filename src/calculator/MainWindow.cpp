@@ -6,6 +6,7 @@
 #include "app/Menu.h"
 #include "app/NumberText.h"
 #include "app/Pictures.h"
+#include "app/Units.h"
 #include "app/PopupMenu.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DoubleTextField.h"
@@ -19,6 +20,7 @@
 #include "printing/PrintCommands.h"
 #include "records/DrugHelperClass.h"
 #include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpDescription.h"
 #include "records/PumpHelperClass.h"
 
 #include <QCloseEvent>
@@ -96,6 +98,13 @@ std::int32_t SliderDivider(int width, double maximum)
 {
     if (!(maximum > 0) || !std::isfinite(maximum)) return 0;
     return ToInt32(std::floor(double(width) / maximum));
+}
+
+// The line end of texts the window shows, before start-up has set one too.
+QString LineEnd()
+{
+    const QString& configured = App::Instance().LineTerminator;
+    return configured.isEmpty() ? AppConstants::LF : configured;
 }
 
 // A library window that is already open comes to the front as it is.
@@ -391,10 +400,10 @@ void MainWindow::CreateControls()
         place(actual, box, 681, top, 60, 18);
     }
 
-    label(QStringLiteral("Label9"), QStringLiteral("Actual Daily Dose with PTM (mg)"), content, 679, 138, 60, 40)->setWordWrap(true);
-    label(QStringLiteral("Label8"), QStringLiteral("Rate (ml/d)"), content, 607, 157, 60, 20);
-    label(QStringLiteral("Label7"), QStringLiteral("Concentration (mg/ml)"), content, 395, 157, 126, 20);
-    label(QStringLiteral("StaticText1"), QStringLiteral("Desired Dose per Day (mg)"), content, 188, 157, 138, 20);
+    label(QStringLiteral("Label9"), Units::Caption(u"Actual Daily Dose with PTM", Units::Milligrams), content, 679, 138, 60, 40)->setWordWrap(true);
+    label(QStringLiteral("Label8"), Units::Caption(u"Rate", Units::MillilitresPerDay), content, 607, 157, 60, 20);
+    label(QStringLiteral("Label7"), Units::Caption(u"Concentration", Units::MilligramsPerMillilitre), content, 395, 157, 126, 20);
+    label(QStringLiteral("StaticText1"), Units::Caption(u"Desired Dose per Day", Units::Milligrams), content, 188, 157, 138, 20);
     canvas("ProgramNameCanvas", Program224x59(), 164, 20, 224, 59);
 
     QGroupBox* combination =
@@ -432,7 +441,7 @@ void MainWindow::CreateControls()
     Register(canvas1, QStringLiteral("Canvas1"));
     place(canvas1, pumpBox, 321, 626, 434, 125);
     QGroupBox* refills = groupBox("GroupBox2", "Calculated Refill Interval", canvas1, 614, 631, 127, 114);
-    label(QStringLiteral("Label21"), QStringLiteral("With PTM (d)"), refills, 621, 692, 81, 20);
+    label(QStringLiteral("Label21"), Units::Caption(u"With PTM", Units::Days), refills, 621, 692, 81, 20);
     IntegerTextField* withPTM = integerField("RefillIntervalWithPTM", "0", "999", refills, 703, 694, 30, true);
     IntegerTextField* withoutPTM = integerField("RefillIntervalWithoutPTM", "0", "999", refills, 703, 673, 30, true);
     // Beyond what the 30 pixels can show legibly the intervals read as more
@@ -441,9 +450,9 @@ void MainWindow::CreateControls()
     withoutPTM->SetOverflowMarker(QStringLiteral(">999"));
     connect(withPTM, &QLineEdit::textChanged, this, [this] { RefillIntervalWithPTM_TextChange(); });
     connect(withoutPTM, &QLineEdit::textChanged, this, [this] { RefillIntervalWithoutPTM_TextChange(); });
-    label(QStringLiteral("Label20"), QStringLiteral("Without PTM (d)"), refills, 621, 671, 81, 20);
+    label(QStringLiteral("Label20"), Units::Caption(u"Without PTM", Units::Days), refills, 621, 671, 81, 20);
     QGroupBox* reservoirBox = groupBox("GroupBox3", "Reservoir Volume", canvas1, 327, 631, 132, 114);
-    label(QStringLiteral("Label22"), QStringLiteral("Volume (ml)"), reservoirBox, 337, 671, 61, 20, Qt::AlignRight);
+    label(QStringLiteral("Label22"), Units::Caption(u"Volume", Units::Millilitres), reservoirBox, 337, 671, 61, 20, Qt::AlignRight);
     IntegerTextField* reservoir = integerField("ReservoirVolume", "1", "9999", reservoirBox, 410, 673, 40, false);
     connect(reservoir, &QLineEdit::textChanged, this, [this] { ReservoirVolume_TextChange(); });
     QGroupBox* ptmBox = groupBox("PTMGroupBox", "PTM", canvas1, 468, 631, 137, 114);
@@ -452,7 +461,7 @@ void MainWindow::CreateControls()
     IntegerTextField* lockout = integerField("PTMLockoutHours", "4", "999", ptmBox, 566, 673, 30, false);
     connect(lockout, &QLineEdit::textChanged, this, [this] { PTMLockoutHours_TextChange(); });
     label(QStringLiteral("Label19"), QStringLiteral("% Daily Dose"), ptmBox, 476, 692, 85, 20, Qt::AlignRight);
-    label(QStringLiteral("Label18"), QStringLiteral("PTM Lockout (hr)"), ptmBox, 476, 671, 85, 20, Qt::AlignRight);
+    label(QStringLiteral("Label18"), Units::Caption(u"PTM Lockout", Units::Hours), ptmBox, 476, 671, 85, 20, Qt::AlignRight);
 
     label(QStringLiteral("Label1"),
           QStringLiteral("The reservoir, PTM and refill boxes are children of Canvas1, not of the pump box, "
@@ -885,8 +894,7 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // a row lost its drug.
     CurrentMedicationCombinationChanged = changed || !gone.isEmpty();
     if (!removed.isEmpty()) {
-        const QString lineEnd =
-            App::Instance().LineTerminator.isEmpty() ? AppConstants::LF : App::Instance().LineTerminator;
+        const QString lineEnd = LineEnd();
         App::Instance().ShowSheetMessage(
             QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:")
             + lineEnd + removed.join(lineEnd));
@@ -1000,9 +1008,9 @@ void MainWindow::DoSliderUpdateParameters(int row)
     DoseSliderDivider[row] = SliderDivider(dose->width(), DrugMaximumDose[row]);
     dose->setMaximum(ToInt32(DrugMaximumDose[row] * DoseSliderDivider[row]));
     dose->setValue(ToInt32(DrugStartingDose[row] * DoseSliderDivider[row]));
-    DesiredDoseInfoLabel(row)->setText(QStringLiteral("Max=") + NumberText::Format(DrugMaximumDose[row], u"####.0###")
+    DesiredDoseInfoLabel(row)->setText(QStringLiteral("Max=") + NumberText::Format(DrugMaximumDose[row], NumberText::UpToFourDecimals)
                                        + QStringLiteral(" Starting=")
-                                       + NumberText::Format(DrugStartingDose[row], u"####.0###"));
+                                       + NumberText::Format(DrugStartingDose[row], NumberText::UpToFourDecimals));
     if (row != 0) return;
     QSlider* concentration = ConcentrationSlider(0);
     ConcentrationSliderDivider[0] = SliderDivider(concentration->width(), DrugMaximumConcentration[0]);
@@ -1021,7 +1029,7 @@ void MainWindow::DoSliderUpdateParameters(int row)
         }
     }
     ConcentrationInfoLabel()->setText(QStringLiteral("Max=")
-                                      + NumberText::Format(DrugMaximumConcentration[0], u"####.0###"));
+                                      + NumberText::Format(DrugMaximumConcentration[0], NumberText::UpToFourDecimals));
     RateTextField()->setEnabled(true);
 }
 
@@ -1289,29 +1297,13 @@ void MainWindow::DoPopupPumpSelected()
     const RecordDictionary& pump = *CurrentPumpDictionary;
 
     SuppressCalculations = true;
-    ReservoirVolume()->setText(NumberText::Format(FieldValue::Double(pump.Value(QStringLiteral("ReservoirVolume"))), u"####"));
+    ReservoirVolume()->setText(
+        NumberText::Format(FieldValue::Double(pump.Value(QStringLiteral("ReservoirVolume"))), NumberText::WholeNumber));
     PTMGroupBox()->setEnabled(FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM"))));
     SuppressCalculations = false;
     CalculateDrugValues();
 
-    auto text = [&pump](const char* column) { return FieldValue::Text(pump.Value(QString::fromLatin1(column))); };
-    auto number = [&pump](const char* column, const char16_t* pattern) {
-        return NumberText::Format(FieldValue::Double(pump.Value(QString::fromLatin1(column))), pattern);
-    };
-    const QStringList lines {
-        QStringLiteral("Manufacturer: ") + text("Manufacturer"),
-        QStringLiteral("Name: ") + text("Name"),
-        QStringLiteral("Model: ") + text("Model"),
-        QStringLiteral("Version: ") + text("Version"),
-        QStringLiteral("Has PTM: ")
-            + (FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM"))) ? QStringLiteral("yes") : QStringLiteral("no")),
-        QStringLiteral("Infusion Rate (ml/d): ") + number("InfusionRate", u"####.0###"),
-        QStringLiteral("Reservoir Volume (ml): ") + number("ReservoirVolume", u"####"),
-        QStringLiteral("Lifespan (yrs): ") + text("Lifespan"),
-        QStringLiteral("Info: ") + text("Info"),
-    };
-    PumpInfoLabel()->setText(lines.join(App::Instance().LineTerminator.isEmpty() ? AppConstants::LF
-                                                                                : App::Instance().LineTerminator));
+    PumpInfoLabel()->setText(PumpDescription::Text(pump, LineEnd()));
 }
 
 // ---------------------------------------------------------------- new combination

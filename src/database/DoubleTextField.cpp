@@ -11,5 +11,5 @@ double DoubleTextField::value() const
 
 void DoubleTextField::setValue(double value)
 {
-    setText(NumberText::Format(value, u"####.0000"));
+    setText(NumberText::Format(value, NumberText::FourDecimals));
 }

@@ -1,5 +1,7 @@
 #include "library/ManageDrugsWindow.h"
 
+#include "app/Units.h"
+#include "app/NumberText.h"
 #include "calculator/MainWindow.h"
 #include "database/DoubleTextField.h"
 #include "library/ListBox.h"
@@ -29,16 +31,16 @@ LibraryDefinition Drugs()
          QStringLiteral("Recommendations from the 2012 Polyanalgesic Conference Guidelines ((Neuromodulation; vol 15, pg 436)"), {}, 9},
         {C::List, QStringLiteral("DrugsListbox"), true, {34, 41, 472, 139}, C::L | C::T | C::R},
         {C::DoubleField, QStringLiteral("MaximumDose"), true, {226, 212, 65, 18}, C::L | C::T, true, true, {}, number},
-        {C::Label, QStringLiteral("Label28"), true, {34, 212, 177, 20}, C::L | C::T, true, true, QStringLiteral("Maximum Dose (mg/d)")},
+        {C::Label, QStringLiteral("Label28"), true, {34, 212, 177, 20}, C::L | C::T, true, true, Units::Caption(u"Maximum Dose", Units::MilligramsPerDay)},
         {C::TextField, QStringLiteral("Name"), true, {226, 192, 280, 18}, C::L | C::T | C::R},
         {C::Label, QStringLiteral("Label29"), true, {34, 192, 177, 20}, C::L | C::T, true, true, QStringLiteral("Drug Name")},
         // Every concentration of the program is in mg/ml, the stored ones included.
-        {C::Label, QStringLiteral("Label31"), true, {34, 252, 177, 20}, C::L | C::T, true, true, QStringLiteral("Commercially Available (mg/ml)")},
+        {C::Label, QStringLiteral("Label31"), true, {34, 252, 177, 20}, C::L | C::T, true, true, Units::Caption(u"Commercially Available", Units::MilligramsPerMillilitre)},
         {C::DoubleField, QStringLiteral("CommerciallyAvailable"), true, {226, 252, 65, 18}, C::L | C::T, true, true, QStringLiteral(" "), number},
-        {C::Label, QStringLiteral("Label32"), true, {303, 212, 123, 20}, C::L | C::T, true, true, QStringLiteral("Starting Dose (mg/d)")},
+        {C::Label, QStringLiteral("Label32"), true, {303, 212, 123, 20}, C::L | C::T, true, true, Units::Caption(u"Starting Dose", Units::MilligramsPerDay)},
         {C::DoubleField, QStringLiteral("StartingDose"), true, {441, 212, 65, 18}, C::L | C::T, true, true, {}, number},
         {C::DoubleField, QStringLiteral("MaximumConcentration"), true, {226, 232, 65, 18}, C::L | C::T, true, true, {}, number},
-        {C::Label, QStringLiteral("Label27"), true, {34, 232, 177, 20}, C::L | C::T, true, true, QStringLiteral("Maximum Concentraton (mg/ml)")},
+        {C::Label, QStringLiteral("Label27"), true, {34, 232, 177, 20}, C::L | C::T, true, true, Units::Caption(u"Maximum Concentraton", Units::MilligramsPerMillilitre)},
         {C::TextArea, QStringLiteral("Info"), true, {226, 272, 280, 43}, C::L | C::T | C::R, true, true, QStringLiteral(" ")},
         {C::Label, QStringLiteral("Label34"), true, {34, 272, 177, 20}, C::L | C::T, true, true, QStringLiteral("Info")},
         {C::PushButton, QStringLiteral("DonePushButton"), false, {20, 337, 60, 20}, C::L | C::B, true, true, QStringLiteral("Done")},
@@ -53,13 +55,13 @@ LibraryDefinition Drugs()
         QStringLiteral("DonePushButton"), QStringLiteral("NewPushButton"), QStringLiteral("DeletePushButton"),
         QStringLiteral("CancelPushButton"), QStringLiteral("ActionPushButton"),
     };
-    const QString four = QStringLiteral("####.0000");
+    const QString four = NumberText::FourDecimals.toString();
     drugs.Columns = {
         {QStringLiteral("DrugID"), {}},
         {QStringLiteral("Name"), QStringLiteral("Name")},
-        {QStringLiteral("Starting Dose (mg/day)"), QStringLiteral("StartingDose"), four},
-        {QStringLiteral("Max Dose (mg/day)"), QStringLiteral("MaximumDose"), four},
-        {QStringLiteral("Max Conc (mg/ml)"), QStringLiteral("MaximumConcentration"), four},
+        {Units::Caption(u"Starting Dose", Units::MilligramsPerDayInFull), QStringLiteral("StartingDose"), four},
+        {Units::Caption(u"Max Dose", Units::MilligramsPerDayInFull), QStringLiteral("MaximumDose"), four},
+        {Units::Caption(u"Max Conc", Units::MilligramsPerMillilitre), QStringLiteral("MaximumConcentration"), four},
     };
     return drugs;
 }

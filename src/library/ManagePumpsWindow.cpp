@@ -1,5 +1,7 @@
 #include "library/ManagePumpsWindow.h"
 
+#include "app/Units.h"
+#include "app/NumberText.h"
 #include "calculator/MainWindow.h"
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
@@ -32,14 +34,14 @@ LibraryDefinition Pumps()
         {C::Label, QStringLiteral("Label28"), true, {56, 232, 125, 20}, LT, true, true, QStringLiteral("Model")},
         {C::TextField, QStringLiteral("Name"), true, {196, 192, 271, 18}, LT},
         {C::Label, QStringLiteral("Label29"), true, {117, 192, 64, 20}, LT, true, true, QStringLiteral("Pump Name")},
-        {C::Label, QStringLiteral("Label31"), true, {56, 272, 125, 20}, LT, true, true, QStringLiteral("Reservoir (ml)")},
+        {C::Label, QStringLiteral("Label31"), true, {56, 272, 125, 20}, LT, true, true, Units::Caption(u"Reservoir", Units::Millilitres)},
         {C::IntegerField, QStringLiteral("ReservoirVolume"), true, {196, 272, 85, 18}, LT, true, true, QStringLiteral(" "), QStringLiteral("9999")},
         {C::Label, QStringLiteral("Label32"), true, {279, 232, 108, 20}, LT, true, true, QStringLiteral("Version")},
         {C::TextField, QStringLiteral("Version"), true, {402, 232, 65, 18}, LT},
         {C::DoubleField, QStringLiteral("InfusionRate"), true, {402, 252, 65, 18}, LT, true, true, {}, QStringLiteral("9999.9999")},
-        {C::Label, QStringLiteral("Label33"), true, {279, 252, 108, 20}, LT, true, true, QStringLiteral("Infusion Rate (ml/d)")},
+        {C::Label, QStringLiteral("Label33"), true, {279, 252, 108, 20}, LT, true, true, Units::Caption(u"Infusion Rate", Units::MillilitresPerDay)},
         {C::TextField, QStringLiteral("Lifespan"), true, {196, 252, 85, 18}, LT},
-        {C::Label, QStringLiteral("Label27"), true, {56, 252, 125, 20}, LT, true, true, QStringLiteral("Life Span (yrs)")},
+        {C::Label, QStringLiteral("Label27"), true, {56, 252, 125, 20}, LT, true, true, Units::Caption(u"Life Span", Units::Years)},
         {C::TextArea, QStringLiteral("Info"), true, {196, 292, 271, 43}, LT, true, true, QStringLiteral(" ")},
         {C::Label, QStringLiteral("Label34"), true, {56, 292, 125, 20}, LT, true, true, QStringLiteral("Info")},
         {C::Label, QStringLiteral("Label30"), true, {56, 212, 125, 20}, LT, true, true, QStringLiteral("Manufacturer")},
@@ -64,8 +66,8 @@ LibraryDefinition Pumps()
         {QStringLiteral("PumpID"), {}},
         {QStringLiteral("Name"), QStringLiteral("Name")},
         {QStringLiteral("Manufacturer"), QStringLiteral("Manufacturer")},
-        {QStringLiteral("Reservoir Volume"), QStringLiteral("ReservoirVolume"), QStringLiteral("####")},
-        {QStringLiteral("Infusion Rate"), QStringLiteral("InfusionRate"), QStringLiteral("####.0###")},
+        {QStringLiteral("Reservoir Volume"), QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()},
+        {QStringLiteral("Infusion Rate"), QStringLiteral("InfusionRate"), NumberText::UpToFourDecimals.toString()},
     };
     return pumps;
 }

@@ -1,10 +1,12 @@
 #include "app/App.h"
 #include "app/NumberText.h"
+#include "app/Units.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "printing/PrintCommands.h"
 #include "printing/ReportLayout.h"
+#include "records/PumpDescription.h"
 
 namespace PrintCommands {
 
@@ -20,10 +22,13 @@ QString Text(const RecordDictionary& record, const char* column)
     return FieldValue::Text(record.Value(QString::fromLatin1(column)));
 }
 
-QString Number(const RecordDictionary& record, const char* column, const char16_t* pattern)
+// Limits print with one to four decimals.
+QString Number(const RecordDictionary& record, const char* column)
 {
-    return NumberText::Format(FieldValue::Double(record.Value(QString::fromLatin1(column))), pattern);
+    return NumberText::Format(FieldValue::Double(record.Value(QString::fromLatin1(column))),
+                              NumberText::UpToFourDecimals);
 }
+
 
 // One block of labelled lines per record, pages broken by the record count
 // and wherever the next record would not fit.
@@ -65,12 +70,12 @@ void PrintDrugs(MainWindow& window)
                  [](const RecordDictionary& drug) {
                      return ReportLayout::Labelled{
                          {QStringLiteral("Name: "), Text(drug, "Name")},
-                         {QStringLiteral("Maximum Concentration (mg/ml): "),
-                          Number(drug, "MaximumConcentration", u"####.0###")},
-                         {QStringLiteral("Maximum Dose (mg/d): "), Number(drug, "MaximumDose", u"####.0###")},
-                         {QStringLiteral("Starting Dose (mg/d): "), Number(drug, "StartingDose", u"####.0###")},
-                         {QStringLiteral("Commercially Available (mg/ml): "),
-                          Number(drug, "CommerciallyAvailable", u"####.0###")},
+                         {Units::Label(u"Maximum Concentration", Units::MilligramsPerMillilitre),
+                          Number(drug, "MaximumConcentration")},
+                         {Units::Label(u"Maximum Dose", Units::MilligramsPerDay), Number(drug, "MaximumDose")},
+                         {Units::Label(u"Starting Dose", Units::MilligramsPerDay), Number(drug, "StartingDose")},
+                         {Units::Label(u"Commercially Available", Units::MilligramsPerMillilitre),
+                          Number(drug, "CommerciallyAvailable")},
                          {QStringLiteral("Info: "), Text(drug, "Info")}};
                  });
 }
@@ -81,17 +86,7 @@ void PrintPumps(MainWindow& window)
     const RecordsByID& pumps = window.PumpsDictionary ? *window.PumpsDictionary : none;
     PrintLibrary(window, QStringLiteral("Pumps"), pumps, PumpsFirstBreak, PumpsPerLaterPage,
                  [](const RecordDictionary& pump) {
-                     const bool hasPTM = FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM")));
-                     return ReportLayout::Labelled{
-                         {QStringLiteral("Manufacturer: "), Text(pump, "Manufacturer")},
-                         {QStringLiteral("Name: "), Text(pump, "Name")},
-                         {QStringLiteral("Model: "), Text(pump, "Model")},
-                         {QStringLiteral("Version: "), Text(pump, "Version")},
-                         {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
-                         {QStringLiteral("Infusion Rate (ml/d): "), Number(pump, "InfusionRate", u"####.0###")},
-                         {QStringLiteral("Reservoir Volume (ml): "), Number(pump, "ReservoirVolume", u"####")},
-                         {QStringLiteral("Lifespan (yrs): "), Text(pump, "Lifespan")},
-                         {QStringLiteral("Info: "), Text(pump, "Info")}};
+                     return PumpDescription::Of(pump);
                  });
 }
 

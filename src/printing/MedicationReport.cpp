@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Units.h"
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
 #include "calculator/MainWindow.h"
@@ -74,9 +75,9 @@ void PrintMedicationReport(MainWindow& window)
     // Without a pump there is no bolus column and no pump section.
     const RecordPtr pump = window.CurrentPumpDictionary;
     const bool hasPTM = pump && FieldValue::Boolean(pump->Value(QStringLiteral("HasPTM")));
-    QStringList titles = {QStringLiteral("Drug"), QStringLiteral("Desired Dose per Day (mg)"),
-                          QStringLiteral("Concentration (mg/ml)")};
-    if (hasPTM) titles.append(QStringLiteral("Actual Daily Dose with PTM (mg)"));
+    QStringList titles = {QStringLiteral("Drug"), Units::Caption(u"Desired Dose per Day", Units::Milligrams),
+                          Units::Caption(u"Concentration", Units::MilligramsPerMillilitre)};
+    if (hasPTM) titles.append(Units::Caption(u"Actual Daily Dose with PTM", Units::Milligrams));
     page.SetBold(true);
     // The titles, measured in bold, stay on the heading's page.
     const std::int32_t titleLines = report->RowLines(titles);
@@ -100,7 +101,7 @@ void PrintMedicationReport(MainWindow& window)
     cursor.NextLine();
     page.SetItalic(true);
     report->WrappedText(QStringLiteral("* - Independent drug.  Rate = ") + window.RateTextField()->text()
-                        + QStringLiteral("ml/d"));
+                        + Units::MillilitresPerDay.toString());
     page.SetItalic(false);
 
     if (!pump) return;
@@ -111,7 +112,7 @@ void PrintMedicationReport(MainWindow& window)
         {QStringLiteral("Model: "), text("Model")},
         {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
         {QStringLiteral("Reservoir Volume: "),
-         NumberText::Format(FieldValue::Double(pump->Value(QStringLiteral("ReservoirVolume"))), u"####")},
+         NumberText::Format(FieldValue::Double(pump->Value(QStringLiteral("ReservoirVolume"))), NumberText::WholeNumber)},
         {QStringLiteral("Lifespan: "), text("Lifespan")},
         {QStringLiteral("Info: "), text("Info")}};
     report->SectionHeading(QStringLiteral("Pump"), report->LinesOf(lines));

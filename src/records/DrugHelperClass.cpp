@@ -1,5 +1,6 @@
 #include "records/DrugHelperClass.h"
 
+#include "app/NumberText.h"
 #include "calculator/MainWindow.h"
 
 DrugHelperClass::DrugHelperClass()
@@ -7,10 +8,10 @@ DrugHelperClass::DrugHelperClass()
                                 QStringLiteral("DrugID"),
                                 QStringLiteral("Drug"),
                                 QStringLiteral("Export drug..."),
-                                {{QStringLiteral("MaximumConcentration"), QStringLiteral("####.0000")},
-                                 {QStringLiteral("MaximumDose"), QStringLiteral("####.0000")},
-                                 {QStringLiteral("StartingDose"), QStringLiteral("####.0000")},
-                                 {QStringLiteral("CommerciallyAvailable"), QStringLiteral("####.0000")}},
+                                {{QStringLiteral("MaximumConcentration"), NumberText::FourDecimals.toString()},
+                                 {QStringLiteral("MaximumDose"), NumberText::FourDecimals.toString()},
+                                 {QStringLiteral("StartingDose"), NumberText::FourDecimals.toString()},
+                                 {QStringLiteral("CommerciallyAvailable"), NumberText::FourDecimals.toString()}},
                                 // A drug so named could never be chosen in a popup.
                                 {MainWindow::SelectDrugText()}})
 {

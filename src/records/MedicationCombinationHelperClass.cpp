@@ -91,7 +91,7 @@ bool FitsTheWindow(const RecordDictionary& record)
 {
     using H = MedicationCombinationHelperClass;
     QList<RecordExchange::Quantity> quantities;
-    for (const QString& column : H::NumericColumns()) quantities.append({column, QStringLiteral("####.0000")});
+    for (const QString& column : H::NumericColumns()) quantities.append({column, NumberText::FourDecimals.toString()});
     if (!RecordExchange::QuantitiesFit(record, quantities)) return false;
     const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
     if (NamesADrug(FieldValue::Text(record.Value(drugs.at(0))))) return true;

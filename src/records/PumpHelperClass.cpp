@@ -1,5 +1,6 @@
 #include "records/PumpHelperClass.h"
 
+#include "app/NumberText.h"
 #include "calculator/MainWindow.h"
 
 PumpHelperClass::PumpHelperClass()
@@ -7,8 +8,8 @@ PumpHelperClass::PumpHelperClass()
                                 QStringLiteral("PumpID"),
                                 QStringLiteral("Pump"),
                                 QStringLiteral("Export pump..."),
-                                {{QStringLiteral("InfusionRate"), QStringLiteral("####.0000")},
-                                 {QStringLiteral("ReservoirVolume"), QStringLiteral("####")}}})
+                                {{QStringLiteral("InfusionRate"), NumberText::FourDecimals.toString()},
+                                 {QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()}}})
 {
 }
 
