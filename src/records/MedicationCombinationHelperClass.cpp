@@ -284,7 +284,10 @@ bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(Main
 bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWindow& window, const RecordDictionary& record,
                                                                         int row, const QStringList& names)
 {
-    const QString name = FieldValue::Text(record.Value(names.at(row)));
+    // A row stored without a name holds no drug, as "<Select Drug>" says:
+    // a nameless drug is never added to the library.
+    QString name = FieldValue::Text(record.Value(names.at(row)));
+    if (name.trimmed().isEmpty()) name = MainWindow::SelectDrugText();
     PopupMenu* popup = window.DrugPopupMenu(row);
     for (int index = 0; index < popup->count(); ++index) {
         if (popup->itemText(index).compare(name, Qt::CaseInsensitive) == 0) {

@@ -753,6 +753,27 @@ TEST_F(RecordFileCommandsTest, FilesNoFieldCouldShowAreRefusedBeforeAnythingChan
     EXPECT_EQ(TableRows("Pumps").size(), pumpsBefore.size() + 1);
 }
 
+// A row a file leaves without a name holds no drug: the import never adds a
+// nameless drug to the library.
+TEST_F(RecordFileCommandsTest, ARowWithoutANameImportsAsARowWithoutADrug)
+{
+    const QString path = Path(QStringLiteral("unnamed rows.json"));
+    WriteEdited(Fixture("Standard (Medication Combination).json"), path, [&](RecordDictionary& e) {
+        EditData(e, [&](RecordDictionary& d) {
+            d.SetValue(QStringLiteral("Drug6"), QString());
+            d.SetValue(QStringLiteral("Drug7"), QStringLiteral("  "));
+        });
+    });
+    const QStringList drugsBefore = TableRows("Drugs");
+    EXPECT_EQ(ImportByType(path), Imported);
+    for (int row : {6, 7}) {
+        EXPECT_TRUE(MainWindow::IsSelectDrug(w->DrugPopupMenu(row)->Text())) << row;
+        EXPECT_FALSE(w->RowHasDrug(row)) << row;
+    }
+    EXPECT_FALSE(Row(QStringLiteral("SELECT * from Drugs WHERE trim(Name) = ''")));
+    EXPECT_LE(TableRows("Drugs").size(), drugsBefore.size() + 1) << "at most the file's Baclofen comes along";
+}
+
 TEST_F(RecordFileCommandsTest, AFailedExportSaysSoAndKeepsTheEarlierFile)
 {
     StoreCombination(QStringLiteral("Standard"), QStringLiteral("i"));
