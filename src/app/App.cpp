@@ -33,12 +33,12 @@
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
 #include "server/CheckParametersUpdateThreadClass.h"
-#include "server/HTTPSocketClient.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
 #include "server/ReferenceHelperClass.h"
 #include "server/RuntimeExceptionWindow.h"
 #include "server/SendUserMessageWindow.h"
+#include "server/ServerExchangeGate.h"
 #include "records/DrugHelperClass.h"
 #include "records/ExportEnvelope.h"
 #include "records/MedicationCombinationHelperClass.h"
@@ -46,7 +46,6 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QAbstractSpinBox>
@@ -71,7 +70,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <atomic>
-#include <mutex>
 
 App::App(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -327,15 +325,6 @@ bool App::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-namespace {
-template <class Thread>
-void ReleaseThread(std::unique_ptr<Thread>& thread)
-{
-    std::unique_ptr<BaseThreadClass> base(thread.release());
-    BaseThreadClass::Release(base);
-}
-}  // namespace
-
 void App::ReleaseData()
 {
     // First of all: a check still running would use what is released here.
@@ -365,9 +354,9 @@ void App::ReleaseData()
     TmpFolder.clear();
     CurrentPrinterSetup.reset();
     NetworkHelper.reset();
-    ReleaseThread(CheckAppUpdateThread);
-    ReleaseThread(CheckEULAUpdateThread);
-    ReleaseThread(CheckParametersUpdateThread);
+    ServerExchangeGate::ReleaseCheck(CheckAppUpdateThread);
+    ServerExchangeGate::ReleaseCheck(CheckEULAUpdateThread);
+    ServerExchangeGate::ReleaseCheck(CheckParametersUpdateThread);
 }
 
 // ---------------------------------------------------------------- menus
@@ -846,79 +835,32 @@ void App::DoMenuHelpEndUserLicenseAgreement()
     ReferenceHelper->ShowEULA();
 }
 
-namespace {
-// Checks start one another from their own threads, so the making and
-// starting of a check and the stop's look at the threads take turns.
-std::mutex& ChecksMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-// Set while the program ends: no check starts any more.
-bool checksStopped = false;
-
-// One rule for the three starters: make the thread on first use, start it
-// only while it is idle. It belongs to the user-interface thread whichever
-// check made it, so it is released there.
-template <class Thread>
-void StartCheck(std::unique_ptr<Thread>& thread, QThread* userInterface)
-{
-    const std::lock_guard<std::mutex> lock(ChecksMutex());
-    if (checksStopped) return;
-    if (!thread) {
-        thread = std::make_unique<Thread>();
-        thread->moveToThread(userInterface);
-    }
-    if (thread->Finished) thread->start();
-}
-}  // namespace
-
 void App::StopChecks()
 {
-    {
-        const std::lock_guard<std::mutex> lock(ChecksMutex());
-        checksStopped = true;
-    }
-    HTTPSocketClient::SetCancelled(true);
-    // A cancelled exchange ends within moments; a check that waits on the
-    // user (its version message) is let go when the time is up. The threads
-    // are looked at again after each wait, so a check that another started
-    // meanwhile is waited for as well.
-    const QDeadlineTimer deadline(3000);
-    for (;;) {
-        QList<QThread*> running;
-        {
-            const std::lock_guard<std::mutex> lock(ChecksMutex());
-            for (QThread* check : std::initializer_list<QThread*>{
-                     CheckParametersUpdateThread.get(), CheckAppUpdateThread.get(), CheckEULAUpdateThread.get()}) {
-                if (check && check != QThread::currentThread() && check->isRunning()) running.append(check);
-            }
-        }
-        if (running.isEmpty() || deadline.hasExpired()) return;
-        for (QThread* check : running) check->wait(deadline);
-    }
+    ServerExchangeGate::StopChecks([this] {
+        return QList<QThread*>{CheckParametersUpdateThread.get(), CheckAppUpdateThread.get(),
+                               CheckEULAUpdateThread.get()};
+    });
 }
 
 void App::AllowChecks()
 {
-    HTTPSocketClient::SetCancelled(false);
-    const std::lock_guard<std::mutex> lock(ChecksMutex());
-    checksStopped = false;
+    ServerExchangeGate::AllowChecks();
 }
 
 void App::DoCheckforParametersUpdateAuto()
 {
-    StartCheck(CheckParametersUpdateThread, thread());
+    ServerExchangeGate::StartCheck(CheckParametersUpdateThread, thread());
 }
 
 void App::DoCheckforAppUpdateAuto()
 {
-    StartCheck(CheckAppUpdateThread, thread());
+    ServerExchangeGate::StartCheck(CheckAppUpdateThread, thread());
 }
 
 void App::DoCheckForEULAUpdateAuto()
 {
-    StartCheck(CheckEULAUpdateThread, thread());
+    ServerExchangeGate::StartCheck(CheckEULAUpdateThread, thread());
 }
 
 // ---------------------------------------------------------------- Debug commands

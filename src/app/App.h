@@ -146,11 +146,12 @@ public:
     void DoMenuHelpUsersManual();
     void DoMenuHelpWebSite();
     void DoMenuHelpEndUserLicenseAgreement();
-    // Starters of the launch-time checks: each makes its thread on first use
-    // and starts it only while it is idle; a call while it runs does nothing.
-    // Ends the background checks at shut-down: no check starts any more, a
-    // waiting exchange fails, and the running checks, those they started
-    // included, are waited for, a few seconds at most in all.
+    // The launch-time checks, through server/ServerExchangeGate, which tells
+    // how they and the exchanges take turns. StopChecks ends them at shut-down:
+    // no check starts any more, a waiting exchange fails, and the running
+    // checks, those they started included, are waited for, a few seconds at
+    // most in all. Each starter makes its thread on first use and starts it
+    // only while it is idle; a call while it runs does nothing.
     void StopChecks();
     void AllowChecks();
     void DoCheckforParametersUpdateAuto();
