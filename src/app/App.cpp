@@ -9,6 +9,7 @@
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
 #include "app/PrivateFolder.h"
+#include "app/SystemReport.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
@@ -908,66 +909,30 @@ void App::ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, con
 
 // ---------------------------------------------------------------- system report and identifiers
 
-QString App::MacOSVersionText(int major, int minor, int bugFix)
-{
-    static const char* const names[] = {"Mac OSX Chetaah", "Mac OSX Puma", "Mac OSX Jaguar", "Mac OSX Panther",
-                                        "Mac OSX Tiger", "Mac OSX Leopard", "Mac OSX Snow Leopard", "Mac OSX Lion"};
-    QString name = QStringLiteral("Mac OS");
-    if (major == 10) name = minor >= 0 && minor <= 7 ? QString::fromLatin1(names[minor]) : QStringLiteral("Mac OSX");
-    return QStringLiteral("%1 %2.%3.%4").arg(name).arg(major).arg(minor).arg(bugFix);
-}
-
-QString App::GetOS()
-{
-#ifdef Q_OS_MACOS
-    return QStringLiteral("Mac OS");
-#else
-    return QStringLiteral("Linux");
-#endif
-}
-
 QString App::GetSystemReport()
 {
-    const SystemInfoSource& info = *systemInfo_;
-    const int major = info.OSMajorVersion().value_or(0);
-    const int minor = info.OSMinorVersion().value_or(0);
-    const int bugFix = info.OSBugFixVersion().value_or(0);
-#ifdef Q_OS_MACOS
-    const QString os = MacOSVersionText(major, minor, bugFix);
-#else
-    const QString os = QStringLiteral("%1 %2.%3.%4").arg(GetOS()).arg(major).arg(minor).arg(bugFix);
-#endif
-    constexpr double mebibyte = 1024.0 * 1024.0;
     const QString eol = LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
-    QString report;
-    auto line = [&](const char* label, const QString& value) { report += QLatin1String(label) + value + eol; };
-    line("OS: ", os);
-    line("CPU: ", info.ProcessorBrand());
-    line("CPU speed (Ghz): ", NumberText::Format(info.ProcessorSpeedHz() / 1e9, u"0.000"));
-    line("Number of cores: ", QString::number(info.ProcessorCount()));
-    line("CPU main bus speed (MHz): ", NumberText::Format(info.BusSpeedHz() / 1e6, u"0.000"));
-    line("Installed ram (MB): ", NumberText::Format(info.PhysicalMemoryBytes() / mebibyte, u"0"));
-    line("Logical ram (MB): ", NumberText::Format(info.LogicalMemoryBytes() / mebibyte, u"0"));
-    line("Available ram (MB): ", NumberText::Format(info.AvailableMemoryBytes() / mebibyte, u"0"));
-    line("MAC address: ", MACAddress);
-    line("IP address: ", IPAddress);
-    return report;
+    return SystemReport(*systemInfo_).GetSystemReport(MACAddress, IPAddress, eol);
+}
+
+QString App::MacOSVersionText(int major, int minor, int bugFix)
+{
+    return SystemReport::MacOSVersionText(major, minor, bugFix);
 }
 
 std::pair<QString, QString> App::ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces)
 {
-    for (const NetworkInterfaceInfo& item : interfaces) {
-        QString digits = item.HardwareAddress;
-        digits.remove(u':').remove(u'-').remove(u'0');
-        if (!item.Up || item.Loopback || digits.isEmpty()) continue;
-        return {item.HardwareAddress, item.IPv4Addresses.value(0)};
-    }
-    return {};
+    return SystemReport::ChooseNetworkIdentity(interfaces);
+}
+
+QString App::GetOS()
+{
+    return SystemReport::GetOS();
 }
 
 void App::GetNetworkInfo()
 {
-    const auto [mac, ip] = ChooseNetworkIdentity(systemInfo_->NetworkInterfaces());
+    const auto [mac, ip] = SystemReport(*systemInfo_).NetworkIdentity();
     if (mac.isEmpty()) return;
     MACAddress = mac;
     IPAddress = ip;

@@ -202,14 +202,13 @@ public:
     QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices,
                                            const QString& actionCaption);
 
-    // System report and identifiers.
+    // System report and identifiers; the report and the network identity are
+    // app/SystemReport's, read from SystemInfo().
     QString GetSystemReport();
-    // The Mac naming of an OS version ("Mac OSX Lion 10.7.5").
     static QString MacOSVersionText(int major, int minor, int bugFix);
-    // The first interface that is up, not loopback, with a real hardware
-    // address, and its first IPv4 address; empty texts when there is none.
     static std::pair<QString, QString> ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces);
     QString GetOS();
+    // MACAddress and IPAddress from the chosen interface; left alone when there is none.
     void GetNetworkInfo();
     double GetUniqueIDBySecond();
     QString GetUniqueIDBySecondString();
