@@ -35,7 +35,11 @@ class RecordDictionary;
 class RecordsByID;
 
 // The one application object: owns the settings and helpers, runs start-up,
-// and is the only way windows talk to the user.
+// and is the only way windows talk to the user. Its implementation is spread
+// over files named by concern: App.cpp (the object, start-up, shut-down),
+// AppMenus.cpp, AppMessages.cpp, AppHelpCommands.cpp, AppBackgroundChecks.cpp,
+// AppDebugCommands.cpp, AppSystemReport.cpp, AppIdentifiers.cpp and
+// AppControlHelpers.cpp.
 class App : public QApplication {
     Q_OBJECT
 
