@@ -9,8 +9,9 @@
 #include <memory>
 #include <mutex>
 
-// Who may talk to the product server, and when. Everything the program does
-// off the user-interface thread goes through here.
+// Who may talk to the product server, and when. The background checks are
+// the program's only work off the user-interface thread; their start and
+// stop, and every exchange with the server, go through here.
 //
 // - Background checks. The three launch-time checks are threads that App
 //   keeps, each made by its starter on first use. The checks start one
