@@ -35,7 +35,11 @@ class RecordDictionary;
 class RecordsByID;
 
 // The one application object: owns the settings and helpers, runs start-up,
-// and is the only way windows talk to the user.
+// and is the only way windows talk to the user. Its implementation is spread
+// over files named by concern: App.cpp (the object, start-up, shut-down),
+// AppMenus.cpp, AppMessages.cpp, AppHelpCommands.cpp, AppBackgroundChecks.cpp,
+// AppDebugCommands.cpp, AppSystemReport.cpp, AppIdentifiers.cpp and
+// AppControlHelpers.cpp.
 class App : public QApplication {
     Q_OBJECT
 
@@ -146,11 +150,12 @@ public:
     void DoMenuHelpUsersManual();
     void DoMenuHelpWebSite();
     void DoMenuHelpEndUserLicenseAgreement();
-    // Starters of the launch-time checks: each makes its thread on first use
-    // and starts it only while it is idle; a call while it runs does nothing.
-    // Ends the background checks at shut-down: no check starts any more, a
-    // waiting exchange fails, and the running checks, those they started
-    // included, are waited for, a few seconds at most in all.
+    // The launch-time checks, through server/ServerExchangeGate, which tells
+    // how they and the exchanges take turns. StopChecks ends them at shut-down:
+    // no check starts any more, a waiting exchange fails, and the running
+    // checks, those they started included, are waited for, a few seconds at
+    // most in all. Each starter makes its thread on first use and starts it
+    // only while it is idle; a call while it runs does nothing.
     void StopChecks();
     void AllowChecks();
     void DoCheckforParametersUpdateAuto();
@@ -201,14 +206,13 @@ public:
     QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices,
                                            const QString& actionCaption);
 
-    // System report and identifiers.
+    // System report and identifiers; the report and the network identity are
+    // app/SystemReport's, read from SystemInfo().
     QString GetSystemReport();
-    // The Mac naming of an OS version ("Mac OSX Lion 10.7.5").
     static QString MacOSVersionText(int major, int minor, int bugFix);
-    // The first interface that is up, not loopback, with a real hardware
-    // address, and its first IPv4 address; empty texts when there is none.
     static std::pair<QString, QString> ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces);
     QString GetOS();
+    // MACAddress and IPAddress from the chosen interface; left alone when there is none.
     void GetNetworkInfo();
     double GetUniqueIDBySecond();
     QString GetUniqueIDBySecondString();

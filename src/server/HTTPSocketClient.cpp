@@ -1,12 +1,12 @@
 #include "server/HTTPSocketClient.h"
 
 #include "app/WholeFile.h"
+#include "server/ServerExchangeGate.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <optional>
 
@@ -36,23 +36,7 @@ std::optional<qsizetype> ContentLength(const QByteArray& answer, qsizetype bodyS
     return std::nullopt;
 }
 
-std::atomic<bool>& CancelFlag()
-{
-    static std::atomic<bool> cancelled{false};
-    return cancelled;
-}
-
 }  // namespace
-
-void HTTPSocketClient::SetCancelled(bool cancelled)
-{
-    CancelFlag() = cancelled;
-}
-
-bool HTTPSocketClient::Cancelled()
-{
-    return CancelFlag();
-}
 
 QByteArray HTTPSocketClient::Request(const QString& target, const QByteArray& body)
 {
@@ -83,7 +67,7 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
 {
     QString host;
     quint16 port = 0;
-    if (Cancelled() || timeoutSeconds <= 0 || answerFile.isEmpty() || !SplitTarget(target, defaultPort, host, port))
+    if (ServerExchangeGate::Stopped() || timeoutSeconds <= 0 || answerFile.isEmpty() || !SplitTarget(target, defaultPort, host, port))
         return false;
 
     QTcpSocket socket;
@@ -131,7 +115,7 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     QObject::connect(&timer, &QTimer::timeout, [&] { finish(Outcome::Failed); });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (Cancelled()) finish(Outcome::Failed);
+        if (ServerExchangeGate::Stopped()) finish(Outcome::Failed);
     });
     watch.start(50);
 

@@ -12,17 +12,14 @@ public:
     // The most an answer may hold, headers included.
     static constexpr qsizetype MaximumAnswerBytes = 16 * 1024 * 1024;
 
-    // While set, every exchange fails at once, and one that waits fails
-    // within a twentieth of a second: the program is ending.
-    static void SetCancelled(bool cancelled);
-    static bool Cancelled();
-
     // Posts the body to "/" of the target ("host:port"; a port part that is
     // not a number gives defaultPort) and writes the answer's body, after
     // its header block, into answerFile. The status is not read. False on a
     // connection error, a time-out, an answer without a header block or
     // shorter than its Content-Length, or a file that cannot be written. A
-    // time-out of zero or less fails at once.
+    // time-out of zero or less fails at once, and so does every exchange
+    // once ServerExchangeGate has stopped: one under way within a twentieth
+    // of a second.
     bool Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
               int timeoutSeconds);
 

@@ -7,32 +7,12 @@
 #include "records/JSONHelperClass.h"
 #include "records/JSONValue.h"
 #include "server/HTTPSocketClient.h"
+#include "server/ServerExchangeGate.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-#include <mutex>
 #include <stdexcept>
-
-namespace {
-
-// All exchanges share the one answer file, so a background check and a
-// user's request take turns: the file is deleted, written and read back by
-// one exchange at a time.
-std::mutex& ExchangeMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-// An exchange started under a running one on the same thread (a queued call
-// inside the client's wait) would wait for itself; it fails instead.
-thread_local bool exchanging = false;
-
-}  // namespace
 
 std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(const QString& command, bool identity)
 {
@@ -60,24 +40,11 @@ QString NetworkHelperClass::GetQueryFileContent(const QString& file)
 std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
     const QString& command, const std::optional<RecordDictionary>& parameters, bool identity)
 {
-    if (exchanging) return std::nullopt;
+    // Turn-taking and the stop at the end: server/ServerExchangeGate.h.
+    if (ServerExchangeGate::InsideExchange()) return std::nullopt;
     // From the wait for its turn to the answer read back.
     const BusyCursor busy;
-    std::unique_lock<std::mutex> lock(ExchangeMutex(), std::defer_lock);
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        // A background check holds the turn: the window keeps painting and
-        // showing that check's messages, but takes no input, while it waits.
-        while (!lock.try_lock()) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-            QThread::msleep(5);
-        }
-    } else {
-        lock.lock();
-    }
-    exchanging = true;
-    struct Done {
-        ~Done() { exchanging = false; }
-    } done;
+    const ServerExchangeGate::Turn turn;
 
     // Its own hold on the settings: a background check may be ending with the program.
     const std::shared_ptr<ConfigurationClass> configurationsHeld = App::Instance().Configurations;

@@ -1,0 +1,53 @@
+#include "app/App.h"
+
+#include "database/DatabaseHelperClass.h"
+#include "devtools/DeveloperCommands.h"
+#include "devtools/DictionaryList.h"
+#include "devtools/DictionaryListWindow.h"
+#include "devtools/JSONParsingWindow.h"
+#include "devtools/SQLToolstWindow.h"
+
+#include <QLabel>
+
+// The commands of File > Debug and the dictionary report window.
+
+void App::FileDebugOpenSQLUtilityWindow()
+{
+    (new SQLToolstWindow())->show();
+}
+
+void App::FileDebugOpenJSONParsingWindow()
+{
+    (new JSONParsingWindow())->show();
+}
+
+void App::FileDebugBackupDatabase()
+{
+    if (!GetAcceptCancelSheetMessage(QStringLiteral("Are you sure you want to backup the database?"),
+                                     QStringLiteral("Cancel"), QStringLiteral("Backup")))
+        return;
+    // The same verified copy that is made before a rebuild.
+    if (DatabaseHelper->CopyDatabaseFile()) ShowSheetMessage(QStringLiteral("Database backed up."));
+    else ShowSheetMessage(QStringLiteral("Error. Database not backed up."));
+}
+
+void App::FileDebugCreateATestDatabase()
+{
+    if constexpr (DeveloperCommands::CreateTestDatabaseEnabled) DeveloperCommands::CreateATestDatabase();
+}
+
+void App::ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, const QString& title,
+                         const QString& message, const QVariant& exclude)
+{
+    auto* window = new DictionaryListWindow();
+    window->setWindowTitle(title);
+    window->MessageField()->setText(message);
+    window->DictionaryListField()->set(std::move(dictionary), exclude);
+    window->show();
+}
+
+void App::ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, const QString& title,
+                         const QString& message)
+{
+    ShowDictionary(std::move(dictionary), title, message, QVariant());
+}

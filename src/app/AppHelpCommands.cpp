@@ -1,0 +1,128 @@
+#include "app/App.h"
+
+#include "app/AppConstants.h"
+#include "app/ConfigurationClass.h"
+#include "app/FamilyApplicationConstants.h"
+#include "records/RecordDictionary.h"
+#include "server/NetworkHelperClass.h"
+#include "server/ProductServerAnswer.h"
+#include "server/ReferenceHelperClass.h"
+#include "server/SendUserMessageWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+// The Help menu's commands and the product server's version.
+
+void App::DoMenuHelpSubmitaFeatureRequest()
+{
+    SendUserMessageWindow::Open(QStringLiteral("Feature Request"));
+}
+
+void App::DoMenuHelpSubmitaProblemReport()
+{
+    SendUserMessageWindow::Open(QStringLiteral("Problem Report"));
+}
+
+void App::DoMenuHelpSubmitaComment()
+{
+    SendUserMessageWindow::Open(QStringLiteral("Comment"));
+}
+
+void App::DoMenuHelpCheckforUpdate()
+{
+    if (!FamilyApplicationConstants::CheckForHost(Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
+        ShowModalMessage(QStringLiteral("Cannot reach update server."));
+        return;
+    }
+    bool failed = false;
+    std::int32_t major = 0, minor = 0, build = 0;
+    DoCheckforAppUpdate(failed, major, minor, build);
+    if (failed) {
+        ShowModalMessage(QStringLiteral("Error with getting current application version from server."));
+        return;
+    }
+    ShowModalMessage(VersionMessage(VersionText(major, minor, build)));
+}
+
+void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build)
+{
+    RecordDictionary request(Qt::CaseSensitive);
+    request.SetValue(QStringLiteral("Name"), QStringLiteral("Tavrin"));
+    request.SetValue(QStringLiteral("Platform"), GetOS());
+    // Its own hold on the client: a check may call this while the program ends.
+    const std::shared_ptr<NetworkHelperClass> server = NetworkHelper;
+    if (!server) {
+        failed = true;
+        return;
+    }
+    const std::optional<RecordDictionary> answer =
+        server->GetHTTPRequestCommand(QStringLiteral("GetCurrentApplicationVersion"), request, false);
+    if (!answer) {
+        failed = true;
+        return;
+    }
+    major = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("CurrentMajorVersion"));
+    minor = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("CurrentMinorVersion"));
+    build = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("currentBuildVersion"));
+    failed = false;
+}
+
+QString App::VersionText(std::int32_t major, std::int32_t minor, std::int32_t build)
+{
+    return QString::number(major) + u'.' + QString::number(minor) + u'.' + QString::number(build);
+}
+
+bool App::IsInstalledVersion(const QString& version)
+{
+    // Text, not order: an older server version is told as well.
+    return version.compare(AppConstants::CurrentAppVersionString(), Qt::CaseInsensitive) == 0;
+}
+
+QString App::VersionMessage(const QString& serverVersion)
+{
+    const QString eol = LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
+    const QString newest = QStringLiteral("The newest version of Tavrin on ") + GetOS() + QStringLiteral(" is ") + serverVersion;
+    if (IsInstalledVersion(serverVersion)) return QStringLiteral("You are up to date!") + eol + eol + newest + u'.';
+    return QStringLiteral("You are not up to date!") + eol + eol + newest + QStringLiteral(" and your installed version is ")
+        + AppConstants::CurrentAppVersionString() + QStringLiteral(".  Please update your application.");
+}
+
+QString App::WebSiteAddress()
+{
+    return QStringLiteral("http://www.kelvane.com");
+}
+
+void App::DoMenuHelpUsersManual()
+{
+    const QString guide = ReferenceHelper->GetUserManual();
+    if (guide.isEmpty()) {
+        ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
+        return;
+    }
+    // The viewer gets a copy, so the guide in the reference folder is never held open.
+    const QString copy = QDir(TmpFolder).filePath(QStringLiteral("Tavrin User Manual.pdf"));
+    if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) AppConstants::DeleteAnything(copy);
+    QFile::copy(guide, copy);
+    if (!QFileInfo(copy).isFile()) {
+        ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
+        return;
+    }
+    // No viewer for the guide: the user learns where the copy is.
+    if (!documentOpener_->Open(QUrl::fromLocalFile(copy))) {
+        ShowSheetMessage(QStringLiteral("Cannot open User Manual.  Open the copy at \"%1\" with a PDF viewer.")
+                             .arg(QDir::toNativeSeparators(copy)));
+    }
+}
+
+void App::DoMenuHelpWebSite()
+{
+    documentOpener_->Open(QUrl(WebSiteAddress()));
+}
+
+void App::DoMenuHelpEndUserLicenseAgreement()
+{
+    ReferenceHelper->ShowEULA();
+}

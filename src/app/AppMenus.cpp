@@ -1,0 +1,202 @@
+#include "app/App.h"
+
+#include "app/Menu.h"
+#include "app/PreferencesWindow.h"
+#include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
+#include "dialogs/AboutWindow.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+
+// App's menu items: their binding to the handlers and the enabling of the
+// File, Drug and Pump items before a menu opens or a shortcut is matched.
+
+void App::ApplicationAddMenuHandlers()
+{
+    Menu& menu = Menu::Instance();
+    menu.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); });
+    // The Debug items stay bound when their submenu is removed.
+    menu.Bind(QStringLiteral("FileDebugSQLUtilityWindow"), [this] { return FileDebugSQLUtilityWindow_Action(); });
+    menu.Bind(QStringLiteral("FileDebugCreateaTestDatabase"), [this] { return FileDebugCreateaTestDatabase_Action(); });
+    menu.Bind(QStringLiteral("FileDebugBackupDatabase"), [this] { return FileDebugBackupDatabase_Action(); });
+    menu.Bind(QStringLiteral("AboutItem"), [this] { return AboutItem_Action(); });
+    menu.Bind(QStringLiteral("FileDebugJSONParsingWindow"), [this] { return FileDebugJSONParsingWindow_Action(); });
+    menu.Bind(QStringLiteral("FileQuit"), [this] { return FileQuit_Action(); });
+    menu.Bind(QStringLiteral("HelpSubmitaFeatureRequest"), [this] { return HelpSubmitaFeatureRequest_Action(); });
+    menu.Bind(QStringLiteral("HelpSubmitaProblemReport"), [this] { return HelpSubmitaProblemReport_Action(); });
+    menu.Bind(QStringLiteral("HelpCheckforUpdate"), [this] { return HelpCheckforUpdate_Action(); });
+    menu.Bind(QStringLiteral("HelpSubmitaComment"), [this] { return HelpSubmitaComment_Action(); });
+    menu.Bind(QStringLiteral("HelpWebSite"), [this] { return HelpWebSite_Action(); });
+    menu.Bind(QStringLiteral("HelpUsersManual"), [this] { return HelpUsersManual_Action(); });
+    menu.Bind(QStringLiteral("HelpEndUserLicenseAgreement"), [this] { return HelpEndUserLicenseAgreement_Action(); });
+}
+
+bool App::EditPreferences_Action()
+{
+    PreferencesWindow* window = PreferencesWindow::Instance();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+bool App::AboutItem_Action()
+{
+    AboutWindow::Instance()->Show();
+    return true;
+}
+
+bool App::FileQuit_Action()
+{
+    if (MainWindow* main = MainWindow::Existing()) {
+        // A refused close (the user keeps unsaved changes) ends nothing.
+        if (!main->close()) return true;
+    }
+    ShutDown();
+    return true;
+}
+
+bool App::HelpSubmitaFeatureRequest_Action()
+{
+    DoMenuHelpSubmitaFeatureRequest();
+    return true;
+}
+
+bool App::HelpSubmitaProblemReport_Action()
+{
+    DoMenuHelpSubmitaProblemReport();
+    return true;
+}
+
+bool App::HelpCheckforUpdate_Action()
+{
+    DoMenuHelpCheckforUpdate();
+    return true;
+}
+
+bool App::HelpSubmitaComment_Action()
+{
+    DoMenuHelpSubmitaComment();
+    return true;
+}
+
+bool App::HelpWebSite_Action()
+{
+    DoMenuHelpWebSite();
+    return true;
+}
+
+bool App::HelpUsersManual_Action()
+{
+    DoMenuHelpUsersManual();
+    return true;
+}
+
+bool App::HelpEndUserLicenseAgreement_Action()
+{
+    DoMenuHelpEndUserLicenseAgreement();
+    return true;
+}
+
+bool App::FileDebugSQLUtilityWindow_Action()
+{
+    FileDebugOpenSQLUtilityWindow();
+    return true;
+}
+
+bool App::FileDebugCreateaTestDatabase_Action()
+{
+    FileDebugCreateATestDatabase();
+    return true;
+}
+
+bool App::FileDebugBackupDatabase_Action()
+{
+    FileDebugBackupDatabase();
+    return true;
+}
+
+bool App::FileDebugJSONParsingWindow_Action()
+{
+    FileDebugOpenJSONParsingWindow();
+    return true;
+}
+
+void App::Event_EnableMenuItems()
+{
+    EnableMenus(true);
+}
+
+void App::EnableMenus(bool)
+{
+    QAction* const items[] = {FileNew(), FileOpen(), FileSave(), FileSaveAs(), FileReverttoSaved(), FileDelete(),
+                              FileImport(), FileExport(), FilePageSetup(), FilePrintWindow(),
+                              FilePrintMedicationReport(), FilePrintDrugs(), FilePrintPumps(), DrugImport(),
+                              DrugExport(), DrugManageAllDrugs(), PumpImport(), PumpExport(), PumpManageAllPumps()};
+    for (QAction* item : items) item->setEnabled(false);
+
+    bool anyOpen = false;
+    for (QWidget* window : topLevelWidgets()) {
+        if (window->isVisible() && !qobject_cast<QMenu*>(window)) anyOpen = true;
+    }
+    if (!anyOpen) return;
+
+    QWidget* front = Menu::FrontWindow();
+    const Qt::WindowFlags flags = front ? front->windowFlags() : Qt::WindowFlags();
+    const bool closeBox = front && (!flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowCloseButtonHint));
+    FileCloseWindow()->setEnabled(closeBox);
+
+    auto* main = qobject_cast<MainWindow*>(front);
+    if (!main) return;
+
+    const bool changed = main->CurrentMedicationCombinationChanged;
+    const bool savedShown = !main->CurrentMedicationCombinationGroupBox()->isHidden();
+    const bool drugChosen =
+        main->DrugPopupMenu(0)->currentText().compare(QStringLiteral("<Select Drug>"), Qt::CaseInsensitive) != 0;
+    const bool neverSaved = main->CurrentMedicationCombinationID.isEmpty();
+
+    FileNew()->setEnabled(changed || savedShown);
+    const std::int32_t combinations = TableRowCount(QStringLiteral("MedicationCombinations"));
+    FileOpen()->setEnabled(combinations > 0);
+    FileSaveAs()->setEnabled(drugChosen);
+    FileDelete()->setEnabled(combinations > 0);
+    FileImport()->setEnabled(true);
+    FileExport()->setEnabled(combinations > 0);
+    FileSave()->setEnabled(neverSaved ? drugChosen : drugChosen && changed);
+    if (!neverSaved) FileReverttoSaved()->setEnabled(main->CurrentMedicationCombinationDictionary && changed);
+    FilePageSetup()->setEnabled(true);
+    FilePrintWindow()->setEnabled(changed || savedShown);
+    FilePrintMedicationReport()->setEnabled(changed || savedShown);
+    FilePrintDrugs()->setEnabled(true);
+    FilePrintPumps()->setEnabled(true);
+    const std::int32_t drugs = TableRowCount(QStringLiteral("Drugs"));
+    DrugImport()->setEnabled(true);
+    DrugExport()->setEnabled(drugs > 0);
+    DrugManageAllDrugs()->setEnabled(true);
+    const std::int32_t pumps = TableRowCount(QStringLiteral("Pumps"));
+    PumpImport()->setEnabled(true);
+    PumpExport()->setEnabled(pumps > 0);
+    PumpManageAllPumps()->setEnabled(true);
+}
+
+std::int32_t App::TableRowCount(const QString& table)
+{
+    return DatabaseHelper ? DatabaseHelper->GetRecordCount(table) : -1;
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Only a key that is some item's shortcut pays for the enabling.
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* item : Menu::Instance().ShortcutItems()) {
+            if (item->shortcut() == keys) {
+                Event_EnableMenuItems();
+                break;
+            }
+        }
+    }
+    return QApplication::eventFilter(watched, event);
+}

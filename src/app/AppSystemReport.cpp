@@ -1,0 +1,35 @@
+#include "app/App.h"
+
+#include "app/AppConstants.h"
+#include "app/SystemReport.h"
+
+// App's face of the system report and the network identity; the work is SystemReport's.
+
+QString App::GetSystemReport()
+{
+    const QString eol = LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
+    return SystemReport(*systemInfo_).GetSystemReport(MACAddress, IPAddress, eol);
+}
+
+QString App::MacOSVersionText(int major, int minor, int bugFix)
+{
+    return SystemReport::MacOSVersionText(major, minor, bugFix);
+}
+
+std::pair<QString, QString> App::ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces)
+{
+    return SystemReport::ChooseNetworkIdentity(interfaces);
+}
+
+QString App::GetOS()
+{
+    return SystemReport::GetOS();
+}
+
+void App::GetNetworkInfo()
+{
+    const auto [mac, ip] = SystemReport(*systemInfo_).NetworkIdentity();
+    if (mac.isEmpty()) return;
+    MACAddress = mac;
+    IPAddress = ip;
+}

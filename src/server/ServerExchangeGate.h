@@ -1,0 +1,91 @@
+#pragma once
+
+#include "server/BaseThreadClass.h"
+
+#include <QList>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// Who may talk to the product server, and when. The background checks are
+// the program's only work off the user-interface thread; their start and
+// stop, and every exchange with the server, go through here.
+//
+// - Background checks. The three launch-time checks are threads that App
+//   keeps, each made by its starter on first use. The checks start one
+//   another from their own threads, so a start (make the thread, start it
+//   only while Finished) and the stop's look at the threads take turns on
+//   one lock. A thread belongs to the user-interface thread whichever check
+//   made it, and is released there.
+// - Exchanges. Every exchange writes and reads the one answer file, so
+//   exchanges take turns: one at a time on one lock, the background checks
+//   and the user's requests alike. A background thread waits for its turn
+//   blocked; the user-interface thread waits with events running but no user
+//   input, so the window keeps painting and shows a check's message meanwhile.
+//   An exchange asked for on a thread already inside one (a queued call run
+//   during the client's wait) fails at once instead of waiting for itself.
+// - Stop. At the end of the program StopChecks closes the gate before
+//   anything is released: no check starts any more, every exchange fails at
+//   once and one waiting for the server within a twentieth of a second (the
+//   client looks at Stopped() that often), and the stop waits, re-reading the
+//   threads, until none runs, three seconds at most in all. A check still
+//   running then waits on its user; ReleaseCheck lets it go, never destroys
+//   it, and it touches nothing freed because it keeps its own shared_ptr holds
+//   on what it uses. AllowChecks opens the gate again.
+//
+// A check shows what it finds through App's message methods, which run the
+// window on the user-interface thread while the check waits for it.
+class ServerExchangeGate {
+public:
+    // Makes the check on first use and starts it only while it is idle; does
+    // nothing once the checks are stopped.
+    template <class Thread>
+    static void StartCheck(std::unique_ptr<Thread>& thread, QThread* owner)
+    {
+        const std::lock_guard<std::mutex> lock(checksMutex_);
+        if (stopped_) return;
+        if (!thread) {
+            thread = std::make_unique<Thread>();
+            thread->moveToThread(owner);
+        }
+        if (thread->Finished) thread->start();
+    }
+
+    // Closes the gate and waits for the threads that checks() names, asked
+    // afresh after each wait, to end: three seconds at most in all.
+    static void StopChecks(const std::function<QList<QThread*>()>& checks);
+    static void AllowChecks();
+    // True from StopChecks to AllowChecks: every exchange fails.
+    static bool Stopped();
+
+    // Releases a check at the end; one still running is let go.
+    template <class Thread>
+    static void ReleaseCheck(std::unique_ptr<Thread>& thread)
+    {
+        std::unique_ptr<BaseThreadClass> base(thread.release());
+        BaseThreadClass::Release(base);
+    }
+
+    // True on a thread that holds the turn: a new exchange there would wait for itself.
+    static bool InsideExchange();
+
+    // One exchange's turn, from the wait for it to the end of the object.
+    class Turn {
+    public:
+        Turn();
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        std::unique_lock<std::mutex> lock_;
+    };
+
+private:
+    static std::mutex checksMutex_;
+    static std::atomic<bool> stopped_;
+    static std::mutex exchangeMutex_;
+    static thread_local bool exchanging_;
+};
