@@ -4,6 +4,7 @@
 #include "records/JSONValue.h"
 #include "records/StringBuffer.h"
 #include "records/UnsupportedFormatException.h"
+#include "records/Utf8Text.h"
 
 #include <climits>
 #include <cstdint>
@@ -53,12 +54,8 @@ char32_t ParseHex4(QByteArrayView text, qsizetype& position)
     if (text.size() - (position - 1) < 4) Fail();
     char32_t value = 0;
     for (int i = 0; i < 4; ++i) {
-        const char c = text.data()[position++ - 1];
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else Fail();
+        const int digit = Utf8Text::HexDigit(text.data()[position++ - 1]);
+        if (digit < 0) Fail();
         value = value * 16 + char32_t(digit);
     }
     return value;
@@ -69,42 +66,22 @@ char32_t ParseHex4(QByteArrayView text, qsizetype& position)
 char32_t ParseUnicodeEscape(QByteArrayView text, qsizetype& position)
 {
     const char32_t unit = ParseHex4(text, position);
-    if (unit >= 0xDC00 && unit <= 0xDFFF) return 0xFFFD;
-    if (unit < 0xD800 || unit > 0xDBFF) return unit;
+    if (Utf8Text::IsLowSurrogate(unit)) return Utf8Text::ReplacementCharacter;
+    if (!Utf8Text::IsHighSurrogate(unit)) return unit;
     if (text.size() - (position - 1) >= 6 && At(text, position) == '\\' && At(text, position + 1) == 'u') {
         const qsizetype mark = position;
         position += 2;
         const char32_t low = ParseHex4(text, position);
-        if (low >= 0xDC00 && low <= 0xDFFF) return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        if (Utf8Text::IsLowSurrogate(low)) return Utf8Text::JoinSurrogates(unit, low);
         position = mark;  // read that escape again on its own
     }
-    return 0xFFFD;
+    return Utf8Text::ReplacementCharacter;
 }
 
 void AppendCodePoint(StringBuffer& buffer, char32_t c)
 {
     char bytes[4];
-    int n;
-    if (c < 0x80) {
-        bytes[0] = char(c);
-        n = 1;
-    } else if (c < 0x800) {
-        bytes[0] = char(0xC0 | (c >> 6));
-        bytes[1] = char(0x80 | (c & 0x3F));
-        n = 2;
-    } else if (c < 0x10000) {
-        bytes[0] = char(0xE0 | (c >> 12));
-        bytes[1] = char(0x80 | ((c >> 6) & 0x3F));
-        bytes[2] = char(0x80 | (c & 0x3F));
-        n = 3;
-    } else {
-        bytes[0] = char(0xF0 | (c >> 18));
-        bytes[1] = char(0x80 | ((c >> 12) & 0x3F));
-        bytes[2] = char(0x80 | ((c >> 6) & 0x3F));
-        bytes[3] = char(0x80 | (c & 0x3F));
-        n = 4;
-    }
-    buffer.Append(QByteArrayView(bytes, n));
+    buffer.Append(QByteArrayView(bytes, Utf8Text::Encode(c, bytes)));
 }
 
 // Moves a 1-based position to the next quotation mark or backslash, or past
