@@ -334,7 +334,8 @@ void PreferencesWindow::CreateControls0()
     const std::pair<QLineEdit*, QString> providerFields[] = {{providerName_, QStringLiteral("ProviderName")},
                                                              {providerID_, QStringLiteral("ProviderID")}};
     for (const auto& [field, key] : providerFields) {
-        connect(field, &QLineEdit::textChanged, this, [this, field, key](const QString& text) {
+        // Captured by name: clang 14, which builds the fuzzers, cannot capture a structured binding.
+        connect(field, &QLineEdit::textChanged, this, [this, field = field, key = key](const QString& text) {
             // A pasted line break becomes a blank: the value is one line of the
             // preferences file. Putting the text back comes round here again.
             const QString line = AppConstants::OneLine(text);

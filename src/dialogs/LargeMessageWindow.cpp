@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "app/AppConstants.h"
+#include "dialogs/DialogWindow.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,10 +12,19 @@
 #include <QTextEdit>
 
 namespace {
-QFont DesignFont()
+// The design's text size 9 was drawn in points, which come out at 12 pixels
+// here (96 dots per inch): the buttons, the size field and the label keep
+// that look in the pixels every other window is sized in.
+constexpr int ControlTextSize = 12;
+
+// The text areas stay in points: their size is the one the size field shows
+// and Smaller and Bigger step, 9 at first.
+constexpr int MessageTextPoints = 9;
+
+QFont MessageFont()
 {
-    QFont font = QApplication::font();
-    font.setPointSize(9);
+    QFont font = DialogWindow::DesignFont();
+    font.setPointSize(MessageTextPoints);
     return font;
 }
 
@@ -23,7 +32,7 @@ QTextEdit* MakeTextArea(QWidget* window, const QString& name)
 {
     auto* area = new QTextEdit(window);
     area->setObjectName(name);
-    area->setFont(DesignFont());
+    area->setFont(MessageFont());
     area->setAcceptRichText(false);
     area->setTabChangesFocus(true);
     return area;
@@ -33,7 +42,7 @@ QPushButton* MakeButton(QWidget* window, const QString& name, const QString& cap
 {
     auto* button = new QPushButton(caption, window);
     button->setObjectName(name);
-    button->setFont(DesignFont());
+    button->setFont(DialogWindow::DesignFont(ControlTextSize));
     button->setAutoDefault(false);
     return button;
 }
@@ -67,12 +76,12 @@ LargeMessageWindow::LargeMessageWindow() : anchors_(QSize(520, 334))
 
     fontSizeField_ = new QLineEdit(this);
     fontSizeField_->setObjectName(QStringLiteral("FontSizeField"));
-    fontSizeField_->setFont(DesignFont());
+    fontSizeField_->setFont(DialogWindow::DesignFont(ControlTextSize));
     anchors_.Add(fontSizeField_, QRect(182, 304, 80, 22), A::Left | A::Bottom);
 
     label1_ = new QLabel(QStringLiteral("Label:"), this);
     label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setFont(DesignFont());
+    label1_->setFont(DialogWindow::DesignFont(ControlTextSize));
     label1_->setAutoFillBackground(true);
     anchors_.Add(label1_, QRect(274, 305, 226, 20), A::Left | A::Right | A::Bottom);
 
