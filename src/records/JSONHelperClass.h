@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/NumberText.h"
 #include "records/RecordDictionary.h"
 
 #include <QByteArrayView>
@@ -70,7 +71,7 @@ public:
 protected:
     // Writes a double: fifteen decimals at most, a leading "0" before the
     // point, the minus sign only from the value itself.
-    QString decimalFormat = QStringLiteral("-0.0##############");
+    QString decimalFormat = NumberText::RecordFileDecimal.toString();
     int indentSpacing = 2;
 
 private:
