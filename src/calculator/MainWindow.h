@@ -20,6 +20,7 @@
 #include <memory>
 #include <type_traits>
 
+struct MainWindowControl;
 
 // The calculator: eight drug rows (row 0 the independent drug that fixes the
 // rate of infusion, rows 1 to 7 the dependent drugs) and the pump block. Every
@@ -299,9 +300,15 @@ private:
         using RowControl::RowControl;
     };
 
+    static constexpr int RowCount = 8;
+
     MainWindow();
+    // The window and its controls, built from MainWindowLayout.
     void Layout();
     void CreateControls();
+    QWidget* MakeControl(const MainWindowControl& design, int row, QWidget* parent, const QRect& rect,
+                         QHash<QWidget*, QPoint>& origins);
+    void AttachHandler(QWidget* control);
     void AddMenuHandlers();
     // True keeps the window open.
     bool Event_CancelClose();
@@ -312,7 +319,7 @@ private:
     T* Find(const char* name) const { return Find<T>(QString::fromLatin1(name)); }
     template <class T>
     T* Find(const QString& name, int row = -1) const { return qobject_cast<T*>(Control(name, row)); }
-    static bool InRow(int row) { return row >= 0 && row < 8; }
+    static bool InRow(int row) { return row >= 0 && row < RowCount; }
     void KeepCalculationControls();
     void Register(QWidget* control, const QString& name, int row = -1);
     void SetRowArraysToEightEntries();
@@ -353,7 +360,7 @@ private:
         DoubleTextField* concentration = nullptr;
         DoubleTextField* actual = nullptr;
     };
-    RowControls rows_[8];
+    RowControls rows_[RowCount];
     DoubleTextField* rate_ = nullptr;
     IntegerTextField* reservoir_ = nullptr;
     IntegerTextField* percent_ = nullptr;
