@@ -28,6 +28,11 @@ struct MainWindowControl;
 // the dependent concentrations, the actual daily doses with boluses and the
 // refill intervals. Computed values live in the fields, written with four
 // decimals, and each later step reads them back from there.
+//
+// Where it lives: MainWindow.cpp the object, its registry of controls, opening
+// and closing; MainWindowLayout the table of controls and its builder;
+// MainWindowCalculation the calculation, the sliders and the control events;
+// MainWindowDrugPopups, MainWindowPumpBlock and MainWindowMenus the rest.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -329,6 +334,8 @@ private:
     // Reads the drug's limits by name into the row's values.
     DrugLookup LoadDrugLimits(int row, const QString& name);
     static void ShowStatus(const QString& status);
+    // The line end of texts the window shows, before start-up has set one too.
+    static QString LineEnd();
 
     // Handlers of the control events; a row member's handler takes its row
     // from the member.
