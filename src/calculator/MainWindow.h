@@ -20,6 +20,7 @@
 #include <memory>
 #include <type_traits>
 
+struct MainWindowControl;
 
 // The calculator: eight drug rows (row 0 the independent drug that fixes the
 // rate of infusion, rows 1 to 7 the dependent drugs) and the pump block. Every
@@ -27,6 +28,11 @@
 // the dependent concentrations, the actual daily doses with boluses and the
 // refill intervals. Computed values live in the fields, written with four
 // decimals, and each later step reads them back from there.
+//
+// Where it lives: MainWindow.cpp the object, its registry of controls, opening
+// and closing; MainWindowLayout the table of controls and its builder;
+// MainWindowCalculation the calculation, the sliders and the control events;
+// MainWindowDrugPopups, MainWindowPumpBlock and MainWindowMenus the rest.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -299,9 +305,15 @@ private:
         using RowControl::RowControl;
     };
 
+    static constexpr int RowCount = 8;
+
     MainWindow();
+    // The window and its controls, built from MainWindowLayout.
     void Layout();
     void CreateControls();
+    QWidget* MakeControl(const MainWindowControl& design, int row, QWidget* parent, const QRect& rect,
+                         QHash<QWidget*, QPoint>& origins);
+    void AttachHandler(QWidget* control);
     void AddMenuHandlers();
     // True keeps the window open.
     bool Event_CancelClose();
@@ -312,7 +324,7 @@ private:
     T* Find(const char* name) const { return Find<T>(QString::fromLatin1(name)); }
     template <class T>
     T* Find(const QString& name, int row = -1) const { return qobject_cast<T*>(Control(name, row)); }
-    static bool InRow(int row) { return row >= 0 && row < 8; }
+    static bool InRow(int row) { return row >= 0 && row < RowCount; }
     void KeepCalculationControls();
     void Register(QWidget* control, const QString& name, int row = -1);
     void SetRowArraysToEightEntries();
@@ -322,6 +334,8 @@ private:
     // Reads the drug's limits by name into the row's values.
     DrugLookup LoadDrugLimits(int row, const QString& name);
     static void ShowStatus(const QString& status);
+    // The line end of texts the window shows, before start-up has set one too.
+    static QString LineEnd();
 
     // Handlers of the control events; a row member's handler takes its row
     // from the member.
@@ -353,7 +367,7 @@ private:
         DoubleTextField* concentration = nullptr;
         DoubleTextField* actual = nullptr;
     };
-    RowControls rows_[8];
+    RowControls rows_[RowCount];
     DoubleTextField* rate_ = nullptr;
     IntegerTextField* reservoir_ = nullptr;
     IntegerTextField* percent_ = nullptr;

@@ -1,0 +1,279 @@
+#include "calculator/MainWindow.h"
+
+#include "app/FamilyApplicationConstants.h"
+#include "app/NumberText.h"
+#include "app/PopupMenu.h"
+#include "database/DoubleTextField.h"
+#include "database/IntegerTextField.h"
+
+#include <QLabel>
+#include <QSlider>
+#include <cmath>
+
+// The calculation of the main window: the rate of infusion from the
+// independent drug, the dependent concentrations, the actual daily doses with
+// boluses and the refill intervals; the sliders that move with the doses and
+// the concentration; and the control events that start it all.
+
+namespace {
+
+// A bolus adds P percent of the desired daily dose 24 / L times a day.
+double ActualDailyDose(double rate, double concentration, double dose, double percent, double lockout)
+{
+    const double a = rate * concentration;
+    const double b = percent / 100;
+    const double c = dose * b;
+    const double d = 24 / lockout;
+    const double e = c * d;
+    return a + e;
+}
+
+// The reservoir over the daily volume with every bolus taken. The factor 24
+// and the division by 24 cancel in exact arithmetic; both are done, in order.
+double RefillIntervalWithBoluses(double volume, double rate, double percent, double lockout)
+{
+    const double b = percent / 100;
+    const double f = rate * b;
+    const double g = f * 24;
+    const double d = 24 / lockout;
+    const double h = g * d;
+    const double k = h / 24;
+    const double m = rate + k;
+    return volume / m;
+}
+
+// A new independent drug starts at 1 mg/ml, or at its maximum when that is
+// lower; a maximum that is no positive number sets no bound.
+double StartingConcentration(double maximum)
+{
+    return maximum > 0 && maximum < 1 ? maximum : 1.0;
+}
+
+// Whole days, truncated: never more days than the reservoir lasts. A
+// quotient that is no number of days (a zero rate) says so, as the number
+// fields do, instead of showing the 32-bit limit.
+void WriteRefillInterval(IntegerTextField* field, double days)
+{
+    if (std::isfinite(days)) field->setValue(ToInt32(days));
+    else field->setText(NumberText::FromDouble(days));
+}
+
+// Slider positions per unit: the most for which the whole range fits the
+// slider's width. A maximum that is not a positive number gives none.
+std::int32_t SliderDivider(int width, double maximum)
+{
+    if (!(maximum > 0) || !std::isfinite(maximum)) return 0;
+    return ToInt32(std::floor(double(width) / maximum));
+}
+
+}  // namespace
+
+void MainWindow::CalculateDrugValues()
+{
+    if (SuppressCalculations) return;
+
+    if (RowHasDrug(0)) {
+        const double d0 = DesiredDoseTextField(0)->value();
+        const double c0 = ConcentrationTextField(0)->value();
+        RateTextField()->setValue(d0 / c0);
+        const double rate = RateTextField()->value();
+        const double concentration = ConcentrationTextField(0)->value();
+        const double dose = DesiredDoseTextField(0)->value();
+        const double percent = PTMPercentDailyDose()->value();
+        const double lockout = PTMLockoutHours()->value();
+        ActualDailyDoseTextField(0)->setValue(ActualDailyDose(rate, concentration, dose, percent, lockout));
+    } else {
+        RateTextField()->setText(QStringLiteral("0"));
+    }
+
+    for (int row = 1; row < NumberOfSelectableDrugs; ++row) {
+        if (!RowHasDrug(row)) continue;
+        const double di = DesiredDoseTextField(row)->value();
+        const double r = RateTextField()->value();
+        ConcentrationTextField(row)->setValue(di / r);
+        const double rate = RateTextField()->value();
+        const double concentration = ConcentrationTextField(row)->value();
+        const double dose = DesiredDoseTextField(row)->value();
+        const double percent = PTMPercentDailyDose()->value();
+        const double lockout = PTMLockoutHours()->value();
+        ActualDailyDoseTextField(row)->setValue(ActualDailyDose(rate, concentration, dose, percent, lockout));
+    }
+
+    if (NoDrugsSelected()) return;
+    const double v1 = ReservoirVolume()->value();
+    const double r1 = RateTextField()->value();
+    WriteRefillInterval(RefillIntervalWithoutPTM(), v1 / r1);
+    const double volume = ReservoirVolume()->value();
+    const double rate = RateTextField()->value();
+    const double percent = PTMPercentDailyDose()->value();
+    const double lockout = PTMLockoutHours()->value();
+    WriteRefillInterval(RefillIntervalWithPTM(), RefillIntervalWithBoluses(volume, rate, percent, lockout));
+}
+
+bool MainWindow::NoDrugsSelected() const
+{
+    for (int row = 0; row < RowCount; ++row) {
+        if (RowHasDrug(row)) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- sliders
+
+void MainWindow::DoSliderUpdateParameters(int row)
+{
+    QSlider* dose = DesiredDoseSlider(row);
+    DoseSliderDivider[row] = SliderDivider(dose->width(), DrugMaximumDose[row]);
+    dose->setMaximum(ToInt32(DrugMaximumDose[row] * DoseSliderDivider[row]));
+    dose->setValue(ToInt32(DrugStartingDose[row] * DoseSliderDivider[row]));
+    DesiredDoseInfoLabel(row)->setText(QStringLiteral("Max=") + NumberText::Format(DrugMaximumDose[row], NumberText::UpToFourDecimals)
+                                       + QStringLiteral(" Starting=")
+                                       + NumberText::Format(DrugStartingDose[row], NumberText::UpToFourDecimals));
+    if (row != 0) return;
+    QSlider* concentration = ConcentrationSlider(0);
+    ConcentrationSliderDivider[0] = SliderDivider(concentration->width(), DrugMaximumConcentration[0]);
+    concentration->setMaximum(ToInt32(DrugMaximumConcentration[0] * ConcentrationSliderDivider[0]));
+    // The position of 1 mg/ml.
+    concentration->setValue(ConcentrationSliderDivider[0]);
+    // The slider writes the field only when its position moves, and a dead
+    // slider never: the new drug starts at its starting concentration anyway.
+    if (!SuppressCalculations) {
+        if (ConcentrationSliderDivider[0] != 0) {
+            DoSliderConcentrationChanged(0);
+        } else {
+            SuppressCopyFromFieldToSlider = true;
+            ConcentrationTextField(0)->setValue(StartingConcentration(DrugMaximumConcentration[0]));
+            SuppressCopyFromFieldToSlider = false;
+        }
+    }
+    ConcentrationInfoLabel()->setText(QStringLiteral("Max=")
+                                      + NumberText::Format(DrugMaximumConcentration[0], NumberText::UpToFourDecimals));
+    RateTextField()->setEnabled(true);
+}
+
+void MainWindow::CopyFromDesiredDoseFieldToSlider(int row)
+{
+    if (SuppressCopyFromFieldToSlider) return;
+    DesiredDoseSlider(row)->setValue(ToInt32(DesiredDoseTextField(row)->value() * DoseSliderDivider.value(row)));
+}
+
+void MainWindow::CopyFromConcentrationFieldToSlider(int row)
+{
+    if (SuppressCopyFromFieldToSlider) return;
+    ConcentrationSlider(row)->setValue(
+        ToInt32(ConcentrationTextField(row)->value() * ConcentrationSliderDivider.value(row)));
+}
+
+void MainWindow::DoSliderDesireDoseChanged(int row)
+{
+    // Without a divider the slider means nothing: the field keeps its dose.
+    if (!SuppressCalculations && DoseSliderDivider.value(row) != 0) {
+        SuppressCopyFromFieldToSlider = true;
+        DesiredDoseTextField(row)->setValue(double(DesiredDoseSlider(row)->value()) / double(DoseSliderDivider[row]));
+        SuppressCopyFromFieldToSlider = false;
+    }
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::DoSliderConcentrationChanged(int row)
+{
+    if (!SuppressCalculations && ConcentrationSliderDivider.value(row) != 0) {
+        SuppressCopyFromFieldToSlider = true;
+        ConcentrationTextField(row)->setValue(double(ConcentrationSlider(row)->value())
+                                              / double(ConcentrationSliderDivider[row]));
+        SuppressCopyFromFieldToSlider = false;
+    }
+    CurrentMedicationCombinationChanged = true;
+}
+
+// ---------------------------------------------------------------- control events
+
+void MainWindow::DesiredDoseTextField_TextChange(class DesiredDoseTextField& control)
+{
+    const int row = control.Index();
+    SuppressCalculations = true;
+    CopyFromDesiredDoseFieldToSlider(row);
+    SuppressCalculations = false;
+    CalculateDrugValues();
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::ConcentrationTextField_TextChange(class ConcentrationTextField& control)
+{
+    const int row = control.Index();
+    // The dependent rows' concentrations are results; writing them starts nothing.
+    if (row != 0) return;
+    SuppressCalculations = true;
+    CopyFromConcentrationFieldToSlider(row);
+    SuppressCalculations = false;
+    CalculateDrugValues();
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::DesiredDoseSlider_ValueChanged(class DesiredDoseSlider& control)
+{
+    DoSliderDesireDoseChanged(control.Index());
+}
+
+void MainWindow::ConcentrationSlider_ValueChanged(class ConcentrationSlider& control)
+{
+    DoSliderConcentrationChanged(control.Index());
+}
+
+void MainWindow::DrugPopupMenu_Change(class DrugPopupMenu& control)
+{
+    DoPopupDrugSelected(control.Index());
+}
+
+void MainWindow::DrugPopupMenu_Open(class DrugPopupMenu&)
+{
+}
+
+void MainWindow::PumpPopupMenu_Change()
+{
+    DoPopupPumpSelected();
+}
+
+void MainWindow::PumpPopupMenu_Open()
+{
+}
+
+void MainWindow::ReservoirVolume_TextChange()
+{
+    CalculateDrugValues();
+}
+
+void MainWindow::PTMPercentDailyDose_TextChange()
+{
+    if (PTMPercentDailyDose()->value() > 100) PTMPercentDailyDose()->setValue(100);
+    CalculateDrugValues();
+}
+
+void MainWindow::PTMLockoutHours_TextChange()
+{
+    CalculateDrugValues();
+}
+
+// The refill intervals are results; writing them starts nothing.
+void MainWindow::RefillIntervalWithoutPTM_TextChange()
+{
+}
+
+void MainWindow::RefillIntervalWithPTM_TextChange()
+{
+}
+
+void MainWindow::CurrentMedicationCombinationNameField_TextChange()
+{
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::CurrentMedicationCombinationInfoField_TextChange()
+{
+    CurrentMedicationCombinationChanged = true;
+}
+
+void MainWindow::CopyrightNameLabel_Open()
+{
+    CopyrightNameLabel()->setText(FamilyApplicationConstants::GetCopyrightString());
+}

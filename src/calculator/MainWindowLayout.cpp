@@ -1,0 +1,337 @@
+#include "calculator/MainWindowLayout.h"
+
+#include "app/Menu.h"
+#include "app/Pictures.h"
+#include "app/PopupMenu.h"
+#include "app/Units.h"
+#include "calculator/MainWindow.h"
+#include "database/DoubleTextField.h"
+#include "database/FieldMask.h"
+#include "database/IntegerTextField.h"
+#include "dialogs/DialogWindow.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSlider>
+#include <stdexcept>
+
+namespace {
+
+MainWindowLayout MakeDesign()
+{
+    using C = MainWindowControl;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString number = QStringLiteral("9999.9999");
+    const QString zero = QStringLiteral("0");
+    const QString info = QStringLiteral("Info: ");
+    const QString overflow = QStringLiteral(">999");
+
+    MainWindowLayout design;
+    design.ContentSize = QSize(788, 801);
+    design.RowControls = {
+        {.ControlKind = C::RowNumber, .Name = QStringLiteral("Label1"), .Rect = {43, -2, 15, 20}, .Alignment = right},
+        {.ControlKind = C::Popup, .Name = QStringLiteral("DrugPopupMenu"), .Rect = {65, 0, 120, 18},
+         .Text = MainWindow::SelectDrugText(), .Indexed = true},
+        {.ControlKind = C::Slider, .Name = QStringLiteral("DesiredDoseSlider"), .Rect = {191, -5, 140, 23}, .TextSize = 0,
+         .Enabled = false, .Indexed = true},
+        {.ControlKind = C::Label, .Name = QStringLiteral("DesiredDoseInfoLabel"), .Rect = {191, 19, 140, 16}, .Text = info,
+         .TextSize = 9, .Alignment = left, .Enabled = false, .Indexed = true},
+        {.ControlKind = C::DoubleField, .Name = QStringLiteral("DesiredDoseTextField"), .Rect = {336, 0, 60, 18}, .Text = zero,
+         .Mask = number, .Alignment = Qt::AlignRight, .Enabled = false, .Indexed = true},
+        {.ControlKind = C::Slider, .Name = QStringLiteral("ConcentrationSlider"), .Rect = {399, -5, 140, 23}, .TextSize = 0,
+         .Enabled = false, .Indexed = true, .IndependentOnly = true},
+        {.ControlKind = C::Label, .Name = QStringLiteral("ConcentrationInfoLabel"), .Rect = {400, 19, 139, 16}, .Text = info,
+         .TextSize = 9, .Alignment = left, .Enabled = false, .IndependentOnly = true},
+        // Only the independent drug's concentration is typed; the others are results.
+        {.ControlKind = C::DoubleField, .Name = QStringLiteral("ConcentrationTextField"), .Rect = {543, 0, 60, 18}, .Text = zero,
+         .Mask = number, .Alignment = Qt::AlignRight, .Enabled = false, .Entry = C::TypedInIndependentRow, .Indexed = true},
+        {.ControlKind = C::DoubleField, .Name = QStringLiteral("RateTextField"), .Rect = {612, 0, 60, 18}, .Text = zero,
+         .Alignment = Qt::AlignRight, .Enabled = false, .Entry = C::Result, .IndependentOnly = true},
+        {.ControlKind = C::DoubleField, .Name = QStringLiteral("ActualDailyDoseTextField"), .Rect = {681, 0, 60, 18}, .Text = zero,
+         .Alignment = Qt::AlignRight, .Enabled = false, .Entry = C::Result, .Indexed = true},
+    };
+
+    design.Controls = {
+        {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox4"), .Rect = {25, 167, 739, 72},
+         .Text = QStringLiteral("Independent Drug")},
+        {.ControlKind = C::DrugRows, .Name = QStringLiteral("DrugRows"), .Parent = QStringLiteral("GroupBox4"), .FirstRow = 0, .LastRow = 0},
+        {.ControlKind = C::Picture, .Name = QStringLiteral("LogoCanvas"), .Rect = {25, 20, 114, 114}, .TextSize = 0,
+         .Image = Tavrin_Icon_114px},
+        {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox5"), .Rect = {25, 251, 739, 340},
+         .Text = QStringLiteral("Dependent Drugs")},
+        {.ControlKind = C::DrugRows, .Name = QStringLiteral("DrugRows"), .Parent = QStringLiteral("GroupBox5"), .FirstRow = 1, .LastRow = 7},
+
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label9"), .Rect = {679, 138, 60, 40},
+         .Text = Units::Caption(u"Actual Daily Dose with PTM", Units::Milligrams), .Alignment = left, .WordWrap = true},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label8"), .Rect = {607, 157, 60, 20},
+         .Text = Units::Caption(u"Rate", Units::MillilitresPerDay), .Alignment = left},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label7"), .Rect = {395, 157, 126, 20},
+         .Text = Units::Caption(u"Concentration", Units::MilligramsPerMillilitre), .Alignment = left},
+        {.ControlKind = C::Label, .Name = QStringLiteral("StaticText1"), .Rect = {188, 157, 138, 20},
+         .Text = Units::Caption(u"Desired Dose per Day", Units::Milligrams), .Alignment = left},
+        {.ControlKind = C::Picture, .Name = QStringLiteral("ProgramNameCanvas"), .Rect = {164, 20, 224, 59}, .TextSize = 0,
+         .Image = Program224x59},
+
+        // Shown while a stored combination is open.
+        {.ControlKind = C::GroupBox, .Name = QStringLiteral("CurrentMedicationCombinationGroupBox"), .Rect = {164, 84, 600, 47},
+         .Text = QStringLiteral("Current Medication Combination"), .Visible = false},
+        {.ControlKind = C::TextField, .Name = QStringLiteral("CurrentMedicationCombinationInfoField"),
+         .Parent = QStringLiteral("CurrentMedicationCombinationGroupBox"), .Rect = {347, 104, 408, 18}},
+        {.ControlKind = C::TextField, .Name = QStringLiteral("CurrentMedicationCombinationNameField"),
+         .Parent = QStringLiteral("CurrentMedicationCombinationGroupBox"), .Rect = {174, 104, 160, 18}},
+        {.ControlKind = C::Picture, .Name = QStringLiteral("CompanyNameCanvas"), .Rect = {515, 20, 240, 35}, .TextSize = 0,
+         .Image = CompanyName240x35},
+        {.ControlKind = C::Label, .Name = QStringLiteral("CopyrightNameLabel"), .Rect = {25, 778, 739, 15}, .Alignment = left},
+
+        {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox1"), .Rect = {25, 604, 739, 162},
+         .Text = QStringLiteral("Pump Parameters")},
+        {.ControlKind = C::Popup, .Name = QStringLiteral("PumpPopupMenu"), .Parent = QStringLiteral("GroupBox1"),
+         .Rect = {43, 629, 265, 18}, .Text = QStringLiteral("<Select Pump>")},
+        {.ControlKind = C::Label, .Name = QStringLiteral("PumpInfoLabel"), .Parent = QStringLiteral("GroupBox1"),
+         .Rect = {43, 650, 265, 109}, .TextSize = 9, .Alignment = Qt::AlignLeft | Qt::AlignTop, .WordWrap = true},
+        // The three boxes sit on a canvas, not directly in the pump box, so
+        // that each keeps its own font.
+        {.ControlKind = C::Panel, .Name = QStringLiteral("Canvas1"), .Parent = QStringLiteral("GroupBox1"),
+         .Rect = {321, 626, 434, 125}, .TextSize = 0},
+        {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox2"), .Parent = QStringLiteral("Canvas1"),
+         .Rect = {614, 631, 127, 114}, .Text = QStringLiteral("Calculated Refill Interval")},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label21"), .Parent = QStringLiteral("GroupBox2"), .Rect = {621, 692, 81, 20},
+         .Text = Units::Caption(u"With PTM", Units::Days), .Alignment = left},
+        // Beyond what the 30 pixels can show legibly the intervals read as
+        // more than their three digits; the tooltip gives the days.
+        {.ControlKind = C::IntegerField, .Name = QStringLiteral("RefillIntervalWithPTM"), .Parent = QStringLiteral("GroupBox2"),
+         .Rect = {703, 694, 30, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
+         .Entry = C::Result, .OverflowMarker = overflow},
+        {.ControlKind = C::IntegerField, .Name = QStringLiteral("RefillIntervalWithoutPTM"), .Parent = QStringLiteral("GroupBox2"),
+         .Rect = {703, 673, 30, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
+         .Entry = C::Result, .OverflowMarker = overflow},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label20"), .Parent = QStringLiteral("GroupBox2"), .Rect = {621, 671, 81, 20},
+         .Text = Units::Caption(u"Without PTM", Units::Days), .Alignment = left},
+        {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox3"), .Parent = QStringLiteral("Canvas1"),
+         .Rect = {327, 631, 132, 114}, .Text = QStringLiteral("Reservoir Volume")},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label22"), .Parent = QStringLiteral("GroupBox3"), .Rect = {337, 671, 61, 20},
+         .Text = Units::Caption(u"Volume", Units::Millilitres), .Alignment = right},
+        {.ControlKind = C::IntegerField, .Name = QStringLiteral("ReservoirVolume"), .Parent = QStringLiteral("GroupBox3"),
+         .Rect = {410, 673, 40, 18}, .Text = QStringLiteral("1"), .Mask = QStringLiteral("9999"), .Alignment = Qt::AlignRight},
+        {.ControlKind = C::GroupBox, .Name = QStringLiteral("PTMGroupBox"), .Parent = QStringLiteral("Canvas1"),
+         .Rect = {468, 631, 137, 114}, .Text = QStringLiteral("PTM")},
+        {.ControlKind = C::IntegerField, .Name = QStringLiteral("PTMPercentDailyDose"), .Parent = QStringLiteral("PTMGroupBox"),
+         .Rect = {566, 694, 30, 18}, .Text = QStringLiteral("10"), .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight},
+        {.ControlKind = C::IntegerField, .Name = QStringLiteral("PTMLockoutHours"), .Parent = QStringLiteral("PTMGroupBox"),
+         .Rect = {566, 673, 30, 18}, .Text = QStringLiteral("4"), .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label19"), .Parent = QStringLiteral("PTMGroupBox"), .Rect = {476, 692, 85, 20},
+         .Text = QStringLiteral("% Daily Dose"), .Alignment = right},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label18"), .Parent = QStringLiteral("PTMGroupBox"), .Rect = {476, 671, 85, 20},
+         .Text = Units::Caption(u"PTM Lockout", Units::Hours), .Alignment = right},
+
+        // Below the content area, never seen.
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label1"), .Rect = {232, 833, 427, 34},
+         .Text = QStringLiteral("The reservoir, PTM and refill boxes are children of Canvas1, not of the pump box, "
+                                "so that each keeps its own font."),
+         .Alignment = left, .WordWrap = true},
+    };
+
+    // The combination box, the rows from 0 to 7, then the pump block.
+    design.TabOrder = {
+        QStringLiteral("CurrentMedicationCombinationNameField"), QStringLiteral("CurrentMedicationCombinationInfoField"),
+        QStringLiteral("DrugRows"),
+        QStringLiteral("PumpPopupMenu"), QStringLiteral("RefillIntervalWithoutPTM"), QStringLiteral("RefillIntervalWithPTM"),
+        QStringLiteral("PTMLockoutHours"), QStringLiteral("PTMPercentDailyDose"), QStringLiteral("ReservoirVolume"),
+    };
+    design.RowTabOrder = {
+        QStringLiteral("DrugPopupMenu"), QStringLiteral("DesiredDoseSlider"), QStringLiteral("DesiredDoseTextField"),
+        QStringLiteral("ConcentrationSlider"), QStringLiteral("ConcentrationTextField"), QStringLiteral("RateTextField"),
+        QStringLiteral("ActualDailyDoseTextField"),
+    };
+    return design;
+}
+
+}  // namespace
+
+const MainWindowLayout& MainWindowLayout::Design()
+{
+    static const MainWindowLayout design = MakeDesign();
+    return design;
+}
+
+// ---------------------------------------------------------------- the builder
+
+void MainWindow::Layout()
+{
+    const QSize content = MainWindowLayout::Design().ContentSize;
+    Menu::Instance().InstallIn(menuBar());
+    setWindowTitle(UnsavedTitle());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint);
+    auto* area = new QWidget(this);
+    area->setFixedSize(content);
+    setCentralWidget(area);
+    setFixedSize(content.width(), content.height() + menuBar()->sizeHint().height());
+}
+
+void MainWindow::CreateControls()
+{
+    const MainWindowLayout& design = MainWindowLayout::Design();
+    // Where each parent's corner lies in the content area.
+    QHash<QWidget*, QPoint> origins {{centralWidget(), QPoint(0, 0)}};
+    for (const MainWindowControl& control : design.Controls) {
+        QWidget* parent = control.Parent.isEmpty() ? centralWidget() : Control(control.Parent);
+        if (!parent) throw std::logic_error("a main window control is placed in a parent not yet made");
+        if (control.ControlKind != MainWindowControl::DrugRows) {
+            MakeControl(control, -1, parent, control.Rect, origins);
+            continue;
+        }
+        for (int row = control.FirstRow; row <= control.LastRow; ++row) {
+            for (const MainWindowControl& member : design.RowControls) {
+                if (member.IndependentOnly && row != 0) continue;
+                MakeControl(member, row, parent, member.Rect.translated(0, MainWindowLayout::RowTop(row)), origins);
+            }
+        }
+    }
+
+    KeepCalculationControls();
+
+    QList<QWidget*> order;
+    for (const QString& name : design.TabOrder) {
+        if (name != u"DrugRows") {
+            order << Control(name);
+            continue;
+        }
+        for (int row = 0; row < RowCount; ++row) {
+            for (const QString& member : design.RowTabOrder) {
+                if (QWidget* control = Control(member, row)) order << control;
+            }
+        }
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
+}
+
+QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidget* parent, const QRect& rect,
+                                 QHash<QWidget*, QPoint>& origins)
+{
+    using C = MainWindowControl;
+    const bool indexed = design.Indexed;
+    QWidget* control = nullptr;
+    QLineEdit* field = nullptr;
+    switch (design.ControlKind) {
+    case C::GroupBox:
+        control = new QGroupBox(design.Text);
+        break;
+    case C::Label:
+    case C::RowNumber: {
+        auto* label = indexed ? new class DesiredDoseInfoLabel(row) : new QLabel();
+        label->setText(design.ControlKind == C::RowNumber ? QString::number(row) : design.Text);
+        control = label;
+        break;
+    }
+    case C::Picture: {
+        auto* canvas = new QLabel();
+        canvas->setPixmap(design.Image());
+        control = canvas;
+        break;
+    }
+    case C::Panel:
+        control = new QWidget();
+        break;
+    case C::Popup: {
+        auto* popup = indexed ? new class DrugPopupMenu(row) : new PopupMenu();
+        popup->AddRow(design.Text);
+        popup->SetListIndex(0);
+        control = popup;
+        break;
+    }
+    case C::Slider: {
+        QSlider* slider = nullptr;
+        if (design.Name == u"DesiredDoseSlider") slider = new class DesiredDoseSlider(row);
+        else slider = new class ConcentrationSlider(row);
+        slider->setRange(0, 0);
+        slider->setSingleStep(1);
+        slider->setPageStep(20);
+        slider->setTracking(true);
+        slider->setTickPosition(QSlider::TicksBelow);
+        control = slider;
+        break;
+    }
+    case C::DoubleField:
+        if (!indexed) field = new DoubleTextField();
+        else if (design.Name == u"DesiredDoseTextField") field = new class DesiredDoseTextField(row);
+        else if (design.Name == u"ConcentrationTextField") field = new class ConcentrationTextField(row);
+        else field = new class ActualDailyDoseTextField(row);
+        break;
+    case C::IntegerField:
+        field = new IntegerTextField();
+        break;
+    case C::TextField:
+        field = new QLineEdit();
+        break;
+    case C::DrugRows:
+        throw std::logic_error("drug rows are no control");
+    }
+    if (field) control = field;
+
+    if (design.ControlKind == C::RowNumber) Register(control, design.Name + QString::number(row));
+    else Register(control, design.Name, indexed ? row : -1);
+    if (design.TextSize > 0) {
+        QFont font = DialogWindow::DesignFont(design.TextSize);
+        // The independent drug's number stands out.
+        font.setBold(design.ControlKind == C::RowNumber && row == 0);
+        control->setFont(font);
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (design.Alignment) label->setAlignment(design.Alignment);
+        label->setWordWrap(design.WordWrap);
+    }
+    if (field) {
+        const bool typed = design.Entry == C::Typed || (design.Entry == C::TypedInIndependentRow && row == 0);
+        if (!design.Text.isEmpty()) field->setText(design.Text);
+        if (design.Alignment) field->setAlignment(design.Alignment);
+        field->setReadOnly(!typed);
+        if (typed && !design.Mask.isEmpty()) FieldMask::Apply(field, design.Mask);
+        if (!design.OverflowMarker.isEmpty()) static_cast<NumberTextField*>(field)->SetOverflowMarker(design.OverflowMarker);
+    }
+    control->setEnabled(design.Enabled);
+
+    control->setParent(parent);
+    control->setGeometry(QRect(rect.topLeft() - origins.value(parent), rect.size()));
+    origins.insert(control, rect.topLeft());
+    if (!design.Visible) control->hide();
+    // Every control gets its settings before its handler, so the starting
+    // texts run no handler.
+    AttachHandler(control);
+    return control;
+}
+
+void MainWindow::AttachHandler(QWidget* control)
+{
+    // One handler serves each drug-row array; the member brings its row.
+    if (auto* popup = dynamic_cast<class DrugPopupMenu*>(control)) {
+        connect(popup, &PopupMenu::Change, this, [this, popup] { DrugPopupMenu_Change(*popup); });
+    } else if (auto* slider = dynamic_cast<class DesiredDoseSlider*>(control)) {
+        connect(slider, &QSlider::valueChanged, this, [this, slider] { DesiredDoseSlider_ValueChanged(*slider); });
+    } else if (auto* concentrationSlider = dynamic_cast<class ConcentrationSlider*>(control)) {
+        connect(concentrationSlider, &QSlider::valueChanged, this,
+                [this, concentrationSlider] { ConcentrationSlider_ValueChanged(*concentrationSlider); });
+    } else if (auto* dose = dynamic_cast<class DesiredDoseTextField*>(control)) {
+        connect(dose, &QLineEdit::textChanged, this, [this, dose] { DesiredDoseTextField_TextChange(*dose); });
+    } else if (auto* concentration = dynamic_cast<class ConcentrationTextField*>(control)) {
+        connect(concentration, &QLineEdit::textChanged, this,
+                [this, concentration] { ConcentrationTextField_TextChange(*concentration); });
+    } else if (auto* pumpPopup = qobject_cast<PopupMenu*>(control)) {
+        connect(pumpPopup, &PopupMenu::Change, this, &MainWindow::PumpPopupMenu_Change);
+    } else if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        using Handler = void (MainWindow::*)();
+        static const QHash<QString, Handler> handlers {
+            {QStringLiteral("CurrentMedicationCombinationInfoField"), &MainWindow::CurrentMedicationCombinationInfoField_TextChange},
+            {QStringLiteral("CurrentMedicationCombinationNameField"), &MainWindow::CurrentMedicationCombinationNameField_TextChange},
+            {QStringLiteral("RefillIntervalWithPTM"), &MainWindow::RefillIntervalWithPTM_TextChange},
+            {QStringLiteral("RefillIntervalWithoutPTM"), &MainWindow::RefillIntervalWithoutPTM_TextChange},
+            {QStringLiteral("ReservoirVolume"), &MainWindow::ReservoirVolume_TextChange},
+            {QStringLiteral("PTMPercentDailyDose"), &MainWindow::PTMPercentDailyDose_TextChange},
+            {QStringLiteral("PTMLockoutHours"), &MainWindow::PTMLockoutHours_TextChange},
+        };
+        if (const Handler handler = handlers.value(field->objectName())) connect(field, &QLineEdit::textChanged, this, handler);
+    }
+}

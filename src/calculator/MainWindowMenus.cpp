@@ -1,0 +1,349 @@
+#include "calculator/MainWindow.h"
+
+#include "app/App.h"
+#include "app/Menu.h"
+#include "app/PopupMenu.h"
+#include "database/DoubleTextField.h"
+#include "database/IntegerTextField.h"
+#include "library/ManageDrugsWindow.h"
+#include "library/ManagePumpsWindow.h"
+#include "printing/PrintCommands.h"
+#include "records/DrugHelperClass.h"
+#include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpHelperClass.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+// The menu commands of the main window: the handlers the menu bar calls and
+// the commands they run.
+
+namespace {
+
+// A library window that is already open comes to the front as it is.
+void BringToFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+QAction* MainWindow::MenuItem(const char* name)
+{
+    return Menu::Instance().Item(QString::fromLatin1(name));
+}
+
+void MainWindow::AddMenuHandlers()
+{
+    Menu& menu = Menu::Instance();
+    menu.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileSave"), [this] { return FileSave_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileSaveAs"), [this] { return FileSaveAs_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileReverttoSaved"), [this] { return FileReverttoSaved_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileDelete"), [this] { return FileDelete_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileExport"), [this] { return FileExport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FileImport"), [this] { return FileImport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("DrugManageAllDrugs"), [this] { return DrugManageAllDrugs_Action(); });
+    menu.BindForWindow(this, QStringLiteral("DrugExport"), [this] { return DrugExport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("DrugImport"), [this] { return DrugImport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("PumpManageAllPumps"), [this] { return PumpManageAllPumps_Action(); });
+    menu.BindForWindow(this, QStringLiteral("PumpExport"), [this] { return PumpExport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("PumpImport"), [this] { return PumpImport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintMedicationReport"),
+                       [this] { return FilePrintMedicationReport_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePageSetup"), [this] { return FilePageSetup_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintWindow"), [this] { return FilePrintWindow_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintDrugs"), [this] { return FilePrintDrugs_Action(); });
+    menu.BindForWindow(this, QStringLiteral("FilePrintPumps"), [this] { return FilePrintPumps_Action(); });
+}
+
+bool MainWindow::FileCloseWindow_Action()
+{
+    close();
+    return true;
+}
+
+bool MainWindow::FileNew_Action()
+{
+    DoMenuFileNew();
+    return true;
+}
+
+bool MainWindow::FileOpen_Action()
+{
+    DoMenuFileOpen();
+    return true;
+}
+
+bool MainWindow::FileSave_Action()
+{
+    DoMenuFileSave();
+    return true;
+}
+
+bool MainWindow::FileSaveAs_Action()
+{
+    DoMenuFileSaveAs();
+    return true;
+}
+
+bool MainWindow::FileReverttoSaved_Action()
+{
+    DoMenuFileReverttoSaved();
+    return true;
+}
+
+bool MainWindow::FileDelete_Action()
+{
+    DoMenuFileDelete();
+    return true;
+}
+
+bool MainWindow::FileExport_Action()
+{
+    DoMenuFileExport();
+    return true;
+}
+
+bool MainWindow::FileImport_Action()
+{
+    DoMenuFileImport();
+    return true;
+}
+
+bool MainWindow::DrugExport_Action()
+{
+    DoMenuDrugExport();
+    return true;
+}
+
+bool MainWindow::DrugImport_Action()
+{
+    DoMenuDrugImport();
+    return true;
+}
+
+bool MainWindow::PumpExport_Action()
+{
+    DoMenuPumpExport();
+    return true;
+}
+
+bool MainWindow::PumpImport_Action()
+{
+    DoMenuPumpImport();
+    return true;
+}
+
+bool MainWindow::DrugManageAllDrugs_Action()
+{
+    DoMenuDrugManageAllDrugs();
+    return true;
+}
+
+bool MainWindow::PumpManageAllPumps_Action()
+{
+    DoMenuPumpManageAllPumps();
+    return true;
+}
+
+bool MainWindow::FilePrintMedicationReport_Action()
+{
+    DoMenuFilePrintMedicationReport();
+    return true;
+}
+
+bool MainWindow::FilePageSetup_Action()
+{
+    DoMenuFilePageSetup();
+    return true;
+}
+
+bool MainWindow::FilePrintWindow_Action()
+{
+    DoMenuFilePrintWindow();
+    return true;
+}
+
+bool MainWindow::FilePrintDrugs_Action()
+{
+    DoMenuFilePrintDrugs();
+    return true;
+}
+
+bool MainWindow::FilePrintPumps_Action()
+{
+    DoMenuFilePrintPumps();
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+void MainWindow::ShowStatus(const QString& status)
+{
+    if (!status.isEmpty()) App::Instance().ShowSheetMessage(status);
+}
+
+void MainWindow::DoMenuFilePageSetup()
+{
+    PrintCommands::PageSetup(*this);
+}
+
+void MainWindow::DoMenuFilePrintWindow()
+{
+    PrintCommands::PrintWindow(*this);
+}
+
+void MainWindow::DoMenuFilePrintMedicationReport()
+{
+    PrintCommands::PrintMedicationReport(*this);
+}
+
+void MainWindow::DoMenuFilePrintDrugs()
+{
+    PrintCommands::PrintDrugs(*this);
+}
+
+void MainWindow::DoMenuFilePrintPumps()
+{
+    PrintCommands::PrintPumps(*this);
+}
+
+void MainWindow::DoMenuDrugManageAllDrugs()
+{
+    BringToFront(ManageDrugsWindow::Instance());
+}
+
+void MainWindow::DoMenuPumpManageAllPumps()
+{
+    BringToFront(ManagePumpsWindow::Instance());
+}
+
+void MainWindow::DoMenuFileOpen()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->OpenMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileSave()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->SaveMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileSaveAs()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->SaveMedicationCombinationAs(*this, true));
+}
+
+void MainWindow::DoMenuFileReverttoSaved()
+{
+    if (!CurrentMedicationCombinationDictionary) return;
+    App& app = App::Instance();
+    if (!app.GetAcceptCancelSheetMessage(QStringLiteral("Revert to saved?"), QStringLiteral("Cancel"), QStringLiteral("Yes")))
+        return;
+    // Held here: a failed load starts a new combination, which lets go of it.
+    const RecordPtr saved = CurrentMedicationCombinationDictionary;
+    if (!app.MedicationCombinationHelper->OpenMedicationCombinationSubFunction(*this, saved))
+        ShowStatus(QStringLiteral("Error. Medication combination not reverted"));
+}
+
+void MainWindow::DoMenuFileDelete()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->DeleteMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileExport()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->ExportMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuFileImport()
+{
+    ShowStatus(App::Instance().MedicationCombinationHelper->ImportMedicationCombination(*this));
+}
+
+void MainWindow::DoMenuDrugExport()
+{
+    ShowStatus(App::Instance().DrugHelper->ExportDrug(*this));
+}
+
+void MainWindow::DoMenuDrugImport()
+{
+    ShowStatus(App::Instance().DrugHelper->ImportDrug(*this));
+}
+
+void MainWindow::DoMenuPumpExport()
+{
+    ShowStatus(App::Instance().PumpHelper->ExportPump(*this));
+}
+
+void MainWindow::DoMenuPumpImport()
+{
+    ShowStatus(App::Instance().PumpHelper->ImportPump(*this));
+}
+
+// ---------------------------------------------------------------- new combination
+
+void MainWindow::DoMenuFileNew()
+{
+    App& app = App::Instance();
+    if (CurrentMedicationCombinationChanged) {
+        if (!app.GetAcceptCancelSheetMessage(
+                QStringLiteral("Medication combination in this window was changed.  Make a new one anyway?"),
+                QStringLiteral("No"), QStringLiteral("Yes")))
+            return;
+    } else if (!CurrentMedicationCombinationGroupBox()->isHidden()) {
+        if (!app.GetAcceptCancelSheetMessage(
+                QStringLiteral("You currently have a medication combination open.  Make a new one anyway?"),
+                QStringLiteral("No"), QStringLiteral("Yes")))
+            return;
+    }
+    MakeNewMedicationCombination();
+}
+
+void MainWindow::MakeNewMedicationCombination()
+{
+    SuppressCalculations = true;
+    for (int row = 0; row < NumberOfSelectableDrugs; ++row) {
+        DrugPopupMenu(row)->SetListIndex(0);
+        DesiredDoseSlider(row)->setValue(0);
+        DesiredDoseTextField(row)->setText(QStringLiteral("0"));
+        ConcentrationTextField(row)->setText(QStringLiteral("0"));
+        ActualDailyDoseTextField(row)->setText(QStringLiteral("0"));
+        DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
+    }
+    ConcentrationSlider(0)->setValue(0);
+    ConcentrationTextField(0)->setText(QStringLiteral("0"));
+    ConcentrationInfoLabel()->setText(QStringLiteral("Info: "));
+    RefillIntervalWithoutPTM()->setText(QStringLiteral("0"));
+    RefillIntervalWithPTM()->setText(QStringLiteral("0"));
+    setWindowTitle(UnsavedTitle());
+    CurrentMedicationCombinationID.clear();
+    CurrentMedicationCombinationDictionary.reset();
+    CurrentMedicationCombinationNameField()->setText(QString());
+    CurrentMedicationCombinationInfoField()->setText(QString());
+    CurrentMedicationCombinationGroupBox()->hide();
+    CurrentMedicationCombinationChanged = false;
+    SuppressCalculations = false;
+}
+
+void MainWindow::ClearAllControls()
+{
+    allowDrugToBeSelected = false;
+    SuppressCalculations = true;
+    for (int row = 0; row < RowCount; ++row) {
+        DrugPopupMenu(row)->SetListIndex(0);
+        DesiredDoseSlider(row)->setValue(0);
+        DesiredDoseTextField(row)->setText(QStringLiteral("0"));
+        ConcentrationTextField(row)->setText(QStringLiteral("0"));
+        DesiredDoseInfoLabel(row)->setText(QStringLiteral("Info: "));
+    }
+    allowDrugToBeSelected = true;
+    SuppressCalculations = false;
+    CalculateDrugValues();
+}

@@ -1,0 +1,107 @@
+#include "calculator/MainWindow.h"
+
+#include "app/App.h"
+#include "app/NumberText.h"
+#include "app/PopupMenu.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/FieldValue.h"
+#include "database/IntegerTextField.h"
+#include "records/PumpDescription.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+// The pump block of the main window: the pump popup filled from the pump
+// library and the chosen pump's reservoir, PTM and description applied.
+
+void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
+{
+    auto pumps = std::make_shared<RecordsByID>();
+    QString defaultPumpID;
+    DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
+    const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Pumps")) : nullptr;
+    if (rows && !db->GetDatabaseError()) {
+        for (; !rows->AtEnd(); rows->MoveNext()) {
+            RecordPtr pump = rows->CurrentRecord();
+            const QString id = FieldValue::Text(pump->Value(QStringLiteral("PumpID")));
+            if (FieldValue::Boolean(pump->Value(QStringLiteral("DefaultPump")))) defaultPumpID = id;
+            pumps->Insert(id, pump);
+        }
+    }
+    PumpsDictionary = pumps;
+
+    // The pump shown before the refill; a refill with nothing selected wants none.
+    QString wanted;
+    if (!atOpen && PumpsPopupIndexDictionary) wanted = PumpsPopupIndexDictionary->value(PumpPopupMenu()->ListIndex());
+    if (!pumpIDToSelect.isEmpty()) wanted = pumpIDToSelect;
+
+    PumpsPopupIndexDictionary = std::make_shared<QHash<std::int32_t, QString>>();
+    PopupMenu* popup = PumpPopupMenu();
+    popup->DeleteAllRows();
+    SuppressCalculations = true;
+    int defaultRow = 0, wantedRow = 0;
+    for (qsizetype i = 0; i < pumps->Count(); ++i) {
+        const RecordDictionary& pump = *pumps->ValueAt(i);
+        const QString key = pumps->KeyAt(i);
+        popup->AddRow(FieldValue::Text(pump.Value(QStringLiteral("Manufacturer"))) + u' '
+                      + FieldValue::Text(pump.Value(QStringLiteral("Name"))) + QStringLiteral(" (")
+                      + FieldValue::Text(pump.Value(QStringLiteral("Model"))) + u')');
+        PumpsPopupIndexDictionary->insert(std::int32_t(i), key);
+        if (!defaultPumpID.isEmpty() && key == defaultPumpID) defaultRow = int(i);
+        if (!wanted.isEmpty() && key == wanted) wantedRow = int(i);
+    }
+
+    if (atOpen) {
+        popup->SetListIndex(pumps->Count() > 0 ? defaultRow : -1);
+    } else if (pumps->Contains(wanted)) {
+        popup->SetListIndex(wantedRow);
+    } else {
+        popup->SetListIndex(pumps->Count() > 0 ? 0 : -1);
+        if (!wanted.isEmpty()) {
+            App::Instance().ShowSheetMessage(
+                pumps->Count() > 0
+                    ? QStringLiteral("The current pump selected has been deleted and replaced by the first in the popup list")
+                    : QStringLiteral("The current pump selected has been deleted and the pump library holds no other pump"));
+        }
+    }
+    SuppressCalculations = false;
+
+    // Whenever there is a pump, the selected one is applied, which
+    // recalculates; with none the refill intervals mean nothing.
+    if (popup->count() > 0) {
+        DoPopupPumpSelected();
+    } else {
+        SuppressCalculations = true;
+        RefillIntervalWithoutPTM()->setValue(0);
+        RefillIntervalWithPTM()->setValue(0);
+        SuppressCalculations = false;
+    }
+}
+
+void MainWindow::DoPopupPumpSelected()
+{
+    PopupMenu* popup = PumpPopupMenu();
+    if (popup->count() == 0) {
+        // No pump is left to compute with or to print.
+        PumpInfoLabel()->setText(QString());
+        CurrentPumpID.clear();
+        CurrentPumpDictionary.reset();
+        return;
+    }
+    // A selection that no pump stands behind (the creation row) applies nothing.
+    if (!PumpsPopupIndexDictionary || !PumpsPopupIndexDictionary->contains(popup->ListIndex()) || !PumpsDictionary)
+        return;
+    CurrentPumpID = PumpsPopupIndexDictionary->value(popup->ListIndex());
+    CurrentPumpDictionary = PumpsDictionary->Value(CurrentPumpID);
+    if (!CurrentPumpDictionary) return;
+    const RecordDictionary& pump = *CurrentPumpDictionary;
+
+    SuppressCalculations = true;
+    ReservoirVolume()->setText(
+        NumberText::Format(FieldValue::Double(pump.Value(QStringLiteral("ReservoirVolume"))), NumberText::WholeNumber));
+    PTMGroupBox()->setEnabled(FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM"))));
+    SuppressCalculations = false;
+    CalculateDrugValues();
+
+    PumpInfoLabel()->setText(PumpDescription::Text(pump, LineEnd()));
+}
