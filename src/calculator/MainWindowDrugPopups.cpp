@@ -98,6 +98,8 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // "<Select Drug>" would.
     QStringList removed;
     for (int row : gone) {
+        // Its field handlers compute as they clear it (and lift the flag);
+        // held again, the slider's reset writes nothing into the field.
         SuppressCalculations = true;
         ClearDrugRow(row);
         removed.append(QStringLiteral("Row %1: %2").arg(row).arg(shown.value(row)));
