@@ -672,6 +672,44 @@ struct DeleteCase {
     bool Deleted;
 };
 
+// Done after deleting the drug of row 2: the calculator empties row 2 alone,
+// says so once, and keeps the other rows with their doses and figures.
+TEST_F(DrugLibraryWindowTest, DoneAfterDeletingARowsDrugEmptiesThatRowAloneAndSaysSo)
+{
+    MainWindow* main = MainWindow::Instance();
+    auto choose = [main](int row, const char* drug) {
+        main->DrugPopupMenu(row)->SetListIndex(main->DrugPopupMenu(row)->findText(QString::fromLatin1(drug)));
+    };
+    choose(0, "Morphine");
+    main->ConcentrationTextField(0)->setText(QStringLiteral("10"));
+    choose(1, "Clonidine");
+    main->DesiredDoseTextField(1)->setText(QStringLiteral("0.2"));
+    choose(2, "Fentanyl");
+    const QString rate = main->RateTextField()->text();
+    const QString clonidine = main->ConcentrationTextField(1)->text();
+
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = Open();
+        ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), QStringLiteral("Fentanyl")));
+        Click(w->DeletePushButton());
+        Click(w->DonePushButton());
+    });
+    EXPECT_EQ(responder->SeenMessages().last(),
+              QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:\n"
+                             "Row 2: Fentanyl"));
+    EXPECT_EQ(main->DrugPopupMenu(0)->Text(), u"Morphine");
+    EXPECT_EQ(main->DrugPopupMenu(1)->Text(), u"Clonidine");
+    EXPECT_EQ(main->DesiredDoseTextField(1)->text(), u"0.2");
+    EXPECT_EQ(main->RateTextField()->text(), rate);
+    EXPECT_EQ(main->ConcentrationTextField(1)->text(), clonidine);
+    EXPECT_TRUE(MainWindow::IsSelectDrug(main->DrugPopupMenu(2)->Text()));
+    EXPECT_EQ(main->DesiredDoseTextField(2)->text(), u"0");
+    EXPECT_TRUE(main->CurrentMedicationCombinationChanged);
+}
+
 TEST_F(DrugLibraryWindowTest, DeleteNeedsBothConfirmations)
 {
     const DeleteCase cases[] = {
