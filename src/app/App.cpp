@@ -69,6 +69,11 @@ App& App::Instance()
     return *app;
 }
 
+QString App::LineEnd() const
+{
+    return LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
+}
+
 bool App::Exists()
 {
     return qobject_cast<App*>(QCoreApplication::instance()) != nullptr;

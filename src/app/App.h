@@ -54,6 +54,8 @@ public:
     QString WorkingPath;
     QString PathDelimiter;
     QString LineTerminator;
+    // LineTerminator, or LF before start-up has set it.
+    QString LineEnd() const;
     QString UnixPathDelimiter;
     QString PreferenceFileName;
     std::shared_ptr<PreferenceClass> Preferences;

@@ -83,7 +83,7 @@ bool App::IsInstalledVersion(const QString& version)
 
 QString App::VersionMessage(const QString& serverVersion)
 {
-    const QString eol = LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
+    const QString eol = LineEnd();
     const QString newest = QStringLiteral("The newest version of Tavrin on ") + GetOS() + QStringLiteral(" is ") + serverVersion;
     if (IsInstalledVersion(serverVersion)) return QStringLiteral("You are up to date!") + eol + eol + newest + u'.';
     return QStringLiteral("You are not up to date!") + eol + eol + newest + QStringLiteral(" and your installed version is ")

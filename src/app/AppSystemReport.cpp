@@ -1,13 +1,12 @@
 #include "app/App.h"
 
-#include "app/AppConstants.h"
 #include "app/SystemReport.h"
 
 // App's face of the system report and the network identity; the work is SystemReport's.
 
 QString App::GetSystemReport()
 {
-    const QString eol = LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
+    const QString eol = LineEnd();
     return SystemReport(*systemInfo_).GetSystemReport(MACAddress, IPAddress, eol);
 }
 

@@ -1,7 +1,6 @@
 #include "calculator/MainWindow.h"
 
 #include "app/App.h"
-#include "app/AppConstants.h"
 #include "app/PopupMenu.h"
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
@@ -201,8 +200,3 @@ void MainWindow::Event_Close()
     App::Instance().ShutDown();
 }
 
-QString MainWindow::LineEnd()
-{
-    const QString& configured = App::Instance().LineTerminator;
-    return configured.isEmpty() ? AppConstants::LF : configured;
-}

@@ -334,8 +334,6 @@ private:
     // Reads the drug's limits by name into the row's values.
     DrugLookup LoadDrugLimits(int row, const QString& name);
     static void ShowStatus(const QString& status);
-    // The line end of texts the window shows, before start-up has set one too.
-    static QString LineEnd();
 
     // Handlers of the control events; a row member's handler takes its row
     // from the member.

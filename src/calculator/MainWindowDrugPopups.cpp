@@ -111,7 +111,7 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // a row lost its drug.
     CurrentMedicationCombinationChanged = changed || !gone.isEmpty();
     if (!removed.isEmpty()) {
-        const QString lineEnd = LineEnd();
+        const QString lineEnd = App::Instance().LineEnd();
         App::Instance().ShowSheetMessage(
             QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:")
             + lineEnd + removed.join(lineEnd));

@@ -103,5 +103,5 @@ void MainWindow::DoPopupPumpSelected()
     SuppressCalculations = false;
     CalculateDrugValues();
 
-    PumpInfoLabel()->setText(PumpDescription::Text(pump, LineEnd()));
+    PumpInfoLabel()->setText(PumpDescription::Text(pump, App::Instance().LineEnd()));
 }

@@ -31,7 +31,7 @@ void CheckEULAUpdateThreadClass::CheckEULAUpdate()
     const std::shared_ptr<PreferenceClass> preferences = app.Preferences;
     const std::shared_ptr<HashHelperClass> hashHelper = app.HashHelper;
     const std::shared_ptr<ReferenceHelperClass> referenceHelper = app.ReferenceHelper;
-    const QString lineEnd = app.LineTerminator.isEmpty() ? AppConstants::LF : app.LineTerminator;
+    const QString lineEnd = app.LineEnd();
     if (!network || !applicationData || !preferences || !hashHelper || !referenceHelper) {
         Finished = true;
         return;
