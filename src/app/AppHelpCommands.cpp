@@ -39,7 +39,13 @@ void App::DoMenuHelpCheckforUpdate()
     }
     bool failed = false;
     std::int32_t major = 0, minor = 0, build = 0;
-    DoCheckforAppUpdate(failed, major, minor, build);
+    try {
+        DoCheckforAppUpdate(failed, major, minor, build);
+    } catch (const ProductServerAnswer::MissingMemberError&) {
+        // The background check ends on this error; the user is told instead.
+        ShowModalMessage(ProductServerAnswer::UnreadableAnswerMessage());
+        return;
+    }
     if (failed) {
         ShowModalMessage(QStringLiteral("Error with getting current application version from server."));
         return;

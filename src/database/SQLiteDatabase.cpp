@@ -6,6 +6,15 @@
 
 namespace {
 
+// A statement SQLite refuses inside a transaction.
+bool OutsideTransactionOnly(sqlite3_stmt* statement)
+{
+    const QString text = QString::fromUtf8(sqlite3_sql(statement)).trimmed();
+    return text.startsWith(QLatin1String("VACUUM"), Qt::CaseInsensitive)
+        && (text.size() == 6 || !text.at(6).isLetterOrNumber());
+}
+
+
 // Finalizes a prepared statement on every way out.
 struct Finalizer {
     sqlite3_stmt* statement = nullptr;
@@ -154,13 +163,19 @@ bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, s
     const char* tail = text.constData();
     const char* const end = tail + text.size();
     int next = 0;
+    ranOutsideTransaction_ = false;
     while (tail < end) {
         Finalizer prepared;
         if (sqlite3_prepare_v2(db_, tail, int(end - tail), &prepared.statement, &tail) != SQLITE_OK) return Failed();
         if (!prepared.statement) continue;  // blanks or a comment
         sqlite3_stmt* const step = prepared.statement;
         if (!Bind(step, values, next)) return false;
-        if (!sqlite3_stmt_readonly(step) && sqlite3_get_autocommit(db_) && !Plain("BEGIN")) return false;
+        if (!sqlite3_stmt_readonly(step) && sqlite3_get_autocommit(db_)) {
+            // VACUUM cannot run inside a transaction, and nothing of it
+            // could be rolled back anyway: it runs on its own.
+            if (OutsideTransactionOnly(step)) ranOutsideTransaction_ = true;
+            else if (!Plain("BEGIN")) return false;
+        }
 
         const int columnCount = sqlite3_column_count(step);
         RecordSet* result = nullptr;

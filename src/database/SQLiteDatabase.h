@@ -42,6 +42,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // Whether the last SQLExecute or SQLSelect ran a statement that SQLite
+    // refuses inside a transaction (VACUUM) on its own, outside one.
+    bool RanOutsideTransaction() const { return ranOutsideTransaction_; }
 
     // Takes and releases a read lock, so that nothing changes the file in
     // between (a file copy, for example). Fails while writes of this
@@ -76,6 +79,7 @@ private:
     QString file_;
     sqlite3* db_ = nullptr;
     bool readLockTaken_ = false;
+    bool ranOutsideTransaction_ = false;
     bool error_ = false;
     int errorCode_ = 0;
     QString errorMessage_;

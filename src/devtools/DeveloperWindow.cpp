@@ -2,6 +2,7 @@
 
 #include "dialogs/AnchoredLayout.h"
 #include "dialogs/DialogWindow.h"
+#include "dialogs/TypedText.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -72,9 +73,8 @@ QPushButton* AddButton(QWidget* window, AnchoredLayout& anchors, const QString& 
 
 QString TypedText(const QPlainTextEdit& area)
 {
-    QString text = area.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    // What Shift+Return puts in.
+    QString text = ::TypedText::Of(area);
+    // What Shift+Return puts in: a statement or JSON text breaks its line there.
     text.replace(QChar::LineSeparator, u'\n');
     return text;
 }

@@ -117,6 +117,7 @@ void SQLToolstWindow::SQLExecute()
     // The developer's statement as typed: running it is what this window is for.
     const std::shared_ptr<RecordSet> rows = database.SQLSelect(statement);
     bool failed = database.GetDatabaseError();
+    const bool outsideTransaction = database.MainDatabase->RanOutsideTransaction();
     int errorCode = database.MainDatabase->ErrorCode();
     QString errorMessage = database.MainDatabase->ErrorMessage();
     // What the window reports is what the file holds: a statement that ran
@@ -135,6 +136,7 @@ void SQLToolstWindow::SQLExecute()
     QString result = failed ? QStringLiteral("FAILURE") : QStringLiteral("SUCCESS");
     result += eol;
     result += QStringLiteral("SQL Statement executed: ") + statement + eol;
+    if (outsideTransaction) result += QStringLiteral("Run outside a transaction (VACUUM cannot run inside one).") + eol;
     result += eol;
     result += QStringLiteral("Error code: ") + QString::number(errorCode) + eol;
     result += QStringLiteral("Error message: ") + errorMessage + eol;

@@ -10,6 +10,11 @@ MissingMemberError::MissingMemberError(const QString& member)
 {
 }
 
+QString UnreadableAnswerMessage()
+{
+    return QStringLiteral("The server's answer could not be read.");
+}
+
 QVariant Member(const RecordDictionary& answer, const QString& name)
 {
     if (!answer.HasKey(name)) throw MissingMemberError(name);

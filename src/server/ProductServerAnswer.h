@@ -16,6 +16,10 @@ public:
     explicit MissingMemberError(const QString& member);
 };
 
+// What the user is told when an answer lacks a member the command needs: the
+// server's fault, not the program's, so it is never offered as a crash report.
+QString UnreadableAnswerMessage();
+
 // The member's value; throws MissingMemberError when it is not there.
 QVariant Member(const RecordDictionary& answer, const QString& name);
 // As text: a string as it is, a number as its shortest text ("42").

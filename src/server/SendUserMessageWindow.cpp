@@ -4,6 +4,7 @@
 #include "app/AppConstants.h"
 #include "app/PopupMenu.h"
 #include "dialogs/DialogWindow.h"
+#include "dialogs/TypedText.h"
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
@@ -194,7 +195,7 @@ RecordDictionary SendUserMessageWindow::ReportParameters()
     report.SetValue(QStringLiteral("BuildVersion"), QStringLiteral("0"));
     report.SetValue(QStringLiteral("Platform"), platform);
     report.SetValue(QStringLiteral("ProductName"), QStringLiteral("Tavrin"));
-    report.SetValue(QStringLiteral("Description"), userMessage_->toPlainText());
+    report.SetValue(QStringLiteral("Description"), TypedText::Of(*userMessage_));
     report.SetValue(QStringLiteral("Environment"), environment);
     report.SetValue(QStringLiteral("ReportBy"), name_->text());
     report.SetValue(QStringLiteral("ReportEmailAddress"), emailAddress_->text());
@@ -227,8 +228,14 @@ void SendUserMessageWindow::DoSend()
     const std::optional<RecordDictionary> answer =
         Client().GetHTTPRequestCommand(QStringLiteral("SendReport"), report, false);
     if (answer) {
-        // The number is required but not shown: a missing one is a fault.
-        ProductServerAnswer::MemberInteger(*answer, QStringLiteral("ReportNumber"));
+        // The number is required but not shown. An answer without it cannot
+        // be taken as a receipt: the form stays as it is, so nothing typed is lost.
+        try {
+            ProductServerAnswer::MemberInteger(*answer, QStringLiteral("ReportNumber"));
+        } catch (const ProductServerAnswer::MissingMemberError&) {
+            app.ShowSheetMessage(ProductServerAnswer::UnreadableAnswerMessage());
+            return;
+        }
         app.ShowSheetMessage(QStringLiteral("Message sent.  Thank you."));
     } else {
         app.ShowSheetMessage(QStringLiteral("Error with sending message to server."));

@@ -155,6 +155,31 @@ TEST_F(SQLToolstWindowTest, AWriteThatSucceededIsCommittedAndOneThatFailedIsRoll
     EXPECT_EQ(Cli(DatabaseFile(), count), u"1");
 }
 
+TEST_F(SQLToolstWindowTest, VacuumRunsOutsideATransactionAndSaysSo)
+{
+    SQLToolstWindow* w = Open();
+    ASSERT_NE(w, nullptr);
+    // Freed pages for VACUUM to give back.
+    Run(*w, QStringLiteral("create table Scratch (x); insert into Scratch values (zeroblob(100000))"));
+    Run(*w, QStringLiteral("drop table Scratch"));
+    ASSERT_NE(Cli(DatabaseFile(), QStringLiteral("pragma freelist_count;")), u"0");
+
+    for (const QString& statement : {QStringLiteral("VACUUM"), QStringLiteral("vacuum;")}) {
+        Run(*w, statement);
+        EXPECT_EQ(w->ResultInformationTextArea()->toPlainText(),
+                  QStringList({"SUCCESS", "SQL Statement executed: " + statement,
+                               "Run outside a transaction (VACUUM cannot run inside one).", "", "Error code: 0",
+                               "Error message: ", "Number of records returned: 0", ""})
+                      .join(u'\n'));
+        EXPECT_FALSE(db().MainDatabase->InTransaction());
+    }
+    EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("pragma freelist_count;")), u"0") << "the file was vacuumed";
+
+    // Other writes still run inside one, and say nothing of it.
+    const QString insert = QStringLiteral("insert into Drugs (DrugID, Name) values ('typed-3', 'Vacuum Drug')");
+    EXPECT_EQ(Run(*w, insert), Lines("SUCCESS", insert, 0, QString(), "Number of records returned: 0"));
+}
+
 TEST_F(SQLToolstWindowTest, EveryRunEntersTheHistoryAndADoubleClickCopiesItBack)
 {
     SQLToolstWindow* w = Open();

@@ -88,6 +88,9 @@ TEST_F(HelpMenuTest, CheckForUpdateTellsEveryOutcomeInOneModalMessage)
          LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":"1","CurrentMinorVersion":"2","currentBuildVersion":"0"})"),
          QStringLiteral("You are not up to date!\n\nThe newest version of Tavrin on Linux is 1.2.0 and your installed "
                         "version is 1.0.0.  Please update your application.")},
+        {"an answer without a version member", true,
+         LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":3,"CurrentMinorVersion":1})"),
+         QStringLiteral("The server's answer could not be read.")},
     };
     qsizetype requests = 0;
     for (const Case& c : cases) {

@@ -263,14 +263,17 @@ TEST_F(RuntimeExceptionWindowTest, EscapePressesNoAndTheWindowManagerCannotClose
     EXPECT_EQ(RuntimeExceptionWindow::Existing(), nullptr);
 }
 
-TEST_F(RuntimeExceptionWindowTest, AnAnswerWithoutAReportNumberFailsAndLeavesTheAlertOpen)
+TEST_F(RuntimeExceptionWindowTest, AnAnswerWithoutAReportNumberIsToldOnceAndLeavesTheAlertOpen)
 {
     server.AnswerWith(QStringLiteral("Status"), QStringLiteral("stored"));
     RuntimeExceptionWindow* window = RuntimeExceptionWindow::Instance();
     window->client = &server;
     window->error = ExceptionDetails::Of(std::runtime_error("x"));
-    EXPECT_THROW(window->SendReport(), ProductServerAnswer::MissingMemberError);
-    EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    responder->ThenPress(QStringLiteral("OK"));
+    // Thrown on, it would offer a crash report about the crash report.
+    EXPECT_NO_THROW(window->SendReport());
+    EXPECT_EQ(responder->SeenMessages(), QStringList({"The server's answer could not be read."}));
+    EXPECT_EQ(server.Exchanges.size(), 1);
     EXPECT_EQ(RuntimeExceptionWindow::Existing(), window);
 }
 

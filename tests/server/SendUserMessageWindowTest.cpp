@@ -292,15 +292,37 @@ TEST_F(SendUserMessageWindowTest, AServerThatGivesNoAnswerIsReportedAndTheFormCl
     EXPECT_TRUE(Gone(form));
 }
 
-TEST_F(SendUserMessageWindowTest, AnAnswerWithoutAReportNumberFailsAndLeavesTheFormAsItWas)
+TEST_F(SendUserMessageWindowTest, AnAnswerWithoutAReportNumberIsToldOnceAndLeavesTheFormAsItWas)
 {
     server.AnswerWith(QStringLiteral("Status"), QStringLiteral("stored"));
     QPointer<SendUserMessageWindow> form = FilledForm(QStringLiteral("Comment"));
-    EXPECT_THROW(form->DoSend(), ProductServerAnswer::MissingMemberError);
-    EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "no message of the form";
+    // Told as the server's fault, never thrown on to the crash report.
+    EXPECT_EQ(SendAndDismiss(form), QStringList({"The server's answer could not be read."}));
+    EXPECT_EQ(server.Exchanges.size(), 1);
     ASSERT_FALSE(Gone(form));
     EXPECT_EQ(form->UserMessage()->toPlainText(), u"The slider\nsticks.");
     EXPECT_EQ(form->Name()->text(), u"Ann Lee");
+}
+
+TEST_F(SendUserMessageWindowTest, TheMessageIsSentExactlyAsTyped)
+{
+    server.AnswerWith(QStringLiteral("ReportNumber"), 5);
+    SendUserMessageWindow* form = OpenForm(QStringLiteral("Comment"));
+    Type(form->Name(), QStringLiteral("Ann"));
+    Type(form->EmailAddress(), QStringLiteral("ann@example.org"));
+    QPlainTextEdit* message = form->UserMessage();
+    message->setFocus();
+    // A no-break space keeps "5 mg" together; a line separator is what
+    // Shift+Return types; Return starts a paragraph, sent as a line feed.
+    QTest::keyClicks(message, QStringLiteral("5\u00A0mg"));
+    QTest::keyClick(message, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(message, QStringLiteral("next"));
+    QTest::keyClick(message, Qt::Key_Return);
+    message->insertPlainText(QStringLiteral("pasted\u2028line\ttab"));
+    SendAndDismiss(form);
+    ASSERT_EQ(server.Exchanges.size(), 1);
+    EXPECT_EQ(server.Exchanges.front().Parameters->Value(QStringLiteral("Description")).toString(),
+              QStringLiteral("5\u00A0mg\u2028next\npasted\u2028line\ttab"));
 }
 
 TEST_F(SendUserMessageWindowTest, TheMessageHoldsAtMost3000Characters)
