@@ -44,7 +44,7 @@ void SQLToolstWindow::CreateControls0()
 
     label5_ = W::AddLabel(this, anchors_, QStringLiteral("Label5"),
                           QStringLiteral("History (double click on line to transfer to SQL statement field)"),
-                          QRect(20, 117, 309, 18), A::Left | A::Top);
+                          QRect(20, 117, 340, 18), A::Left | A::Top);
 
     historyListField_ = new DictionaryList(this);
     historyListField_->setObjectName(QStringLiteral("HistoryListField"));

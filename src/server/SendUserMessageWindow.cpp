@@ -103,7 +103,7 @@ void SendUserMessageWindow::CreateControls0()
 
     category_ = popup({QStringLiteral("Software bug"), QStringLiteral("Documentation bug"),
                        QStringLiteral("General problem")});
-    place(category_, "Category", QRect(151, 451, 121, 18), A::Left | A::Bottom);
+    place(category_, "Category", QRect(141, 451, 131, 18), A::Left | A::Bottom);
     effect_ = popup({QStringLiteral("Crash"), QStringLiteral("Freeze"), QStringLiteral("Fault"),
                      QStringLiteral("Interruption"), QStringLiteral("User interface"),
                      QStringLiteral("Data corruption")});

@@ -108,7 +108,7 @@ TEST_F(SendUserMessageWindowTest, DesignAndEdgeLocks)
         {form.Label2(), "Label2", {293, 84, 361, 14}, {393, 84, 361, 14}, "Email Address"},
         {form.EmailAddress(), "EmailAddress", {293, 101, 361, 18}, {393, 101, 361, 18}, ""},
         {form.SendSystemInfo(), "SendSystemInfo", {424, 451, 158, 18}, {524, 551, 158, 18}, "Send System Information"},
-        {form.Category(), "Category", {151, 451, 121, 18}, {151, 551, 121, 18}, "Software bug"},
+        {form.Category(), "Category", {141, 451, 131, 18}, {141, 551, 131, 18}, "Software bug"},  // wide enough for "Documentation bug"
         {form.Effect(), "Effect", {291, 451, 121, 18}, {291, 551, 121, 18}, "Crash"},
     };
     for (const Control& c : controls) {
