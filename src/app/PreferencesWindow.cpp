@@ -318,9 +318,11 @@ void PreferencesWindow::CreateControls0()
     providerID_ = new QLineEdit(provider);
     inPage(providerID_, "ProviderIDTextField", 203, 96, 180, 18);
     region_ = new QComboBox(general);
-    inPage(region_, "Region", 215, 106, 121, 18);
+    // Wide enough for the longest region's name, the caption moved left to
+    // make room: a popup never shows part of its row.
+    inPage(region_, "Region", 100, 106, 340, 18);
     label3_ = new QLabel(QStringLiteral("Region"), general);
-    inPage(label3_, "Label3", 100, 104, 103, 20);
+    inPage(label3_, "Label3", 30, 104, 60, 20);
     for (QLabel* label : {label1_, label2_, label3_}) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     setTabOrder(tabPanel_, cancelButton_);

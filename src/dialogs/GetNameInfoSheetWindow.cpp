@@ -7,9 +7,9 @@ GetNameInfoSheetWindow::GetNameInfoSheetWindow()
 {
     ApplyFixedFrame(QStringLiteral("Input"), 390, 180);
     message_ = AddLabel(QStringLiteral("Message"), QString(), QRect(20, 14, 350, 20));
-    message1_ = AddLabel(QStringLiteral("Message1"), QStringLiteral("Name:"), QRect(20, 46, 87, 20));
+    message1_ = AddLabel(QStringLiteral("Message1"), QStringLiteral("Name:"), QRect(20, 46, 86, 20));
     nameField_ = AddField(QStringLiteral("NameField"), QRect(106, 46, 264, 18));
-    message11_ = AddLabel(QStringLiteral("Message11"), QStringLiteral("Info:"), QRect(20, 72, 87, 20));
+    message11_ = AddLabel(QStringLiteral("Message11"), QStringLiteral("Info:"), QRect(20, 72, 86, 20));
     infoField_ = AddField(QStringLiteral("InfoField"), QRect(106, 72, 264, 54));
     cancelButton_ = AddButton(QStringLiteral("CancelButton"), QStringLiteral("Cancel"), QRect(20, 140, 60, 20));
     saveButton_ = AddButton(QStringLiteral("SaveButton"), QStringLiteral("Save"), QRect(310, 140, 60, 20), true);

@@ -1,11 +1,24 @@
 #include "app/App.h"
-#include "server/SendUserMessageWindow.h"
+#include "app/PreferencesWindow.h"
+#include "devtools/DictionaryListWindow.h"
+#include "devtools/JSONParsingWindow.h"
 #include "devtools/SQLToolstWindow.h"
+#include "dialogs/AboutWindow.h"
+#include "dialogs/HTMLViewerWindow.h"
+#include "dialogs/LargeMessageWindow.h"
+#include "records/RecordsByID.h"
+#include "server/EULAWindow.h"
+#include "server/ReferenceHelperClass.h"
+#include "server/RuntimeExceptionWindow.h"
+#include "server/SendUserMessageWindow.h"
 #include "support/DatabaseFixture.h"
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -42,6 +55,96 @@ TEST_F(WindowLayoutTest, TheSQLUtilityShowsEveryCaptionWhole)
     const QList<SQLToolstWindow*> windows = OpenWindows<SQLToolstWindow>();
     ASSERT_EQ(windows.size(), 1);
     ExpectWhole(*windows.first());
+}
+
+TEST_F(WindowLayoutTest, EveryQuestionAndMessageWindowShowsItsCaptionsWhole)
+{
+    auto choices = std::make_shared<RecordsByID>();
+    for (int i = 1; i <= 3; ++i) {
+        auto record = std::make_shared<RecordDictionary>();
+        record->SetValue(QStringLiteral("Name"), QStringLiteral("Combination %1").arg(i));
+        record->SetValue(QStringLiteral("Info"), QStringLiteral("Info %1").arg(i));
+        choices->Insert(QStringLiteral("ID%1").arg(i), record);
+    }
+    const QString message = QStringLiteral("Medication combination in this window was changed.  Close anyway?");
+    const std::pair<const char*, std::function<void()>> requests[] = {
+        {"modal message", [&] { app().ShowModalMessage(message); }},
+        {"message sheet", [&] { app().ShowSheetMessage(message); }},
+        {"confirmation", [&] { app().GetAcceptCancelSheetMessage(message); }},
+        {"double confirmation",
+         [&] { app().GetDoubleConfirm(message, QStringLiteral("Cancel"), QStringLiteral("Delete")); }},
+        {"input", [&] { app().GetInputSheetMessage(message, QStringLiteral("text")); }},
+        {"password", [&] { app().GetPasswordMessage(message); }},
+        {"password sheet", [&] { app().GetPasswordSheetMessage(message, QString()); }},
+        {"name and information", [&] { app().GetNameInfoSheetMessage(message, QStringLiteral("Name"), QString()); }},
+        {"pick by name", [&] { app().GetByNameInfoSheetMessage(message, *choices); }},
+    };
+    for (const auto& [name, request] : requests) {
+        SCOPED_TRACE(name);
+        bool seen = false;
+        responder->Then([&seen](QDialog& window) {
+            seen = true;
+            ExpectWhole(window);
+            window.done(0);
+        });
+        RunInEventLoop(request);
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST_F(WindowLayoutTest, TheApplicationsOtherWindowsShowTheirCaptionsWhole)
+{
+    EXPECT_TRUE(app().EditPreferences_Action());
+    ASSERT_NE(PreferencesWindow::Existing(), nullptr);
+    ExpectWhole(*PreferencesWindow::Existing());
+
+    app().AboutItem_Action();
+    ASSERT_NE(AboutWindow::Existing(), nullptr);
+    ExpectWhole(*AboutWindow::Existing());
+
+    app().FileDebugOpenJSONParsingWindow();
+    const QList<JSONParsingWindow*> json = OpenWindows<JSONParsingWindow>();
+    ASSERT_EQ(json.size(), 1);
+    ExpectWhole(*json.first());
+
+    app().ShowLargeMessage(QStringLiteral("Title"), QStringLiteral("Info"), QStringLiteral("Message"));
+    const QList<LargeMessageWindow*> large = OpenWindows<LargeMessageWindow>();
+    ASSERT_EQ(large.size(), 1);
+    ExpectWhole(*large.first());
+
+    auto* viewer = new HTMLViewerWindow();
+    viewer->ShowHTML(QStringLiteral("<p>Agreement</p>"), QStringLiteral("Agreement"), QDir::temp());
+    ExpectWhole(*viewer);
+    viewer->close();
+
+    auto dictionary = std::make_shared<RecordDictionary>();
+    dictionary->SetValue(QStringLiteral("Key"), QStringLiteral("Value"));
+    app().ShowDictionary(dictionary, QStringLiteral("Dictionary"), QStringLiteral("A dictionary"));
+    const QList<DictionaryListWindow*> lists = OpenWindows<DictionaryListWindow>();
+    ASSERT_EQ(lists.size(), 1);
+    ExpectWhole(*lists.first());
+}
+
+TEST_F(WindowLayoutTest, TheAgreementAndTheCrashReportShowTheirCaptionsWhole)
+{
+    app().ReferenceHelper->CheckReferenceFiles();
+    bool seen = false;
+    responder->Then([&seen](QDialog& window) {
+        seen = true;
+        ExpectWhole(window);
+        window.done(0);
+    });
+    RunInEventLoop([&] { app().ReferenceHelper->ShowEULAForAcceptance(); });
+    EXPECT_TRUE(seen) << "the agreement";
+
+    seen = false;
+    responder->Then([&seen](QDialog& window) {
+        seen = true;
+        ExpectWhole(window);
+        window.done(0);
+    });
+    RunInEventLoop([&] { RuntimeExceptionWindow::Instance()->ShowError(std::runtime_error("x")); });
+    EXPECT_TRUE(seen) << "the crash report";
 }
 
 }  // namespace

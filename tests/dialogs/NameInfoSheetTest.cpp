@@ -33,10 +33,11 @@ TEST_F(NameInfoSheetTest, Design)
     EXPECT_EQ(sheet.mode, 0);
     EXPECT_EQ(sheet.Message()->geometry(), QRect(20, 14, 350, 20));
     EXPECT_EQ(sheet.Message1()->text(), u"Name:");
-    EXPECT_EQ(sheet.Message1()->geometry(), QRect(20, 46, 87, 20));
+    // The labels end where the fields begin, so neither lies over the other.
+    EXPECT_EQ(sheet.Message1()->geometry(), QRect(20, 46, 86, 20));
     EXPECT_EQ(sheet.NameField()->geometry(), QRect(106, 46, 264, 18));
     EXPECT_EQ(sheet.Message11()->text(), u"Info:");
-    EXPECT_EQ(sheet.Message11()->geometry(), QRect(20, 72, 87, 20));
+    EXPECT_EQ(sheet.Message11()->geometry(), QRect(20, 72, 86, 20));
     EXPECT_EQ(sheet.InfoField()->geometry(), QRect(106, 72, 264, 54));
     EXPECT_EQ(sheet.CancelButton()->geometry(), QRect(20, 140, 60, 20));
     EXPECT_EQ(sheet.SaveButton()->geometry(), QRect(310, 140, 60, 20));
