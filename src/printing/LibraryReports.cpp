@@ -33,28 +33,30 @@ QString Number(const RecordDictionary& record, const char* column)
 // One block of labelled lines per record, pages broken by the record count
 // and wherever the next record would not fit.
 template <class RecordLines>
-void PrintLibrary(MainWindow& window, const QString& heading, const RecordsByID& records, std::int32_t firstBreak,
-                  std::int32_t laterPages, RecordLines recordLines)
+void PrintLibrary(MainWindow& window, const QString& title, const QString& heading, const RecordsByID& records,
+                  std::int32_t firstBreak, std::int32_t laterPages, RecordLines recordLines)
 {
     const std::unique_ptr<ReportLayout> report = ReportLayout::Start(window);
     if (!report) return;
-    report->FrameSettings();
-    report->Header();
-    report->SectionHeading(heading);
-    std::int32_t onPage = 0;
-    for (qsizetype i = 0; i < records.Count(); ++i) {
-        const ReportLayout::Labelled lines = recordLines(*records.ValueAt(i));
-        // A page holds its count of records, fewer where the paper is short:
-        // a record is never split over two pages nor run off the bottom.
-        if (onPage == ReportLayout::RecordsPerPage(report->PageCount(), firstBreak, laterPages)
-            || (onPage > 0 && !report->Fits(report->LinesOf(lines)))) {
-            report->PageBreak();
-            onPage = 0;
+    report->Print(title, [&](ReportLayout& layout) {
+        layout.FrameSettings();
+        layout.Header();
+        layout.SectionHeading(heading);
+        std::int32_t onPage = 0;
+        for (qsizetype i = 0; i < records.Count(); ++i) {
+            const ReportLayout::Labelled lines = recordLines(*records.ValueAt(i));
+            // A page holds its count of records, fewer where the paper is short:
+            // a record is never split over two pages nor run off the bottom.
+            if (onPage == ReportLayout::RecordsPerPage(layout.PageCount(), firstBreak, laterPages)
+                || (onPage > 0 && !layout.Fits(layout.LinesOf(lines)))) {
+                layout.PageBreak();
+                onPage = 0;
+            }
+            layout.LabelledLines(lines);
+            ++onPage;
+            layout.BlankLine();
         }
-        report->LabelledLines(lines);
-        ++onPage;
-        report->BlankLine();
-    }
+    });
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ void PrintDrugs(MainWindow& window)
     DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
     if (const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr)
         drugs = rows->RecordsBy(QStringLiteral("DrugID"));
-    PrintLibrary(window, QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
+    PrintLibrary(window, QStringLiteral("Drug Library Report"), QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
                  [](const RecordDictionary& drug) {
                      return ReportLayout::Labelled{
                          {QStringLiteral("Name: "), Text(drug, "Name")},
@@ -84,7 +86,7 @@ void PrintPumps(MainWindow& window)
 {
     const RecordsByID none;
     const RecordsByID& pumps = window.PumpsDictionary ? *window.PumpsDictionary : none;
-    PrintLibrary(window, QStringLiteral("Pumps"), pumps, PumpsFirstBreak, PumpsPerLaterPage,
+    PrintLibrary(window, QStringLiteral("Pump Library Report"), QStringLiteral("Pumps"), pumps, PumpsFirstBreak, PumpsPerLaterPage,
                  [](const RecordDictionary& pump) {
                      return PumpDescription::Of(pump);
                  });

@@ -4,7 +4,6 @@
 #include "app/PreferenceClass.h"
 #include "calculator/MainWindow.h"
 #include "database/FieldValue.h"
-#include "printing/PageSurface.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintMedicationInfoSheetWindow.h"
 #include "printing/ReportLayout.h"
@@ -57,37 +56,17 @@ void PrintMedicationReport(MainWindow& window)
     if (!details.Print) return;
     const std::unique_ptr<ReportLayout> report = ReportLayout::Start(window);
     if (!report) return;
-    PrinterHelperClass& cursor = report->Cursor();
-    PageSurface& page = report->Page();
-    report->FrameSettings();
-    report->Header();
-    cursor.NextLine(2);
 
-    report->LabelledLine(QStringLiteral("Provider Name: "), details.Name);
-    report->LabelledLine(QStringLiteral("Provider ID: "), details.ID);
-    // Measured, so the heading below starts past its last line.
-    report->WrappedText(QStringLiteral("Patient Information: ") + details.Info);
-
-    report->SectionHeading(QStringLiteral("Medication Combination"));
-    report->LabelledLine(QStringLiteral("Name: "), window.CurrentMedicationCombinationNameField()->text());
-    report->WrappedText(QStringLiteral("Info: ") + window.CurrentMedicationCombinationInfoField()->text());
-
+    // Read once, so that every run of the layout draws the same.
+    const QString name = window.CurrentMedicationCombinationNameField()->text();
+    const QString info = window.CurrentMedicationCombinationInfoField()->text();
     // Without a pump there is no bolus column and no pump section.
     const RecordPtr pump = window.CurrentPumpDictionary;
     const bool hasPTM = pump && FieldValue::Boolean(pump->Value(QStringLiteral("HasPTM")));
     QStringList titles = {QStringLiteral("Drug"), Units::Caption(u"Desired Dose per Day", Units::Milligrams),
                           Units::Caption(u"Concentration", Units::MilligramsPerMillilitre)};
     if (hasPTM) titles.append(Units::Caption(u"Actual Daily Dose with PTM", Units::Milligrams));
-    page.SetBold(true);
-    // The titles, measured in bold, stay on the heading's page.
-    const std::int32_t titleLines = report->RowLines(titles);
-    page.SetBold(false);
-    report->SectionHeading(QStringLiteral("Drugs"), titleLines);
-    page.SetBold(true);
-    report->TableRow(titles, true);
-    cursor.NextLine();
-    page.SetBold(false);
-
+    QList<QStringList> rows;
     for (int row = 0; row < window.NumberOfSelectableDrugs; ++row) {
         const QString drug = window.DrugPopupMenu(row)->Text();
         if (MainWindow::IsSelectDrug(drug)) continue;
@@ -95,28 +74,46 @@ void PrintMedicationReport(MainWindow& window)
         QStringList cells = {row == 0 ? drug + QStringLiteral("*") : drug, window.DesiredDoseTextField(row)->text(),
                              window.ConcentrationTextField(row)->text()};
         if (hasPTM) cells.append(window.ActualDailyDoseTextField(row)->text());
-        report->TableRow(cells);
+        rows.append(cells);
+    }
+    const QString footnote = QStringLiteral("* - Independent drug.  Rate = ") + window.RateTextField()->text()
+        + Units::MillilitresPerDay.toString();
+    ReportLayout::Labelled lines;
+    if (pump) {
+        auto text = [&pump](const char* key) { return FieldValue::Text(pump->Value(QString::fromLatin1(key))); };
+        lines = {{QStringLiteral("Manufacturer: "), text("Manufacturer")},
+                 {QStringLiteral("Name: "), text("Name")},
+                 {QStringLiteral("Model: "), text("Model")},
+                 {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
+                 {QStringLiteral("Reservoir Volume: "),
+                  NumberText::Format(FieldValue::Double(pump->Value(QStringLiteral("ReservoirVolume"))),
+                                     NumberText::WholeNumber)},
+                 {QStringLiteral("Lifespan: "), text("Lifespan")},
+                 {QStringLiteral("Info: "), text("Info")}};
     }
 
-    cursor.NextLine();
-    page.SetItalic(true);
-    report->WrappedText(QStringLiteral("* - Independent drug.  Rate = ") + window.RateTextField()->text()
-                        + Units::MillilitresPerDay.toString());
-    page.SetItalic(false);
+    QString title = QStringLiteral("Medication Report");
+    if (!name.isEmpty()) title += QStringLiteral(" - ") + name;
+    report->Print(title, [&](ReportLayout& layout) {
+        layout.FrameSettings();
+        layout.Header();
+        layout.Cursor().NextLine(2);
 
-    if (!pump) return;
-    auto text = [&pump](const char* key) { return FieldValue::Text(pump->Value(QString::fromLatin1(key))); };
-    const ReportLayout::Labelled lines = {
-        {QStringLiteral("Manufacturer: "), text("Manufacturer")},
-        {QStringLiteral("Name: "), text("Name")},
-        {QStringLiteral("Model: "), text("Model")},
-        {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
-        {QStringLiteral("Reservoir Volume: "),
-         NumberText::Format(FieldValue::Double(pump->Value(QStringLiteral("ReservoirVolume"))), NumberText::WholeNumber)},
-        {QStringLiteral("Lifespan: "), text("Lifespan")},
-        {QStringLiteral("Info: "), text("Info")}};
-    report->SectionHeading(QStringLiteral("Pump"), report->LinesOf(lines));
-    report->LabelledLines(lines);
+        layout.LabelledLine(QStringLiteral("Provider Name: "), details.Name);
+        layout.LabelledLine(QStringLiteral("Provider ID: "), details.ID);
+        // Measured, so the heading below starts past its last line.
+        layout.WrappedText(QStringLiteral("Patient Information: ") + details.Info);
+
+        layout.SectionHeading(QStringLiteral("Medication Combination"));
+        layout.LabelledLine(QStringLiteral("Name: "), name);
+        layout.WrappedText(QStringLiteral("Info: ") + info);
+
+        layout.Table(QStringLiteral("Drugs"), titles, rows, footnote);
+
+        if (!pump) return;
+        layout.SectionHeading(QStringLiteral("Pump"), layout.LinesOf(lines));
+        layout.LabelledLines(lines);
+    });
 }
 
 }  // namespace PrintCommands

@@ -9,17 +9,38 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-PageSurface::PageSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer))
+namespace {
+
+QFont ReportFont()
+{
+    QFont font(App::WindowFontName());
+    // Unshaped text keeps ligatures out of the page, so its text reads back as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setPointSizeF(12);
+    return font;
+}
+
+}  // namespace
+
+PageSurface::PageSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer)), font_(ReportFont())
 {
     if (!painter_.begin(printer_.get())) return;
     // Pictures go to the page pixel for pixel: a window's picture, enlarged
     // on paper, would show every artefact of a lossy compression.
     painter_.setRenderHint(QPainter::LosslessImageRendering);
-    QFont font(App::WindowFontName());
-    // Unshaped text keeps ligatures out of the page, so its text reads back as typed.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setPointSizeF(12);
-    painter_.setFont(font);
+    painter_.setFont(font_);
+}
+
+PageSurface::PageSurface(std::shared_ptr<QPrinter> printer, MeasureOnly)
+    : printer_(std::move(printer)), font_(ReportFont()), draws_(false)
+{
+}
+
+std::shared_ptr<PageSurface> PageSurface::Measuring() const
+{
+    std::shared_ptr<PageSurface> measuring(new PageSurface(printer_, MeasureOnly{}));
+    measuring->font_ = font_;
+    return measuring;
 }
 
 PageSurface::~PageSurface()
@@ -29,6 +50,7 @@ PageSurface::~PageSurface()
 
 void PageSurface::DrawString(const QString& text, int x, int y, int wrap, bool condense)
 {
+    if (!draws_) return;
     const QFont plain = painter_.font();
     if (condense) {
         QFont narrow = plain;
@@ -44,7 +66,7 @@ void PageSurface::DrawString(const QString& text, int x, int y, int wrap, bool c
 QStringList PageSurface::WrapLines(const QString& text, int wrap) const
 {
     if (wrap <= 0) return {text};
-    QTextLayout layout(text, painter_.font(), printer_.get());
+    QTextLayout layout(text, font_, printer_.get());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -63,33 +85,36 @@ QStringList PageSurface::WrapLines(const QString& text, int wrap) const
 
 void PageSurface::DrawLine(int x1, int y1, int x2, int y2)
 {
+    if (!draws_) return;
     painter_.drawLine(x1, y1, x2, y2);
 }
 
 void PageSurface::DrawPicture(const QPixmap& picture, int x, int y, int width, int height, int sourceX, int sourceY,
                               int sourceWidth, int sourceHeight)
 {
+    if (!draws_) return;
     painter_.drawPixmap(QRect(x, y, width, height), picture, QRect(sourceX, sourceY, sourceWidth, sourceHeight));
 }
 
 void PageSurface::NextPage()
 {
+    if (!draws_) return;
     printer_->newPage();
 }
 
 int PageSurface::LineHeight() const
 {
-    return QFontMetrics(painter_.font(), printer_.get()).lineSpacing();
+    return QFontMetrics(font_, printer_.get()).lineSpacing();
 }
 
 int PageSurface::Descent() const
 {
-    return QFontMetrics(painter_.font(), printer_.get()).descent();
+    return QFontMetrics(font_, printer_.get()).descent();
 }
 
 double PageSurface::StringWidth(const QString& text) const
 {
-    return QFontMetricsF(painter_.font(), printer_.get()).horizontalAdvance(text);
+    return QFontMetricsF(font_, printer_.get()).horizontalAdvance(text);
 }
 
 int PageSurface::Width() const
@@ -102,23 +127,29 @@ int PageSurface::Height() const
     return printer_->height();
 }
 
+void PageSurface::UseFont(const QFont& font)
+{
+    font_ = font;
+    if (painter_.isActive()) painter_.setFont(font_);
+}
+
 void PageSurface::SetTextSize(double size)
 {
-    QFont font = painter_.font();
+    QFont font = font_;
     font.setPointSizeF(size);
-    painter_.setFont(font);
+    UseFont(font);
 }
 
 void PageSurface::SetBold(bool bold)
 {
-    QFont font = painter_.font();
+    QFont font = font_;
     font.setBold(bold);
-    painter_.setFont(font);
+    UseFont(font);
 }
 
 void PageSurface::SetItalic(bool italic)
 {
-    QFont font = painter_.font();
+    QFont font = font_;
     font.setItalic(italic);
-    painter_.setFont(font);
+    UseFont(font);
 }

@@ -15,10 +15,14 @@ class PageSurface {
 public:
     explicit PageSurface(std::shared_ptr<QPrinter> printer);
     virtual ~PageSurface();
+    // A surface on the same printer in the same font that measures as this
+    // one does and draws nothing, so that a report can be laid out once
+    // before it is drawn.
+    std::shared_ptr<PageSurface> Measuring() const;
     PageSurface(const PageSurface&) = delete;
     PageSurface& operator=(const PageSurface&) = delete;
 
-    // False when the printer refused to start the job.
+    // False when the printer refused to start the job, and for a measuring surface.
     bool IsActive() const { return painter_.isActive(); }
     QPrinter& Printer() const { return *printer_; }
 
@@ -43,14 +47,21 @@ public:
     int Height() const;
 
     // In points.
-    double TextSize() const { return painter_.font().pointSizeF(); }
+    double TextSize() const { return font_.pointSizeF(); }
     virtual void SetTextSize(double size);
-    bool Bold() const { return painter_.font().bold(); }
+    bool Bold() const { return font_.bold(); }
     virtual void SetBold(bool bold);
-    bool Italic() const { return painter_.font().italic(); }
+    bool Italic() const { return font_.italic(); }
     virtual void SetItalic(bool italic);
 
 private:
+    struct MeasureOnly {};
+    PageSurface(std::shared_ptr<QPrinter> printer, MeasureOnly);
+    void UseFont(const QFont& font);
+
     std::shared_ptr<QPrinter> printer_;
     QPainter painter_;
+    // Measured in on the printer, the same for both kinds of surface.
+    QFont font_;
+    bool draws_ = true;
 };

@@ -6,6 +6,7 @@
 #include "printing/PageSurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::unique_ptr<ReportLayout> ReportLayout::Start(MainWindow& window)
 {
@@ -14,7 +15,37 @@ std::unique_ptr<ReportLayout> ReportLayout::Start(MainWindow& window)
     return std::unique_ptr<ReportLayout>(new ReportLayout(std::move(cursor)));
 }
 
-ReportLayout::ReportLayout(PrinterHelperClass cursor) : cursor_(std::move(cursor)), page_(cursor_.currentGraphics) {}
+ReportLayout::ReportLayout(PrinterHelperClass cursor)
+    : start_(std::move(cursor)), cursor_(start_), printed_(AppConstants::GetLongDateTimeString()),
+      paper_(start_.currentGraphics), page_(paper_)
+{
+}
+
+void ReportLayout::Print(const QString& title, const std::function<void(ReportLayout&)>& content)
+{
+    title_ = title;
+    // The page numbers take room in the running head, so the count they
+    // show can move the lines below them: measure until it stands.
+    std::int32_t total = 1;
+    for (int tries = 0; tries < 8; ++tries) {
+        Run(paper_->Measuring(), total, content);
+        if (pages_ == total) break;
+        total = pages_;
+    }
+    Run(paper_, total, content);
+}
+
+void ReportLayout::Run(const std::shared_ptr<PageSurface>& surface, std::int32_t total,
+                       const std::function<void(ReportLayout&)>& content)
+{
+    cursor_ = start_;
+    cursor_.currentGraphics = surface;
+    page_ = surface;
+    pages_ = 1;
+    total_ = total;
+    pageTop_ = Margin;
+    content(*this);
+}
 
 void ReportLayout::FrameSettings()
 {
@@ -27,6 +58,7 @@ void ReportLayout::FrameSettings()
 
 void ReportLayout::Header()
 {
+    DrawPageMark();
     const QPixmap icon = Tavrin_Icon_114px();
     const QPixmap name = Program224x59();
     auto drawHalf = [this](const QPixmap& picture) {
@@ -38,15 +70,56 @@ void ReportLayout::Header()
     drawHalf(name);
     cursor_.SetPosition(Margin, ToInt32(cursor_.GetY() + std::max(icon.height() / 2.0, name.height() / 2.0)));
     cursor_.NextLine(LinesBeforeDate);
-    cursor_.PrintString(AppConstants::GetLongDateTimeString());
+    cursor_.PrintString(printed_);
+}
+
+QString ReportLayout::PageMark() const
+{
+    return QStringLiteral("Page %1 of %2").arg(pages_).arg(total_);
+}
+
+void ReportLayout::DrawPageMark()
+{
+    const QString mark = PageMark();
+    const std::int32_t x = cursor_.GetX(), y = cursor_.GetY();
+    cursor_.SetPosition(Page().Width() - Margin - ToInt32(std::ceil(Page().StringWidth(mark))), Margin);
+    cursor_.PrintString(mark);
+    cursor_.SetPosition(x, y);
+}
+
+void ReportLayout::RunningHead()
+{
+    // In the base size and plain, whatever the break came in the middle of.
+    const double size = Page().TextSize();
+    const bool bold = Page().Bold(), italic = Page().Italic();
+    Page().SetTextSize(BaseTextSize);
+    Page().SetBold(false);
+    Page().SetItalic(false);
+    DrawPageMark();
+    const QString head = title_ + QStringLiteral(" - ") + printed_;
+    const std::int32_t gap = ToInt32(Page().StringWidth(QStringLiteral("    ")));
+    const std::int32_t room = std::max<std::int32_t>(
+        TextWidth() - ToInt32(std::ceil(Page().StringWidth(PageMark()))) - gap, 1);
+    cursor_.SetWrap(room);
+    cursor_.PrintString(head);
+    cursor_.SetWrap(0);
+    cursor_.NextLine(std::int32_t(Page().WrapLines(head, room).size()) - 1 + LinesAfterRunningHead);
+    Page().SetTextSize(size);
+    Page().SetBold(bold);
+    Page().SetItalic(italic);
 }
 
 void ReportLayout::SectionHeading(const QString& title, std::int32_t keepWith)
 {
+    SectionHeadingKeeping(title, Extent(keepWith));
+}
+
+void ReportLayout::SectionHeadingKeeping(const QString& title, std::int32_t extent)
+{
     std::int32_t before = LinesBeforeHeading;
-    if (cursor_.GetY() > Margin && !Fits(LinesBeforeHeading + LinesAfterHeading + keepWith)) {
+    if (!AtPageTop() && !FitsExtent((LinesBeforeHeading + LinesAfterHeading) * Page().LineHeight() + extent)) {
         PageBreak();
-        // Far enough down that the large letters stay below the page's top.
+        // One line below the running head, so the large letters stay clear of it.
         before = 1;
     }
     cursor_.NextLine(before);
@@ -78,6 +151,8 @@ void ReportLayout::PageBreak()
     Page().NextPage();
     ++pages_;
     cursor_.SetPosition(Margin, Margin);
+    RunningHead();
+    pageTop_ = cursor_.GetY();
 }
 
 std::int32_t ReportLayout::TextWidth()
@@ -97,15 +172,24 @@ std::int32_t ReportLayout::LinesOf(const Labelled& lines)
     return count;
 }
 
+std::int32_t ReportLayout::Extent(std::int32_t lines)
+{
+    return (lines - 1) * Page().LineHeight() + Page().Descent();
+}
+
+bool ReportLayout::FitsExtent(std::int32_t extent)
+{
+    return cursor_.GetY() + extent <= Page().Height() - Margin;
+}
+
 bool ReportLayout::Fits(std::int32_t lines)
 {
-    const std::int32_t last = cursor_.GetY() + (lines - 1) * Page().LineHeight();
-    return last + Page().Descent() <= Page().Height() - Margin;
+    return FitsExtent(Extent(lines));
 }
 
 void ReportLayout::KeepTogether(std::int32_t lines)
 {
-    if (cursor_.GetY() > Margin && !Fits(lines)) PageBreak();
+    if (!AtPageTop() && !Fits(lines)) PageBreak();
 }
 
 void ReportLayout::WrappedText(const QString& text)
@@ -143,11 +227,10 @@ std::int32_t ReportLayout::RowLines(const QStringList& cells)
     return Deepest(WrapCells(cells));
 }
 
-void ReportLayout::TableRow(const QStringList& cells, bool underline)
+void ReportLayout::DrawRow(const QStringList& cells, bool underline)
 {
     const QList<QStringList> wrapped = WrapCells(cells);
     const std::int32_t lines = Deepest(wrapped);
-    KeepTogether(lines);
     const std::int32_t top = cursor_.GetY();
     cursor_.ResetTab();
     for (qsizetype i = 0; i < wrapped.size(); ++i) {
@@ -165,6 +248,50 @@ void ReportLayout::TableRow(const QStringList& cells, bool underline)
     cursor_.SetPosition(cursor_.GetX(), top);
     cursor_.NextLine(lines);
     cursor_.ResetTab();
+}
+
+void ReportLayout::TableTitles(const QStringList& titles)
+{
+    Page().SetBold(true);
+    DrawRow(titles, true);
+    cursor_.NextLine();
+    Page().SetBold(false);
+}
+
+void ReportLayout::Table(const QString& heading, const QStringList& titles, const QList<QStringList>& rows,
+                         const QString& closing)
+{
+    // Heights measured in the style each part is drawn in.
+    Page().SetBold(true);
+    const std::int32_t titlesHeight = (RowLines(titles) + 1) * Page().LineHeight();
+    Page().SetBold(false);
+    Page().SetItalic(true);
+    const std::int32_t closingExtent = Extent(LinesOf(closing));
+    Page().SetItalic(false);
+    const std::int32_t line = Page().LineHeight();
+    // How far below its first line a row reaches, with the closing text
+    // after the last one.
+    auto reach = [&](qsizetype row) {
+        const std::int32_t lines = RowLines(rows[row]);
+        return row + 1 < rows.size() ? Extent(lines) : (lines + 1) * line + closingExtent;
+    };
+
+    SectionHeadingKeeping(heading, titlesHeight + (rows.isEmpty() ? line + closingExtent : reach(0)));
+    TableTitles(titles);
+    std::int32_t onPage = 0;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (onPage > 0 && !FitsExtent(reach(row))) {
+            PageBreak();
+            TableTitles(titles);
+            onPage = 0;
+        }
+        DrawRow(rows[row], false);
+        ++onPage;
+    }
+    cursor_.NextLine();
+    Page().SetItalic(true);
+    WrappedText(closing);
+    Page().SetItalic(false);
 }
 
 std::int32_t ReportLayout::RecordsPerPage(std::int32_t page, std::int32_t firstBreak, std::int32_t laterPages)

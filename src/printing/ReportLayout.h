@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -12,10 +13,13 @@ class MainWindow;
 class PageSurface;
 
 // The frame the printed reports share: the header with the two pictures and
-// the date, double-size section headings, labelled value lines, table rows
-// and page breaks. Positions are pixels of the page. Text wraps between the
+// the date, double-size section headings, labelled value lines, tables and
+// page breaks. Positions are pixels of the page. Text wraps between the
 // side margins, and a block that would reach into the bottom margin starts
-// a new page: nothing runs off the paper or over another text.
+// a new page: nothing runs off the paper or over another text. Every page
+// carries "Page N of M" at its top right; a page after the first starts
+// with a line naming the report and its print date, so a loose page can be
+// put back.
 class ReportLayout {
 public:
     static constexpr double BaseTextSize = 9;
@@ -26,9 +30,16 @@ public:
     static constexpr std::int32_t LinesBeforeHeading = 4;
     static constexpr std::int32_t LinesAfterHeading = 2;
     static constexpr double HeadingSizeFactor = 2;
+    // The running head's line and a blank one.
+    static constexpr std::int32_t LinesAfterRunningHead = 2;
 
     // Opens the print dialog; null when the user cancelled it.
     static std::unique_ptr<ReportLayout> Start(MainWindow& window);
+
+    // Lays the content out on a measuring page until its page count stands,
+    // then draws it on paper with that count: the content must draw the same
+    // every time it runs. The title names the report in the running head.
+    void Print(const QString& title, const std::function<void(ReportLayout&)>& content);
 
     PrinterHelperClass& Cursor() { return cursor_; }
     PageSurface& Page() { return *page_; }
@@ -53,11 +64,15 @@ public:
     // Lines the text takes between the side margins.
     std::int32_t LinesOf(const QString& text);
     std::int32_t LinesOf(const Labelled& lines);
-    // One line of columns at the tab stops, each cell wrapped within its
-    // column, on one page; the cursor goes to the line below the row's
-    // deepest cell, back at the first column.
-    void TableRow(const QStringList& cells, bool underline = false);
+    // Lines a table row takes: its deepest cell, each wrapped within its column.
     std::int32_t RowLines(const QStringList& cells);
+    // A table under its section heading: the column titles bold and
+    // underlined, a blank line, the rows, and one blank line below the last
+    // row the closing text in italics. The heading and the titles never end
+    // a page without a row below them, a page the rows continue on starts
+    // with the titles again, and the closing text stays with the last row.
+    void Table(const QString& heading, const QStringList& titles, const QList<QStringList>& rows,
+               const QString& closing);
     // A new page when that many lines of the current size would reach into
     // the bottom margin, unless the cursor stands at the top of a page already.
     void KeepTogether(std::int32_t lines);
@@ -77,12 +92,42 @@ public:
 private:
     explicit ReportLayout(PrinterHelperClass cursor);
 
+    // One run of the content on the surface, counting its pages.
+    void Run(const std::shared_ptr<PageSurface>& surface, std::int32_t total,
+             const std::function<void(ReportLayout&)>& content);
+    // From the cursor's baseline to the foot of the last of that many lines
+    // of the current size.
+    std::int32_t Extent(std::int32_t lines);
+    bool FitsExtent(std::int32_t extent);
+    bool AtPageTop() const { return cursor_.GetY() <= pageTop_; }
+    // The heading with a block below it that reaches that far below its first line.
+    void SectionHeadingKeeping(const QString& title, std::int32_t extent);
+    void TableTitles(const QStringList& titles);
+    // One line of columns at the tab stops, each cell wrapped within its
+    // column; the cursor goes to the line below the row's deepest cell, back
+    // at the first column.
+    void DrawRow(const QStringList& cells, bool underline);
+    QString PageMark() const;
+    // "Page N of M" on the page's first line, against the right margin.
+    void DrawPageMark();
+    void RunningHead();
+
     std::int32_t TextWidth();
     QList<QStringList> WrapCells(const QStringList& cells);
     static std::int32_t Deepest(const QList<QStringList>& wrapped);
 
+    // As the print dialog left it; each run starts from it.
+    const PrinterHelperClass start_;
     PrinterHelperClass cursor_;
     std::int32_t pages_ = 1;
+    std::int32_t total_ = 1;
+    // Where the first block of the current page stands.
+    std::int32_t pageTop_ = Margin;
+    QString title_;
+    // One date on every page, taken when the job starts.
+    const QString printed_;
     // Held as long as the cursor's: the job ends with the report.
+    const std::shared_ptr<PageSurface> paper_;
+    // The surface of the current run: the paper, or one that measures.
     std::shared_ptr<PageSurface> page_;
 };

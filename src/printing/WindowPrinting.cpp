@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QScopeGuard>
+#include <algorithm>
 
 namespace PrintCommands {
 
@@ -19,6 +20,15 @@ QPrinter& SharedSetup()
     App& app = App::Instance();
     if (!app.CurrentPrinterSetup) app.CurrentPrinterSetup = app.Printing().NewPageSetup();
     return *app.CurrentPrinterSetup;
+}
+
+// A picture's size at the picture position: as given where it fits the
+// page's printable area, else scaled down to fit in its own proportions.
+QSize FittedOnPage(const QSize& size, const PageSurface& page)
+{
+    const QSize room(std::max(page.Width() - PicturePosition, 1), std::max(page.Height() - PicturePosition, 1));
+    if (size.width() <= room.width() && size.height() <= room.height()) return size;
+    return size.scaled(room, Qt::KeepAspectRatio);
 }
 
 }  // namespace
@@ -52,10 +62,11 @@ void PrintWindow(MainWindow& window)
         content.render(&surface, QPoint(0, 0));
     }
     // Scaled by the page itself, each window pixel a block of factor x factor
-    // printer pixels, without an enlarged copy in memory.
-    page->DrawPicture(QPixmap::fromImage(picture), PicturePosition, PicturePosition,
-                      picture.width() * EnlargementFactor, picture.height() * EnlargementFactor, 0, 0,
-                      picture.width(), picture.height());
+    // printer pixels, without an enlarged copy in memory; smaller, in its own
+    // proportions, where that would run off the printable area.
+    const QSize enlarged = FittedOnPage(picture.size() * EnlargementFactor, *page);
+    page->DrawPicture(QPixmap::fromImage(picture), PicturePosition, PicturePosition, enlarged.width(),
+                      enlarged.height(), 0, 0, picture.width(), picture.height());
 }
 
 }  // namespace PrintCommands

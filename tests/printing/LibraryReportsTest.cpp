@@ -37,26 +37,50 @@ protected:
         return pages;
     }
 
-    // Every page after the first starts with a record's first line at the
-    // margin, in the base size, with no header.
-    void ExpectPagesStartAtTheMargin(const QString& firstLabel)
+    // Every page after the first starts with its number and the running head
+    // at the margin, in the base size, and then, below a blank line, with a
+    // record's first line.
+    void ExpectPagesStartAtTheMargin(const QString& report, const QString& firstLabel)
     {
         const std::vector<Drawn>& drawing = printing->Drawing;
+        int pages = 1;
+        for (const Drawn& d : drawing) pages += d.kind == Drawn::NewPage;
         for (std::size_t i = 0; i < drawing.size(); ++i) {
             if (drawing[i].kind != Drawn::NewPage) continue;
-            ASSERT_LT(i + 1, drawing.size());
-            const Drawn& first = drawing[i + 1];
+            ASSERT_LT(i + 3, drawing.size());
+            const Drawn &mark = drawing[i + 1], &head = drawing[i + 2], &first = drawing[i + 3];
+            EXPECT_EQ(mark.text, QStringLiteral("Page %1 of %2").arg(mark.page + 1).arg(pages));
+            EXPECT_EQ(mark.y, 30);
+            EXPECT_GT(mark.x, head.x);
+            EXPECT_EQ(head.text, report + QStringLiteral(" - ") + AppConstants::GetLongDateTimeString());
+            EXPECT_EQ(QList<int>({head.x, head.y}), QList<int>({30, 30}));
+            for (const Drawn& d : {mark, head}) {
+                EXPECT_EQ(d.size, 9);
+                EXPECT_FALSE(d.bold || d.italic);
+            }
             EXPECT_EQ(first.kind, Drawn::Text);
             EXPECT_TRUE(first.text.startsWith(firstLabel)) << first.text.toStdString();
             EXPECT_EQ(first.x, 30);
-            EXPECT_EQ(first.y, 30);
+            EXPECT_EQ(first.y, 30 + 2 * LineHeight());
             EXPECT_EQ(first.size, 9);
         }
     }
 
+    // Of the base size: the heading stands four of them below the date.
+    int LineHeight() const
+    {
+        const Drawn date = printing->TextDrawn(AppConstants::GetLongDateTimeString());
+        for (const Drawn& text : printing->Texts()) {
+            if (text.size == 18) return (text.y - date.y) / 4;
+        }
+        ADD_FAILURE() << "no heading";
+        return 0;
+    }
+
     // Every record's name once, in order, and every page made of whole
     // records: its labelled lines run through the record's labels in order,
-    // and a page after the first starts with a record's first line.
+    // and a page after the first starts, below its running head, with a
+    // record's first line.
     static void ExpectWholeRecordsOnce(const QString& pdf, const QStringList& labels, const QString& nameLabel,
                                        const QStringList& names)
     {
@@ -77,8 +101,11 @@ protected:
             }
             EXPECT_EQ(found.size() % labels.size(), 0) << found.join(u'|').toStdString();
             for (qsizetype i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], labels[i % labels.size()]);
+            // Below the running head, which holds the page's number.
+            EXPECT_TRUE(lines.value(0).endsWith(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())))
+                << lines.value(0).toStdString();
             if (p > 0) {
-                EXPECT_TRUE(lines.value(0).startsWith(labels.first().trimmed())) << lines.value(0).toStdString();
+                EXPECT_TRUE(lines.value(1).startsWith(labels.first().trimmed())) << lines.value(1).toStdString();
             }
         }
         EXPECT_EQ(printed, names);
@@ -135,16 +162,23 @@ TEST_F(LibraryReportsTest, DrugPagesBreakBeforeRecordsSevenSixteenAndEveryEighth
         const QString pdf = printing->Written.last();
         EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(c.pageStarts.size()));
         EXPECT_EQ(NamesByPage(pdf), Expected(QStringLiteral("Drug "), c.drugs, c.pageStarts));
-        ExpectPagesStartAtTheMargin(QStringLiteral("Name: "));
+        ExpectPagesStartAtTheMargin(QStringLiteral("Drug Library Report"), QStringLiteral("Name: "));
     }
-    // Only the first page has the header and the heading.
+    // Only the first page has the header and the heading; every later page
+    // names the report and its date in its first line, and each is numbered.
     const QStringList pages = PdfPages(printing->Written.last());
     ASSERT_EQ(pages.size(), 6);
-    EXPECT_TRUE(pages[0].contains(AppConstants::GetLongDateTimeString()));
+    EXPECT_EQ(Lines(pages[0]).mid(0, 2),
+              QStringList({QStringLiteral("Page 1 of 6"), AppConstants::GetLongDateTimeString()}));
     EXPECT_TRUE(Lines(pages[0]).contains(QStringLiteral("Drugs")));
     for (qsizetype p = 1; p < pages.size(); ++p) {
-        EXPECT_FALSE(pages[p].contains(AppConstants::GetLongDateTimeString()));
-        EXPECT_FALSE(Lines(pages[p]).contains(QStringLiteral("Drugs")));
+        const QStringList lines = Lines(pages[p]);
+        EXPECT_EQ(lines.value(0).simplified(), QStringLiteral("Drug Library Report - %1 Page %2 of 6")
+                                                   .arg(AppConstants::GetLongDateTimeString())
+                                                   .arg(p + 1));
+        EXPECT_EQ(pages[p].count(AppConstants::GetLongDateTimeString()), 1);
+        EXPECT_EQ(pages[p].count(QStringLiteral("Page ")), 1);
+        EXPECT_FALSE(lines.contains(QStringLiteral("Drugs")));
     }
     EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "the reports show no message";
 }
@@ -164,7 +198,7 @@ TEST_F(LibraryReportsTest, PumpPagesBreakBeforeRecordsFiveTwelveAndEverySixthAft
         const QString pdf = printing->Written.last();
         EXPECT_EQ(PdfInfo(pdf, QStringLiteral("Pages")), QString::number(c.pageStarts.size()));
         EXPECT_EQ(NamesByPage(pdf), Expected(QStringLiteral("Pump "), c.pumps, c.pageStarts));
-        ExpectPagesStartAtTheMargin(QStringLiteral("Manufacturer: "));
+        ExpectPagesStartAtTheMargin(QStringLiteral("Pump Library Report"), QStringLiteral("Manufacturer: "));
     }
 }
 
@@ -177,11 +211,11 @@ TEST_F(LibraryReportsTest, OnShortPaperAPageEndsEarlyWhereTheNextRecordWouldNotF
     ReplaceDrugs(Expected(QStringLiteral("Drug "), 16, {1}).first());
     w->DoMenuFilePrintDrugs();
     EXPECT_EQ(NamesByPage(printing->Written.last()), Expected(QStringLiteral("Drug "), 16, {1, 6, 13}));
-    ExpectPagesStartAtTheMargin(QStringLiteral("Name: "));
+    ExpectPagesStartAtTheMargin(QStringLiteral("Drug Library Report"), QStringLiteral("Name: "));
     SetPumps(12);
     w->DoMenuFilePrintPumps();
     EXPECT_EQ(NamesByPage(printing->Written.last()), Expected(QStringLiteral("Pump "), 12, {1, 4, 9}));
-    ExpectPagesStartAtTheMargin(QStringLiteral("Manufacturer: "));
+    ExpectPagesStartAtTheMargin(QStringLiteral("Pump Library Report"), QStringLiteral("Manufacturer: "));
 }
 
 TEST_F(LibraryReportsTest, EveryRecordPrintsWholeAndOnceWithNothingOverprintedOnEveryPaper)
@@ -279,7 +313,7 @@ TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
     const Drawn heading = printing->TextDrawn(QStringLiteral("Drugs"));
     EXPECT_EQ(QList<int>({heading.x, heading.y}), QList<int>({30, date.y + 4 * line}));
     EXPECT_EQ(heading.size, 18);
-    const Drawn first = printing->Texts()[2];
+    const Drawn first = printing->Texts()[3];
     EXPECT_EQ(first.text, u"Name: Morphine") << "the seeded drugs come in the table's order";
     EXPECT_EQ(first.y, heading.y + 2 * line);
     EXPECT_EQ(first.size, 9);

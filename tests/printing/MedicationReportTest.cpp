@@ -305,7 +305,8 @@ TEST_F(MedicationReportTest, EveryPartPrintsOnceWithNothingOverprintedOnEveryPap
         const bool landscape = paper.orientation == QPageLayout::Landscape;
         ASSERT_EQ(pages.size(), landscape ? 2 : 1);
         if (landscape) {
-            EXPECT_EQ(Lines(pages[1]).value(0), u"Pump");
+            EXPECT_TRUE(Lines(pages[1]).value(0).startsWith(u"Medication Report - Evening mix - "));
+            EXPECT_EQ(Lines(pages[1]).value(1), u"Pump");
         }
         QStringList all;
         for (const QString& page : pages) {
