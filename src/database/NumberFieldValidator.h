@@ -18,7 +18,7 @@ class NumberFieldValidator : public QValidator {
 
 public:
     explicit NumberFieldValidator(QObject* parent = nullptr);
-    NumberFieldValidator(const QString& mask, QObject* parent);
+    explicit NumberFieldValidator(const QString& mask, QObject* parent = nullptr);
 
     void SetMask(const QString& mask);
     bool IsMasked() const { return masked_; }

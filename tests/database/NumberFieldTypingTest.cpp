@@ -72,6 +72,22 @@ TEST_F(NumberFieldTypingTest, AMaskIsToldInWords)
     EXPECT_EQ(NumberFieldValidator().Description(), ANumber);
 }
 
+// The number reader reads ASCII digits only: another script's digits would
+// be taken and read as 0.
+TEST_F(NumberFieldTypingTest, OnlyTheDigitsTheReaderReadsAreTaken)
+{
+    const NumberFieldValidator validator(QStringLiteral("9999.9999"));
+    for (const QString& text : {QStringLiteral("\u0662\u0665"), QStringLiteral("\uFF12\uFF15"), QStringLiteral("1.\u0665")}) {
+        QString input = text;
+        int position = int(input.size());
+        EXPECT_EQ(validator.validate(input, position), QValidator::Invalid) << input.toStdString();
+    }
+    QString input = QStringLiteral("25,5");
+    int position = 4;
+    EXPECT_EQ(validator.validate(input, position), QValidator::Acceptable);
+    EXPECT_EQ(input, u"25.5");
+}
+
 // Keys typed one by one into an empty field: a comma is the point, and every
 // key the field refuses leaves the text as it was and is told.
 TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
