@@ -1,19 +1,43 @@
 #include "database/FieldMask.h"
 
+#include "database/NumberFieldValidator.h"
+#include "database/NumberTextField.h"
+
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace FieldMask {
 
+Places Parse(const QString& mask)
+{
+    const qsizetype point = mask.indexOf(u'.');
+    if (point < 0) return {int(mask.size()), -1};
+    return {int(point), int(mask.size() - point - 1)};
+}
+
+QString Description(const QString& mask)
+{
+    const Places places = Parse(mask);
+    auto digits = [](int count) {
+        return count == 1 ? QStringLiteral("1 digit") : QStringLiteral("%1 digits").arg(count);
+    };
+    if (places.Decimals <= 0) {
+        const QString whole = QStringLiteral("Up to ") + digits(places.Whole);
+        return places.Decimals < 0 ? whole : whole + QStringLiteral(" before the point");
+    }
+    if (places.Whole == 0) return QStringLiteral("Up to %1 after the point").arg(digits(places.Decimals));
+    return QStringLiteral("Up to %1 before the point and %2 after").arg(digits(places.Whole)).arg(places.Decimals);
+}
+
 void Apply(QLineEdit* field, const QString& mask)
 {
-    QString pattern;
-    const qsizetype point = mask.indexOf(u'.');
-    const qsizetype wholeDigits = point < 0 ? mask.size() : point;
-    pattern = QStringLiteral("\\d{0,%1}").arg(wholeDigits);
-    if (point >= 0) pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(mask.size() - point - 1);
-    field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
+    if (auto* number = qobject_cast<NumberTextField*>(field)) {
+        number->SetMask(mask);
+        return;
+    }
+    auto* validator = new NumberFieldValidator(mask, field);
+    QObject::connect(field, &QLineEdit::textChanged, validator, &NumberFieldValidator::SetTextBefore);
+    validator->SetTextBefore(field->text());
+    field->setValidator(validator);
 }
 
 }  // namespace FieldMask

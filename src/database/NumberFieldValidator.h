@@ -1,15 +1,42 @@
 #pragma once
 
+#include "database/FieldMask.h"
+
+#include <QString>
 #include <QValidator>
 
-// Typing into a number field: a text that is not empty must begin with a
-// character that can begin a number ("-", "+", "." or a digit). What follows
-// is free, as in every text field; the field's value reads the number at the
-// start. Text the program sets is never checked.
+// What a number field takes from the keyboard and the clipboard. A comma is
+// the decimal point (the number pad's decimal key types one on a comma
+// keyboard) and is turned into "." as it comes in; a pasted text loses the
+// blanks around it. A masked field then takes digits and a point as its mask
+// allows; an unmasked one a text that begins with a character that can begin
+// a number ("-", "+", "." or a digit), what follows being free. Texts the
+// program writes are checked too, but only a comma is ever rewritten, and the
+// program writes none.
 class NumberFieldValidator : public QValidator {
     Q_OBJECT
 
 public:
-    using QValidator::QValidator;
+    explicit NumberFieldValidator(QObject* parent = nullptr);
+    explicit NumberFieldValidator(const QString& mask, QObject* parent = nullptr);
+
+    void SetMask(const QString& mask);
+    bool IsMasked() const { return masked_; }
+    // What the field takes, in words, for the notice of a refused key.
+    QString Description() const;
+    // Whether the text, as it stands, is one the field takes.
+    bool Takes(QStringView text) const;
+    // The field's text before the edit being checked, which tells a paste
+    // from the text around it.
+    void SetTextBefore(const QString& text) { before_ = text; }
+
     State validate(QString& input, int& position) const override;
+
+private:
+    void TrimPaste(QString& input, int& position) const;
+
+    bool masked_ = false;
+    FieldMask::Places places_;
+    QString description_;
+    QString before_;
 };

@@ -2,12 +2,17 @@
 
 #include "database/NumberFieldValidator.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -19,10 +24,112 @@ constexpr int LineEditMargin = 2;
 
 }  // namespace
 
-NumberTextField::NumberTextField(QWidget* parent) : QLineEdit(parent), designFont_(font())
+NumberTextField::NumberTextField(QWidget* parent)
+    : QLineEdit(parent), designFont_(font()), validator_(new NumberFieldValidator(this))
 {
-    setValidator(new NumberFieldValidator(this));
-    connect(this, &QLineEdit::textChanged, this, [this] { Fit(); });
+    setValidator(validator_);
+    connect(this, &QLineEdit::textChanged, this, &NumberTextField::TextChanged);
+    connect(this, &QLineEdit::inputRejected, this, &NumberTextField::InputRejected);
+}
+
+void NumberTextField::SetMask(const QString& mask)
+{
+    validator_->SetMask(mask);
+}
+
+QString NumberTextField::Description() const
+{
+    return validator_->Description();
+}
+
+void NumberTextField::TextChanged(const QString& text)
+{
+    refused_ = false;
+    validator_->SetTextBefore(text);
+    Fit();
+}
+
+bool NumberTextField::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease:  // a middle click pastes
+    case QEvent::ContextMenu:         // its Paste
+        break;
+    default:
+        return QLineEdit::event(event);
+    }
+    // The user's own edit: a refusal is told once the event is handled.
+    refused_ = false;
+    ++handEdits_;
+    const bool handled = QLineEdit::event(event);
+    --handEdits_;
+    if (refused_ && handEdits_ == 0) Refuse();
+    return handled;
+}
+
+void NumberTextField::InputRejected()
+{
+    // Raised too when the program writes a text the mask refuses; that text
+    // is taken, and its text change follows at once and clears the flag.
+    if (isReadOnly()) return;
+    refused_ = true;
+    if (handEdits_ > 0 || refusalCheckQueued_) return;
+    // Refused outside the field's own events (Edit > Paste): told as soon as
+    // the program is back in its event loop.
+    refusalCheckQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refusalCheckQueued_ = false;
+            if (refused_) Refuse();
+        },
+        Qt::QueuedConnection);
+}
+
+void NumberTextField::Refuse()
+{
+    refused_ = false;
+    lastRefusal_ = validator_->Description();
+    QApplication::beep();
+    // A passing tip: the field's own tooltip stays what it is.
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+    emit Refused(lastRefusal_);
+}
+
+void NumberTextField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) CompleteLeadingDigit();
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumberTextField::focusOutEvent(QFocusEvent* event)
+{
+    CompleteLeadingDigit();
+    QLineEdit::focusOutEvent(event);
+}
+
+void NumberTextField::CompleteLeadingDigit()
+{
+    if (isReadOnly()) return;
+    const QString shown = text();
+    const qsizetype sign = !shown.isEmpty() && (shown.front() == u'-' || shown.front() == u'+') ? 1 : 0;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (shown.size() < sign + 2 || shown[sign] != u'.' || !isDigit(shown[sign + 1])) return;
+    QString completed = shown;
+    completed.insert(sign, u'0');
+    if (!validator_->Takes(completed)) return;
+    const int cursor = cursorPosition();
+    {
+        // The value stays what it was, so the window hears of no change: a
+        // combination just saved is not marked changed again.
+        const QSignalBlocker quiet(this);
+        setText(completed);
+    }
+    TextChanged(completed);
+    setCursorPosition(cursor > sign ? cursor + 1 : cursor);
 }
 
 void NumberTextField::SetOverflowMarker(const QString& marker)

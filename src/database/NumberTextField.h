@@ -4,16 +4,32 @@
 #include <QLineEdit>
 #include <QString>
 
+class NumberFieldValidator;
+
 // The base of the number fields. A number is never shown cut: a text wider
 // than the field is drawn in a smaller font until it fits, and where even the
 // smallest legible size is too large and the field has an overflow marker,
 // the marker is drawn instead. The text itself, which the calculation reads
 // back, stays the number; the tooltip then gives it exactly.
+//
+// Typing and pasting go through a NumberFieldValidator: a comma is the
+// decimal point, and what the field refuses is told at once (a beep, and a
+// tip at the field saying what it takes) while its text stays as it was. A
+// number typed without a digit before the point gains one when the field is
+// left (".5" becomes "0.5"); its value is the same, so the window hears of no
+// change.
 class NumberTextField : public QLineEdit {
     Q_OBJECT
 
 public:
     explicit NumberTextField(QWidget* parent = nullptr);
+
+    // Limits typing to the mask's digit places ("9999.9999").
+    void SetMask(const QString& mask);
+    // What the field takes, in words: the text of its refusal notice.
+    QString Description() const;
+    // The notice of the last refusal; empty while there was none.
+    QString LastRefusal() const { return lastRefusal_; }
 
     // A text that cannot be read as a figure (">999"), drawn when the number
     // does not fit at SmallestLegiblePixelSize. Without one the number is
@@ -27,12 +43,24 @@ public:
 
     static constexpr int SmallestLegiblePixelSize = 7;
 
+signals:
+    // A key or paste was refused; the text says what the field takes.
+    void Refused(const QString& description);
+
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void TextChanged(const QString& text);
+    void InputRejected();
+    void Refuse();
+    // ".5" becomes "0.5", "-.5" "-0.5".
+    void CompleteLeadingDigit();
     void Fit();
     // A quick sum over cached advances; false means "measure it".
     bool SurelyFitsAtDesignSize(const QString& text);
@@ -51,4 +79,10 @@ private:
     bool applying_ = false;
     bool shrunk_ = false;
     bool marked_ = false;
+
+    NumberFieldValidator* validator_ = nullptr;
+    QString lastRefusal_;
+    int handEdits_ = 0;  // depth of the user's events being handled
+    bool refused_ = false;
+    bool refusalCheckQueued_ = false;
 };

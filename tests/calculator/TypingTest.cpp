@@ -1,0 +1,201 @@
+#include "calculator/CalculatorFixture.h"
+
+#include "app/NumberText.h"
+#include "database/DoubleTextField.h"
+#include "database/IntegerTextField.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
+
+// The user's keys in the calculator's typed fields: what a field takes, what
+// it tells when it takes nothing, and the figures that follow.
+class TypingTest : public CalculatorFixture {
+protected:
+    enum class Field { Dose, Concentration, Reservoir, Lockout };
+    enum class Action { Keys, NumberPad, Paste };
+
+    void SetUp() override
+    {
+        CalculatorFixture::SetUp();
+        // The first worked example: a rate of 0.5 ml/day.
+        Choose(0, QStringLiteral("Morphine"));
+        Choose(1, QStringLiteral("Clonidine"));
+        SetPumpBlock(20, 10, 4);
+        Type(w->DesiredDoseTextField(0), QStringLiteral("1"));
+        Type(w->ConcentrationTextField(0), QStringLiteral("2"));
+        Type(w->DesiredDoseTextField(1), QStringLiteral("3"));
+        ASSERT_TRUE(w->PTMLockoutHours()->isEnabled());
+        ASSERT_EQ(w->RateTextField()->text(), u"0.5000");
+        w->show();
+        QApplication::setActiveWindow(w);
+    }
+
+    NumberTextField* FieldOf(Field field) const
+    {
+        switch (field) {
+        case Field::Dose: return w->DesiredDoseTextField(0);
+        case Field::Concentration: return w->ConcentrationTextField(0);
+        case Field::Reservoir: return w->ReservoirVolume();
+        case Field::Lockout: return w->PTMLockoutHours();
+        }
+        return nullptr;
+    }
+    // The figure that follows from the field: the rate from the dose and the
+    // concentration, the refill interval from the reservoir, the actual daily
+    // dose from the lockout.
+    QString FigureOf(Field field) const
+    {
+        switch (field) {
+        case Field::Dose:
+        case Field::Concentration: return w->RateTextField()->text();
+        case Field::Reservoir: return w->RefillIntervalWithoutPTM()->text();
+        case Field::Lockout: return w->ActualDailyDoseTextField(0)->text();
+        }
+        return {};
+    }
+
+    // Empties the field and types the keys, as the user would.
+    static void TypeKeys(NumberTextField* field, const QString& keys, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, keys, modifiers);
+    }
+    // Pastes over the field's whole text.
+    static void PasteOver(NumberTextField* field, const QString& clipboard)
+    {
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+};
+
+TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
+{
+    const QString FourDigits = QStringLiteral("Up to 4 digits");
+    const QString ThreeDigits = QStringLiteral("Up to 3 digits");
+    const QString none;
+    struct Case {
+        Field field;
+        Action action;
+        const char* input;
+        const char* shown;        // what the field holds afterwards
+        const char* figure;       // the figure that follows
+        const QString& refusal;   // empty: nothing refused
+    };
+    // Before each case the dose is 1, the concentration 2, the reservoir 20
+    // and the lockout 4.
+    const Case cases[] = {
+        {Field::Dose, Action::Keys, "1,5", "1.5", "0.7500", none},
+        {Field::Dose, Action::NumberPad, "0,25", "0.25", "0.1250", none},
+        {Field::Dose, Action::Keys, "12345", "1234", "617.0000", Decimal},
+        {Field::Dose, Action::Keys, "1.2.3", "1.23", "0.6150", Decimal},
+        {Field::Dose, Action::Keys, "-5", "5", "2.5000", Decimal},
+        {Field::Dose, Action::Paste, " 12.5 ", "12.5", "6.2500", none},
+        {Field::Dose, Action::Paste, "3,25", "3.25", "1.6250", none},
+        {Field::Dose, Action::Paste, "12345", "1", "0.5000", Decimal},
+        {Field::Concentration, Action::Keys, "1,5", "1.5", "0.6667", none},
+        {Field::Concentration, Action::NumberPad, "0,25", "0.25", "4.0000", none},
+        {Field::Concentration, Action::Keys, "12345", "1234", "0.0008", Decimal},
+        {Field::Concentration, Action::Keys, "1.2.3", "1.23", "0.8130", Decimal},
+        {Field::Concentration, Action::Keys, "-5", "5", "0.2000", Decimal},
+        {Field::Concentration, Action::Paste, " 12.5 ", "12.5", "0.0800", none},
+        {Field::Concentration, Action::Paste, "3,25", "3.25", "0.3077", none},
+        {Field::Reservoir, Action::Keys, "1,5", "15", "30", FourDigits},
+        {Field::Reservoir, Action::NumberPad, "40", "40", "80", none},
+        {Field::Reservoir, Action::Keys, "12345", "1234", "2468", FourDigits},
+        {Field::Reservoir, Action::Keys, "1.2.3", "123", "246", FourDigits},
+        {Field::Reservoir, Action::Keys, "-5", "5", "10", FourDigits},
+        {Field::Reservoir, Action::Paste, " 12 ", "12", "24", none},
+        {Field::Reservoir, Action::Paste, "3,25", "20", "40", FourDigits},
+        {Field::Reservoir, Action::Paste, " 12.5 ", "20", "40", FourDigits},
+        {Field::Lockout, Action::Keys, "1,5", "15", "1.1600", ThreeDigits},
+        {Field::Lockout, Action::NumberPad, "8", "8", "1.3000", none},
+        {Field::Lockout, Action::Keys, "1234", "123", "1.0195", ThreeDigits},
+        {Field::Lockout, Action::Keys, "-5", "5", "1.4800", ThreeDigits},
+        {Field::Lockout, Action::Paste, " 12 ", "12", "1.2000", none},
+        {Field::Lockout, Action::Paste, "3,25", "4", "1.6000", ThreeDigits},
+    };
+    const QStringList start = Screen();
+    for (const Case& c : cases) {
+        NumberTextField* field = FieldOf(c.field);
+        SCOPED_TRACE(field->objectName().toStdString() + " given '" + c.input + "'");
+        const QString before = field->text();
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        QToolTip::showText(QPoint(0, 0), QStringLiteral("(no tip)"));
+        const QString input = QString::fromLatin1(c.input);
+        switch (c.action) {
+        case Action::Keys: TypeKeys(field, input); break;
+        case Action::NumberPad: TypeKeys(field, input, Qt::KeypadModifier); break;
+        case Action::Paste: PasteOver(field, input); break;
+        }
+        const QString shown = QString::fromLatin1(c.shown);
+        EXPECT_EQ(field->text(), shown);
+        EXPECT_EQ(FigureOf(c.field), QString::fromLatin1(c.figure));
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(refusals.count(), 0);
+        } else {
+            ASSERT_GE(refusals.count(), 1);
+            EXPECT_EQ(refusals.last().at(0).toString(), c.refusal);
+            EXPECT_EQ(field->LastRefusal(), c.refusal);
+            EXPECT_EQ(QToolTip::text(), c.refusal);
+        }
+        // The same figures as the plain number typed.
+        const QStringList figures = Screen();
+        TypeKeys(field, shown);
+        EXPECT_EQ(Screen(), figures);
+        // Back to where the case began.
+        TypeKeys(field, before);
+        ASSERT_EQ(Screen(), start);
+    }
+}
+
+TEST_F(TypingTest, ANakedPointGainsItsZeroWhenTheFieldIsLeftAndNoFigureChanges)
+{
+    enum class Leave { Tab, Return, Click };
+    const std::pair<Field, Leave> cases[] = {
+        {Field::Dose, Leave::Tab},
+        {Field::Dose, Leave::Return},
+        {Field::Dose, Leave::Click},
+        {Field::Concentration, Leave::Tab},
+    };
+    for (const auto& [which, leave] : cases) {
+        NumberTextField* field = FieldOf(which);
+        SCOPED_TRACE(field->objectName().toStdString() + " left by " + std::to_string(int(leave)));
+        TypeKeys(field, QStringLiteral(".5"));
+        const QStringList figures = Screen();
+        TypeKeys(field, QStringLiteral("0.5"));
+        ASSERT_EQ(Screen(), figures) << "\".5\" is 0.5";
+        TypeKeys(field, QStringLiteral(".5"));
+        // As if the combination had just been saved.
+        w->CurrentMedicationCombinationChanged = false;
+        switch (leave) {
+        case Leave::Tab:
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_FALSE(field->hasFocus());
+            break;
+        case Leave::Return:
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        case Leave::Click:
+            QTest::mouseClick(w->DesiredDoseTextField(1), Qt::LeftButton);
+            EXPECT_TRUE(w->DesiredDoseTextField(1)->hasFocus());
+            break;
+        }
+        EXPECT_EQ(field->text(), u"0.5");
+        EXPECT_EQ(Screen(), figures);
+        EXPECT_FALSE(w->CurrentMedicationCombinationChanged) << "nothing of the combination changed";
+        TypeKeys(field, which == Field::Dose ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+}
+
+}  // namespace

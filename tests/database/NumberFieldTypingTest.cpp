@@ -1,0 +1,303 @@
+#include "app/Menu.h"
+#include "database/DoubleTextField.h"
+#include "database/FieldMask.h"
+#include "database/IntegerTextField.h"
+#include "database/NumberFieldValidator.h"
+#include "support/AppFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
+const QString FourDigits = QStringLiteral("Up to 4 digits");
+const QString ThreeDigits = QStringLiteral("Up to 3 digits");
+const QString ANumber = QStringLiteral("A number, starting with a digit, a sign or the point");
+
+// Shown before each case, so a tip seen afterwards is the case's own.
+const QString NoTip = QStringLiteral("(no tip)");
+
+class NumberFieldTypingTest : public AppFixture {
+protected:
+    // A field in a window of its own, with a neighbour to Tab to, as the
+    // windows make it: a double field for a mask with a point, an integer
+    // field otherwise.
+    NumberTextField* Make(const char* mask)
+    {
+        delete window_;
+        window_ = new QWidget();
+        const QString text = QString::fromLatin1(mask);
+        NumberTextField* field = text.contains(u'.') || text.isEmpty() ? static_cast<NumberTextField*>(new DoubleTextField(window_))
+                                                                      : new IntegerTextField(window_);
+        if (!text.isEmpty()) FieldMask::Apply(field, text);
+        neighbour_ = new QLineEdit(window_);
+        neighbour_->move(0, 30);
+        window_->show();
+        QApplication::setActiveWindow(window_);
+        field->setFocus();
+        return field;
+    }
+
+    static void Paste(NumberTextField* field, const QString& clipboard)
+    {
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    static void ShowNoTip() { QToolTip::showText(QPoint(0, 0), NoTip); }
+
+    // Deleted with the other windows at the end of the test.
+    QPointer<QWidget> window_;
+    QLineEdit* neighbour_ = nullptr;
+};
+
+TEST_F(NumberFieldTypingTest, AMaskIsToldInWords)
+{
+    const std::pair<const char*, const char*> masks[] = {
+        {"9999.9999", "Up to 4 digits before the point and 4 after"},
+        {"9999", "Up to 4 digits"},
+        {"999", "Up to 3 digits"},
+        {"9", "Up to 1 digit"},
+        {"9.9", "Up to 1 digit before the point and 1 after"},
+        {"99.", "Up to 2 digits before the point"},
+        {".99", "Up to 2 digits after the point"},
+    };
+    for (const auto& [mask, words] : masks)
+        EXPECT_EQ(FieldMask::Description(QString::fromLatin1(mask)), QString::fromLatin1(words)) << mask;
+    EXPECT_EQ(NumberFieldValidator().Description(), ANumber);
+}
+
+// The number reader reads ASCII digits only: another script's digits would
+// be taken and read as 0.
+TEST_F(NumberFieldTypingTest, OnlyTheDigitsTheReaderReadsAreTaken)
+{
+    const NumberFieldValidator validator(QStringLiteral("9999.9999"));
+    for (const QString& text : {QStringLiteral("\u0662\u0665"), QStringLiteral("\uFF12\uFF15"), QStringLiteral("1.\u0665")}) {
+        QString input = text;
+        int position = int(input.size());
+        EXPECT_EQ(validator.validate(input, position), QValidator::Invalid) << input.toStdString();
+    }
+    QString input = QStringLiteral("25,5");
+    int position = 4;
+    EXPECT_EQ(validator.validate(input, position), QValidator::Acceptable);
+    EXPECT_EQ(input, u"25.5");
+}
+
+// Keys typed one by one into an empty field: a comma is the point, and every
+// key the field refuses leaves the text as it was and is told.
+TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
+{
+    struct Case {
+        const char* mask;
+        const char* keys;
+        bool numberPad;
+        const char* shown;
+        const QString& refusal;  // empty: nothing refused
+    };
+    const QString none;
+    const Case cases[] = {
+        {"9999.9999", "1,5", false, "1.5", none},
+        {"9999.9999", "0,25", true, "0.25", none},
+        {"9999.9999", "1234,5678", false, "1234.5678", none},
+        {"9999.9999", "12345", false, "1234", Decimal},
+        {"9999.9999", "1.23456", false, "1.2345", Decimal},
+        {"9999.9999", "1.2.3", false, "1.23", Decimal},
+        {"9999.9999", "1,2,3", true, "1.23", Decimal},
+        {"9999.9999", "-5", false, "5", Decimal},
+        {"9999.9999", "+5", false, "5", Decimal},
+        {"9999.9999", "a", false, "", Decimal},
+        {"9999.9999", " 5", false, "5", Decimal},
+        {"9999", "40", false, "40", none},
+        {"9999", "12345", false, "1234", FourDigits},
+        {"9999", "1,5", false, "15", FourDigits},
+        {"999", "1000", false, "100", ThreeDigits},
+        {"999", "4.", true, "4", ThreeDigits},
+        {"", "-,5", false, "-.5", none},
+        {"", "5a", false, "5a", none},
+        {"", "x5", false, "5", ANumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " typed " + c.keys);
+        NumberTextField* field = Make(c.mask);
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        ShowNoTip();
+        QTest::keyClicks(field, QString::fromLatin1(c.keys), c.numberPad ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(refusals.count(), 0);
+            EXPECT_EQ(field->LastRefusal(), QString());
+            EXPECT_EQ(QToolTip::text(), NoTip);
+        } else {
+            ASSERT_GE(refusals.count(), 1);
+            EXPECT_EQ(refusals.last().at(0).toString(), c.refusal);
+            EXPECT_EQ(field->LastRefusal(), c.refusal);
+            EXPECT_EQ(QToolTip::text(), c.refusal);
+        }
+    }
+}
+
+TEST_F(NumberFieldTypingTest, EachRefusedKeyIsToldOnceAndTheFieldsOwnTooltipStays)
+{
+    NumberTextField* field = Make("9999.9999");
+    // A shrunk figure's tooltip holds its exact text.
+    field->setToolTip(QStringLiteral("exact"));
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    QSignalSpy changes(field, &QLineEdit::textChanged);
+    QTest::keyClicks(field, QStringLiteral("1234"));
+    EXPECT_EQ(changes.count(), 4);
+    QTest::keyClicks(field, QStringLiteral("56"));
+    EXPECT_EQ(refusals.count(), 2);
+    EXPECT_EQ(changes.count(), 4) << "a refused key changes nothing";
+    EXPECT_EQ(field->text(), u"1234");
+    EXPECT_EQ(field->toolTip(), u"exact");
+    // Keys that insert nothing are no refusals.
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), u"124");
+    EXPECT_EQ(refusals.count(), 2);
+}
+
+TEST_F(NumberFieldTypingTest, TextsTheProgramWritesAreNeitherRefusedNorRewritten)
+{
+    NumberTextField* field = Make("9999.9999");
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    for (const char* text : {"INF", "12345.0000", "-3.5000", " "}) {
+        field->setText(QString::fromLatin1(text));
+        EXPECT_EQ(field->text(), QString::fromLatin1(text));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refusals.count(), 0);
+    EXPECT_EQ(field->LastRefusal(), QString());
+}
+
+// A paste is taken whole or not at all; blanks around it are dropped and a
+// comma is the point.
+TEST_F(NumberFieldTypingTest, APasteIsTrimmedAndTakenWholeOrRefusedWhole)
+{
+    struct Case {
+        const char* mask;
+        const char* before;  // the field's text, all selected unless it ends in "|"
+        const char* clipboard;
+        const char* shown;
+        const QString& refusal;
+    };
+    const QString none;
+    const Case cases[] = {
+        {"9999.9999", "7", " 12.5 ", "12.5", none},
+        {"9999.9999", "7", "3,25", "3.25", none},
+        {"9999.9999", "7", "\t0,25\n", "0.25", none},
+        {"9999.9999", "1|", "2.5", "12.5", none},
+        {"9999.9999", "12|", "345", "12", Decimal},
+        {"9999.9999", "7", "12345", "7", Decimal},
+        {"9999.9999", "7", "1 2", "7", Decimal},
+        {"9999.9999", "7", "1,234.5", "7", Decimal},
+        {"9999.9999", "7", "-5", "7", Decimal},
+        {"9999.9999", "7", "5 mg", "7", Decimal},
+        {"9999", "7", " 12 ", "12", none},
+        {"9999", "7", "3,25", "7", FourDigits},
+        {"", "7", " -0,5 ", "-0.5", none},
+        {"", "7", "mg", "7", ANumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " pasted '" + c.clipboard + "' over " + c.before);
+        NumberTextField* field = Make(c.mask);
+        QString before = QString::fromLatin1(c.before);
+        const bool atEnd = before.endsWith(u'|');
+        if (atEnd) before.chop(1);
+        QTest::keyClicks(field, before);
+        if (!atEnd) field->selectAll();
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        ShowNoTip();
+        Paste(field, QString::fromLatin1(c.clipboard));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(refusals.count(), c.refusal.isEmpty() ? 0 : 1);
+        EXPECT_EQ(field->LastRefusal(), c.refusal);
+        EXPECT_EQ(QToolTip::text(), c.refusal.isEmpty() ? NoTip : c.refusal);
+    }
+}
+
+TEST_F(NumberFieldTypingTest, APasteFromTheEditMenuIsCheckedAndToldAlike)
+{
+    NumberTextField* field = Make("9999.9999");
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 3,25 "));
+    Menu::Instance().Item(QStringLiteral("EditPaste"))->trigger();
+    EXPECT_EQ(field->text(), u"3.25");
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    field->selectAll();
+    Menu::Instance().Item(QStringLiteral("EditPaste"))->trigger();
+    EXPECT_EQ(field->text(), u"3.25");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(field->LastRefusal(), Decimal);
+}
+
+// ".5" gains its "0" when the field is left; the value stays, so the window
+// hears of no change.
+TEST_F(NumberFieldTypingTest, ANumberWithoutADigitBeforeThePointGainsOneWhenTheFieldIsLeft)
+{
+    enum Leave { Tab, Return, Elsewhere };
+    struct Case {
+        const char* mask;
+        const char* keys;
+        Leave leave;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"9999.9999", ".5", Tab, "0.5"},
+        {"9999.9999", ",25", Return, "0.25"},
+        {"9999.9999", ".5", Elsewhere, "0.5"},
+        {"9999.9999", ".0001", Tab, "0.0001"},
+        {"", "-.5", Tab, "-0.5"},
+        {"", "+,5", Elsewhere, "+0.5"},
+        {"9999.9999", ".", Tab, "."},
+        {"9999.9999", "0.5", Tab, "0.5"},
+        {"9999.9999", "1.5", Return, "1.5"},
+        {"", "-", Tab, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " typed " + c.keys);
+        NumberTextField* field = Make(c.mask);
+        QTest::keyClicks(field, QString::fromLatin1(c.keys));
+        const double value = static_cast<DoubleTextField*>(field)->value();
+        QSignalSpy changes(field, &QLineEdit::textChanged);
+        switch (c.leave) {
+        case Tab:
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_TRUE(neighbour_->hasFocus());
+            break;
+        case Return:
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        case Elsewhere:
+            neighbour_->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(static_cast<DoubleTextField*>(field)->value(), value);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+TEST_F(NumberFieldTypingTest, TheDigitIsAddedWhereTheTextIsStillBeingTyped)
+{
+    NumberTextField* field = Make("9999.9999");
+    QTest::keyClicks(field, QStringLiteral(".5"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("1"));
+    EXPECT_EQ(field->text(), u"0.51") << "the cursor stays behind what was typed";
+    // A field only shown is never rewritten.
+    NumberTextField* result = Make("");
+    result->setText(QStringLiteral(".5"));
+    result->setReadOnly(true);
+    result->setFocus();
+    neighbour_->setFocus();
+    EXPECT_EQ(result->text(), u".5");
+}
+
+}  // namespace

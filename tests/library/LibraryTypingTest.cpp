@@ -1,0 +1,115 @@
+#include "database/DoubleTextField.h"
+#include "library/LibraryFixture.h"
+#include "library/ListBox.h"
+#include "library/ManageDrugsWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
+
+// The user's keys in a library form's number field, and what Update stores.
+class LibraryTypingTest : public LibraryFixture {
+protected:
+    // Sufentanil starts at 0.015 mg/d, below every maximum typed here.
+    const QString drug = QStringLiteral("Sufentanil");
+
+    void Edit(ManageDrugsWindow* w)
+    {
+        ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), drug));
+        ASSERT_EQ(w->Name()->text(), drug);
+        Click(w->ActionPushButton());
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
+    }
+    double StoredMaximumDose() { return Stored(QStringLiteral("SELECT MaximumDose from Drugs WHERE Name = ?"), {drug}).toDouble(); }
+};
+
+TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
+{
+    enum class Action { Keys, NumberPad, Paste };
+    const QString none;
+    struct Case {
+        Action action;
+        const char* input;
+        const char* shown;
+        double stored;
+        const QString& refusal;
+    };
+    // The field shows "1.0000" before each case.
+    const Case cases[] = {
+        {Action::Keys, "1,5", "1.5", 1.5, none},
+        {Action::NumberPad, "0,25", "0.25", 0.25, none},
+        {Action::Keys, "12345", "1234", 1234, Decimal},
+        {Action::Keys, "1.2.3", "1.23", 1.23, Decimal},
+        {Action::Keys, "-5", "5", 5, Decimal},
+        {Action::Paste, " 12.5 ", "12.5", 12.5, none},
+        {Action::Paste, "3,25", "3.25", 3.25, none},
+        {Action::Paste, "12345", "1.0000", 1, Decimal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Execute(QStringLiteral("UPDATE Drugs SET MaximumDose = 1 WHERE Name = 'Sufentanil'"));
+        RunInEventLoop([&] {
+            ManageDrugsWindow* w = ManageDrugsWindow::Instance();
+            Edit(w);
+            DoubleTextField* field = w->MaximumDose();
+            ASSERT_EQ(field->text(), u"1.0000");
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            QToolTip::showText(QPoint(0, 0), QStringLiteral("(no tip)"));
+            field->setFocus();
+            field->selectAll();
+            const QString input = QString::fromLatin1(c.input);
+            if (c.action == Action::Paste) {
+                QGuiApplication::clipboard()->setText(input);
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClick(field, Qt::Key_Backspace);
+                QTest::keyClicks(field, input, c.action == Action::NumberPad ? Qt::KeypadModifier : Qt::NoModifier);
+            }
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+            if (c.refusal.isEmpty()) {
+                EXPECT_EQ(refusals.count(), 0);
+            } else {
+                ASSERT_GE(refusals.count(), 1);
+                EXPECT_EQ(refusals.last().at(0).toString(), c.refusal);
+                EXPECT_EQ(QToolTip::text(), c.refusal);
+            }
+            if (w->ActionPushButton()->isEnabled()) Click(w->ActionPushButton());
+            else Click(w->CancelPushButton());
+            EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+            w->close();
+        });
+        EXPECT_EQ(StoredMaximumDose(), c.stored);
+    }
+}
+
+TEST_F(LibraryTypingTest, ANakedPointGainsItsZeroWhenTheFieldIsLeft)
+{
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = ManageDrugsWindow::Instance();
+        QApplication::setActiveWindow(w);
+        Edit(w);
+        DoubleTextField* field = w->MaximumDose();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral(",5"));
+        EXPECT_EQ(field->text(), u".5");
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), u"0.5");
+        EXPECT_EQ(field->value(), 0.5);
+        Click(w->ActionPushButton());
+        EXPECT_EQ(field->text(), u"0.5000");
+        w->close();
+    });
+    EXPECT_EQ(StoredMaximumDose(), 0.5);
+}
+
+}  // namespace
