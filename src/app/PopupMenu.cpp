@@ -1,5 +1,8 @@
 #include "app/PopupMenu.h"
 
+#include <QKeyEvent>
+#include <QWheelEvent>
+
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
@@ -26,4 +29,27 @@ void PopupMenu::SetListIndex(int row)
     // A row that is not there selects nothing and changes nothing.
     if (row < -1 || row >= count() || row == currentIndex()) return;
     setCurrentIndex(row);
+}
+
+bool PopupMenu::ChoosesWithModifier(const QKeyEvent& event)
+{
+    if (!(event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) return false;
+    // Alt+Down only opens the list; choosing in it still takes a plain key.
+    return !(event.key() == Qt::Key_Down && (event.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier);
+}
+
+void PopupMenu::keyPressEvent(QKeyEvent* event)
+{
+    // Alt+H is a menu's letter, not the first letter of Hydromorphone.
+    if (ChoosesWithModifier(*event)) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void PopupMenu::wheelEvent(QWheelEvent* event)
+{
+    // Left to the window, which scrolls where the screen is small.
+    event->ignore();
 }
