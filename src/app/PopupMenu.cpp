@@ -31,6 +31,18 @@ void PopupMenu::SetListIndex(int row)
     setCurrentIndex(row);
 }
 
+int PopupMenu::FindRow(const QString& text) const
+{
+    // Two drugs may differ only in letter case: the one named exactly wins.
+    int sameLetters = -1;
+    for (int row = 0; row < count(); ++row) {
+        const QString shown = itemText(row);
+        if (shown == text) return row;
+        if (sameLetters < 0 && shown.compare(text, Qt::CaseInsensitive) == 0) sameLetters = row;
+    }
+    return sameLetters;
+}
+
 bool PopupMenu::ChoosesWithModifier(const QKeyEvent& event)
 {
     if (!(event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) return false;

@@ -27,6 +27,9 @@ public:
     void SetListIndex(int row);
     // The selected row's text; empty when none is selected.
     QString Text() const { return currentText(); }
+    // The row that reads the text exactly; else the first whose text differs
+    // only in letter case; -1 when none does.
+    int FindRow(const QString& text) const;
 
 signals:
     void Change();

@@ -19,6 +19,27 @@ PopupMenu& Drugs(PopupMenu& popup)
     return popup;
 }
 
+TEST(PopupMenu, FindRowPrefersTheExactNameAndFallsBackToLetterCase)
+{
+    PopupMenu popup;
+    Drugs(popup);
+    popup.AddRow(QStringLiteral("CLONIDINE"));
+    const struct {
+        const char* text;
+        int row;
+    } cases[] = {
+        {"morphine", 5},       // not the "Morphine" listed before it
+        {"Morphine", 4},
+        {"MORPHINE", 4},       // no exact name: the first that differs in case only
+        {"CLONIDINE", 6},
+        {"clonidine", 2},
+        {"<select drug>", 0},
+        {"Morph", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(popup.FindRow(QString::fromLatin1(c.text)), c.row) << c.text;
+}
+
 TEST(PopupMenu, KeysHeldWithAltCtrlOrMetaChooseNoRow)
 {
     PopupMenu popup;
