@@ -315,6 +315,9 @@ private:
                          QHash<QWidget*, QPoint>& origins);
     void AttachHandler(QWidget* control);
     void AddMenuHandlers();
+    // True when the combination has no unsaved changes or the user lets them
+    // go; the question ends with the action's own words.
+    bool MayReplaceChangedCombination(const QString& anyway);
     // True keeps the window open.
     bool Event_CancelClose();
     void Event_Close();
