@@ -130,7 +130,7 @@ void Menu::Untitled1()
 
 void Menu::Untitled2()
 {
-    QMenu* drug = AddMenu(QStringLiteral("DrugMenu"), QStringLiteral("Drug"));
+    QMenu* drug = AddMenu(QStringLiteral("DrugMenu"), QStringLiteral("&Drug"));
     AddItem(drug, QStringLiteral("DrugImport"), QStringLiteral("Import..."));
     AddItem(drug, QStringLiteral("DrugExport"), QStringLiteral("Export..."));
     AddItem(drug, QStringLiteral("UntitledSeparator2"), QStringLiteral("-"));
@@ -139,7 +139,7 @@ void Menu::Untitled2()
 
 void Menu::Untitled3()
 {
-    QMenu* pump = AddMenu(QStringLiteral("PumpMenu"), QStringLiteral("Pump"));
+    QMenu* pump = AddMenu(QStringLiteral("PumpMenu"), QStringLiteral("&Pump"));
     AddItem(pump, QStringLiteral("PumpImport"), QStringLiteral("Import..."));
     AddItem(pump, QStringLiteral("PumpExport"), QStringLiteral("Export..."));
     AddItem(pump, QStringLiteral("UntitledSeparator11"), QStringLiteral("-"));
@@ -148,7 +148,7 @@ void Menu::Untitled3()
 
 void Menu::Untitled4()
 {
-    QMenu* help = AddMenu(QStringLiteral("HelpMenu"), QStringLiteral("Help"));
+    QMenu* help = AddMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"));
     AddItem(help, QStringLiteral("HelpCheckforUpdate"), QStringLiteral("Check for Update..."));
     AddItem(help, QStringLiteral("UntitledSeparator1"), QStringLiteral("-"));
     AddItem(help, QStringLiteral("HelpSubmitaProblemReport"), QStringLiteral("Submit a Problem Report..."));

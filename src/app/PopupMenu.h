@@ -2,10 +2,18 @@
 
 #include <QComboBox>
 
+class QKeyEvent;
+class QWheelEvent;
+
 // A popup menu whose Change comes exactly when the selected row changes, by
 // the user or by the program: adding rows selects nothing (Qt would select
 // the first row of an empty list by itself), and emptying a list with a
 // selected row reports one change.
+//
+// The user changes it only by a plain key or a click: a key held with Alt,
+// Ctrl or Meta (a menu's letter, a shortcut) never picks a row, nor does the
+// mouse wheel, which scrolls the window instead. The open list searches only
+// by plain keys of its own accord.
 class PopupMenu : public QComboBox {
     Q_OBJECT
 
@@ -19,10 +27,20 @@ public:
     void SetListIndex(int row);
     // The selected row's text; empty when none is selected.
     QString Text() const { return currentText(); }
+    // The row that reads the text exactly; else the first whose text differs
+    // only in letter case; -1 when none does.
+    int FindRow(const QString& text) const;
 
 signals:
     void Change();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    // A key held with Alt, Ctrl or Meta that would search or step the rows.
+    static bool ChoosesWithModifier(const QKeyEvent& event);
+
     bool quiet_ = false;
 };

@@ -13,13 +13,17 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPair>
+#include <QRect>
 #include <QSlider>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
+class QScrollArea;
 struct MainWindowControl;
 
 // The calculator: eight drug rows (row 0 the independent drug that fixes the
@@ -120,6 +124,15 @@ public:
     QLabel* Label19() const { return Find<QLabel>("Label19"); }
     QLabel* Label18() const { return Find<QLabel>("Label18"); }
     QLabel* Label1() const { return Find<QLabel>("Label1"); }
+    // The 788 x 801 area the controls are laid out in. The central widget
+    // scrolls it where the screen is smaller than the window.
+    QWidget* ContentArea() const { return content_; }
+    // Where on its screen the window may lie: by default the available
+    // geometry of the window's screen. Tests put it on screens of their own;
+    // an empty function brings the real screen back.
+    using ScreenArea = std::function<QRect(const QWidget& window)>;
+    static void SetScreenArea(ScreenArea area);
+
     // A label by its name (StaticText1, Label1, Label7 to Label22).
     QLabel* Label(const QString& name) const { return Find<QLabel>(name); }
     // The control registered under the name (and row, for the drug rows).
@@ -248,6 +261,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     bool SuppressCopyFromFieldToSlider = false;
 
@@ -314,7 +330,14 @@ private:
     QWidget* MakeControl(const MainWindowControl& design, int row, QWidget* parent, const QRect& rect,
                          QHash<QWidget*, QPoint>& origins);
     void AttachHandler(QWidget* control);
+    // The design size where the screen has room for it; else the screen's
+    // room, the content scrolling.
+    void FitToScreen();
+    bool Scrolls() const;
     void AddMenuHandlers();
+    // True when the combination has no unsaved changes or the user lets them
+    // go; the question ends with the action's own words.
+    bool MayReplaceChangedCombination(const QString& anyway);
     // True keeps the window open.
     bool Event_CancelClose();
     void Event_Close();
@@ -354,6 +377,12 @@ private:
     void CurrentMedicationCombinationInfoField_TextChange();
     void CopyrightNameLabel_Open();
 
+    QWidget* content_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    // The frame the window was last fitted with; a window manager tells it
+    // only once the window is shown.
+    QMargins fittedFrame_;
+    bool screenWatched_ = false;
     QHash<QString, QList<QWidget*>> controls_;
     // The controls the calculation reads and writes, kept from the registry.
     struct RowControls {

@@ -80,9 +80,10 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
         SetOneDrugPopupMenu(popup, drugs);
         const QString name = shown.value(row);
         if (name.isEmpty()) continue;
-        // Found ignoring letter case, as a stored combination finds its drugs;
-        // the library's spelling is the one looked up and shown.
-        const int index = popup->findText(name, Qt::MatchFixedString);
+        // The very drug the row held: "morphine" never becomes "Morphine".
+        // Letter case is ignored only when no drug has the exact name, and
+        // then the library's spelling is the one looked up and shown.
+        const int index = popup->FindRow(name);
         if (index <= 0 || LoadDrugLimits(row, popup->itemText(index)) != DrugLookup::Found) {
             gone.append(row);
             continue;

@@ -12,9 +12,17 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMoveEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -166,19 +174,121 @@ void MainWindow::Layout()
     setWindowTitle(UnsavedTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);
-    auto* area = new QWidget(this);
-    area->setFixedSize(content);
-    setCentralWidget(area);
-    setFixedSize(content.width(), content.height() + menuBar()->sizeHint().height());
+    content_ = new QWidget();
+    content_->setFixedSize(content);
+    // The content scrolls only where the screen is too small for it; where it
+    // fits, the scroll area is exactly its size and shows no scroll bar.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("ContentScrollArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // Not a stop of the Tab key: the focus order stays the table's.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidget(content_);
+    // Drawn as before: the window's own background behind the controls, and
+    // a printed window keeps its white paper.
+    content_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    setCentralWidget(scroll_);
+    FitToScreen();
+}
+
+// ---------------------------------------------------------------- the screen
+
+namespace {
+
+MainWindow::ScreenArea& ScreenAreaSource()
+{
+    static MainWindow::ScreenArea source;
+    return source;
+}
+
+QRect AvailableArea(const QWidget& window)
+{
+    if (const MainWindow::ScreenArea& source = ScreenAreaSource()) return source(window);
+    const QScreen* screen = window.screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+void MainWindow::SetScreenArea(ScreenArea area)
+{
+    ScreenAreaSource() = std::move(area);
+}
+
+void MainWindow::FitToScreen()
+{
+    const QSize content = MainWindowLayout::Design().ContentSize;
+    const QSize design(content.width(), content.height() + menuBar()->sizeHint().height());
+    const QRect available = AvailableArea(*this);
+    fittedFrame_ = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = available.size().shrunkBy(fittedFrame_);
+
+    QSize size = design;
+    if (!room.isEmpty() && (design.width() > room.width() || design.height() > room.height())) {
+        // A scroll bar takes its breadth from the other direction.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+        if (design.height() > room.height()) size.rwidth() += bar;
+        if (design.width() > room.width()) size.rheight() += bar;
+        size = size.boundedTo(room);
+    }
+    if (minimumSize() != size || maximumSize() != size) {
+        setFixedSize(size);
+        // Placed at once, not only when shown: the content area has its
+        // place in the window from the start, as a printed window needs it.
+        layout()->invalidate();
+        layout()->activate();
+    }
+
+    // Shown, the whole frame lies on the screen's available area.
+    if (!isVisible() || room.isEmpty()) return;
+    const QRect frame(frameGeometry().topLeft(), size.grownBy(fittedFrame_));
+    if (available.contains(frame)) return;
+    const int left = qMax(available.left(), qMin(frame.left(), available.right() + 1 - frame.width()));
+    const int top = qMax(available.top(), qMin(frame.top(), available.bottom() + 1 - frame.height()));
+    move(left, top);
+}
+
+bool MainWindow::Scrolls() const
+{
+    return scroll_->horizontalScrollBar()->isVisible() || scroll_->verticalScrollBar()->isVisible();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!screenWatched_ && windowHandle()) {
+        screenWatched_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::FitToScreen);
+    }
+    FitToScreen();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager has framed the window since it was fitted.
+    if (windowHandle() && windowHandle()->frameMargins() != fittedFrame_) FitToScreen();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the content scrolls, the wheel scrolls it: a slider passing
+    // under the pointer must not change a dose.
+    if (event->type() == QEvent::Wheel && qobject_cast<QSlider*>(watched) && Scrolls()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::CreateControls()
 {
     const MainWindowLayout& design = MainWindowLayout::Design();
     // Where each parent's corner lies in the content area.
-    QHash<QWidget*, QPoint> origins {{centralWidget(), QPoint(0, 0)}};
+    QHash<QWidget*, QPoint> origins {{content_, QPoint(0, 0)}};
     for (const MainWindowControl& control : design.Controls) {
-        QWidget* parent = control.Parent.isEmpty() ? centralWidget() : Control(control.Parent);
+        QWidget* parent = control.Parent.isEmpty() ? content_ : Control(control.Parent);
         if (!parent) throw std::logic_error("a main window control is placed in a parent not yet made");
         if (control.ControlKind != MainWindowControl::DrugRows) {
             MakeControl(control, -1, parent, control.Rect, origins);
@@ -252,6 +362,7 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         slider->setPageStep(20);
         slider->setTracking(true);
         slider->setTickPosition(QSlider::TicksBelow);
+        slider->installEventFilter(this);
         control = slider;
         break;
     }

@@ -227,6 +227,7 @@ void MainWindow::DoMenuPumpManageAllPumps()
 
 void MainWindow::DoMenuFileOpen()
 {
+    if (!MayReplaceChangedCombination(QStringLiteral("Open another one anyway?"))) return;
     ShowStatus(App::Instance().MedicationCombinationHelper->OpenMedicationCombination(*this));
 }
 
@@ -264,6 +265,7 @@ void MainWindow::DoMenuFileExport()
 
 void MainWindow::DoMenuFileImport()
 {
+    if (!MayReplaceChangedCombination(QStringLiteral("Import another one anyway?"))) return;
     ShowStatus(App::Instance().MedicationCombinationHelper->ImportMedicationCombination(*this));
 }
 
@@ -289,16 +291,21 @@ void MainWindow::DoMenuPumpImport()
 
 // ---------------------------------------------------------------- new combination
 
+bool MainWindow::MayReplaceChangedCombination(const QString& anyway)
+{
+    // Unsaved changes are lost to one keystroke otherwise; No keeps them.
+    if (!CurrentMedicationCombinationChanged) return true;
+    return App::Instance().GetAcceptCancelSheetMessage(
+        QStringLiteral("Medication combination in this window was changed.  ") + anyway, QStringLiteral("No"),
+        QStringLiteral("Yes"));
+}
+
 void MainWindow::DoMenuFileNew()
 {
-    App& app = App::Instance();
     if (CurrentMedicationCombinationChanged) {
-        if (!app.GetAcceptCancelSheetMessage(
-                QStringLiteral("Medication combination in this window was changed.  Make a new one anyway?"),
-                QStringLiteral("No"), QStringLiteral("Yes")))
-            return;
+        if (!MayReplaceChangedCombination(QStringLiteral("Make a new one anyway?"))) return;
     } else if (!CurrentMedicationCombinationGroupBox()->isHidden()) {
-        if (!app.GetAcceptCancelSheetMessage(
+        if (!App::Instance().GetAcceptCancelSheetMessage(
                 QStringLiteral("You currently have a medication combination open.  Make a new one anyway?"),
                 QStringLiteral("No"), QStringLiteral("Yes")))
             return;

@@ -53,7 +53,7 @@ void PrintWindow(MainWindow& window)
     if (!page) return;
 
     // The window's own area of 788 x 801; Linux puts the menu bar inside the frame.
-    QWidget& content = *window.centralWidget();
+    QWidget& content = *window.ContentArea();
     QImage picture(content.size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     {

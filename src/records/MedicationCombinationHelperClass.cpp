@@ -289,12 +289,12 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWind
     QString name = FieldValue::Text(record.Value(names.at(row)));
     if (name.trimmed().isEmpty()) name = MainWindow::SelectDrugText();
     PopupMenu* popup = window.DrugPopupMenu(row);
-    for (int index = 0; index < popup->count(); ++index) {
-        if (popup->itemText(index).compare(name, Qt::CaseInsensitive) == 0) {
-            popup->SetListIndex(index);
-            window.EnableDrugControl(!MainWindow::IsSelectDrug(popup->Text()), row);
-            return true;
-        }
+    // The drug of that very name; letter case is ignored only when the
+    // library has no drug named exactly so.
+    if (const int index = popup->FindRow(name); index >= 0) {
+        popup->SetListIndex(index);
+        window.EnableDrugControl(!MainWindow::IsSelectDrug(popup->Text()), row);
+        return true;
     }
 
     // The drug is gone from the library: add it back as the combination

@@ -43,12 +43,15 @@ void ExpectItems(const QMenu* menu, std::initializer_list<ItemRow> expected)
 TEST(MenuModel, FiveMenusWithEveryItemNameCaptionAndShortcut)
 {
     Menu menu;
-    QStringList titles, names;
+    QStringList titles, shown, names;
     for (QMenu* m : menu.Menus()) {
         titles.append(m->title());
+        shown.append(m->menuAction()->iconText());
         names.append(m->objectName());
     }
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "Drug", "Pump", "Help"}));
+    // Each menu has its letter, so Alt and a letter reach a menu, not a popup.
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Drug", "&Pump", "&Help"}));
+    EXPECT_EQ(shown, QStringList({"File", "Edit", "Drug", "Pump", "Help"})) << "the captions read the same";
     EXPECT_EQ(names, QStringList({"FileMenu", "EditMenu", "DrugMenu", "PumpMenu", "HelpMenu"}));
 
     ExpectItems(menu.Submenu("FileMenu"),

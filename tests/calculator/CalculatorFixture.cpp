@@ -8,7 +8,15 @@ void CalculatorFixture::SetUp()
 {
     AppFixture::SetUp();
     InitDatabase();
+    // The offscreen screen is smaller than the window; a desktop one is not.
+    MainWindow::SetScreenArea([](const QWidget&) { return QRect(0, 0, 1920, 1200); });
     w = MainWindow::Instance();
+}
+
+void CalculatorFixture::TearDown()
+{
+    AppFixture::TearDown();
+    MainWindow::SetScreenArea({});
 }
 
 void CalculatorFixture::Choose(int row, const QString& drug)

@@ -3,10 +3,12 @@
 #include "calculator/MainWindow.h"
 #include "support/AppFixture.h"
 
-// The calculator window over a fresh seeded database.
+// The calculator window over a fresh seeded database, on a desktop screen
+// with room for the whole window.
 class CalculatorFixture : public AppFixture {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     MainWindow* w = nullptr;
 

@@ -67,7 +67,7 @@ TEST_F(WindowPrintingTest, PrintWindowFirstMakesTheSetupAndPrintsTheWindowTenTim
 {
     Choose(0, QStringLiteral("Morphine"));
     Type(w->DesiredDoseTextField(0), QStringLiteral("7.5"));
-    QWidget& content = *w->centralWidget();
+    QWidget& content = *w->ContentArea();
     ASSERT_EQ(content.size(), QSize(788, 801));
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -207,9 +207,11 @@ TEST_F(RecordFileCommandsTest, ACombinationExportedAndImportedComesBackAsAnUnsav
     EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
     EXPECT_EQ(Rows("MedicationCombinations"), 1);
 
-    // Again, through the menu command: nothing more is stored.
+    // Again, through the menu command, over the changed import (Yes to the
+    // question): nothing more is stored.
     const std::int32_t drugsBefore = Rows("Drugs");
     files->Then(path);
+    responder->ThenPress(QStringLiteral("OK"));
     responder->ThenPress(QStringLiteral("OK"));
     w->DoMenuFileImport();
     EXPECT_EQ(responder->SeenMessages().last(), Imported);
