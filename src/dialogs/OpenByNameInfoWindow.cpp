@@ -8,6 +8,26 @@
 #include <QResizeEvent>
 #include <QTreeWidget>
 
+namespace {
+
+// The list opens with no current row: Qt would make the first row current
+// when the list takes the focus, and Down would then select the second.
+class ChoicesList : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool hadCurrent = currentIndex().isValid();
+        QTreeWidget::focusInEvent(event);
+        if (!hadCurrent && currentIndex().isValid() && selectedItems().isEmpty())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+};
+
+}  // namespace
+
 OpenByNameInfoWindow::OpenByNameInfoWindow() : anchors_(QSize(501, 369))
 {
     setWindowTitle(QString());
@@ -19,7 +39,7 @@ OpenByNameInfoWindow::OpenByNameInfoWindow() : anchors_(QSize(501, 369))
 
     message_ = AddLabel(QStringLiteral("Message"), QString(), QRect(20, 18, 461, 20));
 
-    choicesListbox_ = new QTreeWidget(this);
+    choicesListbox_ = new ChoicesList(this);
     choicesListbox_->setObjectName(QStringLiteral("ChoicesListbox"));
     choicesListbox_->setFont(DesignFont());
     choicesListbox_->setGeometry(20, 42, 461, 277);
@@ -27,6 +47,9 @@ OpenByNameInfoWindow::OpenByNameInfoWindow() : anchors_(QSize(501, 369))
     choicesListbox_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Info")});
     choicesListbox_->setRootIsDecorated(false);
     choicesListbox_->setItemsExpandable(false);
+    // Every row is one line of text: without this, selecting a row far down
+    // a long list measures every row above it.
+    choicesListbox_->setUniformRowHeights(true);
     choicesListbox_->setSortingEnabled(false);
     choicesListbox_->setSelectionMode(QAbstractItemView::SingleSelection);
     choicesListbox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

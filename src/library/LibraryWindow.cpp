@@ -432,6 +432,10 @@ void LibraryWindow::DoUpdateRecord()
     // values until the database has them.
     RecordPtr edited = std::make_shared<RecordDictionary>(record_ ? *record_ : RecordDictionary());
     const RecordDictionary update = Database().UpdateRecordDictionary(this, edited, ReadOnlyControls);
+    if (const QString refusal = RecordRefusal(update); !refusal.isEmpty()) {
+        app.ShowSheetMessage(refusal);
+        return;
+    }
     if (!DatabaseUpdateRecord(SelectedRecordID, update)) {
         app.ShowSheetMessage(Message(QStringLiteral("Error with updating %1.")));
         return;

@@ -138,6 +138,9 @@ protected:
     void PopulateList();
     // Done after a change: the calculator's popups follow the library.
     virtual void RefreshCalculator() = 0;
+    // Why the values read from the form cannot be saved, in one sentence for
+    // the user; empty when they can.
+    virtual QString RecordRefusal(const RecordDictionary&) const { return {}; }
 
     template <class T>
     T* Find(const char* name) const { return qobject_cast<T*>(controls_.value(QString::fromLatin1(name))); }

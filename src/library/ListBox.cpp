@@ -111,7 +111,24 @@ void ListBox::SetListIndex(int row)
     QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
     if (!item) {
         clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
         return;
     }
-    setCurrentItem(item);
+    setCurrentItem(item, FirstShownColumn());
+}
+
+int ListBox::FirstShownColumn() const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!isColumnHidden(column)) return column;
+    }
+    return 0;
+}
+
+void ListBox::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeWidget::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid() && selectedItems().isEmpty())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }

@@ -7,6 +7,11 @@
 // by the user or by the program: adding rows selects nothing, and emptying a
 // list with a selected row reports one change (Qt reports none). At most one
 // row is selected; a click beside the rows may leave none.
+//
+// The keyboard starts from the row shown selected: a row selected by the
+// program becomes the current row too, and with none selected there is no
+// current row, so Down selects the first row (Qt would make the first row
+// current when the list takes the focus, and Down would pick the second).
 class ListBox : public QTreeWidget {
     Q_OBJECT
 
@@ -29,12 +34,20 @@ public:
     int SelCount() const;
     // The selected row; -1 when none is.
     int ListIndex() const;
-    // Selects the row; -1, or a row that is not there, leaves none selected.
+    // Selects the row and makes it the current one; -1, or a row that is not
+    // there, leaves none selected and none current.
     void SetListIndex(int row);
 
 signals:
     void Change();
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
+    // The first column shown: a current cell in a hidden column would move
+    // the selection to the wrong row.
+    int FirstShownColumn() const;
+
     bool quiet_ = false;
 };

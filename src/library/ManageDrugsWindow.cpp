@@ -5,6 +5,7 @@
 #include "calculator/MainWindow.h"
 #include "database/DoubleTextField.h"
 #include "library/ListBox.h"
+#include "records/DrugLimits.h"
 
 namespace {
 
@@ -106,4 +107,9 @@ DoubleTextField* ManageDrugsWindow::MaximumConcentration() const
 void ManageDrugsWindow::RefreshCalculator()
 {
     if (MainWindow* main = MainWindow::Existing()) main->SetDrugPopupMenu();
+}
+
+QString ManageDrugsWindow::RecordRefusal(const RecordDictionary& values) const
+{
+    return DrugLimits::Refusal(values);
 }

@@ -5,7 +5,8 @@
 class DoubleTextField;
 
 // The drug library window "Drugs": the Drugs table in a list above the form
-// of one drug. A drug's name must be its own.
+// of one drug. A drug's name must be its own, and its limits ones the
+// calculator can work with.
 class ManageDrugsWindow : public LibraryWindow {
     Q_OBJECT
 
@@ -54,4 +55,5 @@ protected:
 
     void GetDrugsFromDatabase() { GetRecordsFromDatabase(); }
     void RefreshCalculator() override;
+    QString RecordRefusal(const RecordDictionary& values) const override;
 };

@@ -64,10 +64,15 @@ ExportEnvelope::ReadResult ExportEnvelope::ReadFile(const QString& path, const Q
     if (!file.open(QIODevice::ReadOnly)) {
         throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path));
     }
-    const QByteArray bytes = file.readAll();
+    const QString tooLarge = QStringLiteral("Error. The file is too large for a record file (%1).").arg(path);
+    if (file.size() > LargestFile) throw RecordFileError(tooLarge);
+    // At most one byte past the limit, also from a file that grows or a
+    // device that tells no size.
+    const QByteArray bytes = file.read(LargestFile + 1);
     if (file.error() != QFileDevice::NoError) {
         throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path));
     }
+    if (bytes.size() > LargestFile) throw RecordFileError(tooLarge);
     return FromBytes(bytes, kind);
 }
 

@@ -66,7 +66,7 @@ bool LibraryRecordHelperClass::Acceptable(const RecordDictionary& record) const
 {
     if (table_.ReservedNames.contains(FieldValue::Text(record.Value(QStringLiteral("Name"))), Qt::CaseInsensitive))
         return false;
-    return RecordExchange::QuantitiesFit(record, table_.Quantities);
+    return RecordExchange::QuantitiesFit(record, table_.Quantities) && RecordExchange::FlagsFit(record, table_.Flags);
 }
 
 std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id)

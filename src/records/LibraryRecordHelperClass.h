@@ -26,6 +26,8 @@ public:
         QList<RecordExchange::Quantity> Quantities;
         // Names a record may not take, ignoring case ("<Select Drug>").
         QStringList ReservedNames = {};
+        // Members that hold a yes or no as a number ("HasPTM").
+        QStringList Flags = {};
     };
 
     explicit LibraryRecordHelperClass(Table table) : table_(std::move(table)) {}

@@ -9,7 +9,9 @@ PumpHelperClass::PumpHelperClass()
                                 QStringLiteral("Pump"),
                                 QStringLiteral("Export pump..."),
                                 {{QStringLiteral("InfusionRate"), NumberText::FourDecimals.toString()},
-                                 {QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()}}})
+                                 {QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()}},
+                                {},
+                                {QStringLiteral("DefaultPump"), QStringLiteral("HasPTM")}})
 {
 }
 

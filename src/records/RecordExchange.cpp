@@ -2,8 +2,11 @@
 
 #include "app/App.h"
 #include "app/NumberText.h"
+#include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
+#include "database/DatabaseSchema.h"
 #include "database/FieldValue.h"
+#include "records/DrugLimits.h"
 #include "records/ExportEnvelope.h"
 #include "records/FileTypes.h"
 #include "records/RecordFileError.h"
@@ -25,6 +28,31 @@ bool FitsTextFields(const RecordDictionary& record)
         if (FieldValue::Text(record.ValueAt(i)).size() > LongestText) return false;
     }
     return true;
+}
+
+// The drugs a record file brings must have limits the calculator can work
+// with: a drug file's own, and those a combination stores with each row that
+// names a drug, since the window works with the stored ones (and adds a drug
+// the library lacks with them).
+bool DrugLimitsUsable(const RecordDictionary& record, const QString& kind)
+{
+    if (kind.compare(QStringLiteral("Drug"), Qt::CaseInsensitive) == 0) return DrugLimits::Refusal(record).isEmpty();
+    if (kind.compare(QStringLiteral("Medication Combination"), Qt::CaseInsensitive) != 0) return true;
+    for (int row = 0; row < DatabaseSchema::DrugSlotCount; ++row) {
+        const QString name = FieldValue::Text(record.Value(QStringLiteral("Drug") + QString::number(row))).trimmed();
+        if (name.isEmpty() || MainWindow::IsSelectDrug(name)) continue;
+        if (!DrugLimits::RowRefusal(record, row).isEmpty()) return false;
+    }
+    return true;
+}
+
+// A member read from a record file holds a number, or a text that must be
+// one: the empty text stands for no value.
+bool HoldsNumber(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString) return true;
+    const QString text = value.toString();
+    return text.isEmpty() || IsNumberText(text);
 }
 
 }  // namespace
@@ -100,7 +128,7 @@ Imported ImportFromFile(const QString& kind)
         imported.status = read.status;
         return imported;
     }
-    if (!FitsTextFields(read.record)) {
+    if (!FitsTextFields(read.record) || !DrugLimitsUsable(read.record, kind)) {
         imported.status = ImportFailedText();
         return imported;
     }
@@ -119,9 +147,46 @@ bool AllFinite(const RecordDictionary& record)
     return true;
 }
 
+bool IsNumberText(QStringView text)
+{
+    qsizetype i = 0;
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+        return i - start;
+    };
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    qsizetype mantissa = digits();
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+bool FlagsFit(const RecordDictionary& record, const QStringList& flags)
+{
+    for (const QString& flag : flags) {
+        const QVariant value = record.Value(flag);
+        const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+        const bool boolean = text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0
+                             || text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0;
+        if (!boolean && !HoldsNumber(value)) return false;
+    }
+    return true;
+}
+
 bool QuantitiesFit(const RecordDictionary& record, const QList<Quantity>& quantities)
 {
     for (const Quantity& quantity : quantities) {
+        // "12abc" or "1,5" would be read as 12 or 1: a figure nobody wrote.
+        if (!HoldsNumber(record.Value(quantity.Column))) return false;
         const double value = NumberText::LeadingNumber(FieldValue::Text(record.Value(quantity.Column)));
         if (!std::isfinite(value) || value < 0) return false;
         const qsizetype point = quantity.Pattern.indexOf(u'.');

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <memory>
 
 class RecordSet;
@@ -39,8 +41,11 @@ struct Imported {
     RecordPtr record;
 };
 // Asks for a record file of the kind and reads and checks it. A file that
-// cannot be read, is not a record file, or holds a text longer than a text
-// field can show whole gives ImportFailedText.
+// cannot be read, is larger than any record file, is not a record file,
+// holds a text longer than a text field can show whole, or brings a drug
+// whose limits the calculator cannot work with (DrugLimits: a drug file's
+// own, or those a combination stores with a row that names a drug) gives
+// ImportFailedText.
 Imported ImportFromFile(const QString& kind);
 
 // A member of a record file that a field shows as a figure (a dose, a
@@ -52,10 +57,21 @@ struct Quantity {
 
 // Whether each quantity of the record is a figure its field shows whole: a
 // finite number, not negative, with no more digits before the point than the
-// pattern has once it is rounded as the field rounds it. A text counts by its
-// leading number, as the window and the tables read it; a missing member
-// counts as 0. No user can type anything else.
+// pattern has once it is rounded as the field rounds it. No user can type
+// anything else. A text must be wholly a number (IsNumberText); the empty
+// text, or a missing member, counts as 0, as a null or an unused row leaves
+// it.
 bool QuantitiesFit(const RecordDictionary& record, const QList<Quantity>& quantities);
+
+// Whether each of the named flags is a number, a text that is wholly a
+// number, "true" or "false" (a JSON boolean), or empty or missing (false).
+bool FlagsFit(const RecordDictionary& record, const QStringList& flags);
+
+// Whether the text, as it stands, is a decimal number: an optional sign,
+// digits with an optional point (or a point and digits), and an optional
+// exponent. "12.5", "1.50", "012" and "1e3" are; "", " 12", "12abc", "1,5"
+// and "INF" are not.
+bool IsNumberText(QStringView text);
 
 // Whether every value is a number that can be stored (not INF or NAN) or no
 // number at all.

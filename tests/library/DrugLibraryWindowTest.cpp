@@ -356,7 +356,7 @@ TEST_F(DrugLibraryWindowTest, NameRules)
             ManageDrugsWindow* w = Open();
             Edit(w, drug);
             Type(w->Name(), name);
-            Type(w->StartingDose(), QStringLiteral("0.5"));
+            Type(w->StartingDose(), QStringLiteral("0.01"));
             Click(w->ActionPushButton());
             if (c.Message) {
                 ASSERT_EQ(responder->SeenMessages().size(), before + 1);
@@ -378,8 +378,8 @@ TEST_F(DrugLibraryWindowTest, NameRules)
         const QVariant stored = Stored(QStringLiteral("SELECT Name from Drugs WHERE DrugID = ?"), {id});
         EXPECT_EQ(stored.toString(), c.Message ? drug : name);
         const double dose = Stored(QStringLiteral("SELECT StartingDose from Drugs WHERE DrugID = ?"), {id}).toDouble();
-        if (c.Message) EXPECT_NE(dose, 0.5);
-        else EXPECT_EQ(dose, 0.5);
+        if (c.Message) EXPECT_NE(dose, 0.01);
+        else EXPECT_EQ(dose, 0.01);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -78,6 +79,45 @@ TEST_F(ListBoxTest, EmptyingReportsExactlyOneChangeOnlyWhenARowWasSelected)
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(seenSelection, -1) << "the handler sees the emptied list";
     EXPECT_EQ(list.ListCount(), 0);
+}
+
+// The keyboard starts from the row shown selected, and from above the first
+// row while none is.
+TEST_F(ListBoxTest, TheCurrentRowIsTheSelectedOne)
+{
+    Fill(5);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.clearFocus();
+    list.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_FALSE(list.currentIndex().isValid()) << "taking the focus makes no row current";
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
+
+    list.SetListIndex(2);
+    EXPECT_EQ(list.currentIndex().row(), 2);
+    EXPECT_FALSE(list.isColumnHidden(list.currentIndex().column())) << "the current cell is one that is shown";
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 3);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.ListIndex(), 1);
+
+    // Nothing selected by the program leaves nothing current either.
+    list.SetListIndex(-1);
+    EXPECT_FALSE(list.currentIndex().isValid());
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
+
+    // A refill leaves none, also after the list lost and took the focus.
+    list.DeleteAllRows();
+    Fill(5);
+    list.clearFocus();
+    list.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
 }
 
 TEST_F(ListBoxTest, CellsAndAlignment)

@@ -370,7 +370,7 @@ TEST_F(RecordFileCommandsTest, BrokenPumpFilesChangeNothing)
         std::function<void(const QString&)> make;
         QString status;
     };
-    const QString longText(1 << 20, u'x');
+    const QString longText(32768, u'x');
     const std::vector<Case> cases = {
         {"other application.json",
          [&](const QString& to) {
@@ -429,7 +429,7 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
         std::function<void(const QString&)> make;
         QString status;
     };
-    const QString longName(1 << 20, u'x');
+    const QString longName(32768, u'x');
     const std::vector<Case> cases = {
         {"other application.json",
          [&](const QString& to) {
@@ -590,7 +590,7 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
         std::function<void(const QString&)> make;
         QString status;
     };
-    const QString longName(1 << 20, u'x');
+    const QString longName(32768, u'x');
     std::vector<Case> cases = {
         {QStringLiteral("other application.json"),
          [&](const QString& to) {
@@ -718,7 +718,8 @@ TEST_F(RecordFileCommandsTest, FilesNoFieldCouldShowAreRefusedBeforeAnythingChan
     };
     const std::vector<Boundary> boundaries = {
         {combination,
-         {{"DrugCommerciallyAvailable0", 9999.9999}, {"DrugDose1", 0}, {"DrugStartingDose2", QStringLiteral("9999.9999")}},
+         {{"DrugCommerciallyAvailable0", 9999.9999}, {"DrugDose1", 0}, {"DrugMaximumDose2", 9999.9999},
+          {"DrugStartingDose2", QStringLiteral("9999.9999")}},
          [&] {
              EXPECT_EQ(w->DrugCommerciallyAvailable.value(0), 9999.9999);
              EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Bupivacaine");
@@ -881,13 +882,13 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Info = '[1,2]' AND MaximumDose = 0.0192")));
     ++before;
 
-    // An empty record is a row with only its date and identifier.
+    // An empty record has no limits the calculator could work with.
     const QString empty = Path(QStringLiteral("empty data.json"));
     WriteEdited(fixture, empty, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), JSONValue::FromObject(JSONValue::NewObject())); });
     files->Then(empty);
-    EXPECT_EQ(drugs().ImportDrug(*w), Imported);
-    EXPECT_EQ(Rows("Drugs"), before + 1);
-    EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Name IS NULL")));
+    EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed);
+    EXPECT_EQ(Rows("Drugs"), before);
+    EXPECT_FALSE(Row(QStringLiteral("SELECT * from Drugs WHERE Name IS NULL")));
     EXPECT_EQ(drugs().ShareEmailDrugNOTUSED(*w), QString());
 }
 

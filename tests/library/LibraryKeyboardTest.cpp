@@ -1,0 +1,149 @@
+#include "database/DoubleTextField.h"
+#include "library/LibraryFixture.h"
+#include "library/ListBox.h"
+#include "library/ManageDrugsWindow.h"
+#include "library/ManagePumpsWindow.h"
+
+#include <QTest>
+
+namespace {
+
+// After Update, New and Delete the keyboard goes on from the row the list
+// shows selected: Down selects the next row, and with no row selected the
+// first one.
+class LibraryKeyboardTest : public LibraryFixture {
+protected:
+    static void Activate(LibraryWindow* w)
+    {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // The key where the window's focus is, as the keyboard sends it.
+    static void Press(LibraryWindow* w, Qt::Key key)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        ASSERT_EQ(target->window(), w);
+        QTest::keyClick(target, key);
+    }
+    // The list takes the focus from the keyboard, as Tab gives it.
+    static void TabInto(ListBox* list)
+    {
+        list->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(list->hasFocus());
+    }
+    // The row shown selected, and the record the form shows with it.
+    static void ExpectSelected(LibraryWindow* w, int row)
+    {
+        ListBox* list = w->List();
+        EXPECT_EQ(list->ListIndex(), row);
+        EXPECT_EQ(w->SelectedRecordID, list->Cell(row, 0));
+        EXPECT_EQ(w->Name()->text(), list->Cell(row, 1));
+    }
+    // Starts editing the row and changes its information.
+    static void EditInfo(LibraryWindow* w, int row, const QString& info)
+    {
+        ChooseRow(w->List(), row);
+        Click(w->ActionPushButton());
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
+        Type(w->Info(), info);
+    }
+};
+
+TEST_F(LibraryKeyboardTest, DownAfterAnUpdateSelectsTheNextRow)
+{
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = ManageDrugsWindow::Instance();
+        Activate(w);
+        EditInfo(w, 2, QStringLiteral("checked"));
+        Click(w->ActionPushButton());
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Edit");
+        ExpectSelected(w, 2);
+        EXPECT_EQ(QApplication::focusWidget(), w->DrugsListbox());
+
+        Press(w, Qt::Key_Down);
+        ExpectSelected(w, 3);
+        Press(w, Qt::Key_Up);
+        Press(w, Qt::Key_Up);
+        ExpectSelected(w, 1);
+        w->close();
+    });
+    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs WHERE Info = 'checked'")).toInt(), 1);
+}
+
+TEST_F(LibraryKeyboardTest, UpAfterANewRecordIsSavedSelectsTheRowAboveIt)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = ManageDrugsWindow::Instance();
+        Activate(w);
+        Click(w->NewPushButton());
+        // In front again after the question.
+        Activate(w);
+        const int row = w->DrugsListbox()->ListIndex();
+        ASSERT_EQ(row, w->DrugsListbox()->ListCount() - 1) << "a new record is listed last";
+        QTest::keyClicks(w->Name(), QStringLiteral("Baclofen"));
+        Type(w->MaximumDose(), QStringLiteral("1"));
+        Type(w->StartingDose(), QStringLiteral("0.05"));
+        Type(w->MaximumConcentration(), QStringLiteral("2"));
+        Click(w->ActionPushButton());
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Edit");
+        ExpectSelected(w, row);
+
+        Press(w, Qt::Key_Up);
+        ExpectSelected(w, row - 1);
+        Press(w, Qt::Key_Down);
+        Press(w, Qt::Key_Down);
+        ExpectSelected(w, row);
+        EXPECT_EQ(w->Name()->text(), u"Baclofen");
+        w->close();
+    });
+}
+
+TEST_F(LibraryKeyboardTest, DownWithNoRowSelectedAfterDeleteOrACancelledNewSelectsTheFirstRow)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    RunInEventLoop([&] {
+        ManageDrugsWindow* w = ManageDrugsWindow::Instance();
+        Activate(w);
+        ListBox* list = w->DrugsListbox();
+        ChooseRow(list, 2);
+        Click(w->DeletePushButton());
+        ASSERT_EQ(list->ListCount(), 6);
+        ASSERT_EQ(list->ListIndex(), -1);
+        // In front again after the questions.
+        Activate(w);
+        TabInto(list);
+        Press(w, Qt::Key_Down);
+        ExpectSelected(w, 0);
+
+        Click(w->NewPushButton());
+        Click(w->CancelPushButton());
+        ASSERT_EQ(list->ListCount(), 6);
+        ASSERT_EQ(list->ListIndex(), -1);
+        Activate(w);
+        TabInto(list);
+        Press(w, Qt::Key_Down);
+        ExpectSelected(w, 0);
+        w->close();
+    });
+}
+
+TEST_F(LibraryKeyboardTest, ThePumpListGoesOnFromTheUpdatedRowToo)
+{
+    RunInEventLoop([&] {
+        ManagePumpsWindow* w = ManagePumpsWindow::Instance();
+        Activate(w);
+        EditInfo(w, 3, QStringLiteral("checked"));
+        Click(w->ActionPushButton());
+        ASSERT_EQ(w->ActionPushButton()->text(), u"Edit");
+        ExpectSelected(w, 3);
+        Press(w, Qt::Key_Down);
+        ExpectSelected(w, 4);
+        w->close();
+    });
+}
+
+}  // namespace

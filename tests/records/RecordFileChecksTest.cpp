@@ -1,0 +1,277 @@
+#include "app/App.h"
+#include "calculator/CalculatorFixture.h"
+#include "database/DatabaseHelperClass.h"
+#include "records/DrugHelperClass.h"
+#include "records/ExportEnvelope.h"
+#include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpHelperClass.h"
+#include "records/RecordExchange.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+
+namespace {
+
+const QString Imported = QStringLiteral("Success. File imported properly.");
+const QString ImportFailed = QStringLiteral("Error. File failed to import properly.");
+
+enum class Kind { Drug, Pump, Combination };
+
+// Record files are checked before anything is read from them or changes:
+// their size, the numbers their members hold, and the limits of the drugs
+// they bring. A refused file leaves the database byte for byte as it was.
+class RecordFileChecksTest : public CalculatorFixture {
+protected:
+    void SetUp() override
+    {
+        CalculatorFixture::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        // A combination on screen, so the window has something to lose.
+        Choose(0, QStringLiteral("Morphine"));
+        Type(w->DesiredDoseTextField(0), QStringLiteral("2.5"));
+        Choose(1, QStringLiteral("Clonidine"));
+        Type(w->DesiredDoseTextField(1), QStringLiteral("0.15"));
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    static QByteArray Fixture(Kind kind)
+    {
+        const char* name = kind == Kind::Drug   ? "Ziconotide (Drug).json"
+                           : kind == Kind::Pump ? "SynchroMed II 40 ml (Pump).json"
+                                                : "Standard (Medication Combination).json";
+        return Read(QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/") + QLatin1String(name));
+    }
+    // The fixture with its members' texts replaced, as a user's editor would.
+    static QByteArray Edited(Kind kind, const QList<std::pair<QByteArray, QByteArray>>& edits)
+    {
+        QByteArray bytes = Fixture(kind);
+        for (const auto& [from, to] : edits) {
+            EXPECT_TRUE(bytes.contains(from)) << from.constData();
+            bytes.replace(from, to);
+        }
+        return bytes;
+    }
+
+    QString Import(Kind kind, const QString& path)
+    {
+        files->Then(path);
+        switch (kind) {
+        case Kind::Drug: return app().DrugHelper->ImportDrug(*w);
+        case Kind::Pump: return app().PumpHelper->ImportPump(*w);
+        case Kind::Combination: return app().MedicationCombinationHelper->ImportMedicationCombination(*w);
+        }
+        return {};
+    }
+    QString ImportBytes(Kind kind, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(QStringLiteral("record.json"));
+        Write(path, bytes);
+        return Import(kind, path);
+    }
+
+    QByteArray DatabaseBytes() { return Read(app().DatabaseHelper->DatabaseFilePath()); }
+    // What the window shows, with the rows of its popups.
+    QStringList WindowState()
+    {
+        QStringList state = Screen();
+        for (int item = 0; item < w->DrugPopupMenu(0)->count(); ++item) state << w->DrugPopupMenu(0)->itemText(item);
+        for (int item = 0; item < w->PumpPopupMenu()->count(); ++item) state << w->PumpPopupMenu()->itemText(item);
+        state << w->PumpPopupMenu()->Text() << w->CurrentPumpID;
+        return state;
+    }
+    // Imports the bytes and expects a refusal that changed nothing.
+    void ExpectRefused(Kind kind, const QByteArray& bytes)
+    {
+        const QByteArray database = DatabaseBytes();
+        const QStringList window = WindowState();
+        EXPECT_EQ(ImportBytes(kind, bytes), ImportFailed);
+        EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
+        EXPECT_EQ(WindowState(), window);
+    }
+
+    QTemporaryDir folder;
+};
+
+// Limits the calculator cannot work with: a starting dose above the maximum
+// dose, a maximum dose or maximum concentration of 0.
+TEST_F(RecordFileChecksTest, ADrugFileWithLimitsTheCalculatorCannotUseIsRefused)
+{
+    const QList<QList<std::pair<QByteArray, QByteArray>>> refused = {
+        {{"\"MaximumDose\":0.0192", "\"MaximumDose\":1"}, {"\"StartingDose\":0.0024", "\"StartingDose\":5"}},
+        {{"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":0"}},
+        {{"\"MaximumDose\":0.0192", "\"MaximumDose\":0"}},
+        {{"\"MaximumDose\":0.0192", "\"MaximumDose\":\"0.0\""}},
+        {{"\"StartingDose\":0.0024", "\"StartingDose\":0.0193"}},
+        {{"\"MaximumDose\":0.0192,", ""}},
+        {{"\"MaximumConcentration\":0.1,", "\"MaximumConcentration\":null,"}},
+    };
+    for (const auto& edits : refused) {
+        SCOPED_TRACE(edits.last().second.constData());
+        ExpectRefused(Kind::Drug, Edited(Kind::Drug, edits));
+    }
+
+    // A commercial strength above the maximum concentration is diluted, and
+    // the maximum dose may be the dose to start with.
+    const int drugs = app().DatabaseHelper->GetRecordCount(QStringLiteral("Drugs"));
+    EXPECT_EQ(ImportBytes(Kind::Drug, Edited(Kind::Drug, {{"\"CommerciallyAvailable\":0.1", "\"CommerciallyAvailable\":5"},
+                                                         {"\"StartingDose\":0.0024", "\"StartingDose\":0.0192"}})),
+              Imported);
+    EXPECT_EQ(app().DatabaseHelper->GetRecordCount(QStringLiteral("Drugs")), drugs + 1);
+}
+
+// A combination carries each row's drug limits; the window works with them,
+// and a drug missing from the library is added with them.
+TEST_F(RecordFileChecksTest, ACombinationFileWhoseNamedDrugsCarrySuchLimitsIsRefused)
+{
+    const QList<std::pair<QByteArray, QByteArray>> refused = {
+        {"\"DrugStartingDose1\":1.0", "\"DrugStartingDose1\":20.0"},
+        {"\"DrugMaximumConcentration2\":2.0", "\"DrugMaximumConcentration2\":0.0"},
+        {"\"DrugMaximumDose0\":20.0", "\"DrugMaximumDose0\":0.0"},
+        // Baclofen is not in the shipped library: it would be added with these.
+        {"\"DrugMaximumDose3\":1.0", "\"DrugMaximumDose3\":0"},
+        {"\"DrugMaximumConcentration3\":2.0", "\"DrugMaximumConcentration3\":\"\""},
+    };
+    for (const auto& edit : refused) {
+        SCOPED_TRACE(edit.second.constData());
+        ExpectRefused(Kind::Combination, Edited(Kind::Combination, {edit}));
+    }
+
+    // Rows without a drug carry zeros, and a row named by nothing holds none.
+    EXPECT_EQ(ImportBytes(Kind::Combination,
+                          Edited(Kind::Combination, {{"\"Drug3\":\"Baclofen\"", "\"Drug3\":\"\""},
+                                                     {"\"DrugMaximumDose3\":1.0", "\"DrugMaximumDose3\":0"}})),
+              Imported);
+    EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Bupivacaine");
+    EXPECT_FALSE(w->RowHasDrug(3));
+    EXPECT_EQ(ImportBytes(Kind::Combination, Fixture(Kind::Combination)), Imported);
+    EXPECT_EQ(w->DrugPopupMenu(3)->Text(), u"Baclofen");
+}
+
+// A member that holds a number must be a number, or a text that is wholly
+// one: "12abc" would be read as 12 and "1,5" as 1.
+TEST_F(RecordFileChecksTest, AMemberThatHoldsANumberButIsNoneIsRefused)
+{
+    struct Member {
+        Kind kind;
+        QByteArray member;  // "name":value as the fixture has it
+    };
+    const QList<Member> members = {
+        {Kind::Drug, "\"MaximumConcentration\":0.1"},
+        {Kind::Drug, "\"CommerciallyAvailable\":0.1"},
+        {Kind::Pump, "\"InfusionRate\":0.048"},
+        {Kind::Pump, "\"ReservoirVolume\":40"},
+        {Kind::Pump, "\"HasPTM\":1"},
+        {Kind::Pump, "\"DefaultPump\":1"},
+        {Kind::Combination, "\"DrugDose1\":4.0"},
+        {Kind::Combination, "\"DrugConcentration0\":25.0"},
+        {Kind::Combination, "\"DrugCommerciallyAvailable2\":1.0"},
+        {Kind::Combination, "\"DrugDose5\":0.0"},
+    };
+    const QList<QByteArray> notNumbers = {"\"abc\"", "{\"x\":1}", "[1]", "true", "\"12abc\"", "\"1,5\"", "\" 12.5\"",
+                                          "\"INF\""};
+    for (const Member& m : members) {
+        const QByteArray name = m.member.left(m.member.indexOf(':') + 1);
+        for (const QByteArray& value : notNumbers) {
+            // A flag is a yes or no: a JSON boolean is one.
+            if (value == "true" && (name.contains("HasPTM") || name.contains("DefaultPump"))) continue;
+            SCOPED_TRACE((name + value).constData());
+            ExpectRefused(m.kind, Edited(m.kind, {{m.member, name + value}}));
+        }
+    }
+}
+
+// What files written by this program and earlier ones hold is taken: texts
+// that are wholly numbers, empty texts and nulls where no value is needed,
+// and booleans as flags.
+TEST_F(RecordFileChecksTest, NumbersAsTextsNullsAndBooleanFlagsAreTaken)
+{
+    struct Case {
+        Kind kind;
+        QList<std::pair<QByteArray, QByteArray>> edits;
+    };
+    const QList<Case> cases = {
+        {Kind::Drug, {{"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":\"0.10\""},
+                      {"\"StartingDose\":0.0024", "\"StartingDose\":\".0024\""},
+                      {"\"CommerciallyAvailable\":0.1", "\"CommerciallyAvailable\":null"}}},
+        {Kind::Drug, {{"\"MaximumDose\":0.0192", "\"MaximumDose\":\"1.92e-2\""},
+                      {"\"CommerciallyAvailable\":0.1", "\"CommerciallyAvailable\":\"\""}}},
+        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":true"}, {"\"DefaultPump\":1", "\"DefaultPump\":false"},
+                      {"\"ReservoirVolume\":40", "\"ReservoirVolume\":\"040\""}}},
+        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":\"1\""}, {"\"DefaultPump\":1", "\"DefaultPump\":null"}}},
+        {Kind::Combination, {{"\"DrugDose4\":0.0", "\"DrugDose4\":\"\""},
+                             {"\"DrugMaximumDose5\":0.0", "\"DrugMaximumDose5\":null"},
+                             {"\"DrugDose1\":4.0", "\"DrugDose1\":\"4.00\""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edits.first().second.constData());
+        EXPECT_EQ(ImportBytes(c.kind, Edited(c.kind, c.edits)), Imported);
+    }
+    EXPECT_EQ(w->DesiredDoseTextField(1)->value(), 4.0);
+    EXPECT_EQ(w->DrugPopupMenu(1)->Text(), u"Bupivacaine");
+}
+
+// The bytes this process has read from files so far; none where the system
+// does not tell.
+std::optional<qint64> BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+// A record is a few kilobytes: a larger file is refused unread, whatever it
+// holds.
+TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
+{
+    // A valid record file, grown by a member no importer reads.
+    const QByteArray head = Fixture(Kind::Drug);
+    auto padded = [&](qint64 size) {
+        const QByteArray open = "{\"Padding\":\"", close = "\",";
+        QByteArray bytes = open + QByteArray(size - head.size() - open.size() - close.size() + 1, 'x') + close;
+        bytes += head.mid(1);
+        EXPECT_EQ(bytes.size(), size);
+        return bytes;
+    };
+
+    const QString large = folder.filePath(QStringLiteral("large (Drug).json"));
+    Write(large, padded(48 << 20));
+    const QByteArray database = DatabaseBytes();
+    const QStringList window = WindowState();
+    const std::optional<qint64> before = BytesRead();
+    EXPECT_EQ(Import(Kind::Drug, large), ImportFailed);
+    const std::optional<qint64> after = BytesRead();
+    EXPECT_TRUE(DatabaseBytes() == database);
+    EXPECT_EQ(WindowState(), window);
+    if (before && after) {
+        EXPECT_LT(*after - *before, ExportEnvelope::LargestFile) << "the file was read";
+    }
+
+    ExpectRefused(Kind::Drug, padded(ExportEnvelope::LargestFile + 1));
+    EXPECT_EQ(ImportBytes(Kind::Drug, padded(ExportEnvelope::LargestFile)), Imported);
+}
+
+TEST_F(RecordFileChecksTest, NumberTexts)
+{
+    for (const char* yes : {"0", "12.5", "1.50", "012", ".5", "5.", "-5", "+5", "1e3", "1.5E-2"})
+        EXPECT_TRUE(RecordExchange::IsNumberText(QString::fromLatin1(yes))) << yes;
+    for (const char* no : {"", " ", " 12", "12 ", "12abc", "1,5", "abc", ".", "-", "1e", "1e+", "INF", "NAN", "0x10",
+                           "1.2.3", "--1"})
+        EXPECT_FALSE(RecordExchange::IsNumberText(QString::fromLatin1(no))) << no;
+}
+
+}  // namespace
