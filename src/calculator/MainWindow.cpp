@@ -24,7 +24,7 @@ QPointer<MainWindow>& Slot()
 
 bool MainWindow::IsSelectDrug(const QString& text)
 {
-    return text.compare(SelectDrugText(), Qt::CaseInsensitive) == 0;
+    return SelectDrug::Is(text);
 }
 
 bool MainWindow::RowHasDrug(int row) const

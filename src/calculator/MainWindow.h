@@ -5,6 +5,7 @@
 #include "database/IntegerTextField.h"
 #include "records/RecordDictionary.h"
 #include "records/RecordsByID.h"
+#include "records/SelectDrug.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -47,7 +48,7 @@ public:
     static MainWindow* Instance();
     static MainWindow* Existing();
 
-    static QString SelectDrugText() { return QStringLiteral("<Select Drug>"); }
+    static QString SelectDrugText() { return SelectDrug::Text(); }
     static QString UnsavedTitle() { return QStringLiteral("Unsaved Medication Combination"); }
     // The one test of "this row has a drug"; letter case is ignored.
     static bool IsSelectDrug(const QString& text);

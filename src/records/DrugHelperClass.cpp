@@ -2,6 +2,7 @@
 
 #include "app/NumberText.h"
 #include "calculator/MainWindow.h"
+#include "records/SelectDrug.h"
 
 DrugHelperClass::DrugHelperClass()
     : LibraryRecordHelperClass({QStringLiteral("Drugs"),
@@ -13,7 +14,7 @@ DrugHelperClass::DrugHelperClass()
                                  {QStringLiteral("StartingDose"), NumberText::FourDecimals.toString()},
                                  {QStringLiteral("CommerciallyAvailable"), NumberText::FourDecimals.toString()}},
                                 // A drug so named could never be chosen in a popup.
-                                {MainWindow::SelectDrugText()}})
+                                {SelectDrug::Text()}})
 {
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/NumberText.h"
-#include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DatabaseSchema.h"
 #include "database/FieldValue.h"
@@ -10,6 +9,7 @@
 #include "records/ExportEnvelope.h"
 #include "records/FileTypes.h"
 #include "records/RecordFileError.h"
+#include "records/SelectDrug.h"
 #include "records/UnsupportedFormatException.h"
 
 #include <QFileInfo>
@@ -40,7 +40,7 @@ bool DrugLimitsUsable(const RecordDictionary& record, const QString& kind)
     if (kind.compare(QStringLiteral("Medication Combination"), Qt::CaseInsensitive) != 0) return true;
     for (int row = 0; row < DatabaseSchema::DrugSlotCount; ++row) {
         const QString name = FieldValue::Text(record.Value(QStringLiteral("Drug") + QString::number(row))).trimmed();
-        if (name.isEmpty() || MainWindow::IsSelectDrug(name)) continue;
+        if (name.isEmpty() || SelectDrug::Is(name)) continue;
         if (!DrugLimits::RowRefusal(record, row).isEmpty()) return false;
     }
     return true;
