@@ -4,6 +4,8 @@
 #include "app/NumberText.h"
 #include "database/DatabaseHelperClass.h"
 
+#include <QFile>
+
 void CalculatorFixture::SetUp()
 {
     AppFixture::SetUp();
@@ -105,4 +107,17 @@ QStringList CalculatorFixture::Screen() const
           << w->ConcentrationInfoLabel()->text() << QString::number(w->ConcentrationSlider(0)->value())
           << w->CurrentMedicationCombinationNameField()->text() << w->CurrentMedicationCombinationInfoField()->text();
     return texts;
+}
+
+QByteArray CalculatorFixture::ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void CalculatorFixture::WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }

@@ -136,3 +136,15 @@ void PrintFixture::ReplaceDrugs(const QStringList& names)
     db.TransactionCommit();
     for (const QString& name : names) AddDrug(name, 5, 1, 10);
 }
+
+QList<QList<int>> PrintFixture::PdfPictures(const QString& path)
+{
+    QList<QList<int>> pictures;
+    const QStringList lines = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].simplified().split(u' ');
+        if (fields.size() < 14) continue;
+        pictures.append({fields[3].toInt(), fields[4].toInt(), fields[12].toInt(), fields[13].toInt()});
+    }
+    return pictures;
+}

@@ -50,6 +50,8 @@ protected:
     // A field of `pdfinfo`, such as "Pages".
     static QString PdfInfo(const QString& path, const QString& field);
     static QString Run(const QString& program, const QStringList& arguments);
+    // Width, height and dots per inch across and down of each picture in the PDF.
+    static QList<QList<int>> PdfPictures(const QString& path);
 
     // Runs the function with the main window in front, inside the event loop.
     void WithWindowInFront(const std::function<void()>& function);

@@ -4,21 +4,7 @@
 
 namespace {
 
-class WindowPrintingPaperTest : public PrintFixture {
-protected:
-    // Width, height and dots per inch across and down of each picture in the PDF.
-    static QList<QList<int>> PdfPictures(const QString& path)
-    {
-        QList<QList<int>> pictures;
-        const QStringList lines = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n');
-        for (qsizetype i = 2; i < lines.size(); ++i) {
-            const QStringList fields = lines[i].simplified().split(u' ');
-            if (fields.size() < 14) continue;
-            pictures.append({fields[3].toInt(), fields[4].toInt(), fields[12].toInt(), fields[13].toInt()});
-        }
-        return pictures;
-    }
-};
+class WindowPrintingPaperTest : public PrintFixture {};
 
 TEST_F(WindowPrintingPaperTest, ThePictureFitsThePrintableAreaAndIsAsBeforeWhereItFitAlready)
 {

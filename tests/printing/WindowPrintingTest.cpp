@@ -21,21 +21,7 @@ public:
     }
 };
 
-class WindowPrintingTest : public PrintFixture {
-protected:
-    // Width, height and resolution of each picture in the PDF.
-    static QList<QList<int>> PdfPictures(const QString& path)
-    {
-        QList<QList<int>> pictures;
-        const QStringList lines = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(u'\n');
-        for (qsizetype i = 2; i < lines.size(); ++i) {
-            const QStringList fields = lines[i].simplified().split(u' ');
-            if (fields.size() < 14) continue;
-            pictures.append({fields[3].toInt(), fields[4].toInt(), fields[12].toInt(), fields[13].toInt()});
-        }
-        return pictures;
-    }
-};
+class WindowPrintingTest : public PrintFixture {};
 
 TEST_F(WindowPrintingTest, PageSetupTwiceWorksOnTheOneSetupThatReportsPrintWith)
 {

@@ -34,24 +34,12 @@ protected:
         Type(w->DesiredDoseTextField(1), QStringLiteral("0.15"));
     }
 
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
-    }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
     static QByteArray Fixture(Kind kind)
     {
         const char* name = kind == Kind::Drug   ? "Ziconotide (Drug).json"
                            : kind == Kind::Pump ? "SynchroMed II 40 ml (Pump).json"
                                                 : "Standard (Medication Combination).json";
-        return Read(QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/") + QLatin1String(name));
+        return ReadFile(QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/") + QLatin1String(name));
     }
     // The fixture with its members' texts replaced, as a user's editor would.
     static QByteArray Edited(Kind kind, const QList<std::pair<QByteArray, QByteArray>>& edits)
@@ -77,11 +65,11 @@ protected:
     QString ImportBytes(Kind kind, const QByteArray& bytes)
     {
         const QString path = folder.filePath(QStringLiteral("record.json"));
-        Write(path, bytes);
+        WriteFile(path, bytes);
         return Import(kind, path);
     }
 
-    QByteArray DatabaseBytes() { return Read(app().DatabaseHelper->DatabaseFilePath()); }
+    QByteArray DatabaseBytes() { return ReadFile(app().DatabaseHelper->DatabaseFilePath()); }
     // What the window shows, with the rows of its popups.
     QStringList WindowState()
     {
@@ -249,7 +237,7 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     };
 
     const QString large = folder.filePath(QStringLiteral("large (Drug).json"));
-    Write(large, padded(48 << 20));
+    WriteFile(large, padded(48 << 20));
     const QByteArray database = DatabaseBytes();
     const QStringList window = WindowState();
     const std::optional<qint64> before = BytesRead();

@@ -74,21 +74,9 @@ protected:
         return combinations().ExportMedicationCombination(*w);
     }
 
-    static QByteArray Read(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
-    }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-    }
     static RecordDictionary Envelope(const QString& path)
     {
-        const auto envelope = JSONHelperClass().parse(Read(path));
+        const auto envelope = JSONHelperClass().parse(ReadFile(path));
         EXPECT_TRUE(envelope);
         return envelope.value_or(RecordDictionary());
     }
@@ -101,7 +89,7 @@ protected:
     {
         RecordDictionary envelope = Envelope(from);
         edit(envelope);
-        Write(to, JSONHelperClass().serialize(envelope).toUtf8());
+        WriteFile(to, JSONHelperClass().serialize(envelope).toUtf8());
     }
     static void EditData(RecordDictionary& envelope, const std::function<void(RecordDictionary&)>& edit)
     {
@@ -179,7 +167,7 @@ TEST_F(RecordFileCommandsTest, ACombinationExportedAndImportedComesBackAsAnUnsav
     ASSERT_EQ(files->Proposed.size(), 1);
     EXPECT_EQ(files->Proposed.first(), u"Morphine-Clonidine \"low\" – Größe (Medication Combination).json");
 
-    const QByteArray bytes = Read(path);
+    const QByteArray bytes = ReadFile(path);
     EXPECT_FALSE(bytes.endsWith('\n'));
     EXPECT_TRUE(bytes.contains("Morphine\\/Clonidine \\\"low\\\" \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e"));
     const RecordDictionary envelope = Envelope(path);
@@ -377,8 +365,8 @@ TEST_F(RecordFileCommandsTest, BrokenPumpFilesChangeNothing)
              WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Application"), QStringLiteral("Other")); });
          },
          QStringLiteral("Error. File is from another application (Other).")},
-        {"drug.json", [&](const QString& to) { Write(to, Read(drugFile)); }, QStringLiteral("Error. File type is incorrect (Drug).")},
-        {"truncated.json", [&](const QString& to) { Write(to, Read(pumpFile).left(120)); }, ImportFailed},
+        {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); }, QStringLiteral("Error. File type is incorrect (Drug).")},
+        {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(pumpFile).left(120)); }, ImportFailed},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
@@ -436,10 +424,10 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
              WriteEdited(good, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Application"), QStringLiteral("Other")); });
          },
          QStringLiteral("Error. File is from another application (Other).")},
-        {"drug.json", [&](const QString& to) { Write(to, Read(drugFile)); },
+        {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); },
          QStringLiteral("Error. File type is incorrect (Drug).")},
-        {"truncated.json", [&](const QString& to) { Write(to, Read(good).left(200)); }, ImportFailed},
-        {"empty.json", [&](const QString& to) { Write(to, QByteArray()); }, ImportFailed},
+        {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(good).left(200)); }, ImportFailed},
+        {"empty.json", [&](const QString& to) { WriteFile(to, QByteArray()); }, ImportFailed},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(good, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1, 2})); });
@@ -472,16 +460,16 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
          ImportFailed},
         {"huge dose.json",
          [&](const QString& to) {
-             QByteArray bytes = Read(good);
+             QByteArray bytes = ReadFile(good);
              bytes.replace("\"DrugDose1\":", "\"DrugDose1\":1e999,\"Was\":");
-             Write(to, bytes);
+             WriteFile(to, bytes);
          },
          ImportFailed},
         {"nested out of range.json",
          [&](const QString& to) {
-             QByteArray bytes = Read(good);
+             QByteArray bytes = ReadFile(good);
              bytes.replace("\"Data\":{", "\"Data\":{\"Extra\":[1e999],");
-             Write(to, bytes);
+             WriteFile(to, bytes);
          },
          ImportFailed},
     };
@@ -597,7 +585,7 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
              WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Application"), QStringLiteral("Other")); });
          },
          QStringLiteral("Error. File is from another application (Other).")},
-        {QStringLiteral("truncated.json"), [&](const QString& to) { Write(to, Read(drugFile).left(150)); }, ImportFailed},
+        {QStringLiteral("truncated.json"), [&](const QString& to) { WriteFile(to, ReadFile(drugFile).left(150)); }, ImportFailed},
         {QStringLiteral("data list.json"),
          [&](const QString& to) {
              WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
@@ -781,19 +769,19 @@ TEST_F(RecordFileCommandsTest, AFailedExportSaysSoAndKeepsTheEarlierFile)
 {
     StoreCombination(QStringLiteral("Standard"), QStringLiteral("i"));
     const QString path = Path(QStringLiteral("earlier.json"));
-    Write(path, QByteArray(4096, 'e'));
+    WriteFile(path, QByteArray(4096, 'e'));
     {
         // The new file is larger than the file system lets be written.
         FileSizeLimit limit(1024);
         const QString status = ExportCombination(QStringLiteral("Standard"), path);
         EXPECT_TRUE(status.startsWith(u"Error.")) << status.toStdString();
     }
-    EXPECT_EQ(Read(path), QByteArray(4096, 'e'));
+    EXPECT_EQ(ReadFile(path), QByteArray(4096, 'e'));
 
     EXPECT_TRUE(ExportCombination(QStringLiteral("Standard"), folder.path()).startsWith(u"Error."));
     // Replacing an earlier file is what a completed export does.
     EXPECT_EQ(ExportCombination(QStringLiteral("Standard"), path), QString());
-    EXPECT_TRUE(Read(path).startsWith("{\""));
+    EXPECT_TRUE(ReadFile(path).startsWith("{\""));
 }
 
 TEST_F(RecordFileCommandsTest, ADrugExportedAndImportedBecomesASecondDrug)
@@ -854,7 +842,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     EXPECT_EQ(drugs().ImportDrug(*w), QString());
     // Limits that are no finite number, as texts, as numbers past the
     // double range, or nested where no text can hold them.
-    const QByteArray bytes = Read(fixture);
+    const QByteArray bytes = ReadFile(fixture);
     const QList<std::pair<QByteArray, QByteArray>> edits = {
         {"\"MaximumDose\":0.0192", "\"MaximumDose\":\"INF\""},
         {"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":\"-INF\""},
@@ -867,7 +855,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
         edited.replace(from, to);
         ASSERT_NE(edited, bytes) << from.constData();
         const QString path = Path(QStringLiteral("limits.json"));
-        Write(path, edited);
+        WriteFile(path, edited);
         files->Then(path);
         EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed) << to.constData();
     }
@@ -875,7 +863,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     // The same file with a finite limit, and a list where a text goes, is taken.
     QByteArray listInfo = bytes;
     listInfo.replace("\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":[1,2],\"Max");
-    Write(Path(QStringLiteral("list info.json")), listInfo);
+    WriteFile(Path(QStringLiteral("list info.json")), listInfo);
     files->Then(Path(QStringLiteral("list info.json")));
     EXPECT_EQ(drugs().ImportDrug(*w), Imported);
     EXPECT_EQ(Rows("Drugs"), before + 1);
