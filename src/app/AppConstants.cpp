@@ -62,6 +62,11 @@ QString SQLDateTimeString(const QDateTime& when)
         .arg(t.second(), 2, 10, QChar(u'0'));
 }
 
+QString WithReason(const QString& message, const QString& reason)
+{
+    return reason.isEmpty() ? message : message + LF + reason;
+}
+
 QString OneLine(const QString& text)
 {
     QString line = text;

@@ -28,6 +28,10 @@ QString SQLDateTimeString(const QDateTime& when);
 // a value that must stay on one line of a settings file or a field.
 QString OneLine(const QString& text);
 
+// A failure's message with the system's reason on a second line; the
+// message alone when no reason is known.
+QString WithReason(const QString& message, const QString& reason);
+
 // True when the text is written exactly as the program writes numbers.
 bool IsNumeric(const QString& text);
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
+#include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldMask.h"
@@ -423,8 +424,15 @@ void LibraryWindow::DoUpdateRecord()
                                  .arg(definition_.Noun, definition_.Placeholder));
         return;
     }
+    updateFailureReason_.clear();
     if (definition_.UniqueNames && !NewNameOK(name)) {
-        app.ShowSheetMessage(Message(QStringLiteral("The %1 name is not unique or not allowed.  Please enter a new name.")));
+        if (nameCheckFailed_) {
+            app.ShowSheetMessage(
+                AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), updateFailureReason_));
+        } else {
+            app.ShowSheetMessage(
+                Message(QStringLiteral("The %1 name is not unique or not allowed.  Please enter a new name.")));
+        }
         return;
     }
 
@@ -437,7 +445,7 @@ void LibraryWindow::DoUpdateRecord()
         return;
     }
     if (!DatabaseUpdateRecord(SelectedRecordID, update)) {
-        app.ShowSheetMessage(Message(QStringLiteral("Error with updating %1.")));
+        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), updateFailureReason_));
         return;
     }
 
@@ -457,6 +465,7 @@ void LibraryWindow::DoUpdateRecord()
 
 bool LibraryWindow::NewNameOK(const QString& name)
 {
+    nameCheckFailed_ = false;
     if (name.contains(AppConstants::singleQuote)) return false;
     if (definition_.ReservedNames.contains(name, Qt::CaseInsensitive)) return false;
     DatabaseHelperClass& db = Database();
@@ -464,7 +473,12 @@ bool LibraryWindow::NewNameOK(const QString& name)
                                        .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
                                             SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
                                    {name, SelectedRecordID});
-    if (db.GetDatabaseError() || !rows || rows->AtEnd()) return false;
+    if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
+        // Unknown, not taken: the caller must not send the user to rename.
+        nameCheckFailed_ = true;
+        updateFailureReason_ = DatabaseFailure::Reason(db);
+        return false;
+    }
     return FieldValue::Integer(rows->IdxField(1)) < 1;
 }
 
@@ -496,7 +510,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
     if (definition_.SingleDefault && FieldValue::Boolean(values.Value(QStringLiteral("DefaultPump")))) {
         db.SQLExecute(QStringLiteral("UPDATE %1 SET DefaultPump = 0").arg(table));
         if (db.GetDatabaseError()) {
-            db.TransactionRollback();
+            updateFailureReason_ = DatabaseFailure::RollBack(db);
             return false;
         }
     }
@@ -510,7 +524,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
         db.TransactionRollback();
         return false;
     }
-    if (!db.CommitOrRollBack()) return false;
+    if (!DatabaseFailure::Commit(db, updateFailureReason_)) return false;
     SavedRecordName = Name()->text();
     return true;
 }

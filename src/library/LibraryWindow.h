@@ -167,4 +167,8 @@ private:
     LibraryDefinition definition_;
     AnchoredLayout anchors_;
     QHash<QString, QWidget*> controls_;
+    // Why the last update could not be written, as the system tells it, and
+    // whether the name check itself failed (a busy database is no name fault).
+    QString updateFailureReason_;
+    bool nameCheckFailed_ = false;
 };

@@ -53,8 +53,9 @@ QString ExportEnvelope::ProposedFileName(const RecordDictionary& record, const Q
 
 void ExportEnvelope::WriteFile(const QString& path, const QString& text)
 {
-    if (!WholeFile::Write(path, text.toUtf8())) {
-        throw RecordFileError(QStringLiteral("Error. The file could not be written (%1).").arg(path));
+    QString reason;
+    if (!WholeFile::Write(path, text.toUtf8(), &reason)) {
+        throw RecordFileError(QStringLiteral("Error. The file could not be written (%1).").arg(path), reason);
     }
 }
 
@@ -62,7 +63,7 @@ ExportEnvelope::ReadResult ExportEnvelope::ReadFile(const QString& path, const Q
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path));
+        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path), file.errorString());
     }
     const QString tooLarge = QStringLiteral("Error. The file is too large for a record file (%1).").arg(path);
     if (file.size() > LargestFile) throw RecordFileError(tooLarge);
@@ -70,7 +71,7 @@ ExportEnvelope::ReadResult ExportEnvelope::ReadFile(const QString& path, const Q
     // device that tells no size.
     const QByteArray bytes = file.read(LargestFile + 1);
     if (file.error() != QFileDevice::NoError) {
-        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path));
+        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path), file.errorString());
     }
     if (bytes.size() > LargestFile) throw RecordFileError(tooLarge);
     return FromBytes(bytes, kind);

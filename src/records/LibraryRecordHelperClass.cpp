@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
+#include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "records/RecordExchange.h"
@@ -57,7 +58,8 @@ QString LibraryRecordHelperClass::Import(MainWindow& window)
     if (!row) return RecordExchange::ImportFailedText();
     PrepareImportedRow(*row);
     db.InsertRecord(table_.Name, *row);
-    if (!db.CommitOrRollBack()) return RecordExchange::ImportFailedText();
+    if (QString reason; !DatabaseFailure::Commit(db, reason))
+        return AppConstants::WithReason(RecordExchange::ImportFailedText(), reason);
     ShowImported(window, id);
     return QStringLiteral("Success. File imported properly.");
 }

@@ -4,6 +4,7 @@
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
 #include "calculator/MainWindow.h"
+#include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "records/RecordExchange.h"
@@ -127,18 +128,13 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& 
     db.SQLExecute(QStringLiteral("UPDATE MedicationCombinations SET ") + assignments.join(QStringLiteral(", "))
                       + QStringLiteral(" WHERE MedicationCombinationID = ?"),
                   bound);
-    if (db.GetDatabaseError()) {
-        db.TransactionRollback();
-        return failed;
-    }
+    if (db.GetDatabaseError()) return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
     // The update counts only when the row reads back with this save's moment;
     // until then nothing is committed, so a refusal leaves the row as it was.
     const RecordPtr stored = ReadBack(db, id);
-    if (!stored || FieldValue::Text(stored->Value(QStringLiteral("DateTime"))) != now) {
-        db.TransactionRollback();
-        return failed;
-    }
-    if (!db.CommitOrRollBack()) return failed;
+    if (!stored || FieldValue::Text(stored->Value(QStringLiteral("DateTime"))) != now)
+        return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
+    if (QString reason; !DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
 
     window.CurrentMedicationCombinationDictionary = stored;
     window.setWindowTitle(window.CurrentMedicationCombinationNameField()->text());
@@ -171,19 +167,17 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow
     record.Column(IDColumn, id);
     for (qsizetype i = 1; i < values.Count(); ++i) record.Column(values.KeyAt(i), values.ValueAt(i));
     db.InsertRecord(Table, record);
-    if (db.GetDatabaseError()) {
-        db.TransactionRollback();
-        return failed;
-    }
+    if (db.GetDatabaseError()) return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
 
-    if (copyOnly) return db.CommitOrRollBack() ? QStringLiteral("Success. Medication combination saved") : failed;
+    QString reason;
+    if (copyOnly) {
+        return DatabaseFailure::Commit(db, reason) ? QStringLiteral("Success. Medication combination saved")
+                                                   : AppConstants::WithReason(failed, reason);
+    }
 
     const RecordPtr stored = ReadBack(db, id);
-    if (!stored) {
-        db.TransactionRollback();
-        return failed;
-    }
-    if (!db.CommitOrRollBack()) return failed;
+    if (!stored) return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
+    if (!DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
 
     window.setWindowTitle(FieldValue::Text(stored->Value(QStringLiteral("Name"))));
     window.CurrentMedicationCombinationID = FieldValue::Text(stored->Value(IDColumn));
@@ -316,7 +310,7 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWind
                 NumberFromText(record, QStringLiteral("DrugCommerciallyAvailable") + n));
     if (!RecordExchange::AllFinite(drug.Columns())) return false;
     db.InsertRecord(QStringLiteral("Drugs"), drug);
-    if (!db.CommitOrRollBack()) return false;
+    if (!DatabaseFailure::Commit(db, drugFailureReason_)) return false;
 
     // Every popup lists it now, so a later row naming it finds it.
     for (int other = 0; other < Rows; ++other) window.DrugPopupMenu(other)->AddRow(name);
@@ -347,7 +341,7 @@ QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDr
 
     DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
     db.SQLExecute(QStringLiteral("DELETE FROM MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
-    if (!db.CommitOrRollBack()) return failed;
+    if (QString reason; !DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
 
     if (window.CurrentMedicationCombinationID.compare(id, Qt::CaseInsensitive) == 0) {
         if (!keepDrugRows) {
@@ -383,7 +377,9 @@ QString MedicationCombinationHelperClass::ImportMedicationCombination(MainWindow
     // A record lacking a column leaves the window as it was; a load that
     // fails part way leaves a new unsaved combination, never the previous
     // combination's identity over half-loaded rows.
-    if (!OpenMedicationCombinationSubFunction(window, imported.record)) return RecordExchange::ImportFailedText();
+    drugFailureReason_.clear();
+    if (!OpenMedicationCombinationSubFunction(window, imported.record))
+        return AppConstants::WithReason(RecordExchange::ImportFailedText(), drugFailureReason_);
     window.setWindowTitle(MainWindow::UnsavedTitle());
     window.CurrentMedicationCombinationID.clear();
     window.CurrentMedicationCombinationDictionary.reset();

@@ -54,4 +54,8 @@ public:
 
 private:
     QString Delete(MainWindow& window, bool keepDrugRows);
+
+    // Why the last drug could not be added back to the library, for the
+    // import's message; empty when no reason is known.
+    QString drugFailureReason_;
 };

@@ -1,6 +1,7 @@
 #include "records/RecordExchange.h"
 
 #include "app/App.h"
+#include "app/AppConstants.h"
 #include "app/NumberText.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DatabaseSchema.h"
@@ -107,7 +108,7 @@ QString ExportToFile(const RecordDictionary& record, const QString& kind)
     try {
         ExportEnvelope::WriteFile(path, text);
     } catch (const RecordFileError& error) {
-        return error.Message();
+        return AppConstants::WithReason(error.Message(), error.Reason());
     }
     return {};
 }
@@ -120,8 +121,8 @@ Imported ImportFromFile(const QString& kind)
     ExportEnvelope::ReadResult read;
     try {
         read = ExportEnvelope::ReadFile(path, kind);
-    } catch (const RecordFileError&) {
-        imported.status = ImportFailedText();
+    } catch (const RecordFileError& error) {
+        imported.status = AppConstants::WithReason(ImportFailedText(), error.Reason());
         return imported;
     }
     if (!read.Passed()) {

@@ -1,0 +1,55 @@
+#include "database/DatabaseFailure.h"
+
+#include "database/DatabaseHelperClass.h"
+#include "database/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+namespace DatabaseFailure {
+
+QString Reason(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full.");
+    case SQLITE_READONLY:
+        return QStringLiteral("The database file is read-only.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Permission denied.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The database is in use by another program.");
+    case SQLITE_IOERR:
+        return QStringLiteral("The disk could not be read or written.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("The database file is damaged.");
+    default:
+        return {};
+    }
+}
+
+QString Reason(DatabaseHelperClass& db)
+{
+    if (!db.GetDatabaseError() || !db.MainDatabase) return {};
+    return Reason(db.MainDatabase->ErrorCode());
+}
+
+QString RollBack(DatabaseHelperClass& db)
+{
+    const QString reason = Reason(db);
+    db.TransactionRollback();
+    return reason;
+}
+
+bool Commit(DatabaseHelperClass& db, QString& reason)
+{
+    if (!db.GetDatabaseError()) db.TransactionCommit();
+    if (!db.GetDatabaseError()) return true;
+    reason = RollBack(db);
+    return false;
+}
+
+}  // namespace DatabaseFailure

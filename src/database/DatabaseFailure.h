@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class DatabaseHelperClass;
+
+// Why a database operation failed, in the system's words, so a failed save
+// says more than that it failed. Read before the rollback: every operation,
+// the rollback too, sets the error anew.
+namespace DatabaseFailure {
+
+// The reason for an SQLite result code: "The disk is full.", "The database
+// is in use by another program." ...; empty for a code that says nothing a
+// user can act on.
+QString Reason(int code);
+// The reason for the last operation's error; empty when it succeeded.
+QString Reason(DatabaseHelperClass& db);
+// Takes the reason of the error that is pending, then rolls back.
+QString RollBack(DatabaseHelperClass& db);
+// Commits unless an error is pending; on a failure rolls back and gives the
+// reason (empty when none is known). True when committed.
+bool Commit(DatabaseHelperClass& db, QString& reason);
+
+}  // namespace DatabaseFailure
