@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    App::IgnoreFileSizeSignal();
     // The record-file type exists before App, as every file dialog needs it.
     FileTypes::Initialize();
     App app(argc, argv);

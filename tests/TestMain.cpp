@@ -15,6 +15,8 @@ int main(int argc, char** argv)
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
     }
+    // As the program runs: a write past a file-size limit fails, it does not kill.
+    App::IgnoreFileSizeSignal();
     // The record-file type exists before App, as every file dialog needs it.
     FileTypes::Initialize();
     App app(argc, argv);

@@ -7,6 +7,7 @@
 #include "app/Menu.h"
 #include "app/PreferenceClass.h"
 #include "app/PrivateFolder.h"
+#include "app/SingleInstanceLock.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
@@ -29,6 +30,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <atomic>
+#include <csignal>
+#include <sys/stat.h>
 
 // The application object: its making and ending, start-up and shut-down, and
 // the services it holds. The rest of App is spread over App*.cpp by concern.
@@ -115,7 +118,24 @@ bool App::ApplicationStartup()
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataRoot.isEmpty()) throw std::runtime_error("the per-user application-data folder is unknown");
     appDataFolder = QDir(dataRoot).filePath(BundleID);
-    if (!QFileInfo::exists(appDataFolder)) QDir().mkpath(appDataFolder);
+    if (!QFileInfo::exists(appDataFolder) && QDir().mkpath(dataRoot))
+        ::mkdir(QFile::encodeName(appDataFolder).constData(), 0700);
+
+    // One copy per data folder: a second one leaves every file as it is.
+    if (!instanceLock_ || instanceLock_->Folder() != appDataFolder) {
+        instanceLock_ = std::make_unique<SingleInstanceLock>(appDataFolder);
+        connect(instanceLock_.get(), &SingleInstanceLock::ToFrontAsked, this, &App::BringToFront);
+    }
+    // A lock that cannot be made at all (no folder, no room) lets start-up go
+    // on: the settings files then tell what is wrong with the folder.
+    if (instanceLock_->Acquire() == SingleInstanceLock::Outcome::HeldByAnother) {
+        instanceLock_->AskHolderToComeToFront();
+        instanceLock_.reset();
+        FatalErrorShutDown(QStringLiteral("Tavrin is already running."), {});
+        return false;
+    }
+    // The user's data is theirs alone, also what an earlier version left open.
+    if (QFileInfo(appDataFolder).isDir()) PrivateFolder::Narrow(appDataFolder);
 
     // The user's own runtime folder (or cache when there is none), never the
     // temporary folder that every user of the computer shares.
@@ -147,8 +167,16 @@ bool App::ApplicationStartup()
 
     DatabaseHelper->OpenDatabase();
     if (ShuttingDown) return false;
+    // A stop in the middle of New leaves a row under the placeholder name;
+    // it must never reach a popup.
+    if (!DatabaseHelper->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), QStringLiteral("<New Drug>")},
+                                                  {QStringLiteral("Pumps"), QStringLiteral("<New Pump>")}}))
+        ShowMessage(QStringLiteral("Error with removing an unfinished new drug or pump."));
+    if (ShuttingDown) return false;
 
     ReferenceHelper->CheckReferenceFiles();
+    // Its folders are made with the platform's mode.
+    if (!ReferenceHelper->referenceFilesFolder.isEmpty()) PrivateFolder::Narrow(ReferenceHelper->referenceFilesFolder);
     if (ShuttingDown) return false;
 
     if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
@@ -175,6 +203,23 @@ bool App::ApplicationStartup()
 
     setQuitOnLastWindowClosed(true);
     return true;
+}
+
+void App::IgnoreFileSizeSignal()
+{
+    // Past a file-size limit a write then fails with its error, which every
+    // write checks, instead of ending the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void App::BringToFront()
+{
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front) front = MainWindow::Existing();
+    if (!front || !front->isVisible()) return;
+    if (front->isMinimized()) front->showNormal();
+    front->raise();
+    front->activateWindow();
 }
 
 bool App::KeepsDebugMenu()
@@ -339,4 +384,6 @@ void App::ReleaseData()
     ServerExchangeGate::ReleaseCheck(CheckAppUpdateThread);
     ServerExchangeGate::ReleaseCheck(CheckEULAUpdateThread);
     ServerExchangeGate::ReleaseCheck(CheckParametersUpdateThread);
+    // Last: until here this copy may still write into the data folder.
+    instanceLock_.reset();
 }

@@ -28,6 +28,7 @@ class NetworkHelperClass;
 class PreferenceClass;
 class PumpHelperClass;
 class ReferenceHelperClass;
+class SingleInstanceLock;
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -92,6 +93,12 @@ public:
     QString CheckPreferences();
     QString CheckConfigurations();
     QString CheckApplicationData();
+    // Called first thing by main: a write past a file-size limit fails like
+    // any other failed write.
+    static void IgnoreFileSizeSignal();
+    // Raises the window in front (a modal one, else the main window); a
+    // second start asks for it.
+    void BringToFront();
     // A Debug build, or one with TAVRIN_KEEP_DEBUG_MENU, keeps File > Debug;
     // start-up removes it from every other build.
     static bool KeepsDebugMenu();
@@ -270,4 +277,6 @@ private:
     std::unique_ptr<FileChooser> fileChooser_;
     std::unique_ptr<PrintPlatform> printPlatform_;
     std::unique_ptr<DocumentOpener> documentOpener_;
+    // Held from start-up to the end of the run.
+    std::unique_ptr<SingleInstanceLock> instanceLock_;
 };

@@ -32,7 +32,7 @@ QString ApplicationDataClass::NoFileItemMessage() const
     return QStringLiteral("Error with writing application data");
 }
 
-void ApplicationDataClass::ShowWriteError(const QString& message) const
+void ApplicationDataClass::ShowFileMessage(const QString& message) const
 {
     if (App::Exists()) App::Instance().ShowMessage(message);
 }

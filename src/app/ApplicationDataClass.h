@@ -22,5 +22,5 @@ protected:
     SettingsDictionary DefaultEntries() const override;
     QString WriteErrorMessage() const override;
     QString NoFileItemMessage() const override;
-    void ShowWriteError(const QString& message) const override;
+    void ShowFileMessage(const QString& message) const override;
 };

@@ -28,7 +28,7 @@ QString ConfigurationClass::NoFileItemMessage() const
     return QStringLiteral("Error with writing configuration file");
 }
 
-void ConfigurationClass::ShowWriteError(const QString& message) const
+void ConfigurationClass::ShowFileMessage(const QString& message) const
 {
     if (App::Exists()) App::Instance().ShowSheetMessage(message);
 }

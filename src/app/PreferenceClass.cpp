@@ -28,7 +28,7 @@ QString PreferenceClass::NoFileItemMessage() const
     return QStringLiteral("Error with writing preference file");
 }
 
-void PreferenceClass::ShowWriteError(const QString& message) const
+void PreferenceClass::ShowFileMessage(const QString& message) const
 {
     if (App::Exists()) App::Instance().ShowSheetMessage(message);
 }

@@ -9,12 +9,19 @@ namespace PrivateFolder {
 
 // The folder "name" in parent, made with mode 0700 when it is missing. One
 // that is there but not private (another owner, writable by others, a link,
-// not a folder) is left alone and a fresh "name-XXXXXX" is made beside it.
-// Empty when no private folder could be had; refused then names the folder
-// that could not be used.
+// not a folder) is left alone, and a "name-XXXXXX" beside it is used in its
+// place: one that an earlier start made and that is still private, else a
+// fresh one (mkdtemp). Empty when no private folder could be had; refused
+// then names the folder that could not be used.
 QString Make(const QString& parent, const QString& name, QString* refused = nullptr);
 
 // A real folder (not a link) owned by this user that nobody else can write.
 bool IsPrivate(const QString& path);
+
+// Takes every permission of group and others from the folder and from each
+// folder and file in it, so what is there becomes 0700 and 0600 (or less).
+// Links and what they lead to are left alone. False when something could not
+// be narrowed.
+bool Narrow(const QString& folder);
 
 }  // namespace PrivateFolder

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 #include <QStringDecoder>
 
@@ -25,19 +26,34 @@ qsizetype IndexOf(const SettingsDictionary& entries, const QString& key)
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;
-    QString current;
+    qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines.append(current);
-            current.clear();
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-        } else {
-            current += c;
-        }
+        if (c != u'\r' && c != u'\n') continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
     }
-    if (!current.isEmpty()) lines.append(current);
+    if (start < text.size()) lines.append(text.mid(start));
     return lines;
+}
+
+// The entries overlaid by the lines, in the order one line after another
+// would leave them (a key read again moves to the end), in one pass.
+SettingsDictionary Overlay(const SettingsDictionary& entries, const SettingsDictionary& lines)
+{
+    QHash<QString, qsizetype> lastLine;
+    lastLine.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) lastLine.insert(lines.at(i).first, i);
+    SettingsDictionary result;
+    result.reserve(entries.size() + lastLine.size());
+    for (const auto& entry : entries) {
+        if (!lastLine.contains(entry.first)) result.append(entry);
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lastLine.value(lines.at(i).first) == i) result.append(lines.at(i));
+    }
+    return result;
 }
 
 }  // namespace
@@ -74,33 +90,67 @@ void SettingsFileClass::Defaults()
 
 bool SettingsFileClass::Open(const QString& path)
 {
+    const QFileInfo info(path);
+    // A folder, a pipe or a device is no settings file, and may never end.
+    if (info.exists() && !info.isFile()) {
+        throw SettingsFileError(QStringLiteral("Cannot read %1: not a file").arg(path).toStdString());
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw SettingsFileError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()).toStdString());
     }
-    const QByteArray bytes = file.readAll();
+    // Never more than a real settings file holds, however large this one is.
+    const QByteArray bytes = file.read(LargestFile + 1);
     if (file.error() != QFileDevice::NoError) {
         throw SettingsFileError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()).toStdString());
     }
+    file.close();
+    if (bytes.size() > LargestFile) {
+        SetAside(path);
+        return true;
+    }
 
+    SettingsDictionary lines;
     bool versioned = false;
+    for (const QString& line : SplitLines(QString::fromUtf8(bytes))) {
+        QString key, value;
+        ParseKeyValue(line, key, value);
+        if (key == u"FormatVersion") versioned = true;
+        lines.append({key, value});
+    }
     {
         QMutexLocker lock(&mutex_);
-        if (!dictionary_) dictionary_.emplace();
-        for (const QString& line : SplitLines(QString::fromUtf8(bytes))) {
-            QString key, value;
-            ParseKeyValue(line, key, value);
-            const qsizetype at = IndexOf(*dictionary_, key);
-            if (at >= 0) dictionary_->removeAt(at);
-            dictionary_->append({key, value});
-            if (key == u"FormatVersion") versioned = true;
-        }
+        dictionary_ = Overlay(dictionary_.value_or(SettingsDictionary()), lines);
     }
     if (!versioned) {
         Defaults();
         Write();
     }
     return true;
+}
+
+void SettingsFileClass::SetAside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString stem = info.completeBaseName() + QStringLiteral(" damaged ")
+        + (App::Exists() ? App::Instance().GetUniqueIDString() : QString());
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString copy;
+    bool moved = false;
+    for (int n = 1; !moved && n < 10000; ++n) {
+        copy = info.dir().filePath(stem + (n == 1 ? QString() : u'-' + QString::number(n)) + suffix);
+        // A rename never replaces a file that is there already.
+        moved = !QFileInfo::exists(copy) && QFile::rename(path, copy);
+    }
+    if (!moved) {
+        throw SettingsFileError(
+            QStringLiteral("Cannot set %1 aside: it is larger than a settings file can be").arg(path).toStdString());
+    }
+    Defaults();
+    Write();
+    ShowFileMessage(QStringLiteral("The settings file \"%1\" was damaged.  It was set aside as \"%2\" and the "
+                                   "defaults were written in its place.")
+                        .arg(FileName(), QDir::toNativeSeparators(copy)));
 }
 
 void SettingsFileClass::Write()
@@ -137,10 +187,10 @@ void SettingsFileClass::Report(WriteOutcome outcome) const
         return;
     case WriteOutcome::NoFileItem:
         if (App::Exists()) App::Instance().ShowAlert(FileName());
-        ShowWriteError(NoFileItemMessage());
+        ShowFileMessage(NoFileItemMessage());
         return;
     case WriteOutcome::Failed:
-        ShowWriteError(WriteErrorMessage());
+        ShowFileMessage(WriteErrorMessage());
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -29,11 +30,18 @@ class SettingsFileClass {
 public:
     virtual ~SettingsFileClass() = default;
 
+    // No real settings file comes near this size.
+    static constexpr qint64 LargestFile = 1024 * 1024;
+
     // Defaults, then the file; creates the file when it is missing. False only
     // when no file item can be formed in the application-data folder. Throws
     // SettingsFileError when the file cannot be read.
     bool Load();
     void Defaults();
+    // Overlays the file's lines on the dictionary, in time linear in its
+    // size. A file larger than LargestFile is damaged: it is renamed beside
+    // itself ("Tavrin Prefs damaged <unique>.txt"), never read, the defaults
+    // are written in its place and a message names the copy.
     bool Open(const QString& path);
     // Replaces the file by the dictionary. The old file survives a failed
     // write, which is reported with the class's message and never thrown.
@@ -61,12 +69,14 @@ protected:
     virtual QString WriteErrorMessage() const = 0;
     // Shown when no file item can be formed.
     virtual QString NoFileItemMessage() const = 0;
-    virtual void ShowWriteError(const QString& message) const = 0;
+    // Shows a message about the file with the class's App method.
+    virtual void ShowFileMessage(const QString& message) const = 0;
 
 private:
     enum class WriteOutcome { Written, NoFileItem, Failed };
     WriteOutcome WriteLocked(const SettingsDictionary& entries) const;
     void Report(WriteOutcome outcome) const;
+    void SetAside(const QString& path);
     const SettingsDictionary& Dictionary() const;
 
     mutable QMutex mutex_;

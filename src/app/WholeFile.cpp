@@ -1,17 +1,39 @@
 #include "app/WholeFile.h"
 
+#include "app/App.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace WholeFile {
+
+bool InDataFolder(const QString& path)
+{
+    if (!App::Exists() || App::Instance().appDataFolder.isEmpty()) return false;
+    const QString folder = QDir::cleanPath(QFileInfo(App::Instance().appDataFolder).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(folder + u'/');
+}
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
+    bool opened = file.open(QIODevice::WriteOnly);
+    QString reason;
+    // The new file keeps the old one's mode, or takes the platform's for a
+    // new file; the user's data is theirs alone whatever it was.
+    if (opened && InDataFolder(path) && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        opened = false;
+    }
     // A short write shows only when the buffer is flushed: commit alone would
     // put a cut-off file in place of the old one.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    const bool written = opened && file.write(bytes) == bytes.size() && file.flush();
     if (written && file.commit()) return true;
-    if (error) *error = file.errorString();
+    if (error) *error = reason.isEmpty() ? file.errorString() : reason;
     file.cancelWriting();
     return false;
 }

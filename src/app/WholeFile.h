@@ -5,11 +5,16 @@
 
 // Every file the program writes whole goes through here: the bytes land in a
 // new file that replaces the old one only once all of them are on disk, so a
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was. A file in the application-data
+// folder is the user's alone (mode 0600); one written elsewhere (an exported
+// record) gets the mode the platform gives new files.
 namespace WholeFile {
 
 // False, with the reason in error when one is asked for, when the file could
 // not be written.
 bool Write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Whether the path lies in the application-data folder.
+bool InDataFolder(const QString& path);
 
 }  // namespace WholeFile

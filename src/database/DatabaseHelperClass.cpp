@@ -140,7 +140,9 @@ void DatabaseHelperClass::OpenDatabase()
     fatalShown_ = false;
     const QString file = DatabaseFilePath();
     MainDatabase = std::make_shared<SQLiteDatabase>(file);
-    QDir().mkpath(BackupFolderPath());
+    // The user's alone, as the whole data folder is.
+    if (!QFileInfo::exists(BackupFolderPath()))
+        QDir().mkdir(BackupFolderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     if (!Exists(file)) {
         if (CreateDatabaseFile()) InitialFillTestDatabase();
@@ -283,36 +285,68 @@ bool DatabaseHelperClass::CreateDatabaseFile()
 void DatabaseHelperClass::InitialFillTestDatabase()
 {
     App& app = App::Instance();
-    auto write = [this](const QString& statement) {
+    // The fifteen rows are one transaction: one commit (a few disk syncs
+    // instead of a few per row), and a failure leaves none of them.
+    bool stored = true;
+    auto write = [this, &stored](const QString& id, const QString& statement) {
+        // No row is stored without its identifier.
+        if (!stored || id.isEmpty()) {
+            stored = false;
+            return;
+        }
         SQLExecute(statement);
-        if (GetDatabaseError()) TransactionRollback();
-        else TransactionCommit();
+        stored = !GetDatabaseError();
     };
     const QString comma = QStringLiteral(",");
     for (const SeedDrug& drug : SeedDrugs) {
+        if (!stored) break;
         const QString id = GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), app.MACAddress);
-        // No row is stored without its identifier.
-        if (id.isEmpty()) continue;
         const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
             + Quoted(drug.Name) + comma + NumberText::FromDouble(drug.MaximumConcentration) + comma
             + NumberText::FromDouble(drug.MaximumDose) + comma + NumberText::FromDouble(drug.StartingDose) + comma
             + NumberText::FromDouble(drug.CommerciallyAvailable);
-        write(QStringLiteral("insert into Drugs (DateTime, DrugID, Name, MaximumConcentration, MaximumDose, "
-                             "StartingDose, CommerciallyAvailable) values (")
-              + values + u')');
+        write(id, QStringLiteral("insert into Drugs (DateTime, DrugID, Name, MaximumConcentration, MaximumDose, "
+                                 "StartingDose, CommerciallyAvailable) values (")
+                      + values + u')');
     }
     for (const SeedPump& pump : SeedPumps) {
+        if (!stored) break;
         const QString id = GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), app.MACAddress);
-        if (id.isEmpty()) continue;
         const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
             + Quoted(pump.Name) + comma + Quoted(pump.Info) + comma + Quoted(pump.Manufacturer) + comma
             + Quoted(pump.Model) + comma + Quoted("") + comma + Quoted(pump.Lifespan) + comma
             + QString::number(pump.HasPTM) + comma + NumberText::FromDouble(pump.InfusionRate) + comma
             + QString::number(pump.ReservoirVolume);
-        write(QStringLiteral("insert into Pumps (DateTime, PumpID, Name, Info, Manufacturer, Model, Version, "
-                             "Lifespan, HasPTM, InfusionRate, ReservoirVolume) values (")
-              + values + u')');
+        write(id, QStringLiteral("insert into Pumps (DateTime, PumpID, Name, Info, Manufacturer, Model, Version, "
+                                 "Lifespan, HasPTM, InfusionRate, ReservoirVolume) values (")
+                      + values + u')');
     }
+    if (stored) {
+        TransactionCommit();
+        stored = !GetDatabaseError();
+    }
+    if (!stored) {
+        // The file keeps its tables; the libraries start empty, and the user is told.
+        DisplayDatabaseError(true, QStringLiteral("Error in inserting the shipped drugs and pumps.  The drug and pump "
+                                                  "libraries are empty."),
+                             false);
+    }
+}
+
+bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders)
+{
+    if (!MainDatabase || !MainDatabase->IsConnected()) return false;
+    for (const auto& [table, name] : placeholders) {
+        // Compared ignoring letter case, as every placeholder is.
+        SQLExecute(QStringLiteral("DELETE FROM ") + SQLiteDatabase::QuoteIdentifier(table)
+                       + QStringLiteral(" WHERE Name = ? COLLATE NOCASE"),
+                   {name});
+        if (GetDatabaseError()) {
+            TransactionRollback();
+            return false;
+        }
+    }
+    return CommitOrRollBack();
 }
 
 void DatabaseHelperClass::CloseDatabase()
@@ -365,7 +399,8 @@ bool DatabaseHelperClass::WriteBackupCopy(const QString& source, const QString& 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return false;
     QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
     bool written = true;
     while (written && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);

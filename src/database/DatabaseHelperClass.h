@@ -4,6 +4,8 @@
 #include "database/RecordSet.h"
 #include "database/SQLiteDatabase.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QVariantList>
 #include <cstdint>
@@ -46,7 +48,13 @@ public:
     // A verified copy of the database file in "Database Backups".
     virtual bool CopyDatabaseFile();
     virtual void DeleteAndCreateNewDatabase();
+    // The shipped drugs and pumps, committed together; a failure stores none
+    // of them and is told in a message.
     virtual void InitialFillTestDatabase();
+    // Deletes the rows of each table whose Name is its placeholder ("<New
+    // Drug>"), ignoring letter case, and commits; false (rolled back) when
+    // that failed.
+    bool RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders);
     // An identifier that no row of the table has in the column; empty when
     // none could be had.
     virtual QString GetUniqueIDForTable(const QString& table, const QString& identifierColumn, const QString& seed);

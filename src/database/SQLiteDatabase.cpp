@@ -2,7 +2,11 @@
 
 #include "database/FieldValue.h"
 
+#include <QFile>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +109,15 @@ bool SQLiteDatabase::Connect(int busyTimeoutMilliseconds)
 
 bool SQLiteDatabase::CreateDatabaseFile(int busyTimeoutMilliseconds)
 {
+    // SQLite would make the file readable by everyone; made here first it is
+    // the user's alone, and its journal takes the same mode. An empty file is
+    // an empty database.
+    const QByteArray native = QFile::encodeName(file_);
+    const int handle = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (handle >= 0) {
+        ::fchmod(handle, S_IRUSR | S_IWUSR);
+        ::close(handle);
+    }
     return Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMilliseconds);
 }
 

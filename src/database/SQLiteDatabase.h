@@ -27,7 +27,8 @@ public:
 
     // Opens an existing file for reading and writing; never creates one.
     bool Connect(int busyTimeoutMilliseconds);
-    // Creates an empty database file (or opens what is there) and connects.
+    // Creates an empty database file with mode 0600 (or opens what is there)
+    // and connects.
     bool CreateDatabaseFile(int busyTimeoutMilliseconds);
     void Close();
     bool IsConnected() const { return db_ != nullptr; }

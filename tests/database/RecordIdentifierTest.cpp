@@ -134,17 +134,16 @@ TEST_F(RecordIdentifierTest, AFailedLookupGivesNoIdentifierAtOnce)
 
 TEST_F(RecordIdentifierTest, SeedingStoresNoRowWithoutAnIdentifier)
 {
-    // Every candidate is the same: the first drug and the first pump get it,
-    // no other row can have one.
+    // Every candidate is the same: the first drug gets it, the second can
+    // have none, and the seed, one transaction, stores no row at all.
     db().CloseDatabase();
     QFile::remove(DatabaseFile());
     SetLimit(QStringLiteral("5"));
     hashes->Candidates = {QString(32, u'A')};
     OpenFresh();
-    EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select Name, DrugID from Drugs;")),
-              QStringLiteral("Morphine|") + QString(32, u'A'));
-    EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select Model, PumpID from Pumps;")),
-              QStringLiteral("20 ml reservoir|") + QString(32, u'A'));
+    EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs where DrugID is null or DrugID = '';"
+                                                 "select count(*) from Drugs; select count(*) from Pumps;")),
+              u"0\n0\n0");
     EXPECT_EQ(db().GetRecordCount(QStringLiteral("AdminParameters")), 1);
 }
 
