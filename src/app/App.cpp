@@ -15,6 +15,7 @@
 #include "records/DrugHelperClass.h"
 #include "records/ExportEnvelope.h"
 #include "records/MedicationCombinationHelperClass.h"
+#include "records/NewRecordName.h"
 #include "records/PumpHelperClass.h"
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
@@ -169,8 +170,8 @@ bool App::ApplicationStartup()
     if (ShuttingDown) return false;
     // A stop in the middle of New leaves a row under the placeholder name;
     // it must never reach a popup.
-    if (!DatabaseHelper->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), QStringLiteral("<New Drug>")},
-                                                  {QStringLiteral("Pumps"), QStringLiteral("<New Pump>")}}))
+    if (!DatabaseHelper->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), NewRecordName::Drug()},
+                                                  {QStringLiteral("Pumps"), NewRecordName::Pump()}}))
         ShowMessage(QStringLiteral("Error with removing an unfinished new drug or pump."));
     if (ShuttingDown) return false;
 

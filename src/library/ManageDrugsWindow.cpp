@@ -6,6 +6,7 @@
 #include "database/DoubleTextField.h"
 #include "library/ListBox.h"
 #include "records/DrugLimits.h"
+#include "records/NewRecordName.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ LibraryDefinition Drugs()
     drugs.Size = QSize(540, 369);
     drugs.Table = QStringLiteral("Drugs");
     drugs.KeyColumn = QStringLiteral("DrugID");
-    drugs.Placeholder = QStringLiteral("<New Drug>");
+    drugs.Placeholder = NewRecordName::Drug();
     drugs.Noun = QStringLiteral("drug");
     drugs.UniqueNames = true;
     // A drug so named could never be chosen in a popup.

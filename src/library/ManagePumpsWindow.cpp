@@ -6,6 +6,7 @@
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
 #include "library/ListBox.h"
+#include "records/NewRecordName.h"
 
 #include <QCheckBox>
 
@@ -20,7 +21,7 @@ LibraryDefinition Pumps()
     pumps.Size = QSize(501, 389);
     pumps.Table = QStringLiteral("Pumps");
     pumps.KeyColumn = QStringLiteral("PumpID");
-    pumps.Placeholder = QStringLiteral("<New Pump>");
+    pumps.Placeholder = NewRecordName::Pump();
     pumps.Noun = QStringLiteral("pump");
     pumps.UniqueNames = false;
     pumps.SingleDefault = true;
