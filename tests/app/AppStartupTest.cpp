@@ -32,14 +32,6 @@ protected:
         QFile file(SettingsFile(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    bool started = false;
-    int Start()
-    {
-        return RunInEventLoop([this] {
-            app().Event_Open();
-            started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-        });
-    }
     // Each handler throws from an event of its own; an event after them
     // still runs and the program is still going when the loop ends.
     void ExpectTheProgramCarriesOnAfter(const QList<std::function<void()>>& throwers)

@@ -32,14 +32,6 @@ private:
 
 class DataPrivacyTest : public AppFixture {
 protected:
-    bool started = false;
-    int Start()
-    {
-        return RunInEventLoop([this] {
-            app().Event_Open();
-            started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-        });
-    }
     QString Data(const QString& name = {}) const
     {
         return name.isEmpty() ? folders->AppDataFolder() : QDir(folders->AppDataFolder()).filePath(name);

@@ -18,14 +18,6 @@ namespace {
 
 class SingleInstanceTest : public AppFixture {
 protected:
-    bool started = false;
-    int Start()
-    {
-        return RunInEventLoop([this] {
-            app().Event_Open();
-            started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-        });
-    }
     QString LockFile() const { return QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin.lock")); }
 
     // Another copy, holding the lock of the data folder until it is killed.

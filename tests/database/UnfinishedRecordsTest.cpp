@@ -10,14 +10,6 @@ namespace {
 
 class UnfinishedRecordsTest : public DatabaseFixture {
 protected:
-    bool started = false;
-    int Start()
-    {
-        return RunInEventLoop([this] {
-            app().Event_Open();
-            started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-        });
-    }
     // A first start, then what a stop in the middle of New leaves, and the program ended.
     void FirstStartThenStopInTheMiddleOfNew()
     {

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/ConfigurationClass.h"
+#include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 
 #include <QApplication>
@@ -110,4 +111,12 @@ void AppFixture::DeleteAllWindows()
     }
     for (const QPointer<QWidget>& window : windows) delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int AppFixture::Start()
+{
+    return RunInEventLoop([this] {
+        app().Event_Open();
+        started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
+    });
 }

@@ -36,6 +36,11 @@ protected:
     // loop's exit code: 0 when the program shut down, 99 when the function
     // returned with the program still running.
     int RunInEventLoop(const std::function<void()>& function);
+    // Runs start-up as the program does, inside the event loop; the loop's
+    // exit code as RunInEventLoop gives it. started tells whether the main
+    // window was shown.
+    int Start();
+    bool started = false;
     // Deletes every window but the menus, as the end of a run would.
     static void DeleteAllWindows();
     // Answers the agreement window: ticks the box and presses Accept.
