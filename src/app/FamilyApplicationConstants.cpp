@@ -23,7 +23,7 @@ bool CheckForHost(const QString& host)
     return PingHost(host);
 }
 
-bool PingHost(const QString& host, const QString& program)
+bool PingHost(const QString& host, const QString& program, std::chrono::milliseconds limit)
 {
     if (host.isEmpty() || host.startsWith(u'-')) return false;
     QProcess ping;
@@ -31,10 +31,12 @@ bool PingHost(const QString& host, const QString& program)
     ping.setStandardErrorFile(QProcess::nullDevice());
     ping.start(program, {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
                          QStringLiteral("0.5"), host});
-    // One second in all, from the start to the answer.
+    // The limit holds in all, from the start to the answer.
+    const qint64 milliseconds = limit.count();
     QElapsedTimer clock;
     clock.start();
-    const bool answered = ping.waitForStarted(1000) && ping.waitForFinished(int(std::max<qint64>(0, 1000 - clock.elapsed())));
+    const bool answered = ping.waitForStarted(int(milliseconds))
+                          && ping.waitForFinished(int(std::max<qint64>(0, milliseconds - clock.elapsed())));
     if (!answered) {
         ping.kill();
         ping.waitForFinished(1000);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/HostProbe.h"
+
 #include <QString>
+#include <chrono>
 
 namespace FamilyApplicationConstants {
 
@@ -11,9 +14,11 @@ QString CurrentReferenceVersionString();
 bool CheckForHost(const QString& host);
 
 // The real test behind the probe: one echo request, a 0.5 s wait and a hard
-// one-second limit. The host is one argument, never shell text; an empty host
-// or one that would read as an option is unreachable without running anything.
-bool PingHost(const QString& host, const QString& program = QStringLiteral("ping"));
+// limit (one second unless the probe says otherwise). The host is one
+// argument, never shell text; an empty host or one that would read as an
+// option is unreachable without running anything.
+bool PingHost(const QString& host, const QString& program = QStringLiteral("ping"),
+              std::chrono::milliseconds limit = HostProbe::DefaultLimit);
 
 QString GetCopyrightString();
 

@@ -4,5 +4,5 @@
 
 bool HostProbe::Answers(const QString& host)
 {
-    return FamilyApplicationConstants::PingHost(host);
+    return FamilyApplicationConstants::PingHost(host, QStringLiteral("ping"), limit_);
 }

@@ -32,7 +32,8 @@ struct MainWindowControl;
 // change of a dose, concentration, slider, drug or pump recomputes the rate,
 // the dependent concentrations, the actual daily doses with boluses and the
 // refill intervals. Computed values live in the fields, written with four
-// decimals, and each later step reads them back from there.
+// decimals; the arithmetic (DoseCalculation) rounds each step to them as the
+// fields would.
 //
 // Where it lives: MainWindow.cpp the object, its registry of controls, opening
 // and closing; MainWindowLayout the table of controls and its builder;

@@ -3,6 +3,7 @@
 #include "app/FamilyApplicationConstants.h"
 #include "app/NumberText.h"
 #include "app/PopupMenu.h"
+#include "calculator/DoseCalculation.h"
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
 
@@ -17,45 +18,11 @@
 
 namespace {
 
-// A bolus adds P percent of the desired daily dose 24 / L times a day.
-double ActualDailyDose(double rate, double concentration, double dose, double percent, double lockout)
-{
-    const double a = rate * concentration;
-    const double b = percent / 100;
-    const double c = dose * b;
-    const double d = 24 / lockout;
-    const double e = c * d;
-    return a + e;
-}
-
-// The reservoir over the daily volume with every bolus taken. The factor 24
-// and the division by 24 cancel in exact arithmetic; both are done, in order.
-double RefillIntervalWithBoluses(double volume, double rate, double percent, double lockout)
-{
-    const double b = percent / 100;
-    const double f = rate * b;
-    const double g = f * 24;
-    const double d = 24 / lockout;
-    const double h = g * d;
-    const double k = h / 24;
-    const double m = rate + k;
-    return volume / m;
-}
-
 // A new independent drug starts at 1 mg/ml, or at its maximum when that is
 // lower; a maximum that is no positive number sets no bound.
 double StartingConcentration(double maximum)
 {
     return maximum > 0 && maximum < 1 ? maximum : 1.0;
-}
-
-// Whole days, truncated: never more days than the reservoir lasts. A
-// quotient that is no number of days (a zero rate) says so, as the number
-// fields do, instead of showing the 32-bit limit.
-void WriteRefillInterval(IntegerTextField* field, double days)
-{
-    if (std::isfinite(days)) field->setValue(ToInt32(days));
-    else field->setText(NumberText::FromDouble(days));
 }
 
 // Slider positions per unit: the most for which the whole range fits the
@@ -72,42 +39,30 @@ void MainWindow::CalculateDrugValues()
 {
     if (SuppressCalculations) return;
 
-    if (RowHasDrug(0)) {
-        const double d0 = DesiredDoseTextField(0)->value();
-        const double c0 = ConcentrationTextField(0)->value();
-        RateTextField()->setValue(d0 / c0);
-        const double rate = RateTextField()->value();
-        const double concentration = ConcentrationTextField(0)->value();
-        const double dose = DesiredDoseTextField(0)->value();
-        const double percent = PTMPercentDailyDose()->value();
-        const double lockout = PTMLockoutHours()->value();
-        ActualDailyDoseTextField(0)->setValue(ActualDailyDose(rate, concentration, dose, percent, lockout));
-    } else {
-        RateTextField()->setText(QStringLiteral("0"));
+    DoseCalculation::Inputs inputs;
+    for (int row = 0; row < RowCount; ++row) {
+        inputs.HasDrug[row] = RowHasDrug(row);
+        if (inputs.HasDrug[row]) inputs.DesiredDose[row] = DesiredDoseTextField(row)->value();
     }
+    if (inputs.HasDrug[0]) inputs.Concentration = ConcentrationTextField(0)->value();
+    inputs.SelectableRows = NumberOfSelectableDrugs;
+    inputs.ReservoirVolume = ReservoirVolume()->value();
+    inputs.PTMPercentDailyDose = PTMPercentDailyDose()->value();
+    inputs.PTMLockoutHours = PTMLockoutHours()->value();
 
-    for (int row = 1; row < NumberOfSelectableDrugs; ++row) {
-        if (!RowHasDrug(row)) continue;
-        const double di = DesiredDoseTextField(row)->value();
-        const double r = RateTextField()->value();
-        ConcentrationTextField(row)->setValue(di / r);
-        const double rate = RateTextField()->value();
-        const double concentration = ConcentrationTextField(row)->value();
-        const double dose = DesiredDoseTextField(row)->value();
-        const double percent = PTMPercentDailyDose()->value();
-        const double lockout = PTMLockoutHours()->value();
-        ActualDailyDoseTextField(row)->setValue(ActualDailyDose(rate, concentration, dose, percent, lockout));
+    // Writing a result field starts no calculation, so the texts go in at once,
+    // in the order the steps make them.
+    const DoseCalculation::Figures figures = DoseCalculation::Calculate(inputs);
+    RateTextField()->setText(figures.Rate);
+    for (int row = 0; row < RowCount; ++row) {
+        const DoseCalculation::RowFigures& figure = figures.Rows[row];
+        if (!figure.Computed) continue;
+        if (row != 0) ConcentrationTextField(row)->setText(figure.Concentration);
+        ActualDailyDoseTextField(row)->setText(figure.ActualDailyDose);
     }
-
-    if (NoDrugsSelected()) return;
-    const double v1 = ReservoirVolume()->value();
-    const double r1 = RateTextField()->value();
-    WriteRefillInterval(RefillIntervalWithoutPTM(), v1 / r1);
-    const double volume = ReservoirVolume()->value();
-    const double rate = RateTextField()->value();
-    const double percent = PTMPercentDailyDose()->value();
-    const double lockout = PTMLockoutHours()->value();
-    WriteRefillInterval(RefillIntervalWithPTM(), RefillIntervalWithBoluses(volume, rate, percent, lockout));
+    if (!figures.RefillIntervalsComputed) return;
+    RefillIntervalWithoutPTM()->setText(figures.RefillIntervalWithoutPTM);
+    RefillIntervalWithPTM()->setText(figures.RefillIntervalWithPTM);
 }
 
 bool MainWindow::NoDrugsSelected() const

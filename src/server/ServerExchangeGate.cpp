@@ -9,7 +9,7 @@ std::atomic<bool> ServerExchangeGate::stopped_ {false};
 std::mutex ServerExchangeGate::exchangeMutex_;
 thread_local bool ServerExchangeGate::exchanging_ = false;
 
-void ServerExchangeGate::StopChecks(const std::function<QList<QThread*>()>& checks)
+void ServerExchangeGate::StopChecks(const std::function<QList<QThread*>()>& checks, std::chrono::milliseconds limit)
 {
     {
         const std::lock_guard<std::mutex> lock(checksMutex_);
@@ -19,7 +19,7 @@ void ServerExchangeGate::StopChecks(const std::function<QList<QThread*>()>& chec
     // user (its version message) is let go when the time is up. The threads
     // are looked at again after each wait, so a check that another started
     // meanwhile is waited for as well.
-    const QDeadlineTimer deadline(3000);
+    const QDeadlineTimer deadline(limit);
     for (;;) {
         QList<QThread*> running;
         {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -53,9 +54,13 @@ public:
         if (thread->Finished) thread->start();
     }
 
+    // How long the stop waits for the checks, in all.
+    static constexpr std::chrono::milliseconds DefaultStopLimit {3000};
+
     // Closes the gate and waits for the threads that checks() names, asked
-    // afresh after each wait, to end: three seconds at most in all.
-    static void StopChecks(const std::function<QList<QThread*>()>& checks);
+    // afresh after each wait, to end: the limit at most in all.
+    static void StopChecks(const std::function<QList<QThread*>()>& checks,
+                           std::chrono::milliseconds limit = DefaultStopLimit);
     static void AllowChecks();
     // True from StopChecks to AllowChecks: every exchange fails.
     static bool Stopped();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,9 +115,11 @@ TEST_F(PingHostTest, TheHostIsOneArgumentNeverShellText)
 TEST_F(PingHostTest, AFailingOrSlowPingIsUnreachableWithinTheLimit)
 {
     EXPECT_FALSE(FamilyApplicationConstants::PingHost(QStringLiteral("h"), Script("fails", "exit 1\n")));
+    // A short limit, so the test does not wait the program's second.
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(FamilyApplicationConstants::PingHost(QStringLiteral("h"), Script("slow", "sleep 10\nexit 0\n")));
+    EXPECT_FALSE(FamilyApplicationConstants::PingHost(QStringLiteral("h"), Script("slow", "sleep 10\nexit 0\n"),
+                                                      std::chrono::milliseconds(100)));
     EXPECT_LT(timer.elapsed(), 2500);
     EXPECT_FALSE(FamilyApplicationConstants::PingHost(QStringLiteral("h"), dir.filePath(QStringLiteral("missing"))));
 }

@@ -1,22 +1,26 @@
 #include "server/BaseThreadClass.h"
 
+#include "support/ThreadSignal.h"
+
 #include <QPointer>
-#include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
+// Tells when its run has begun and runs until released.
 class WaitingThread : public BaseThreadClass {
 public:
-    std::atomic<bool> release {false};
+    ThreadSignal started;
+    ThreadSignal release;
     bool fail = false;
 
 protected:
     void Event_Run() override
     {
         Finished = false;
-        while (!release) QThread::msleep(1);
+        started.Raise();
+        release.Wait();
         if (fail) throw std::runtime_error("answer without a member");
         Finished = true;
     }
@@ -27,13 +31,13 @@ TEST(BaseThreadClass, AnErrorLeavingTheRunKeepsTheThreadMarkedBusy)
     WaitingThread thread;
     EXPECT_TRUE(thread.Finished);
     thread.fail = true;
-    thread.release = true;
+    thread.release.Raise();
     thread.start();
     ASSERT_TRUE(thread.wait(5000));
     EXPECT_FALSE(thread.Finished);
 
     WaitingThread ok;
-    ok.release = true;
+    ok.release.Raise();
     ok.start();
     ASSERT_TRUE(ok.wait(5000));
     EXPECT_TRUE(ok.Finished);
@@ -45,11 +49,11 @@ TEST(BaseThreadClass, ARunningThreadIsLetGoNotDestroyed)
     WaitingThread* thread = owner.get();
     std::unique_ptr<BaseThreadClass> base(owner.release());
     thread->start();
-    while (thread->Finished) QThread::msleep(1);
+    thread->started.Wait();
 
     BaseThreadClass::Release(base);  // would abort the process if it destroyed the thread
     EXPECT_EQ(base, nullptr);
-    thread->release = true;
+    thread->release.Raise();
     EXPECT_TRUE(thread->wait(5000));
     delete thread;
 

@@ -14,14 +14,15 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -60,17 +61,20 @@ protected:
     }
 
     // Lets the user-interface thread answer the checks' messages until the
-    // thread has ended; its end makes what it stored visible here.
+    // thread tells it has ended; its end makes what it stored visible here.
     static bool WaitFor(QThread* thread)
     {
         if (!thread) return true;
-        QDeadlineTimer deadline(20000);
-        while (!thread->isFinished() && thread->isRunning()) {
-            if (deadline.hasExpired()) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return thread->wait(5000);
+        QEventLoop loop;
+        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
+        bool expired = false;
+        QTimer::singleShot(20000, &loop, [&] {
+            expired = true;
+            loop.quit();
+        });
+        // Its end is told after the connection, or was before this look.
+        if (!thread->isFinished() && thread->isRunning()) loop.exec();
+        return !expired && thread->wait(5000);
     }
     // Each link is made by the one before it, so the links are waited for in order.
     void WaitForChain()

@@ -2,6 +2,7 @@
 
 #include "server/HTTPSocketClient.h"
 #include "support/LoopbackHTTPServer.h"
+#include "support/ThreadSignal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,16 +10,18 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
 namespace {
 
-// Counts its runs and stays running until released.
+// Counts its runs, tells when each has begun, and stays running until released.
 class HeldCheck : public BaseThreadClass {
 public:
     static inline std::atomic<int> runs {0};
-    static inline std::atomic<bool> release {false};
+    static inline ThreadSignal started;
+    static inline ThreadSignal release;
     static inline bool failNext = false;
 
 protected:
@@ -26,7 +29,8 @@ protected:
     {
         Finished = false;
         ++runs;
-        while (!release) QThread::msleep(1);
+        started.Raise();
+        release.Wait();
         if (failNext) throw std::runtime_error("answer without a member");
         Finished = true;
     }
@@ -37,23 +41,21 @@ protected:
     void SetUp() override
     {
         HeldCheck::runs = 0;
-        HeldCheck::release = false;
+        HeldCheck::started.Reset();
+        HeldCheck::release.Reset();
         HeldCheck::failNext = false;
         ServerExchangeGate::AllowChecks();
     }
     void TearDown() override
     {
-        HeldCheck::release = true;
+        HeldCheck::release.Raise();
         if (check) check->wait(5000);
         ServerExchangeGate::AllowChecks();
     }
     QThread* Owner() const { return QCoreApplication::instance()->thread(); }
-    bool WaitForRuns(int count)
+    static bool WaitForRuns(int count)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (HeldCheck::runs < count && waited.elapsed() < 5000) QThread::msleep(1);
-        return HeldCheck::runs == count;
+        return HeldCheck::started.WaitFor(count, std::chrono::seconds(5)) && HeldCheck::runs == count;
     }
 
     std::unique_ptr<HeldCheck> check;
@@ -67,11 +69,10 @@ TEST_F(ServerExchangeGateTest, ACheckIsMadeOnceAndStartedOnlyWhileIdle)
     ASSERT_TRUE(WaitForRuns(1));
     ServerExchangeGate::StartCheck(check, Owner());
     EXPECT_EQ(check.get(), made);
-    QThread::msleep(50);
-    EXPECT_EQ(HeldCheck::runs, 1) << "not started again while it runs";
-
-    HeldCheck::release = true;
+    // Every run that began before the end of the thread has counted itself.
+    HeldCheck::release.Raise();
     ASSERT_TRUE(check->wait(5000));
+    EXPECT_EQ(HeldCheck::runs, 1) << "not started again while it runs";
     ServerExchangeGate::StartCheck(check, Owner());
     EXPECT_EQ(check.get(), made);
     ASSERT_TRUE(WaitForRuns(2));
@@ -82,8 +83,10 @@ TEST_F(ServerExchangeGateTest, ACheckIsMadeOnceAndStartedOnlyWhileIdle)
     ServerExchangeGate::StartCheck(check, Owner());
     ASSERT_TRUE(WaitForRuns(3));
     ASSERT_TRUE(check->wait(5000));
+    // Held again: a run started now would still be running.
+    HeldCheck::release.Reset();
     ServerExchangeGate::StartCheck(check, Owner());
-    QThread::msleep(50);
+    EXPECT_FALSE(check->isRunning());
     EXPECT_EQ(HeldCheck::runs, 3);
 }
 
@@ -117,51 +120,61 @@ TEST_F(ServerExchangeGateTest, TheStopWaitsForARunningCheckAndForOneStartedMeanw
 {
     ServerExchangeGate::StartCheck(check, Owner());
     ASSERT_TRUE(WaitForRuns(1));
-    // A second check, started while the stop already waits for the first,
-    // and running on well after the first has ended.
-    const std::unique_ptr<QThread> second(QThread::create([] { QThread::msleep(400); }));
+    // The stop looks at the threads before each wait. A second check is
+    // started once the stop has looked and waits for the first, and runs on
+    // until the stop looks again, after the first has ended.
+    ThreadSignal looked;
+    const std::unique_ptr<QThread> second(QThread::create([&] { looked.WaitFor(2, std::chrono::seconds(5)); }));
     std::atomic<QThread*> listed {nullptr};
     std::thread starter([&] {
-        QThread::msleep(100);
+        looked.WaitFor(1);
         second->start();
         listed = second.get();
-        QThread::msleep(50);
-        HeldCheck::release = true;
+        HeldCheck::release.Raise();
     });
-    ServerExchangeGate::StopChecks([&] { return QList<QThread*>{check.get(), listed.load()}; });
+    ServerExchangeGate::StopChecks([&] {
+        const QList<QThread*> checks {check.get(), listed.load()};
+        looked.Raise();
+        return checks;
+    });
     starter.join();
     EXPECT_TRUE(check->isFinished());
     EXPECT_TRUE(second->isFinished()) << "the check listed after the first wait was waited for too";
 }
 
-TEST_F(ServerExchangeGateTest, TheStopGivesUpOnACheckAfterThreeSeconds)
+TEST_F(ServerExchangeGateTest, TheStopGivesUpOnACheckAfterItsLimit)
 {
+    EXPECT_EQ(ServerExchangeGate::DefaultStopLimit, std::chrono::seconds(3)) << "unless told otherwise";
     ServerExchangeGate::StartCheck(check, Owner());
     ASSERT_TRUE(WaitForRuns(1));
+    constexpr std::chrono::milliseconds limit {300};
     QElapsedTimer stopping;
     stopping.start();
-    ServerExchangeGate::StopChecks([&] { return QList<QThread*>{check.get()}; });
-    EXPECT_GE(stopping.elapsed(), 2900);
-    EXPECT_LT(stopping.elapsed(), 4500);
+    ServerExchangeGate::StopChecks([&] { return QList<QThread*>{check.get()}; }, limit);
+    EXPECT_GE(stopping.elapsed(), limit.count() - 100);
+    EXPECT_LT(stopping.elapsed(), limit.count() + 1500);
     EXPECT_TRUE(check->isRunning()) << "let go, not ended";
 }
 
 TEST_F(ServerExchangeGateTest, ExchangesOnOtherThreadsTakeTurns)
 {
-    std::atomic<bool> firstHolds {false}, secondIn {false}, releaseFirst {false};
+    ThreadSignal firstHolds, releaseFirst;
+    std::atomic<bool> secondIn {false};
     std::thread first([&] {
         const ServerExchangeGate::Turn turn;
-        firstHolds = true;
-        while (!releaseFirst) QThread::msleep(1);
+        firstHolds.Raise();
+        releaseFirst.Wait();
     });
-    while (!firstHolds) QThread::msleep(1);
+    firstHolds.Wait();
     std::thread second([&] {
         const ServerExchangeGate::Turn turn;
         secondIn = true;
     });
+    // Only the lack of an entry shows the wait, and nothing tells of a lack:
+    // the second is given a moment in which it could enter.
     QThread::msleep(100);
     EXPECT_FALSE(secondIn) << "the second exchange waits while the first holds the turn";
-    releaseFirst = true;
+    releaseFirst.Raise();
     first.join();
     second.join();
     EXPECT_TRUE(secondIn);
@@ -186,19 +199,17 @@ TEST_F(ServerExchangeGateTest, OnlyTheThreadHoldingTheTurnIsInsideAnExchange)
 TEST_F(ServerExchangeGateTest, TheInterfaceThreadRunsItsEventsWhileItWaitsForTheTurn)
 {
     ASSERT_EQ(QThread::currentThread(), Owner());
-    std::atomic<bool> holding {false}, mayRelease {false};
+    ThreadSignal holding, mayRelease;
     std::thread check([&] {
         const ServerExchangeGate::Turn turn;
-        holding = true;
-        QElapsedTimer held;
-        held.start();
-        while (!mayRelease && held.elapsed() < 5000) QThread::msleep(1);
+        holding.Raise();
+        mayRelease.WaitFor(1, std::chrono::seconds(5));
     });
-    while (!holding) QThread::msleep(1);
+    holding.Wait();
     bool timerRan = false;
     QTimer::singleShot(0, [&] {
         timerRan = true;
-        mayRelease = true;
+        mayRelease.Raise();
     });
     QElapsedTimer waiting;
     waiting.start();
