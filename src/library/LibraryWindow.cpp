@@ -107,12 +107,13 @@ void LibraryWindow::CreateControls()
 
     // Headings once the list has its width, as the columns share it.
     QStringList headings;
-    QList<int> hidden;
+    QList<int> hidden, figures;
     for (const LibraryColumn& column : definition_.Columns) {
         if (column.Column.isEmpty()) hidden.append(int(headings.size()));
+        if (!column.Pattern.isEmpty()) figures.append(int(headings.size()));
         headings.append(column.Heading);
     }
-    List()->SetColumns(headings, hidden);
+    List()->SetColumns(headings, hidden, figures);
 
     for (qsizetype i = 1; i < definition_.TabOrder.size(); ++i)
         setTabOrder(Control(definition_.TabOrder.at(i - 1)), Control(definition_.TabOrder.at(i)));

@@ -6,6 +6,10 @@
 #include "dialogs/AboutWindow.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "dialogs/LargeMessageWindow.h"
+#include "library/ListBox.h"
+#include "library/ListDrawing.h"
+#include "library/ManageDrugsWindow.h"
+#include "library/ManagePumpsWindow.h"
 #include "records/RecordsByID.h"
 #include "server/EULAWindow.h"
 #include "server/ReferenceHelperClass.h"
@@ -15,8 +19,12 @@
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
+#include <QScrollBar>
+#include <QStyleOptionGroupBox>
 #include <functional>
 #include <stdexcept>
 
@@ -145,6 +153,69 @@ TEST_F(WindowLayoutTest, TheAgreementAndTheCrashReportShowTheirCaptionsWhole)
     });
     RunInEventLoop([&] { RuntimeExceptionWindow::Instance()->ShowError(std::runtime_error("x")); });
     EXPECT_TRUE(seen) << "the crash report";
+}
+
+}  // namespace
+
+namespace {
+
+// The library windows with the shipped records and with enough for their
+// lists' scroll bars, browsing and editing: every caption, group-box title and
+// list heading whole, and no control over another.
+class LibraryWindowLayoutTest : public WindowLayoutTest {
+protected:
+    static void ExpectTitlesWhole(const QWidget& window)
+    {
+        for (const QGroupBox* box : window.findChildren<QGroupBox*>()) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.rect = box->rect();
+            option.text = box->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            EXPECT_TRUE(box->rect().contains(title)) << box->title().toStdString();
+        }
+    }
+    static void ExpectAllWhole(LibraryWindow& window, const char* state)
+    {
+        SCOPED_TRACE(window.windowTitle().toStdString() + ", " + state);
+        QCoreApplication::processEvents();
+        ExpectWhole(window);
+        ExpectTitlesWhole(window);
+        const QStringList headings = ListDrawing::Faults(*window.List(), {});
+        EXPECT_TRUE(headings.isEmpty()) << headings.join(u'\n').toStdString();
+    }
+    static void Walk(LibraryWindow& window, bool scrollBar)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.List()->verticalScrollBar()->isVisible(), scrollBar) << window.windowTitle().toStdString();
+        ExpectAllWhole(window, "browsing");
+        window.List()->SetListIndex(0);
+        ExpectAllWhole(window, "a record shown");
+        window.ActionPushButton()->click();
+        ASSERT_EQ(window.ActionPushButton()->text(), u"Update");
+        ExpectAllWhole(window, "editing");
+        window.CancelPushButton()->click();
+        window.DonePushButton()->click();
+    }
+};
+
+TEST_F(LibraryWindowLayoutTest, TheLibraryWindowsShowEveryTextWholeWithNoControlOverAnother)
+{
+    Walk(*ManageDrugsWindow::Instance(), false);
+    Walk(*ManagePumpsWindow::Instance(), false);
+
+    QString rows;
+    for (int i = 0; i < 30; ++i) {
+        rows += QStringLiteral("INSERT INTO Drugs (DrugID, Name, StartingDose, MaximumDose, MaximumConcentration) "
+                               "VALUES ('d%1', 'Drug %1', 9999.9999, 9999.9999, 0.0005);"
+                               "INSERT INTO Pumps (PumpID, Name, Manufacturer, ReservoirVolume, InfusionRate) "
+                               "VALUES ('p%1', 'Pump %1', 'Maker', 9999, 9999.9999);")
+                    .arg(i);
+    }
+    Cli(DatabaseFile(), rows);
+    Walk(*ManageDrugsWindow::Instance(), true);
+    Walk(*ManagePumpsWindow::Instance(), true);
 }
 
 }  // namespace
