@@ -35,7 +35,6 @@ MainWindowLayout MakeDesign()
     const QString number = QStringLiteral("9999.9999");
     const QString zero = QStringLiteral("0");
     const QString info = QStringLiteral("Info: ");
-    const QString overflow = QStringLiteral(">999");
 
     MainWindowLayout design;
     design.ContentSize = QSize(788, 801);
@@ -104,18 +103,19 @@ MainWindowLayout MakeDesign()
         // that each keeps its own font.
         {.ControlKind = C::Panel, .Name = QStringLiteral("Canvas1"), .Parent = QStringLiteral("GroupBox1"),
          .Rect = {321, 626, 434, 125}, .TextSize = 0},
+        // As wide as the PTM box, so that its fields show four-digit days.
         {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox2"), .Parent = QStringLiteral("Canvas1"),
-         .Rect = {614, 631, 127, 114}, .Text = QStringLiteral("Calculated Refill Interval")},
+         .Rect = {614, 631, 137, 114}, .Text = QStringLiteral("Calculated Refill Interval")},
         {.ControlKind = C::Label, .Name = QStringLiteral("Label21"), .Parent = QStringLiteral("GroupBox2"), .Rect = {621, 692, 81, 20},
          .Text = Units::Caption(u"With PTM", Units::Days), .Alignment = left},
-        // Beyond what the 30 pixels can show legibly the intervals read as
-        // more than their three digits; the tooltip gives the days.
+        // Four-digit days at the design size; longer intervals shrink, and
+        // beyond what is legible read as more than their nines.
         {.ControlKind = C::IntegerField, .Name = QStringLiteral("RefillIntervalWithPTM"), .Parent = QStringLiteral("GroupBox2"),
-         .Rect = {703, 694, 30, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
-         .Entry = C::Result, .OverflowMarker = overflow},
+         .Rect = {703, 694, 41, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
+         .Entry = C::Result},
         {.ControlKind = C::IntegerField, .Name = QStringLiteral("RefillIntervalWithoutPTM"), .Parent = QStringLiteral("GroupBox2"),
-         .Rect = {703, 673, 30, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
-         .Entry = C::Result, .OverflowMarker = overflow},
+         .Rect = {703, 673, 41, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
+         .Entry = C::Result},
         {.ControlKind = C::Label, .Name = QStringLiteral("Label20"), .Parent = QStringLiteral("GroupBox2"), .Rect = {621, 671, 81, 20},
          .Text = Units::Caption(u"Without PTM", Units::Days), .Alignment = left},
         {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox3"), .Parent = QStringLiteral("Canvas1"),
@@ -401,7 +401,6 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         if (design.Alignment) field->setAlignment(design.Alignment);
         field->setReadOnly(!typed);
         if (typed && !design.Mask.isEmpty()) FieldMask::Apply(field, design.Mask);
-        if (!design.OverflowMarker.isEmpty()) static_cast<NumberTextField*>(field)->SetOverflowMarker(design.OverflowMarker);
     }
     control->setEnabled(design.Enabled);
 
