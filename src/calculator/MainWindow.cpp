@@ -94,7 +94,7 @@ QSlider* MainWindow::DesiredDoseSlider(int row) const
     return InRow(row) ? rows_[row].doseSlider : nullptr;
 }
 
-QLabel* MainWindow::DesiredDoseInfoLabel(int row) const
+FittingLabel* MainWindow::DesiredDoseInfoLabel(int row) const
 {
     return InRow(row) ? rows_[row].doseInfo : nullptr;
 }
@@ -126,7 +126,7 @@ void MainWindow::KeepCalculationControls()
     for (int row = 0; row < RowCount; ++row) {
         rows_[row] = {Find<PopupMenu>(QStringLiteral("DrugPopupMenu"), row),
                       Find<QSlider>(QStringLiteral("DesiredDoseSlider"), row),
-                      Find<QLabel>(QStringLiteral("DesiredDoseInfoLabel"), row),
+                      Find<FittingLabel>(QStringLiteral("DesiredDoseInfoLabel"), row),
                       Find<DoubleTextField>(QStringLiteral("DesiredDoseTextField"), row),
                       row == 0 ? Find<QSlider>(QStringLiteral("ConcentrationSlider"), 0) : nullptr,
                       Find<DoubleTextField>(QStringLiteral("ConcentrationTextField"), row),

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/PopupMenu.h"
+#include "calculator/FittingPopupMenu.h"
 #include "database/DoubleTextField.h"
+#include "database/FittingLabel.h"
 #include "database/IntegerTextField.h"
 #include "records/RecordDictionary.h"
 #include "records/RecordsByID.h"
@@ -78,7 +80,7 @@ public:
     // Row controls; ConcentrationSlider has row 0 only (null otherwise).
     PopupMenu* DrugPopupMenu(int row) const;
     QSlider* DesiredDoseSlider(int row) const;
-    QLabel* DesiredDoseInfoLabel(int row) const;
+    FittingLabel* DesiredDoseInfoLabel(int row) const;
     DoubleTextField* DesiredDoseTextField(int row) const;
     QSlider* ConcentrationSlider(int row) const;
     DoubleTextField* ConcentrationTextField(int row) const;
@@ -86,7 +88,7 @@ public:
 
     // Single controls.
     QGroupBox* GroupBox4() const { return Find<QGroupBox>("GroupBox4"); }
-    QLabel* ConcentrationInfoLabel() const { return Find<QLabel>("ConcentrationInfoLabel"); }
+    FittingLabel* ConcentrationInfoLabel() const { return Find<FittingLabel>("ConcentrationInfoLabel"); }
     DoubleTextField* RateTextField() const { return rate_; }
     QLabel* LogoCanvas() const { return Find<QLabel>("LogoCanvas"); }
     QGroupBox* GroupBox5() const { return Find<QGroupBox>("GroupBox5"); }
@@ -95,10 +97,10 @@ public:
     QGroupBox* CurrentMedicationCombinationGroupBox() const { return Find<QGroupBox>("CurrentMedicationCombinationGroupBox"); }
     QLineEdit* CurrentMedicationCombinationNameField() const { return Find<QLineEdit>("CurrentMedicationCombinationNameField"); }
     QLineEdit* CurrentMedicationCombinationInfoField() const { return Find<QLineEdit>("CurrentMedicationCombinationInfoField"); }
-    QLabel* CopyrightNameLabel() const { return Find<QLabel>("CopyrightNameLabel"); }
+    FittingLabel* CopyrightNameLabel() const { return Find<FittingLabel>("CopyrightNameLabel"); }
     QGroupBox* GroupBox1() const { return Find<QGroupBox>("GroupBox1"); }
     PopupMenu* PumpPopupMenu() const { return Find<PopupMenu>("PumpPopupMenu"); }
-    QLabel* PumpInfoLabel() const { return Find<QLabel>("PumpInfoLabel"); }
+    FittingLabel* PumpInfoLabel() const { return Find<FittingLabel>("PumpInfoLabel"); }
     QWidget* Canvas1() const { return Find<QWidget>("Canvas1"); }
     QGroupBox* GroupBox2() const { return Find<QGroupBox>("GroupBox2"); }
     QGroupBox* GroupBox3() const { return Find<QGroupBox>("GroupBox3"); }
@@ -294,7 +296,7 @@ private:
     private:
         const std::int32_t index_;
     };
-    class DrugPopupMenu : public RowControl<PopupMenu> {
+    class DrugPopupMenu : public RowControl<FittingPopupMenu> {
     public:
         using RowControl::RowControl;
     };
@@ -302,7 +304,7 @@ private:
     public:
         using RowControl::RowControl;
     };
-    class DesiredDoseInfoLabel : public RowControl<QLabel> {
+    class DesiredDoseInfoLabel : public RowControl<FittingLabel> {
     public:
         using RowControl::RowControl;
     };
@@ -390,7 +392,7 @@ private:
     struct RowControls {
         PopupMenu* popup = nullptr;
         QSlider* doseSlider = nullptr;
-        QLabel* doseInfo = nullptr;
+        FittingLabel* doseInfo = nullptr;
         DoubleTextField* dose = nullptr;
         QSlider* concentrationSlider = nullptr;
         DoubleTextField* concentration = nullptr;

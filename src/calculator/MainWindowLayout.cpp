@@ -35,7 +35,6 @@ MainWindowLayout MakeDesign()
     const QString number = QStringLiteral("9999.9999");
     const QString zero = QStringLiteral("0");
     const QString info = QStringLiteral("Info: ");
-    const QString overflow = QStringLiteral(">999");
 
     MainWindowLayout design;
     design.ContentSize = QSize(788, 801);
@@ -72,13 +71,15 @@ MainWindowLayout MakeDesign()
          .Text = QStringLiteral("Dependent Drugs")},
         {.ControlKind = C::DrugRows, .Name = QStringLiteral("DrugRows"), .Parent = QStringLiteral("GroupBox5"), .FirstRow = 1, .LastRow = 7},
 
-        {.ControlKind = C::Label, .Name = QStringLiteral("Label9"), .Rect = {679, 138, 60, 40},
+        // The column captions end where the independent-drug box begins, the
+        // two-line one where the combination box ends.
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label9"), .Rect = {679, 131, 60, 36},
          .Text = Units::Caption(u"Actual Daily Dose with PTM", Units::Milligrams), .Alignment = left, .WordWrap = true},
-        {.ControlKind = C::Label, .Name = QStringLiteral("Label8"), .Rect = {607, 157, 60, 20},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label8"), .Rect = {607, 147, 60, 20},
          .Text = Units::Caption(u"Rate", Units::MillilitresPerDay), .Alignment = left},
-        {.ControlKind = C::Label, .Name = QStringLiteral("Label7"), .Rect = {395, 157, 126, 20},
+        {.ControlKind = C::Label, .Name = QStringLiteral("Label7"), .Rect = {395, 147, 126, 20},
          .Text = Units::Caption(u"Concentration", Units::MilligramsPerMillilitre), .Alignment = left},
-        {.ControlKind = C::Label, .Name = QStringLiteral("StaticText1"), .Rect = {188, 157, 138, 20},
+        {.ControlKind = C::Label, .Name = QStringLiteral("StaticText1"), .Rect = {188, 147, 138, 20},
          .Text = Units::Caption(u"Desired Dose per Day", Units::Milligrams), .Alignment = left},
         {.ControlKind = C::Picture, .Name = QStringLiteral("ProgramNameCanvas"), .Rect = {164, 20, 224, 59}, .TextSize = 0,
          .Image = Program224x59},
@@ -99,23 +100,24 @@ MainWindowLayout MakeDesign()
         {.ControlKind = C::Popup, .Name = QStringLiteral("PumpPopupMenu"), .Parent = QStringLiteral("GroupBox1"),
          .Rect = {43, 629, 265, 18}, .Text = QStringLiteral("<Select Pump>")},
         {.ControlKind = C::Label, .Name = QStringLiteral("PumpInfoLabel"), .Parent = QStringLiteral("GroupBox1"),
-         .Rect = {43, 650, 265, 109}, .TextSize = 9, .Alignment = Qt::AlignLeft | Qt::AlignTop, .WordWrap = true},
+         .Rect = {43, 650, 265, 111}, .TextSize = 9, .Alignment = Qt::AlignLeft | Qt::AlignTop, .WordWrap = true},
         // The three boxes sit on a canvas, not directly in the pump box, so
         // that each keeps its own font.
         {.ControlKind = C::Panel, .Name = QStringLiteral("Canvas1"), .Parent = QStringLiteral("GroupBox1"),
          .Rect = {321, 626, 434, 125}, .TextSize = 0},
+        // As wide as the PTM box, so that its fields show four-digit days.
         {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox2"), .Parent = QStringLiteral("Canvas1"),
-         .Rect = {614, 631, 127, 114}, .Text = QStringLiteral("Calculated Refill Interval")},
+         .Rect = {614, 631, 137, 114}, .Text = QStringLiteral("Calculated Refill Interval")},
         {.ControlKind = C::Label, .Name = QStringLiteral("Label21"), .Parent = QStringLiteral("GroupBox2"), .Rect = {621, 692, 81, 20},
          .Text = Units::Caption(u"With PTM", Units::Days), .Alignment = left},
-        // Beyond what the 30 pixels can show legibly the intervals read as
-        // more than their three digits; the tooltip gives the days.
+        // Four-digit days at the design size; longer intervals shrink, and
+        // beyond what is legible read as more than their nines.
         {.ControlKind = C::IntegerField, .Name = QStringLiteral("RefillIntervalWithPTM"), .Parent = QStringLiteral("GroupBox2"),
-         .Rect = {703, 694, 30, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
-         .Entry = C::Result, .OverflowMarker = overflow},
+         .Rect = {703, 694, 41, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
+         .Entry = C::Result},
         {.ControlKind = C::IntegerField, .Name = QStringLiteral("RefillIntervalWithoutPTM"), .Parent = QStringLiteral("GroupBox2"),
-         .Rect = {703, 673, 30, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
-         .Entry = C::Result, .OverflowMarker = overflow},
+         .Rect = {703, 673, 41, 18}, .Text = zero, .Mask = QStringLiteral("999"), .Alignment = Qt::AlignRight,
+         .Entry = C::Result},
         {.ControlKind = C::Label, .Name = QStringLiteral("Label20"), .Parent = QStringLiteral("GroupBox2"), .Rect = {621, 671, 81, 20},
          .Text = Units::Caption(u"Without PTM", Units::Days), .Alignment = left},
         {.ControlKind = C::GroupBox, .Name = QStringLiteral("GroupBox3"), .Parent = QStringLiteral("Canvas1"),
@@ -332,7 +334,7 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         break;
     case C::Label:
     case C::RowNumber: {
-        auto* label = indexed ? new class DesiredDoseInfoLabel(row) : new QLabel();
+        auto* label = indexed ? new class DesiredDoseInfoLabel(row) : new FittingLabel();
         label->setText(design.ControlKind == C::RowNumber ? QString::number(row) : design.Text);
         control = label;
         break;
@@ -347,7 +349,7 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         control = new QWidget();
         break;
     case C::Popup: {
-        auto* popup = indexed ? new class DrugPopupMenu(row) : new PopupMenu();
+        auto* popup = indexed ? new class DrugPopupMenu(row) : new FittingPopupMenu();
         popup->AddRow(design.Text);
         popup->SetListIndex(0);
         control = popup;
@@ -401,7 +403,6 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         if (design.Alignment) field->setAlignment(design.Alignment);
         field->setReadOnly(!typed);
         if (typed && !design.Mask.isEmpty()) FieldMask::Apply(field, design.Mask);
-        if (!design.OverflowMarker.isEmpty()) static_cast<NumberTextField*>(field)->SetOverflowMarker(design.OverflowMarker);
     }
     control->setEnabled(design.Enabled);
 

@@ -39,8 +39,6 @@ struct MainWindowControl {
     Input Entry = Typed;
     bool Visible = true;
     bool WordWrap = false;
-    // Drawn instead of a number that does not fit the field legibly.
-    QString OverflowMarker = {};
     QPixmap (*Image)() = nullptr;
     // Registered by row, as a member of the window's drug-row arrays.
     bool Indexed = false;

@@ -105,10 +105,18 @@ void NumberTextField::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+void NumberTextField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // The typed text replaces a marker while it is edited.
+    if (marked_ && !MayMark()) Fit();
+}
+
 void NumberTextField::focusOutEvent(QFocusEvent* event)
 {
     CompleteLeadingDigit();
     QLineEdit::focusOutEvent(event);
+    if (shrunk_ && !marked_) Fit();
 }
 
 void NumberTextField::CompleteLeadingDigit()
@@ -132,12 +140,6 @@ void NumberTextField::CompleteLeadingDigit()
     setCursorPosition(cursor > sign ? cursor + 1 : cursor);
 }
 
-void NumberTextField::SetOverflowMarker(const QString& marker)
-{
-    marker_ = marker;
-    Fit();
-}
-
 double NumberTextField::TextRoom() const
 {
     QStyleOptionFrame option;
@@ -158,16 +160,37 @@ bool NumberTextField::Fits(const QString& text, const QFont& font) const
     return needed <= TextRoom();
 }
 
-int NumberTextField::FittingPixelSize(const QString& text, int floor) const
+int NumberTextField::FittingPixelSize(const QString& text) const
 {
     // A font given in points shrinks from the pixel size it shows at.
     const int designSize = designFont_.pixelSize() > 0 ? designFont_.pixelSize() : QFontInfo(designFont_).pixelSize();
     QFont font = designFont_;
-    for (int size = designSize - 1; size >= floor; --size) {
+    for (int size = designSize; size >= SmallestLegiblePixelSize; --size) {
         font.setPixelSize(size);
         if (Fits(text, font)) return size;
     }
     return 0;
+}
+
+QString NumberTextField::MoreThanMarker(const QString& text, int* size) const
+{
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const bool negative = text.startsWith(u'-');
+    qsizetype at = negative || text.startsWith(u'+') ? 1 : 0;
+    while (at < text.size() && text[at] == u'0') ++at;
+    qsizetype digits = 0;
+    while (at + digits < text.size() && isDigit(text[at + digits])) ++digits;
+    const bool number = at + digits == text.size() || text[at + digits] == u'.';
+    // A number of k digits before the point is at least 10^(k-1), more than
+    // any k-1 nines.
+    for (qsizetype nines = number ? digits - 1 : 0; nines >= 1; --nines) {
+        const QString marker = (negative ? QStringLiteral("<-") : QStringLiteral(">")) + QString(nines, u'9');
+        *size = FittingPixelSize(marker);
+        if (*size > 0) return marker;
+    }
+    const QString unknown = QStringLiteral("###");
+    *size = FittingPixelSize(unknown);
+    return unknown;
 }
 
 bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
@@ -210,12 +233,11 @@ void NumberTextField::Fit()
         return;
     }
 
-    const bool canMark = !marker_.isEmpty();
-    int size = FittingPixelSize(shown, canMark ? SmallestLegiblePixelSize : 1);
-    marked_ = size == 0 && canMark;
-    if (marked_) size = std::max(1, FittingPixelSize(marker_, 1));
+    int size = FittingPixelSize(shown);
+    marked_ = size == 0 && MayMark();
+    marker_ = marked_ ? MoreThanMarker(shown, &size) : QString();
     QFont font = designFont_;
-    if (size > 0) font.setPixelSize(size);
+    font.setPixelSize(std::max(size, int(SmallestLegiblePixelSize)));
     shrunk_ = true;
     ApplyFont(font);
     setToolTip(shown);
@@ -240,6 +262,8 @@ void NumberTextField::changeEvent(QEvent* event)
         Fit();
     } else if (event->type() == QEvent::StyleChange) {
         room_ = -1;
+        Fit();
+    } else if (event->type() == QEvent::ReadOnlyChange) {
         Fit();
     }
 }

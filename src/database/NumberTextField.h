@@ -6,10 +6,12 @@
 
 class NumberFieldValidator;
 
-// The base of the number fields. A number is never shown cut: a text wider
-// than the field is drawn in a smaller font until it fits, and where even the
-// smallest legible size is too large and the field has an overflow marker,
-// the marker is drawn instead. The text itself, which the calculation reads
+// The base of the number fields. A number is never shown cut nor below
+// SmallestLegiblePixelSize: a text wider than the field is drawn in a smaller
+// font until it fits, and where even the smallest legible size is too large
+// the field draws a marker that says what the number is more than (">99999"),
+// never part of it. A field being typed into shows what is typed instead, at
+// the smallest legible size. The text itself, which the calculation reads
 // back, stays the number; the tooltip then gives it exactly.
 //
 // Typing and pasting go through a NumberFieldValidator: a comma is the
@@ -31,12 +33,9 @@ public:
     // The notice of the last refusal; empty while there was none.
     QString LastRefusal() const { return lastRefusal_; }
 
-    // A text that cannot be read as a figure (">999"), drawn when the number
-    // does not fit at SmallestLegiblePixelSize. Without one the number is
-    // drawn whole at whatever size it needs.
-    void SetOverflowMarker(const QString& marker);
     // What the field draws and the room it has for it, in pixels.
     QString DisplayedText() const { return marked_ ? marker_ : text(); }
+    bool Marked() const { return marked_; }
     double TextRoom() const;
     // Whether a text would fit the field's room in the font.
     bool Fits(const QString& text, const QFont& font) const;
@@ -50,6 +49,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -65,9 +65,16 @@ private:
     // A quick sum over cached advances; false means "measure it".
     bool SurelyFitsAtDesignSize(const QString& text);
     void ApplyFont(const QFont& font);
-    // The largest size from the design size down to the floor at which the
-    // text fits; 0 when none does.
-    int FittingPixelSize(const QString& text, int floor) const;
+    // The largest size from the design size down to the smallest legible
+    // one at which the text fits; 0 when none does.
+    int FittingPixelSize(const QString& text) const;
+    // ">" and the most nines that fit, fewer than the number's digits before
+    // the point, so the marker is true of it ("<-" and nines for a negative
+    // number); "###" for a text that is no such number, or where none fits.
+    // Sets the size it fits at, 0 when none does.
+    QString MoreThanMarker(const QString& text, int* size) const;
+    // A field being typed into shows the typed text, never a marker.
+    bool MayMark() const { return isReadOnly() || !hasFocus(); }
 
     QFont designFont_;
     double designAdvances_[128] = {};

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/PreferencesWindow.h"
+#include "calculator/MainWindow.h"
 #include "devtools/DictionaryListWindow.h"
 #include "devtools/JSONParsingWindow.h"
 #include "devtools/SQLToolstWindow.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <functional>
 #include <stdexcept>
@@ -153,6 +155,37 @@ TEST_F(WindowLayoutTest, TheAgreementAndTheCrashReportShowTheirCaptionsWhole)
     });
     RunInEventLoop([&] { RuntimeExceptionWindow::Instance()->ShowError(std::runtime_error("x")); });
     EXPECT_TRUE(seen) << "the crash report";
+}
+
+// The main window as a user fills it: a drug in every row and a stored
+// combination's box shown, on a desktop screen with room for the whole window.
+TEST_F(WindowLayoutTest, TheMainWindowShowsEveryCaptionWholeAndNoControlUnderAnother)
+{
+    struct Screen {
+        Screen() { MainWindow::SetScreenArea([](const QWidget&) { return QRect(0, 0, 1920, 1200); }); }
+        ~Screen() { MainWindow::SetScreenArea({}); }
+    } screen;
+    MainWindow* window = MainWindow::Instance();
+    window->show();
+    for (int row = 0; row < 8; ++row) {
+        PopupMenu* popup = window->DrugPopupMenu(row);
+        ASSERT_GT(popup->count(), 1);
+        popup->SetListIndex(1 + row % (popup->count() - 1));
+        ASSERT_TRUE(window->RowHasDrug(row)) << row;
+    }
+    window->CurrentMedicationCombinationGroupBox()->show();
+    ExpectWhole(*window);
+
+    // The boxes' captions, which the check above does not read.
+    for (const QGroupBox* box : window->ContentArea()->findChildren<QGroupBox*>()) {
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.textAlignment = box->alignment();
+        const QRect caption = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        EXPECT_TRUE(box->rect().contains(caption)) << box->title().toStdString();
+    }
 }
 
 }  // namespace
