@@ -22,7 +22,7 @@ const QStringList ParameterPrefixes = {QStringLiteral("DrugMaximumDose"), QStrin
                                        QStringLiteral("DrugMaximumConcentration"),
                                        QStringLiteral("DrugCommerciallyAvailable")};
 
-QVector<double>& Parameter(MainWindow& window, int which)
+const QVector<double>& Parameter(const MainWindow& window, int which)
 {
     switch (which) {
     case 0: return window.DrugMaximumDose;
@@ -34,7 +34,7 @@ QVector<double>& Parameter(MainWindow& window, int which)
 
 // What both saves store, in the order they write it: every column but the
 // identifier, from the window.
-RecordDictionary WindowValues(MainWindow& window, const QString& dateTime, const QString& name, const QString& info)
+RecordDictionary WindowValues(const MainWindow& window, const QString& dateTime, const QString& name, const QString& info)
 {
     using H = MedicationCombinationHelperClass;
     RecordDictionary values;
