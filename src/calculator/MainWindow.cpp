@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/PopupMenu.h"
 #include "database/DoubleTextField.h"
+#include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
 #include "database/WindowControls.h"
 
@@ -167,6 +168,107 @@ void MainWindow::SetRowArraysToEightEntries()
     DoseSliderDivider.resize(RowCount);
     ConcentrationSliderDivider.resize(RowCount);
 }
+
+// ---------------------------------------------------------------- the open combination
+
+void MainWindow::ShowNameAndInfo(const QString& name, const QString& info, bool shown)
+{
+    CurrentMedicationCombinationNameField()->setText(name);
+    CurrentMedicationCombinationInfoField()->setText(info);
+    CurrentMedicationCombinationGroupBox()->setVisible(shown);
+    // After the two fields, whose changes mark the combination as changed.
+    CurrentMedicationCombinationChanged = false;
+}
+
+void MainWindow::ShowStoredCombination(const RecordPtr& stored)
+{
+    const QString name = FieldValue::Text(stored->Value(QStringLiteral("Name")));
+    setWindowTitle(name);
+    CurrentMedicationCombinationID = FieldValue::Text(stored->Value(QStringLiteral("MedicationCombinationID")));
+    CurrentMedicationCombinationDictionary = stored;
+    ShowNameAndInfo(name, FieldValue::Text(stored->Value(QStringLiteral("Info"))), true);
+}
+
+void MainWindow::ShowUpdatedCombination(const RecordPtr& stored)
+{
+    CurrentMedicationCombinationDictionary = stored;
+    setWindowTitle(CurrentMedicationCombinationNameField()->text());
+    CurrentMedicationCombinationChanged = false;
+}
+
+void MainWindow::ShowUnsavedCombination(bool changed)
+{
+    setWindowTitle(UnsavedTitle());
+    CurrentMedicationCombinationID.clear();
+    CurrentMedicationCombinationDictionary.reset();
+    CurrentMedicationCombinationChanged = changed;
+}
+
+void MainWindow::ShowNewCombination()
+{
+    ShowUnsavedCombination(false);
+    ShowNameAndInfo(QString(), QString(), false);
+}
+
+bool MainWindow::LoadRows(const CombinationRows& rows, const DrugChoice& chooseDrug)
+{
+    ClearAllControls();
+    // The popups' drug handling would load the library's values over the
+    // stored ones; the calculation waits for a complete set.
+    allowDrugToBeSelected = false;
+    SuppressCalculations = true;
+
+    for (int row = 0; row < RowCount; ++row) {
+        DrugMaximumDose[row] = rows.DrugMaximumDose.value(row);
+        DrugStartingDose[row] = rows.DrugStartingDose.value(row);
+        DrugMaximumConcentration[row] = rows.DrugMaximumConcentration.value(row);
+        DrugCommerciallyAvailable[row] = rows.DrugCommerciallyAvailable.value(row);
+    }
+    for (int row = 0; row < RowCount; ++row) DrugInfo[row] = rows.DrugInfo.value(row);
+
+    for (int row = 0; row < RowCount; ++row) {
+        if (!chooseDrug(row)) {
+            allowDrugToBeSelected = true;
+            SuppressCalculations = false;
+            MakeNewMedicationCombination();
+            return false;
+        }
+    }
+
+    for (int row = 0; row < RowCount; ++row) DoSliderUpdateParameters(row);
+    // Each write runs the field's change handling, which recalculates from
+    // here on; the end below recalculates from the complete set.
+    for (int row = 0; row < RowCount; ++row) DesiredDoseTextField(row)->setValue(rows.DrugDose.value(row));
+    ConcentrationTextField(0)->setValue(rows.DrugConcentration0);
+
+    allowDrugToBeSelected = true;
+    SuppressCalculations = false;
+    CalculateDrugValues();
+
+    ShowNameAndInfo(rows.Name, rows.Info, true);
+    return true;
+}
+
+bool MainWindow::ShowDrugInRow(int row, const QString& name)
+{
+    PopupMenu* popup = DrugPopupMenu(row);
+    const int index = popup->FindRow(name);
+    if (index < 0) return false;
+    popup->SetListIndex(index);
+    EnableDrugControl(!IsSelectDrug(popup->Text()), row);
+    return true;
+}
+
+void MainWindow::AddDrugToRows(int row, const QString& name)
+{
+    // Every popup lists it now, so a later row naming it finds it.
+    for (int other = 0; other < RowCount; ++other) DrugPopupMenu(other)->AddRow(name);
+    PopupMenu* popup = DrugPopupMenu(row);
+    popup->SetListIndex(popup->count() - 1);
+    EnableDrugControl(true, row);
+}
+
+// ---------------------------------------------------------------- closing
 
 bool MainWindow::Event_CancelClose()
 {

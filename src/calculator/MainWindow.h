@@ -37,8 +37,9 @@ struct MainWindowControl;
 // decimals; the arithmetic (DoseCalculation) rounds each step to them as the
 // fields would.
 //
-// Where it lives: MainWindow.cpp the object, its registry of controls, opening
-// and closing; MainWindowLayout the table of controls and its builder;
+// Where it lives: MainWindow.cpp the object, its registry of controls, the
+// open combination, opening and closing; MainWindowLayout the table of
+// controls and its builder;
 // MainWindowCalculation the calculation, the sliders and the control events;
 // MainWindowDrugPopups, MainWindowPumpBlock and MainWindowMenus the rest.
 class MainWindow : public QMainWindow {
@@ -178,6 +179,53 @@ public:
     void DoMenuFilePrintPumps();
     void MakeNewMedicationCombination();
     void ClearAllControls();
+
+    // The open combination. The window alone sets its title, identifier,
+    // stored record, name and information fields, box and changed flag; each
+    // method below is one whole change of them, and leaves the changed flag
+    // as it says whatever the fields' own change handling set on the way.
+    //
+    // A stored combination, opened or just saved under a new name: title and
+    // fields from its Name and Info, its identifier, the record itself (kept
+    // for Revert to Saved), the box shown, unchanged.
+    void ShowStoredCombination(const RecordPtr& stored);
+    // The open combination's row was written over with what the window shows:
+    // the row read back becomes the stored record, the name field the title,
+    // and the combination is unchanged. Identifier, fields and box stay.
+    void ShowUpdatedCombination(const RecordPtr& stored);
+    // A combination without a row: the unsaved title, no identifier, no
+    // stored record; the fields and box stay as they are.
+    void ShowUnsavedCombination(bool changed);
+    // A new combination: unsaved, fields empty, box hidden, unchanged.
+    void ShowNewCombination();
+
+    // What a load puts into the rows: the drug values stored with a
+    // combination (never the library's), each row's dose, the independent
+    // drug's concentration, and the combination's name and information.
+    struct CombinationRows {
+        QVector<double> DrugMaximumDose;
+        QVector<double> DrugStartingDose;
+        QVector<double> DrugMaximumConcentration;
+        QVector<double> DrugCommerciallyAvailable;
+        QVector<QString> DrugInfo;
+        QVector<double> DrugDose;
+        double DrugConcentration0 = 0;
+        QString Name;
+        QString Info;
+    };
+    // Sets one row's drug popup to the stored drug; false when it cannot.
+    using DrugChoice = std::function<bool(int row)>;
+    // Clears the rows and loads them, the popups' drug handling and the
+    // calculation held until every row is set, then recalculates and shows
+    // the name and information, unchanged. A row whose drug cannot be set
+    // turns the window into a new combination instead, and gives false.
+    bool LoadRows(const CombinationRows& rows, const DrugChoice& chooseDrug);
+    // Selects the drug of that name in the row (FindRow) and enables the
+    // row as its popup then reads; false when no popup row has the name.
+    bool ShowDrugInRow(int row, const QString& name);
+    // A drug just added to the library: appended to every row's popup, then
+    // selected and enabled in the row.
+    void AddDrugToRows(int row, const QString& name);
 
     // The items of the menu bar by name; null for one the bar no longer holds
     // (the Debug items after start-up).
@@ -355,6 +403,8 @@ private:
     void KeepCalculationControls();
     void Register(QWidget* control, const QString& name, int row = -1);
     void SetRowArraysToEightEntries();
+    // The combination box with these texts, shown or hidden; unchanged after.
+    void ShowNameAndInfo(const QString& name, const QString& info, bool shown);
     // A refill that puts each row's drug back, with the library's limits.
     void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown);
     enum class DrugLookup { Found, Gone, Failed };

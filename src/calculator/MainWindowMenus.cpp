@@ -329,13 +329,8 @@ void MainWindow::MakeNewMedicationCombination()
     ConcentrationInfoLabel()->setText(QStringLiteral("Info: "));
     RefillIntervalWithoutPTM()->setText(QStringLiteral("0"));
     RefillIntervalWithPTM()->setText(QStringLiteral("0"));
-    setWindowTitle(UnsavedTitle());
-    CurrentMedicationCombinationID.clear();
-    CurrentMedicationCombinationDictionary.reset();
-    CurrentMedicationCombinationNameField()->setText(QString());
-    CurrentMedicationCombinationInfoField()->setText(QString());
-    CurrentMedicationCombinationGroupBox()->hide();
-    CurrentMedicationCombinationChanged = false;
+    // After every control write, so the new combination starts unchanged.
+    ShowNewCombination();
     SuppressCalculations = false;
 }
 

@@ -22,7 +22,7 @@ const QStringList ParameterPrefixes = {QStringLiteral("DrugMaximumDose"), QStrin
                                        QStringLiteral("DrugMaximumConcentration"),
                                        QStringLiteral("DrugCommerciallyAvailable")};
 
-QVector<double>& Parameter(MainWindow& window, int which)
+const QVector<double>& Parameter(const MainWindow& window, int which)
 {
     switch (which) {
     case 0: return window.DrugMaximumDose;
@@ -34,7 +34,7 @@ QVector<double>& Parameter(MainWindow& window, int which)
 
 // What both saves store, in the order they write it: every column but the
 // identifier, from the window.
-RecordDictionary WindowValues(MainWindow& window, const QString& dateTime, const QString& name, const QString& info)
+RecordDictionary WindowValues(const MainWindow& window, const QString& dateTime, const QString& name, const QString& info)
 {
     using H = MedicationCombinationHelperClass;
     RecordDictionary values;
@@ -63,6 +63,27 @@ RecordDictionary WindowValues(MainWindow& window, const QString& dateTime, const
 double NumberFromText(const RecordDictionary& record, const QString& column)
 {
     return NumberText::LeadingNumber(FieldValue::Text(record.Value(column)));
+}
+
+// What a load puts into the window's rows, read from a stored row.
+MainWindow::CombinationRows StoredRows(const RecordDictionary& record)
+{
+    using H = MedicationCombinationHelperClass;
+    MainWindow::CombinationRows rows;
+    QVector<double>* parameters[] = {&rows.DrugMaximumDose, &rows.DrugStartingDose, &rows.DrugMaximumConcentration,
+                                     &rows.DrugCommerciallyAvailable};
+    for (int which = 0; which < ParameterPrefixes.size(); ++which) {
+        for (const QString& column : H::MakeDrugArray(ParameterPrefixes.at(which)))
+            parameters[which]->append(NumberFromText(record, column));
+    }
+    for (const QString& column : H::MakeDrugArray(QStringLiteral("DrugInfo")))
+        rows.DrugInfo.append(FieldValue::Text(record.Value(column)));
+    for (const QString& column : H::MakeDrugArray(QStringLiteral("DrugDose")))
+        rows.DrugDose.append(NumberFromText(record, column));
+    rows.DrugConcentration0 = NumberFromText(record, QStringLiteral("DrugConcentration0"));
+    rows.Name = FieldValue::Text(record.Value(QStringLiteral("Name")));
+    rows.Info = FieldValue::Text(record.Value(QStringLiteral("Info")));
+    return rows;
 }
 
 bool IsUnsavedTitle(const QString& title)
@@ -136,9 +157,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& 
         return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
     if (QString reason; !DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
 
-    window.CurrentMedicationCombinationDictionary = stored;
-    window.setWindowTitle(window.CurrentMedicationCombinationNameField()->text());
-    window.CurrentMedicationCombinationChanged = false;
+    window.ShowUpdatedCombination(stored);
     return QStringLiteral("Success. medication combination saved");
 }
 
@@ -179,14 +198,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow
     if (!stored) return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
     if (!DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
 
-    window.setWindowTitle(FieldValue::Text(stored->Value(QStringLiteral("Name"))));
-    window.CurrentMedicationCombinationID = FieldValue::Text(stored->Value(IDColumn));
-    window.CurrentMedicationCombinationDictionary = stored;
-    window.CurrentMedicationCombinationNameField()->setText(FieldValue::Text(stored->Value(QStringLiteral("Name"))));
-    window.CurrentMedicationCombinationInfoField()->setText(FieldValue::Text(stored->Value(QStringLiteral("Info"))));
-    window.CurrentMedicationCombinationGroupBox()->show();
-    // After the two fields, whose changes mark the combination as changed.
-    window.CurrentMedicationCombinationChanged = false;
+    window.ShowStoredCombination(stored);
     return QStringLiteral("Success. Medication combination saved");
 }
 
@@ -201,9 +213,7 @@ QString MedicationCombinationHelperClass::OpenMedicationCombination(MainWindow& 
     // a later Save would overwrite the stored row with it.
     if (!OpenMedicationCombinationSubFunction(window, record))
         return QStringLiteral("Error. Medication combination not opened");
-    window.setWindowTitle(FieldValue::Text(record->Value(QStringLiteral("Name"))));
-    window.CurrentMedicationCombinationID = FieldValue::Text(record->Value(IDColumn));
-    window.CurrentMedicationCombinationDictionary = record;
+    window.ShowStoredCombination(record);
     return {};
 }
 
@@ -237,42 +247,10 @@ bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(Main
         if (!std::isfinite(NumberFromText(*record, column))) return false;
     }
 
-    window.ClearAllControls();
-    window.allowDrugToBeSelected = false;
-    window.SuppressCalculations = true;
-
-    // The drug values stored with the combination, never the library's.
-    for (int which = 0; which < ParameterPrefixes.size(); ++which) {
-        const QStringList columns = MakeDrugArray(ParameterPrefixes.at(which));
-        for (int row = 0; row < Rows; ++row) Parameter(window, which)[row] = NumberFromText(*record, columns.at(row));
-    }
-    const QStringList infos = MakeDrugArray(QStringLiteral("DrugInfo"));
-    for (int row = 0; row < Rows; ++row) window.DrugInfo[row] = FieldValue::Text(record->Value(infos.at(row)));
-
     const QStringList names = MakeDrugArray(QStringLiteral("Drug"));
-    for (int row = 0; row < Rows; ++row) {
-        if (!PopulateDrugControlsForPopupMenu(window, *record, row, names)) {
-            window.allowDrugToBeSelected = true;
-            window.SuppressCalculations = false;
-            window.MakeNewMedicationCombination();
-            return false;
-        }
-    }
-
-    for (int row = 0; row < Rows; ++row) window.DoSliderUpdateParameters(row);
-    const QStringList doses = MakeDrugArray(QStringLiteral("DrugDose"));
-    for (int row = 0; row < Rows; ++row) window.DesiredDoseTextField(row)->setValue(NumberFromText(*record, doses.at(row)));
-    window.ConcentrationTextField(0)->setValue(NumberFromText(*record, QStringLiteral("DrugConcentration0")));
-
-    window.allowDrugToBeSelected = true;
-    window.SuppressCalculations = false;
-    window.CalculateDrugValues();
-
-    window.CurrentMedicationCombinationNameField()->setText(FieldValue::Text(record->Value(QStringLiteral("Name"))));
-    window.CurrentMedicationCombinationInfoField()->setText(FieldValue::Text(record->Value(QStringLiteral("Info"))));
-    window.CurrentMedicationCombinationGroupBox()->show();
-    window.CurrentMedicationCombinationChanged = false;
-    return true;
+    return window.LoadRows(StoredRows(*record), [&](int row) {
+        return PopulateDrugControlsForPopupMenu(window, *record, row, names);
+    });
 }
 
 bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWindow& window, const RecordDictionary& record,
@@ -282,14 +260,9 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWind
     // a nameless drug is never added to the library.
     QString name = FieldValue::Text(record.Value(names.at(row)));
     if (name.trimmed().isEmpty()) name = MainWindow::SelectDrugText();
-    PopupMenu* popup = window.DrugPopupMenu(row);
     // The drug of that very name; letter case is ignored only when the
     // library has no drug named exactly so.
-    if (const int index = popup->FindRow(name); index >= 0) {
-        popup->SetListIndex(index);
-        window.EnableDrugControl(!MainWindow::IsSelectDrug(popup->Text()), row);
-        return true;
-    }
+    if (window.ShowDrugInRow(row, name)) return true;
 
     // The drug is gone from the library: add it back as the combination
     // stored it.
@@ -312,10 +285,7 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWind
     db.InsertRecord(QStringLiteral("Drugs"), drug);
     if (!DatabaseFailure::Commit(db, drugFailureReason_)) return false;
 
-    // Every popup lists it now, so a later row naming it finds it.
-    for (int other = 0; other < Rows; ++other) window.DrugPopupMenu(other)->AddRow(name);
-    popup->SetListIndex(popup->count() - 1);
-    window.EnableDrugControl(true, row);
+    window.AddDrugToRows(row, name);
     return true;
 }
 
@@ -347,13 +317,7 @@ QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDr
         if (!keepDrugRows) {
             window.MakeNewMedicationCombination();
         } else {
-            window.CurrentMedicationCombinationID.clear();
-            window.CurrentMedicationCombinationDictionary.reset();
-            window.CurrentMedicationCombinationNameField()->setText(QString());
-            window.CurrentMedicationCombinationInfoField()->setText(QString());
-            window.CurrentMedicationCombinationGroupBox()->hide();
-            window.CurrentMedicationCombinationChanged = false;
-            window.setWindowTitle(MainWindow::UnsavedTitle());
+            window.ShowNewCombination();
         }
     }
     return QStringLiteral("Success. Medication combination deleted");
@@ -380,10 +344,7 @@ QString MedicationCombinationHelperClass::ImportMedicationCombination(MainWindow
     drugFailureReason_.clear();
     if (!OpenMedicationCombinationSubFunction(window, imported.record))
         return AppConstants::WithReason(RecordExchange::ImportFailedText(), drugFailureReason_);
-    window.setWindowTitle(MainWindow::UnsavedTitle());
-    window.CurrentMedicationCombinationID.clear();
-    window.CurrentMedicationCombinationDictionary.reset();
-    window.CurrentMedicationCombinationChanged = true;
+    window.ShowUnsavedCombination(true);
     return QStringLiteral("Success. File imported properly.");
 }
 
