@@ -248,12 +248,14 @@ void App::InitData()
     Configurations = std::make_shared<ConfigurationClass>();
     ApplicationData = std::make_shared<ApplicationDataClass>();
     NetworkHelper = std::make_shared<NetworkHelperClass>();
-    DatabaseHelper = std::make_shared<DatabaseHelperClass>();
-    HashHelper = std::make_shared<HashHelperClass>();
+    // The database and record helpers reach the application only through
+    // the two interfaces it hands them.
+    DatabaseHelper = std::make_shared<DatabaseHelperClass>(*this, *this);
+    HashHelper = std::make_shared<HashHelperClass>(*this);
     ReferenceHelper = std::make_shared<ReferenceHelperClass>();
-    MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>();
-    DrugHelper = std::make_shared<DrugHelperClass>();
-    PumpHelper = std::make_shared<PumpHelperClass>();
+    MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
+    DrugHelper = std::make_shared<DrugHelperClass>(*this, *this);
+    PumpHelper = std::make_shared<PumpHelperClass>(*this, *this);
 
     GetNetworkInfo();
 }
