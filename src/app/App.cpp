@@ -8,6 +8,7 @@
 #include "app/PreferenceClass.h"
 #include "app/PrivateFolder.h"
 #include "app/SingleInstanceLock.h"
+#include "app/WholeFile.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
@@ -47,6 +48,9 @@ App::App(int& argc, char** argv)
       printPlatform_(std::make_unique<PrintPlatform>()),
       documentOpener_(std::make_unique<DocumentOpener>())
 {
+    // The lower layers read the time and the data folder through these.
+    Clock::SetCurrent(clock_.get());
+    WholeFile::SetDataFolderSource([this] { return appDataFolder; });
     setApplicationName(QStringLiteral("Tavrin"));
     // Until start-up has shown the main window, closing a message must not end the program.
     setQuitOnLastWindowClosed(false);
@@ -64,6 +68,8 @@ App::~App()
     for (const QPointer<QWidget>& window : windows) delete window.data();
     Menu::Release();
     ReleaseData();
+    WholeFile::SetDataFolderSource({});
+    Clock::SetCurrent(nullptr);
 }
 
 App& App::Instance()
@@ -90,7 +96,11 @@ QString App::ExportToString(const RecordDictionary& record, const QString& fileT
 
 // ---------------------------------------------------------------- services
 
-void App::SetClock(std::unique_ptr<::Clock> clock) { clock_ = std::move(clock); }
+void App::SetClock(std::unique_ptr<::Clock> clock)
+{
+    ::Clock::SetCurrent(clock.get());
+    clock_ = std::move(clock);
+}
 void App::SetHostProbe(std::unique_ptr<HostProbe> probe) { hostProbe_ = std::move(probe); }
 void App::SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source) { systemInfo_ = std::move(source); }
 void App::SetDialogResponder(std::unique_ptr<DialogResponder> responder) { responder_ = std::move(responder); }
