@@ -124,6 +124,19 @@ void App::Event_Open()
 
 bool App::ApplicationStartup()
 {
+    // Each step says whether start-up goes on: false once it has ended the
+    // program (or found it ending), and nothing after it runs.
+    for (const auto step : {&App::TakeDataFolder, &App::MakeTemporaryFolder, &App::MakeHelpers, &App::LoadSettingsFiles,
+                            &App::OpenTheDatabase, &App::ClearUnfinishedRecords, &App::WriteReferenceFiles,
+                            &App::AskForTheAgreement, &App::ShowMainWindow, &App::StartLaunchChecks}) {
+        if (!(this->*step)()) return false;
+    }
+    setQuitOnLastWindowClosed(true);
+    return true;
+}
+
+bool App::TakeDataFolder()
+{
     BundleID = QStringLiteral("com.kelvane.") + QStringLiteral("Tavrin").remove(u' ');
 
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -147,7 +160,11 @@ bool App::ApplicationStartup()
     }
     // The user's data is theirs alone, also what an earlier version left open.
     if (QFileInfo(appDataFolder).isDir()) PrivateFolder::Narrow(appDataFolder);
+    return true;
+}
 
+bool App::MakeTemporaryFolder()
+{
     // The user's own runtime folder (or cache when there is none), never the
     // temporary folder that every user of the computer shares.
     QString temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -163,9 +180,17 @@ bool App::ApplicationStartup()
                            {});
         return false;
     }
+    return true;
+}
 
+bool App::MakeHelpers()
+{
     InitData();
+    return true;
+}
 
+bool App::LoadSettingsFiles()
+{
     for (const auto& check : {&App::CheckPreferences, &App::CheckConfigurations, &App::CheckApplicationData}) {
         const QString error = (this->*check)();
         if (!error.isEmpty()) {
@@ -175,21 +200,35 @@ bool App::ApplicationStartup()
         // A check's message can end the program; the next check must not run then.
         if (ShuttingDown) return false;
     }
+    return true;
+}
 
+bool App::OpenTheDatabase()
+{
     DatabaseHelper->OpenDatabase();
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
+
+bool App::ClearUnfinishedRecords()
+{
     // A stop in the middle of New leaves a row under the placeholder name;
     // it must never reach a popup.
     if (!DatabaseHelper->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), NewRecordName::Drug()},
                                                   {QStringLiteral("Pumps"), NewRecordName::Pump()}}))
         ShowMessage(QStringLiteral("Error with removing an unfinished new drug or pump."));
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::WriteReferenceFiles()
+{
     ReferenceHelper->CheckReferenceFiles();
     // Its folders are made with the platform's mode.
     if (!ReferenceHelper->referenceFilesFolder.isEmpty()) PrivateFolder::Narrow(ReferenceHelper->referenceFilesFolder);
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::AskForTheAgreement()
+{
     if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
 
     if (!ReferenceHelper->ShowEULAForAcceptance()) {
@@ -202,18 +241,21 @@ bool App::ApplicationStartup()
                            QStringLiteral("EULA Agreement"));
         return false;
     }
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::ShowMainWindow()
+{
     MainWindow::Instance()->show();
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::StartLaunchChecks()
+{
     // The launch-time checks run only when the product server's host answers now.
     if (FamilyApplicationConstants::CheckForHost(Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
         DoCheckforParametersUpdateAuto();
-    if (ShuttingDown) return false;
-
-    setQuitOnLastWindowClosed(true);
-    return true;
+    return !ShuttingDown;
 }
 
 void App::IgnoreFileSizeSignal()

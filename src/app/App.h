@@ -278,6 +278,19 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of ApplicationStartup, in order; each returns whether start-up goes on.
+    bool TakeDataFolder();
+    bool MakeTemporaryFolder();
+    bool MakeHelpers();
+    bool LoadSettingsFiles();
+    bool OpenTheDatabase();
+    bool ClearUnfinishedRecords();
+    bool WriteReferenceFiles();
+    // Removes File > Debug where the build does not keep it, then asks.
+    bool AskForTheAgreement();
+    bool ShowMainWindow();
+    bool StartLaunchChecks();
+
     std::int32_t TableRowCount(const QString& table);
     QString CheckSettings(const std::function<bool()>& load, const std::function<QString()>& formatVersion,
                           const std::function<void()>& reset, const QString& errorText);
