@@ -9,6 +9,9 @@
 #include "app/SystemInfoSource.h"
 #include "app/UserMessages.h"
 #include "printing/PrintPlatform.h"
+#include "server/CheckAppUpdateThreadClass.h"
+#include "server/CheckEULAUpdateThreadClass.h"
+#include "server/CheckParametersUpdateThreadClass.h"
 
 #include <QApplication>
 #include <QString>
@@ -18,9 +21,6 @@
 #include <memory>
 
 class ApplicationDataClass;
-class CheckAppUpdateThreadClass;
-class CheckEULAUpdateThreadClass;
-class CheckParametersUpdateThreadClass;
 class ConfigurationClass;
 class DatabaseHelperClass;
 class DrugHelperClass;
@@ -174,6 +174,11 @@ public:
     void DoCheckforParametersUpdateAuto();
     void DoCheckforAppUpdateAuto();
     void DoCheckForEULAUpdateAuto();
+    // What each check is handed when its starter starts it: its holds on the
+    // helpers it uses and the application's steps it takes.
+    CheckParametersUpdateThreadClass::Inputs ParametersCheckInputs();
+    CheckAppUpdateThreadClass::Inputs VersionCheckInputs();
+    CheckEULAUpdateThreadClass::Inputs AgreementCheckInputs();
     // "1.2.0" of the server's numbers.
     static QString VersionText(std::int32_t major, std::int32_t minor, std::int32_t build);
     static bool IsInstalledVersion(const QString& version);
