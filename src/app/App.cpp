@@ -253,7 +253,8 @@ bool App::ShowMainWindow()
 bool App::StartLaunchChecks()
 {
     // The launch-time checks run only when the product server's host answers now.
-    if (FamilyApplicationConstants::CheckForHost(Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
+    if (FamilyApplicationConstants::CheckForHost(
+            &Probe(), Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
         DoCheckforParametersUpdateAuto();
     return !ShuttingDown;
 }
@@ -377,7 +378,7 @@ bool App::Event_UnhandledException(const std::exception& error)
         ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
     // Either way the program goes on.
-    if (FamilyApplicationConstants::CheckForHost(host)) {
+    if (FamilyApplicationConstants::CheckForHost(&Probe(), host)) {
         // The alert is a window: from another thread it is shown on the
         // user-interface thread, which the throwing thread waits for.
         RunOnUserInterfaceThread([&error] { RuntimeExceptionWindow::Instance()->ShowError(error); });

@@ -2,13 +2,16 @@
 
 #include <QString>
 
+class HostProbe;
+
 namespace FamilyApplicationConstants {
 
 QString CurrentDatabaseVersionString();
 QString CurrentReferenceVersionString();
 
-// True when the host answers one ping; asks the application's host probe.
-bool CheckForHost(const QString& host);
+// True when the host answers one ping; asks the host probe (the
+// application's), or pings itself when there is none.
+bool CheckForHost(HostProbe* probe, const QString& host);
 
 // The real test behind the probe: one echo request, a 0.5 s wait and a hard
 // one-second limit. The host is one argument, never shell text; an empty host

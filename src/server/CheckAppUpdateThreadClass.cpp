@@ -1,7 +1,6 @@
 #include "server/CheckAppUpdateThreadClass.h"
 
 #include "app/ConfigurationClass.h"
-#include "app/FamilyApplicationConstants.h"
 
 #include <utility>
 
@@ -15,8 +14,8 @@ void CheckAppUpdateThreadClass::CheckAppUpdate(const Inputs& inputs)
     Finished = false;
     // Its own hold on what it reads, should the program end under it.
     const std::shared_ptr<ConfigurationClass>& configurations = inputs.Configurations;
-    if (configurations
-        && FamilyApplicationConstants::CheckForHost(configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
+    if (configurations && inputs.HostAnswers
+        && inputs.HostAnswers(configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
         bool failed = false;
         std::int32_t major = 0, minor = 0, build = 0;
         // A missing member throws out of here: the chain stops with Finished false.

@@ -20,6 +20,8 @@ public:
     // What the check holds while it runs, handed over by its starter.
     struct Inputs {
         std::shared_ptr<ConfigurationClass> Configurations;
+        // Whether the host answers a ping (through the application's host probe).
+        std::function<bool(const QString& host)> HostAnswers;
         // The server's version (App::DoCheckforAppUpdate); throws on an answer without one.
         std::function<void(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build)>
             AskServerVersion;
