@@ -193,6 +193,7 @@ public:
     void ShowMessage(const QString& message, const QString& title);
     void ShowModalMessage(const QString& message);
     void ShowSheetMessage(const QString& message) override;
+    void ShowSheetMessageOverWindow(const QString& message) override;
     // The plain alert: a modal box whose whole text is the message.
     void ShowAlert(const QString& message);
 

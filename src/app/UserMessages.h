@@ -14,6 +14,9 @@ public:
 
     virtual void ShowMessage(const QString& message) = 0;
     virtual void ShowSheetMessage(const QString& message) = 0;
+    // The same, first showing the main window when no window is open, so the
+    // sheet has one to sit on.
+    virtual void ShowSheetMessageOverWindow(const QString& message) = 0;
     // Tells the message and ends the program.
     virtual void FatalErrorShutDown(const QString& message, const QString& title) = 0;
     // {Save pressed, name, information}.

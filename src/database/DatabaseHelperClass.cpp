@@ -6,13 +6,11 @@
 #include "app/NumberText.h"
 #include "app/UniqueIDs.h"
 #include "app/UserMessages.h"
-#include "calculator/MainWindow.h"
 #include "database/DatabaseSchema.h"
 #include "database/FieldValue.h"
 #include "database/HashHelperClass.h"
 #include "database/RecordBinding.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -210,10 +208,7 @@ void DatabaseHelperClass::OpenDatabase()
     rebuilt_ = true;
     if (!ReplaceDatabaseFile() || messages_->IsShuttingDown()) return;
 
-    bool windowOpen = false;
-    for (QWidget* window : QApplication::topLevelWidgets()) windowOpen = windowOpen || window->isVisible();
-    if (!windowOpen) MainWindow::Instance()->show();
-    messages_->ShowSheetMessage(message);
+    messages_->ShowSheetMessageOverWindow(message);
 }
 
 bool DatabaseHelperClass::IsBusy() const
