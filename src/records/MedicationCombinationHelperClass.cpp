@@ -2,8 +2,8 @@
 
 #include "app/AppConstants.h"
 #include "app/AppEnvironment.h"
-#include "app/UserMessages.h"
 #include "app/NumberText.h"
+#include "app/UserMessages.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
