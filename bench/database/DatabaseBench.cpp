@@ -43,7 +43,7 @@ void UseDatabaseWith(int combinations)
         const QString folder = QDir(Root).filePath(QStringLiteral("db%1").arg(combinations));
         QDir().mkpath(folder);
         app.appDataFolder = folder;
-        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app);
         app.DatabaseHelper->OpenDatabase();
         for (int n = 0; n < combinations; ++n)
             app.DatabaseHelper->InsertRecord(QStringLiteral("MedicationCombinations"),
@@ -52,7 +52,7 @@ void UseDatabaseWith(int combinations)
         found = folders.emplace(combinations, folder).first;
     }
     app.appDataFolder = found->second;
-    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app);
     app.DatabaseHelper->OpenDatabase();
 }
 
@@ -60,7 +60,7 @@ void OpenAtStartUp(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
     for (auto _ : state) {
-        auto helper = std::make_shared<DatabaseHelperClass>();
+        auto helper = std::make_shared<DatabaseHelperClass>(App::Instance(), App::Instance());
         helper->OpenDatabase();
         benchmark::DoNotOptimize(helper->MainDatabase->IsConnected());
     }
@@ -119,7 +119,8 @@ void PickByNameList(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
     for (auto _ : state) {
-        const auto list = RecordExchange::ListForPicking(QStringLiteral("MedicationCombinations"),
+        const auto list = RecordExchange::ListForPicking(*App::Instance().DatabaseHelper,
+                                                         QStringLiteral("MedicationCombinations"),
                                                          QStringLiteral("MedicationCombinationID"));
         benchmark::DoNotOptimize(list->Count());
     }

@@ -8,6 +8,7 @@
 #include "app/PreferenceClass.h"
 #include "app/PrivateFolder.h"
 #include "app/SingleInstanceLock.h"
+#include "app/WholeFile.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
@@ -47,6 +48,9 @@ App::App(int& argc, char** argv)
       printPlatform_(std::make_unique<PrintPlatform>()),
       documentOpener_(std::make_unique<DocumentOpener>())
 {
+    // The lower layers read the time and the data folder through these.
+    Clock::SetCurrent(clock_.get());
+    WholeFile::SetDataFolderSource([this] { return appDataFolder; });
     setApplicationName(QStringLiteral("Tavrin"));
     // Until start-up has shown the main window, closing a message must not end the program.
     setQuitOnLastWindowClosed(false);
@@ -64,6 +68,8 @@ App::~App()
     for (const QPointer<QWidget>& window : windows) delete window.data();
     Menu::Release();
     ReleaseData();
+    WholeFile::SetDataFolderSource({});
+    Clock::SetCurrent(nullptr);
 }
 
 App& App::Instance()
@@ -90,7 +96,11 @@ QString App::ExportToString(const RecordDictionary& record, const QString& fileT
 
 // ---------------------------------------------------------------- services
 
-void App::SetClock(std::unique_ptr<::Clock> clock) { clock_ = std::move(clock); }
+void App::SetClock(std::unique_ptr<::Clock> clock)
+{
+    ::Clock::SetCurrent(clock.get());
+    clock_ = std::move(clock);
+}
 void App::SetHostProbe(std::unique_ptr<HostProbe> probe) { hostProbe_ = std::move(probe); }
 void App::SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source) { systemInfo_ = std::move(source); }
 void App::SetDialogResponder(std::unique_ptr<DialogResponder> responder) { responder_ = std::move(responder); }
@@ -113,6 +123,19 @@ void App::Event_Open()
 }
 
 bool App::ApplicationStartup()
+{
+    // Each step says whether start-up goes on: false once it has ended the
+    // program (or found it ending), and nothing after it runs.
+    for (const auto step : {&App::TakeDataFolder, &App::MakeTemporaryFolder, &App::MakeHelpers, &App::LoadSettingsFiles,
+                            &App::OpenTheDatabase, &App::ClearUnfinishedRecords, &App::WriteReferenceFiles,
+                            &App::AskForTheAgreement, &App::ShowMainWindow, &App::StartLaunchChecks}) {
+        if (!(this->*step)()) return false;
+    }
+    setQuitOnLastWindowClosed(true);
+    return true;
+}
+
+bool App::TakeDataFolder()
 {
     BundleID = QStringLiteral("com.kelvane.") + QStringLiteral("Tavrin").remove(u' ');
 
@@ -137,7 +160,11 @@ bool App::ApplicationStartup()
     }
     // The user's data is theirs alone, also what an earlier version left open.
     if (QFileInfo(appDataFolder).isDir()) PrivateFolder::Narrow(appDataFolder);
+    return true;
+}
 
+bool App::MakeTemporaryFolder()
+{
     // The user's own runtime folder (or cache when there is none), never the
     // temporary folder that every user of the computer shares.
     QString temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -153,9 +180,17 @@ bool App::ApplicationStartup()
                            {});
         return false;
     }
+    return true;
+}
 
+bool App::MakeHelpers()
+{
     InitData();
+    return true;
+}
 
+bool App::LoadSettingsFiles()
+{
     for (const auto& check : {&App::CheckPreferences, &App::CheckConfigurations, &App::CheckApplicationData}) {
         const QString error = (this->*check)();
         if (!error.isEmpty()) {
@@ -165,21 +200,35 @@ bool App::ApplicationStartup()
         // A check's message can end the program; the next check must not run then.
         if (ShuttingDown) return false;
     }
+    return true;
+}
 
+bool App::OpenTheDatabase()
+{
     DatabaseHelper->OpenDatabase();
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
+
+bool App::ClearUnfinishedRecords()
+{
     // A stop in the middle of New leaves a row under the placeholder name;
     // it must never reach a popup.
     if (!DatabaseHelper->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), NewRecordName::Drug()},
                                                   {QStringLiteral("Pumps"), NewRecordName::Pump()}}))
         ShowMessage(QStringLiteral("Error with removing an unfinished new drug or pump."));
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::WriteReferenceFiles()
+{
     ReferenceHelper->CheckReferenceFiles();
     // Its folders are made with the platform's mode.
     if (!ReferenceHelper->referenceFilesFolder.isEmpty()) PrivateFolder::Narrow(ReferenceHelper->referenceFilesFolder);
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::AskForTheAgreement()
+{
     if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
 
     if (!ReferenceHelper->ShowEULAForAcceptance()) {
@@ -192,18 +241,22 @@ bool App::ApplicationStartup()
                            QStringLiteral("EULA Agreement"));
         return false;
     }
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::ShowMainWindow()
+{
     MainWindow::Instance()->show();
-    if (ShuttingDown) return false;
+    return !ShuttingDown;
+}
 
+bool App::StartLaunchChecks()
+{
     // The launch-time checks run only when the product server's host answers now.
-    if (FamilyApplicationConstants::CheckForHost(Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
+    if (FamilyApplicationConstants::CheckForHost(
+            &Probe(), Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
         DoCheckforParametersUpdateAuto();
-    if (ShuttingDown) return false;
-
-    setQuitOnLastWindowClosed(true);
-    return true;
+    return !ShuttingDown;
 }
 
 void App::IgnoreFileSizeSignal()
@@ -248,12 +301,14 @@ void App::InitData()
     Configurations = std::make_shared<ConfigurationClass>();
     ApplicationData = std::make_shared<ApplicationDataClass>();
     NetworkHelper = std::make_shared<NetworkHelperClass>();
-    DatabaseHelper = std::make_shared<DatabaseHelperClass>();
-    HashHelper = std::make_shared<HashHelperClass>();
+    // The database and record helpers reach the application only through
+    // the two interfaces it hands them.
+    DatabaseHelper = std::make_shared<DatabaseHelperClass>(*this, *this);
+    HashHelper = std::make_shared<HashHelperClass>(*this);
     ReferenceHelper = std::make_shared<ReferenceHelperClass>();
-    MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>();
-    DrugHelper = std::make_shared<DrugHelperClass>();
-    PumpHelper = std::make_shared<PumpHelperClass>();
+    MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
+    DrugHelper = std::make_shared<DrugHelperClass>(*this, *this);
+    PumpHelper = std::make_shared<PumpHelperClass>(*this, *this);
 
     GetNetworkInfo();
 }
@@ -323,7 +378,7 @@ bool App::Event_UnhandledException(const std::exception& error)
         ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
     // Either way the program goes on.
-    if (FamilyApplicationConstants::CheckForHost(host)) {
+    if (FamilyApplicationConstants::CheckForHost(&Probe(), host)) {
         // The alert is a window: from another thread it is shown on the
         // user-interface thread, which the throwing thread waits for.
         RunOnUserInterfaceThread([&error] { RuntimeExceptionWindow::Instance()->ShowError(error); });

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
 #include "app/Clock.h"
 #include "app/DialogResponder.h"
 #include "app/DocumentOpener.h"
 #include "app/FileChooser.h"
 #include "app/HostProbe.h"
 #include "app/SystemInfoSource.h"
+#include "app/UserMessages.h"
 #include "printing/PrintPlatform.h"
+#include "server/CheckAppUpdateThreadClass.h"
+#include "server/CheckEULAUpdateThreadClass.h"
+#include "server/CheckParametersUpdateThreadClass.h"
 
 #include <QApplication>
 #include <QString>
@@ -16,9 +21,6 @@
 #include <memory>
 
 class ApplicationDataClass;
-class CheckAppUpdateThreadClass;
-class CheckEULAUpdateThreadClass;
-class CheckParametersUpdateThreadClass;
 class ConfigurationClass;
 class DatabaseHelperClass;
 class DrugHelperClass;
@@ -40,8 +42,9 @@ class RecordsByID;
 // over files named by concern: App.cpp (the object, start-up, shut-down),
 // AppMenus.cpp, AppMessages.cpp, AppHelpCommands.cpp, AppBackgroundChecks.cpp,
 // AppDebugCommands.cpp, AppSystemReport.cpp, AppIdentifiers.cpp and
-// AppControlHelpers.cpp.
-class App : public QApplication {
+// AppControlHelpers.cpp. The database and record layers see it only as
+// UserMessages and AppEnvironment (AppIdentifiers.cpp).
+class App : public QApplication, public UserMessages, public AppEnvironment {
     Q_OBJECT
 
 public:
@@ -107,7 +110,8 @@ public:
     // Closes an open main window (no question is asked any more) and ends
     // the event loop with status 0.
     void ShutDown();
-    void FatalErrorShutDown(const QString& message, const QString& title);
+    void FatalErrorShutDown(const QString& message, const QString& title) override;
+    bool IsShuttingDown() const override { return ShuttingDown; }
     bool Event_UnhandledException(const std::exception& error);
     // Releases every property, as at the end of the program, once the
     // background checks have stopped.
@@ -170,6 +174,11 @@ public:
     void DoCheckforParametersUpdateAuto();
     void DoCheckforAppUpdateAuto();
     void DoCheckForEULAUpdateAuto();
+    // What each check is handed when its starter starts it: its holds on the
+    // helpers it uses and the application's steps it takes.
+    CheckParametersUpdateThreadClass::Inputs ParametersCheckInputs();
+    CheckAppUpdateThreadClass::Inputs VersionCheckInputs();
+    CheckEULAUpdateThreadClass::Inputs AgreementCheckInputs();
     // "1.2.0" of the server's numbers.
     static QString VersionText(std::int32_t major, std::int32_t minor, std::int32_t build);
     static bool IsInstalledVersion(const QString& version);
@@ -180,10 +189,11 @@ public:
 
     // Messages. Safe to call from any thread: the window runs on the
     // user-interface thread and the caller waits for it.
-    void ShowMessage(const QString& message);
+    void ShowMessage(const QString& message) override;
     void ShowMessage(const QString& message, const QString& title);
     void ShowModalMessage(const QString& message);
-    void ShowSheetMessage(const QString& message);
+    void ShowSheetMessage(const QString& message) override;
+    void ShowSheetMessageOverWindow(const QString& message) override;
     // The plain alert: a modal box whose whole text is the message.
     void ShowAlert(const QString& message);
 
@@ -209,11 +219,11 @@ public:
     QString GetPasswordMessage(const QString& message);
     QString GetPasswordSheetMessage(const QString& message, const QString& initialText);
     // {Save pressed, name, information}; the texts are filled after Cancel too.
-    QVariantList GetNameInfoSheetMessage(const QString& message, const QString& name, const QString& info);
+    QVariantList GetNameInfoSheetMessage(const QString& message, const QString& name, const QString& info) override;
     // {confirmed, record identifier}; the identifier is filled after Cancel too.
     QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices);
     QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices,
-                                           const QString& actionCaption);
+                                           const QString& actionCaption) override;
 
     // System report and identifiers; the report and the network identity are
     // app/SystemReport's, read from SystemInfo().
@@ -243,11 +253,11 @@ public:
     void RunOnUserInterfaceThread(const std::function<void()>& function);
 
     // Replaceable services.
-    ::Clock& Clock() const { return *clock_; }
+    ::Clock& Clock() const override { return *clock_; }
     HostProbe& Probe() const { return *hostProbe_; }
     SystemInfoSource& SystemInfo() const { return *systemInfo_; }
     DialogResponder& Responder() const { return *responder_; }
-    FileChooser& Files() const { return *fileChooser_; }
+    FileChooser& Files() const override { return *fileChooser_; }
     PrintPlatform& Printing() const { return *printPlatform_; }
     DocumentOpener& Documents() const { return *documentOpener_; }
     void SetClock(std::unique_ptr<::Clock> clock);
@@ -258,6 +268,14 @@ public:
     void SetPrintPlatform(std::unique_ptr<PrintPlatform> platform);
     void SetDocumentOpener(std::unique_ptr<DocumentOpener> opener);
 
+    // The rest of what the database and record layers are handed.
+    QString DataFolder() const override { return appDataFolder; }
+    QString DatabaseName() const override { return DatabaseFileName; }
+    QString HardwareAddress() const override { return MACAddress; }
+    DatabaseHelperClass& Database() const override;
+    HashHelperClass& Hashes() const override;
+    std::int32_t UniqueKeyAttempts() const override;
+
     // The window font; Geneva is not found on Linux.
     static QString WindowFontName();
 
@@ -266,6 +284,19 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of ApplicationStartup, in order; each returns whether start-up goes on.
+    bool TakeDataFolder();
+    bool MakeTemporaryFolder();
+    bool MakeHelpers();
+    bool LoadSettingsFiles();
+    bool OpenTheDatabase();
+    bool ClearUnfinishedRecords();
+    bool WriteReferenceFiles();
+    // Removes File > Debug where the build does not keep it, then asks.
+    bool AskForTheAgreement();
+    bool ShowMainWindow();
+    bool StartLaunchChecks();
+
     std::int32_t TableRowCount(const QString& table);
     QString CheckSettings(const std::function<bool()>& load, const std::function<QString()>& formatVersion,
                           const std::function<void()>& reset, const QString& errorText);

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/FamilyApplicationConstants.h"
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
 #include "server/CheckParametersUpdateThreadClass.h"
@@ -23,15 +24,44 @@ void App::AllowChecks()
 
 void App::DoCheckforParametersUpdateAuto()
 {
-    ServerExchangeGate::StartCheck(CheckParametersUpdateThread, thread());
+    ServerExchangeGate::StartCheck(CheckParametersUpdateThread, thread(), [this](CheckParametersUpdateThreadClass& check) {
+        check.Hold(ParametersCheckInputs());
+    });
 }
 
 void App::DoCheckforAppUpdateAuto()
 {
-    ServerExchangeGate::StartCheck(CheckAppUpdateThread, thread());
+    ServerExchangeGate::StartCheck(CheckAppUpdateThread, thread(),
+                                   [this](CheckAppUpdateThreadClass& check) { check.Hold(VersionCheckInputs()); });
 }
 
 void App::DoCheckForEULAUpdateAuto()
 {
-    ServerExchangeGate::StartCheck(CheckEULAUpdateThread, thread());
+    ServerExchangeGate::StartCheck(CheckEULAUpdateThread, thread(),
+                                   [this](CheckEULAUpdateThreadClass& check) { check.Hold(AgreementCheckInputs()); });
+}
+
+CheckParametersUpdateThreadClass::Inputs App::ParametersCheckInputs()
+{
+    return {Preferences, [this] { DoCheckforAppUpdateAuto(); }};
+}
+
+CheckAppUpdateThreadClass::Inputs App::VersionCheckInputs()
+{
+    return {Configurations,
+            [this](const QString& host) { return FamilyApplicationConstants::CheckForHost(&Probe(), host); },
+            [this](bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build) {
+                DoCheckforAppUpdate(failed, major, minor, build);
+            },
+            [this](std::int32_t major, std::int32_t minor, std::int32_t build) {
+                const QString server = VersionText(major, minor, build);
+                if (!IsInstalledVersion(server)) ShowModalMessage(VersionMessage(server));
+            },
+            [this] { DoCheckForEULAUpdateAuto(); }};
+}
+
+CheckEULAUpdateThreadClass::Inputs App::AgreementCheckInputs()
+{
+    return {NetworkHelper, ApplicationData, Preferences, HashHelper, ReferenceHelper, LineEnd(),
+            [this] { return GetUniqueFilename(); }};
 }

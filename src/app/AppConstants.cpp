@@ -1,6 +1,6 @@
 #include "app/AppConstants.h"
 
-#include "app/App.h"
+#include "app/Clock.h"
 #include "app/NumberText.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ void DeleteAnything(const QString& path)
 
 QDateTime GetCurrentDate()
 {
-    return App::Exists() ? App::Instance().Clock().Now() : QDateTime::currentDateTime();
+    return Clock::Current().Now();
 }
 
 QString GetLongDateTimeString()

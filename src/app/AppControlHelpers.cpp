@@ -3,7 +3,9 @@
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
 #include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
 #include "database/IntegerPopupMenu.h"
+#include "database/RecordBinding.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -58,25 +60,10 @@ void App::SetWindowFont(QWidget* window)
 
 std::int32_t App::GetPopupMenuIndex(QWidget* control, const QVariant& value)
 {
-    if (auto* integerPopup = qobject_cast<IntegerPopupMenu*>(control)) {
-        const std::int32_t n = value.typeId() == QMetaType::QString
-            ? ToInt32(NumberText::LeadingNumber(value.toString()))
-            : ToInt32(value.toDouble());
-        return n >= 1 && n <= integerPopup->count() ? n - 1 : -1;
-    }
-    if (auto* popup = qobject_cast<QComboBox*>(control)) {
-        const QString text = value.typeId() == QMetaType::Double ? NumberText::FromDouble(value.toDouble())
-                                                                 : value.toString();
-        for (int row = 0; row < popup->count(); ++row) {
-            if (popup->itemText(row).compare(text, Qt::CaseInsensitive) == 0) return row;
-        }
-        return -1;
-    }
-    return 0;
+    return RecordBinding::PopupMenuIndex(control, value);
 }
 
 QString App::EscapeForDatabaseString(const QString& text)
 {
-    QString escaped = text;
-    return escaped.replace(AppConstants::singleQuote, AppConstants::singleQuote + AppConstants::singleQuote);
+    return DatabaseHelperClass::EscapeForDatabaseString(text);
 }

@@ -33,7 +33,8 @@ void App::DoMenuHelpSubmitaComment()
 
 void App::DoMenuHelpCheckforUpdate()
 {
-    if (!FamilyApplicationConstants::CheckForHost(Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
+    if (!FamilyApplicationConstants::CheckForHost(
+            &Probe(), Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
         ShowModalMessage(QStringLiteral("Cannot reach update server."));
         return;
     }

@@ -1,33 +1,49 @@
 #include "app/App.h"
 
-#include "app/NumberText.h"
+#include "app/ApplicationDataClass.h"
+#include "app/UniqueIDs.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/HashHelperClass.h"
 
-#include <QDate>
-#include <QDateTime>
+#include <stdexcept>
 
-// Unique identifiers and file names, counted from the clock seam.
+// Unique identifiers and file names, counted from the clock seam, and what
+// the database and record layers are handed of the application.
 
 double App::GetUniqueIDBySecond()
 {
-    // Counted on the local calendar and clock, so no time-zone history of 1904 gets in.
-    const QDateTime now = clock_->Now();
-    const qint64 days = QDate(1904, 1, 1).daysTo(now.date());
-    return double(days * 86400 + now.time().msecsSinceStartOfDay() / 1000);
+    return UniqueIDs::BySecond(*clock_);
 }
 
 QString App::GetUniqueIDBySecondString()
 {
-    return NumberText::Format(GetUniqueIDBySecond(), u"#");
+    return UniqueIDs::BySecondString(*clock_);
 }
 
 QString App::GetUniqueIDString()
 {
-    // The tick counter is a 32-bit number that wraps.
-    const auto ticks = static_cast<std::int32_t>(static_cast<std::uint32_t>(clock_->Ticks()));
-    return GetUniqueIDBySecondString() + u'.' + QString::number(ticks);
+    return UniqueIDs::WithTicks(*clock_);
 }
 
 QString App::GetUniqueFilename()
 {
     return GetUniqueIDBySecondString();
+}
+
+DatabaseHelperClass& App::Database() const
+{
+    if (!DatabaseHelper) throw std::logic_error("there is no database helper");
+    return *DatabaseHelper;
+}
+
+HashHelperClass& App::Hashes() const
+{
+    if (!HashHelper) throw std::logic_error("there is no hash helper");
+    return *HashHelper;
+}
+
+std::int32_t App::UniqueKeyAttempts() const
+{
+    // Read afresh on every call.
+    return ApplicationData ? ApplicationData->GetAppDataInteger(QStringLiteral("NumberAttemptsToGetUniqueKey")) : 0;
 }

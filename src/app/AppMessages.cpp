@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "calculator/MainWindow.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
 #include "dialogs/GetInputSheetWindow.h"
 #include "dialogs/GetNameInfoSheetWindow.h"
@@ -48,6 +49,14 @@ void App::ShowSheetMessage(const QString& message)
         sheet->ShowMessage(message);
         sheet->ShowModal();
     });
+}
+
+void App::ShowSheetMessageOverWindow(const QString& message)
+{
+    bool windowOpen = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) windowOpen = windowOpen || window->isVisible();
+    if (!windowOpen) MainWindow::Instance()->show();
+    ShowSheetMessage(message);
 }
 
 void App::ShowAlert(const QString& message)

@@ -1,6 +1,5 @@
 #include "app/FamilyApplicationConstants.h"
 
-#include "app/App.h"
 #include "app/BusyCursor.h"
 #include "app/HostProbe.h"
 
@@ -14,12 +13,12 @@ QString CurrentDatabaseVersionString() { return QStringLiteral("1.0.0"); }
 
 QString CurrentReferenceVersionString() { return QStringLiteral("2"); }
 
-bool CheckForHost(const QString& host)
+bool CheckForHost(HostProbe* probe, const QString& host)
 {
     // The ping comes before every exchange with the product server and holds
     // the calling thread for up to a second.
     const BusyCursor busy;
-    if (App::Exists()) return App::Instance().Probe().Answers(host);
+    if (probe) return probe->Answers(host);
     return PingHost(host);
 }
 

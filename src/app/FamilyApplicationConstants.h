@@ -5,13 +5,16 @@
 #include <QString>
 #include <chrono>
 
+class HostProbe;
+
 namespace FamilyApplicationConstants {
 
 QString CurrentDatabaseVersionString();
 QString CurrentReferenceVersionString();
 
-// True when the host answers one ping; asks the application's host probe.
-bool CheckForHost(const QString& host);
+// True when the host answers one ping; asks the host probe (the
+// application's), or pings itself when there is none.
+bool CheckForHost(HostProbe* probe, const QString& host);
 
 // The real test behind the probe: one echo request, a 0.5 s wait and a hard
 // limit (one second unless the probe says otherwise). The host is one

@@ -1,7 +1,5 @@
 #include "app/WholeFile.h"
 
-#include "app/App.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,10 +9,26 @@
 
 namespace WholeFile {
 
+namespace {
+
+std::function<QString()>& DataFolderSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+}  // namespace
+
+void SetDataFolderSource(std::function<QString()> source)
+{
+    DataFolderSource() = std::move(source);
+}
+
 bool InDataFolder(const QString& path)
 {
-    if (!App::Exists() || App::Instance().appDataFolder.isEmpty()) return false;
-    const QString folder = QDir::cleanPath(QFileInfo(App::Instance().appDataFolder).absoluteFilePath());
+    const QString dataFolder = DataFolderSource() ? DataFolderSource()() : QString();
+    if (dataFolder.isEmpty()) return false;
+    const QString folder = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(folder + u'/');
 }
 

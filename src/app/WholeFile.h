@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Every file the program writes whole goes through here: the bytes land in a
 // new file that replaces the old one only once all of them are on disk, so a
@@ -16,5 +17,10 @@ bool Write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 
 // Whether the path lies in the application-data folder.
 bool InDataFolder(const QString& path);
+
+// Where the application-data folder is, asked afresh on every write; the
+// application object sets it and clears it (an empty function: there is no
+// data folder) at its end.
+void SetDataFolderSource(std::function<QString()> source);
 
 }  // namespace WholeFile

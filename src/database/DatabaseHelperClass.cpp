@@ -1,17 +1,16 @@
 #include "database/DatabaseHelperClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
-#include "app/ApplicationDataClass.h"
+#include "app/AppEnvironment.h"
 #include "app/FamilyApplicationConstants.h"
 #include "app/NumberText.h"
-#include "calculator/MainWindow.h"
+#include "app/UniqueIDs.h"
+#include "app/UserMessages.h"
 #include "database/DatabaseSchema.h"
 #include "database/FieldValue.h"
 #include "database/HashHelperClass.h"
 #include "database/RecordBinding.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +69,7 @@ const SeedPump SeedPumps[] = {
 // A text value between single quotes, its own quotes doubled.
 QString Quoted(const QString& text)
 {
-    return AppConstants::singleQuote + App::Instance().EscapeForDatabaseString(text) + AppConstants::singleQuote;
+    return AppConstants::singleQuote + DatabaseHelperClass::EscapeForDatabaseString(text) + AppConstants::singleQuote;
 }
 
 QString Quoted(const char* text)
@@ -111,15 +110,20 @@ bool Exists(const QString& path)
 
 // ---------------------------------------------------------------- files
 
+QString DatabaseHelperClass::EscapeForDatabaseString(const QString& text)
+{
+    QString escaped = text;
+    return escaped.replace(AppConstants::singleQuote, AppConstants::singleQuote + AppConstants::singleQuote);
+}
+
 QString DatabaseHelperClass::DatabaseFilePath() const
 {
-    const App& app = App::Instance();
-    return QDir(app.appDataFolder).filePath(app.DatabaseFileName);
+    return QDir(environment_->DataFolder()).filePath(environment_->DatabaseName());
 }
 
 QString DatabaseHelperClass::BackupFolderPath() const
 {
-    return QDir(App::Instance().appDataFolder).filePath(BackupFolderName);
+    return QDir(environment_->DataFolder()).filePath(BackupFolderName);
 }
 
 SQLiteDatabase& DatabaseHelperClass::Connection()
@@ -131,12 +135,11 @@ SQLiteDatabase& DatabaseHelperClass::Connection()
 void DatabaseHelperClass::Fatal(const QString& message)
 {
     fatalShown_ = true;
-    App::Instance().FatalErrorShutDown(message, QString());
+    messages_->FatalErrorShutDown(message, QString());
 }
 
 void DatabaseHelperClass::OpenDatabase()
 {
-    App& app = App::Instance();
     fatalShown_ = false;
     const QString file = DatabaseFilePath();
     MainDatabase = std::make_shared<SQLiteDatabase>(file);
@@ -203,12 +206,9 @@ void DatabaseHelperClass::OpenDatabase()
                                  "created for use.").arg(QDir::toNativeSeparators(lastBackup_));
     }
     rebuilt_ = true;
-    if (!ReplaceDatabaseFile() || app.ShuttingDown) return;
+    if (!ReplaceDatabaseFile() || messages_->IsShuttingDown()) return;
 
-    bool windowOpen = false;
-    for (QWidget* window : QApplication::topLevelWidgets()) windowOpen = windowOpen || window->isVisible();
-    if (!windowOpen) MainWindow::Instance()->show();
-    app.ShowSheetMessage(message);
+    messages_->ShowSheetMessageOverWindow(message);
 }
 
 bool DatabaseHelperClass::IsBusy() const
@@ -284,7 +284,6 @@ bool DatabaseHelperClass::CreateDatabaseFile()
 
 void DatabaseHelperClass::InitialFillTestDatabase()
 {
-    App& app = App::Instance();
     // The fifteen rows are one transaction: one commit (a few disk syncs
     // instead of a few per row), and a failure leaves none of them.
     bool stored = true;
@@ -300,7 +299,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
     const QString comma = QStringLiteral(",");
     for (const SeedDrug& drug : SeedDrugs) {
         if (!stored) break;
-        const QString id = GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), app.MACAddress);
+        const QString id = GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
         const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
             + Quoted(drug.Name) + comma + NumberText::FromDouble(drug.MaximumConcentration) + comma
             + NumberText::FromDouble(drug.MaximumDose) + comma + NumberText::FromDouble(drug.StartingDose) + comma
@@ -311,7 +310,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
     }
     for (const SeedPump& pump : SeedPumps) {
         if (!stored) break;
-        const QString id = GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), app.MACAddress);
+        const QString id = GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), environment_->HardwareAddress());
         const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
             + Quoted(pump.Name) + comma + Quoted(pump.Info) + comma + Quoted(pump.Manufacturer) + comma
             + Quoted(pump.Model) + comma + Quoted("") + comma + Quoted(pump.Lifespan) + comma
@@ -377,7 +376,7 @@ bool DatabaseHelperClass::CopyDatabaseFile()
 
     // Two backups within one tick would have the same name; the second
     // takes a number instead of overwriting the first.
-    const QString stem = QStringLiteral("Database") + App::Instance().GetUniqueIDString();
+    const QString stem = QStringLiteral("Database") + UniqueIDs::WithTicks(environment_->Clock());
     QString destination;
     for (int n = 1; n < 10000; ++n) {
         const QString name = stem + (n == 1 ? QString() : u'-' + QString::number(n)) + QStringLiteral(".rsd");
@@ -474,7 +473,7 @@ void DatabaseHelperClass::DisplayDatabaseError(bool rollBack, const QString& mes
 {
     if (rollBack) TransactionRollback();
     if (fatal) Fatal(message);
-    else App::Instance().ShowMessage(message);
+    else messages_->ShowMessage(message);
 }
 
 bool DatabaseHelperClass::GetDatabaseError()
@@ -520,17 +519,14 @@ void DatabaseHelperClass::InsertRecord(const QString& table, const DatabaseRecor
 QString DatabaseHelperClass::GetUniqueIDForTable(const QString& table, const QString& identifierColumn,
                                                  const QString& seed)
 {
-    App& app = App::Instance();
-    if (!app.HashHelper) throw std::logic_error("there is no hash helper");
+    HashHelperClass& hashes = environment_->Hashes();
     for (std::int32_t attempts = 1;; ++attempts) {
-        const QString candidate = app.HashHelper->MakeHashForUniqueString(seed);
+        const QString candidate = hashes.MakeHashForUniqueString(seed);
         const std::optional<bool> taken = TableValueExists(candidate, table, identifierColumn);
         if (!taken) return {};
         if (!*taken) return candidate;
         // Read afresh on every attempt; 0 or less sets no limit.
-        const std::int32_t limit = app.ApplicationData
-            ? app.ApplicationData->GetAppDataInteger(QStringLiteral("NumberAttemptsToGetUniqueKey"))
-            : 0;
+        const std::int32_t limit = environment_->UniqueKeyAttempts();
         if (limit > 0 && attempts >= limit) return {};
         QThread::yieldCurrentThread();
     }

@@ -12,7 +12,9 @@
 #include <memory>
 #include <optional>
 
+class AppEnvironment;
 class QWidget;
+class UserMessages;
 
 // The program's one way to its database file "Tavrin Database.rsd": creates,
 // opens, checks, backs up and rebuilds it, runs every statement and
@@ -23,8 +25,16 @@ class QWidget;
 // TransactionRollback undoes every write since the last commit. The statement
 // operations work on MainDatabase and throw std::logic_error while there is
 // none (before the first OpenDatabase).
+//
+// It tells the user through the messages it is handed, and takes the data
+// folder, the file name, the clock and the identifiers' hash helper from the
+// environment.
 class DatabaseHelperClass {
 public:
+    DatabaseHelperClass(UserMessages& messages, const AppEnvironment& environment)
+        : messages_(&messages), environment_(&environment)
+    {
+    }
     virtual ~DatabaseHelperClass() = default;
 
     // The connection; replaced by every OpenDatabase.
@@ -80,6 +90,9 @@ public:
     virtual void PopulateControls(QWidget* window, RecordPtr& record, const RecordsByID& records, const QString& key);
     virtual RecordDictionary UpdateRecordDictionary(QWidget* window, RecordPtr& record, const QStringList& except);
 
+    // The text with each single quote doubled, for a statement's quoted text.
+    static QString EscapeForDatabaseString(const QString& text);
+
     QString DatabaseFilePath() const;
     QString BackupFolderPath() const;
     // The copy that the last successful CopyDatabaseFile made.
@@ -104,6 +117,8 @@ private:
     SQLiteDatabase& Connection();
     void Fatal(const QString& message);
 
+    UserMessages* messages_;
+    const AppEnvironment* environment_;
     QString lastBackup_;
     // A rebuild happens at most once per run; a file that comes back out of
     // date after one (it could not be deleted) ends the program instead.

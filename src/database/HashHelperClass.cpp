@@ -1,7 +1,9 @@
 #include "database/HashHelperClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/AppEnvironment.h"
+#include "app/Clock.h"
+#include "app/UniqueIDs.h"
 
 #include <QCryptographicHash>
 #include <atomic>
@@ -20,9 +22,10 @@ QString HashHelperClass::MakeHashForUniqueString(const QString& seed)
     // Seconds and ticks change only sixty times a second; a nanosecond clock
     // and a running count make every call's input its own.
     static std::atomic<std::uint64_t> count {0};
-    App& app = App::Instance();
+    const Clock& clock = environment_->Clock();
     const auto fine = std::chrono::steady_clock::now().time_since_epoch().count();
-    const QString input = seed + app.MACAddress + app.GetUniqueIDBySecondString() + u' ' + QString::number(app.Clock().Ticks())
+    const QString input = seed + environment_->HardwareAddress() + UniqueIDs::BySecondString(clock) + u' '
+        + QString::number(clock.Ticks())
         + u' ' + QString::number(qint64(fine)) + u' ' + QString::number(++count);
     return GenerateHash(input, ApplicationSalt);
 }

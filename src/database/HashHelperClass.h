@@ -2,10 +2,14 @@
 
 #include <QString>
 
+class AppEnvironment;
+
 // MD5 digests as 32 upper-case hexadecimal digits: record identifiers and
 // the check of downloaded reference files.
 class HashHelperClass {
 public:
+    // The hardware address and the clock of identifiers come from the environment.
+    explicit HashHelperClass(const AppEnvironment& environment) : environment_(&environment) {}
     virtual ~HashHelperClass() = default;
 
     // The digest of the text followed by the salt.
@@ -18,4 +22,7 @@ public:
 
     // Part of every identifier's input; never changes between versions.
     static const QString ApplicationSalt;
+
+private:
+    const AppEnvironment* environment_;
 };

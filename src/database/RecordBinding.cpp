@@ -1,6 +1,6 @@
 #include "database/RecordBinding.h"
 
-#include "app/App.h"
+#include "app/NumberText.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldValue.h"
 #include "database/IntegerPopupMenu.h"
@@ -95,12 +95,12 @@ void Show(QWidget* control, Kind kind, const QVariant& value)
         break;
     case Kind::IntegerPopup: {
         // A number no row has shows the second row.
-        const std::int32_t row = App::Instance().GetPopupMenuIndex(control, value);
+        const std::int32_t row = PopupMenuIndex(control, value);
         static_cast<QComboBox*>(control)->setCurrentIndex(row == -1 ? 1 : row);
         break;
     }
     case Kind::Popup:
-        static_cast<QComboBox*>(control)->setCurrentIndex(App::Instance().GetPopupMenuIndex(control, value));
+        static_cast<QComboBox*>(control)->setCurrentIndex(PopupMenuIndex(control, value));
         break;
     case Kind::CheckBox:
         static_cast<QCheckBox*>(control)->setChecked(FieldValue::Boolean(value));
@@ -217,6 +217,25 @@ RecordDictionary UpdateRecordDictionary(QWidget* window, RecordPtr& record, cons
         collected.SetValue(control->objectName(), value);
     });
     return collected;
+}
+
+std::int32_t PopupMenuIndex(QWidget* control, const QVariant& value)
+{
+    if (auto* integerPopup = qobject_cast<IntegerPopupMenu*>(control)) {
+        const std::int32_t n = value.typeId() == QMetaType::QString
+            ? ToInt32(NumberText::LeadingNumber(value.toString()))
+            : ToInt32(value.toDouble());
+        return n >= 1 && n <= integerPopup->count() ? n - 1 : -1;
+    }
+    if (auto* popup = qobject_cast<QComboBox*>(control)) {
+        const QString text = value.typeId() == QMetaType::Double ? NumberText::FromDouble(value.toDouble())
+                                                                 : value.toString();
+        for (int row = 0; row < popup->count(); ++row) {
+            if (popup->itemText(row).compare(text, Qt::CaseInsensitive) == 0) return row;
+        }
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace RecordBinding

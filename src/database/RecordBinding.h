@@ -3,6 +3,8 @@
 #include "records/RecordsByID.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <cstdint>
 
 class QWidget;
 
@@ -32,5 +34,10 @@ void PopulateControls(QWidget* window, RecordPtr& record, const RecordsByID& rec
 // the record, and returns those values alone, keyed by the controls' names.
 // Throws when there is a value to collect and no record.
 RecordDictionary UpdateRecordDictionary(QWidget* window, RecordPtr& record, const QStringList& except);
+// The row of a popup that shows the value: for an IntegerPopupMenu the
+// number's row (a text read by its leading number), for another popup the
+// row whose text equals the value's, ignoring case (a double by its shortest
+// text); -1 when no row does, 0 for a control that is no popup.
+std::int32_t PopupMenuIndex(QWidget* control, const QVariant& value);
 
 }  // namespace RecordBinding

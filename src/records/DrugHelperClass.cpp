@@ -4,7 +4,7 @@
 #include "calculator/MainWindow.h"
 #include "records/SelectDrug.h"
 
-DrugHelperClass::DrugHelperClass()
+DrugHelperClass::DrugHelperClass(UserMessages& messages, const AppEnvironment& environment)
     : LibraryRecordHelperClass({QStringLiteral("Drugs"),
                                 QStringLiteral("DrugID"),
                                 QStringLiteral("Drug"),
@@ -14,7 +14,8 @@ DrugHelperClass::DrugHelperClass()
                                  {QStringLiteral("StartingDose"), NumberText::FourDecimals.toString()},
                                  {QStringLiteral("CommerciallyAvailable"), NumberText::FourDecimals.toString()}},
                                 // A drug so named could never be chosen in a popup.
-                                {SelectDrug::Text()}})
+                                {SelectDrug::Text()}},
+                               messages, environment)
 {
 }
 

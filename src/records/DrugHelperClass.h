@@ -5,7 +5,7 @@
 // Single drugs in and out of record files ("Drug").
 class DrugHelperClass : public LibraryRecordHelperClass {
 public:
-    DrugHelperClass();
+    DrugHelperClass(UserMessages& messages, const AppEnvironment& environment);
 
     virtual QString ExportDrug(MainWindow& window);
     virtual QString ImportDrug(MainWindow& window);

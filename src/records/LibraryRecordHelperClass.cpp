@@ -1,7 +1,7 @@
 #include "records/LibraryRecordHelperClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/AppEnvironment.h"
 #include "app/NumberText.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
@@ -37,21 +37,21 @@ bool HoldsText(const QString& declaredType)
 
 QString LibraryRecordHelperClass::Export()
 {
-    const RecordPtr record = RecordExchange::PickStoredRecord(table_.Name, table_.IdentifierColumn,
-                                                              table_.ExportMessage, QStringLiteral("Export"));
+    const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, table_.Name,
+                                                              table_.IdentifierColumn, table_.ExportMessage,
+                                                              QStringLiteral("Export"));
     if (!record) return {};
-    return RecordExchange::ExportToFile(*record, table_.Kind);
+    return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *record, table_.Kind);
 }
 
 QString LibraryRecordHelperClass::Import(MainWindow& window)
 {
-    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(table_.Kind);
+    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(environment_->Files(), table_.Kind);
     if (!imported.record) return imported.status;
     if (!Acceptable(*imported.record)) return RecordExchange::ImportFailedText();
 
-    App& app = App::Instance();
-    DatabaseHelperClass& db = *app.DatabaseHelper;
-    const QString id = db.GetUniqueIDForTable(table_.Name, table_.IdentifierColumn, app.MACAddress);
+    DatabaseHelperClass& db = environment_->Database();
+    const QString id = db.GetUniqueIDForTable(table_.Name, table_.IdentifierColumn, environment_->HardwareAddress());
     if (id.isEmpty()) return RecordExchange::ImportFailedText();
 
     std::optional<DatabaseRecord> row = ImportedRow(*imported.record, id);
@@ -73,7 +73,7 @@ bool LibraryRecordHelperClass::Acceptable(const RecordDictionary& record) const
 
 std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id)
 {
-    const QHash<QString, QString> types = DeclaredTypes(*App::Instance().DatabaseHelper, table_.Name);
+    const QHash<QString, QString> types = DeclaredTypes(environment_->Database(), table_.Name);
     DatabaseRecord row;
     // The row is dated by its import; the file's identifier and date are not taken.
     row.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());

@@ -8,7 +8,9 @@
 
 #include <optional>
 
+class AppEnvironment;
 class MainWindow;
+class UserMessages;
 
 // One library table's record files: export picks one stored row by name and
 // writes it; import reads a record file and stores its record as a new row
@@ -30,7 +32,11 @@ public:
         QStringList Flags = {};
     };
 
-    explicit LibraryRecordHelperClass(Table table) : table_(std::move(table)) {}
+    // The database, the file chooser and the clock come from the environment.
+    LibraryRecordHelperClass(Table table, UserMessages& messages, const AppEnvironment& environment)
+        : table_(std::move(table)), messages_(&messages), environment_(&environment)
+    {
+    }
     virtual ~LibraryRecordHelperClass() = default;
 
     const Table& Definition() const { return table_; }
@@ -54,4 +60,6 @@ private:
     std::optional<DatabaseRecord> ImportedRow(const RecordDictionary& record, const QString& id);
 
     Table table_;
+    UserMessages* messages_;
+    const AppEnvironment* environment_;
 };

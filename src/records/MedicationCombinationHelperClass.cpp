@@ -1,8 +1,9 @@
 #include "records/MedicationCombinationHelperClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/AppEnvironment.h"
 #include "app/NumberText.h"
+#include "app/UserMessages.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
@@ -132,7 +133,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& 
     const QString failed = QStringLiteral("Error. medication combination not saved");
     if (IsUnsavedTitle(window.windowTitle())) return SaveMedicationCombinationAs(window, false);
 
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    DatabaseHelperClass& db = environment_->Database();
     const QString now = AppConstants::GetSQLDateTimeString();
     const QString id = window.CurrentMedicationCombinationID;
     const RecordDictionary values = WindowValues(window, now, window.CurrentMedicationCombinationNameField()->text(),
@@ -164,18 +165,17 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& 
 QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow& window, bool copyOnly)
 {
     const QString failed = QStringLiteral("Error. Medication combination not saved");
-    App& app = App::Instance();
-    DatabaseHelperClass& db = *app.DatabaseHelper;
+    DatabaseHelperClass& db = environment_->Database();
 
     const QString name = window.CurrentMedicationCombinationNameField()->text();
     const QString info = window.CurrentMedicationCombinationInfoField()->text();
-    const QVariantList answer = app.GetNameInfoSheetMessage(
+    const QVariantList answer = messages_->GetNameInfoSheetMessage(
         QStringLiteral("Save medication combination as..."),
         name.isEmpty() ? QStringLiteral("<NAME>") : name + QStringLiteral(" <COPY>"),
         info.isEmpty() ? QStringLiteral("<INFO>") : info + QStringLiteral(" <COPY>"));
     if (!answer.value(0).toBool()) return {};
 
-    const QString id = db.GetUniqueIDForTable(Table, IDColumn, app.MACAddress);
+    const QString id = db.GetUniqueIDForTable(Table, IDColumn, environment_->HardwareAddress());
     if (id.isEmpty()) return failed;
     const RecordDictionary values =
         WindowValues(window, AppConstants::GetSQLDateTimeString(), answer.value(1).toString(), answer.value(2).toString());
@@ -206,7 +206,8 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow
 
 QString MedicationCombinationHelperClass::OpenMedicationCombination(MainWindow& window)
 {
-    const RecordPtr record = RecordExchange::PickStoredRecord(Table, IDColumn, QStringLiteral("Open medication combination..."),
+    const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, Table, IDColumn,
+                                                              QStringLiteral("Open medication combination..."),
                                                               QStringLiteral("Open"));
     if (!record) return {};
     // A half-loaded window must never take the chosen combination's identity:
@@ -266,9 +267,9 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWind
 
     // The drug is gone from the library: add it back as the combination
     // stored it.
-    App& app = App::Instance();
-    DatabaseHelperClass& db = *app.DatabaseHelper;
-    const QString id = db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), app.MACAddress);
+    DatabaseHelperClass& db = environment_->Database();
+    const QString id =
+        db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
     if (id.isEmpty()) return false;
     const QString n = QString::number(row);
     DatabaseRecord drug;
@@ -304,12 +305,13 @@ QString MedicationCombinationHelperClass::DeleteMedicationCombinationOLD(MainWin
 QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDrugRows)
 {
     const QString failed = QStringLiteral("Error. Medication combination not deleted");
-    const RecordPtr record = RecordExchange::PickStoredRecord(Table, IDColumn, QStringLiteral("Delete medication combination..."),
+    const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, Table, IDColumn,
+                                                              QStringLiteral("Delete medication combination..."),
                                                               QStringLiteral("Delete"));
     if (!record) return {};
     const QString id = FieldValue::Text(record->Value(IDColumn));
 
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    DatabaseHelperClass& db = environment_->Database();
     db.SQLExecute(QStringLiteral("DELETE FROM MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
     if (QString reason; !DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
 
@@ -328,14 +330,17 @@ QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDr
 QString MedicationCombinationHelperClass::ExportMedicationCombination(MainWindow&)
 {
     const RecordPtr record = RecordExchange::PickStoredRecord(
-        Table, IDColumn, QStringLiteral("Export medication combination..."), QStringLiteral("Export"));
+        environment_->Database(), *messages_, Table, IDColumn, QStringLiteral("Export medication combination..."),
+        QStringLiteral("Export"));
     if (!record) return {};
-    return RecordExchange::ExportToFile(*record, QStringLiteral("Medication Combination"));
+    return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *record,
+                                        QStringLiteral("Medication Combination"));
 }
 
 QString MedicationCombinationHelperClass::ImportMedicationCombination(MainWindow& window)
 {
-    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(QStringLiteral("Medication Combination"));
+    const RecordExchange::Imported imported =
+        RecordExchange::ImportFromFile(environment_->Files(), QStringLiteral("Medication Combination"));
     if (!imported.record) return imported.status;
     if (!FitsTheWindow(*imported.record)) return RecordExchange::ImportFailedText();
     // A record lacking a column leaves the window as it was; a load that

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+class AppEnvironment;
 class MainWindow;
+class UserMessages;
 
 // Moves medication combinations between the main window and the
 // MedicationCombinations table, and in and out of record files. It keeps
@@ -15,6 +17,11 @@ class MainWindow;
 // "Error.".
 class MedicationCombinationHelperClass {
 public:
+    // The database, the file chooser and the clock come from the environment.
+    MedicationCombinationHelperClass(UserMessages& messages, const AppEnvironment& environment)
+        : messages_(&messages), environment_(&environment)
+    {
+    }
     virtual ~MedicationCombinationHelperClass() = default;
 
     // Updates the open combination's row, or saves a never-saved one as new.
@@ -58,4 +65,6 @@ private:
     // Why the last drug could not be added back to the library, for the
     // import's message; empty when no reason is known.
     QString drugFailureReason_;
+    UserMessages* messages_;
+    const AppEnvironment* environment_;
 };

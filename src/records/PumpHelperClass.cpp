@@ -3,7 +3,7 @@
 #include "app/NumberText.h"
 #include "calculator/MainWindow.h"
 
-PumpHelperClass::PumpHelperClass()
+PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& environment)
     : LibraryRecordHelperClass({QStringLiteral("Pumps"),
                                 QStringLiteral("PumpID"),
                                 QStringLiteral("Pump"),
@@ -11,7 +11,8 @@ PumpHelperClass::PumpHelperClass()
                                 {{QStringLiteral("InfusionRate"), NumberText::FourDecimals.toString()},
                                  {QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()}},
                                 {},
-                                {QStringLiteral("DefaultPump"), QStringLiteral("HasPTM")}})
+                                {QStringLiteral("DefaultPump"), QStringLiteral("HasPTM")}},
+                               messages, environment)
 {
 }
 

@@ -5,7 +5,7 @@
 // Single pumps in and out of record files ("Pump").
 class PumpHelperClass : public LibraryRecordHelperClass {
 public:
-    PumpHelperClass();
+    PumpHelperClass(UserMessages& messages, const AppEnvironment& environment);
 
     virtual QString ExportPump(MainWindow& window);
     virtual QString ImportPump(MainWindow& window);

@@ -1,7 +1,9 @@
 #include "records/RecordExchange.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/Clock.h"
+#include "app/FileChooser.h"
+#include "app/UserMessages.h"
 #include "app/NumberText.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DatabaseSchema.h"
@@ -63,9 +65,9 @@ QString ImportFailedText()
     return QStringLiteral("Error. File failed to import properly.");
 }
 
-std::shared_ptr<RecordsByID> ListForPicking(const QString& table, const QString& identifierColumn)
+std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QString& table,
+                                            const QString& identifierColumn)
 {
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
     // Only what the list shows: a whole combination is sixty-one columns, and
     // thousands of them would keep the user waiting for the sheet.
     const auto rows = db.SQLSelect(QStringLiteral("SELECT %1, Name, Info from %2")
@@ -75,15 +77,13 @@ std::shared_ptr<RecordsByID> ListForPicking(const QString& table, const QString&
     return std::make_shared<RecordsByID>(rows->RecordsBy(identifierColumn));
 }
 
-RecordPtr PickStoredRecord(const QString& table, const QString& identifierColumn, const QString& message,
-                           const QString& actionCaption)
+RecordPtr PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
+                           const QString& identifierColumn, const QString& message, const QString& actionCaption)
 {
-    App& app = App::Instance();
-    const auto list = ListForPicking(table, identifierColumn);
+    const auto list = ListForPicking(db, table, identifierColumn);
     if (!list) return nullptr;
-    const QVariantList answer = app.GetByNameInfoSheetMessage(message, *list, actionCaption);
+    const QVariantList answer = messages.GetByNameInfoSheetMessage(message, *list, actionCaption);
     if (!answer.value(0).toBool()) return nullptr;
-    DatabaseHelperClass& db = *app.DatabaseHelper;
     const auto chosen = db.SQLSelect(QStringLiteral("SELECT * from %1 WHERE %2 = ?")
                                          .arg(SQLiteDatabase::QuoteIdentifier(table),
                                               SQLiteDatabase::QuoteIdentifier(identifierColumn)),
@@ -92,18 +92,17 @@ RecordPtr PickStoredRecord(const QString& table, const QString& identifierColumn
     return LastRow(chosen);
 }
 
-QString ExportToFile(const RecordDictionary& record, const QString& kind)
+QString ExportToFile(const Clock& clock, FileChooser& files, const RecordDictionary& record, const QString& kind)
 {
-    App& app = App::Instance();
     QString text;
     try {
-        text = app.ExportToString(record, kind);
+        text = ExportEnvelope::ToString(record, kind, AppConstants::SQLDateTimeString(clock.Now()));
     } catch (const RecordFileError& error) {
         return error.Message();
     } catch (const UnsupportedFormatException&) {
         return QStringLiteral("Error. The record holds a value a record file cannot hold; nothing was written.");
     }
-    const QString path = app.Files().SaveFile(*FileTypes::TextJSON(), ExportEnvelope::ProposedFileName(record, kind));
+    const QString path = files.SaveFile(*FileTypes::TextJSON(), ExportEnvelope::ProposedFileName(record, kind));
     if (path.isEmpty()) return {};
     try {
         ExportEnvelope::WriteFile(path, text);
@@ -113,10 +112,10 @@ QString ExportToFile(const RecordDictionary& record, const QString& kind)
     return {};
 }
 
-Imported ImportFromFile(const QString& kind)
+Imported ImportFromFile(FileChooser& files, const QString& kind)
 {
     Imported imported;
-    const QString path = App::Instance().Files().OpenFile(*FileTypes::TextJSON());
+    const QString path = files.OpenFile(*FileTypes::TextJSON());
     if (path.isEmpty() || !QFileInfo::exists(path)) return imported;
     ExportEnvelope::ReadResult read;
     try {

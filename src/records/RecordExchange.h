@@ -9,7 +9,11 @@
 #include <QStringView>
 #include <memory>
 
+class Clock;
+class DatabaseHelperClass;
+class FileChooser;
 class RecordSet;
+class UserMessages;
 
 // The steps that the medication-combination, drug and pump helpers share:
 // picking one stored row by name, writing a record file, and reading one.
@@ -21,18 +25,20 @@ QString ImportFailedText();
 
 // What the pick-by-name sheet lists of every row: its identifier, "Name" and
 // "Info", keyed by the identifier; null when the table could not be read.
-std::shared_ptr<RecordsByID> ListForPicking(const QString& table, const QString& identifierColumn);
+std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QString& table,
+                                            const QString& identifierColumn);
 
 // Every row of the table in the pick-by-name sheet; the chosen row, whole, or
 // null when the user cancelled or the table could not be read.
-RecordPtr PickStoredRecord(const QString& table, const QString& identifierColumn, const QString& message,
-                           const QString& actionCaption);
+RecordPtr PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
+                           const QString& identifierColumn, const QString& message, const QString& actionCaption);
 
-// Makes the record file's text, asks where to save it, proposing the
+// Makes the record file's text, dated by the clock, asks where to save it
+// (through the chooser), proposing the
 // record's name, and writes it whole. Empty after a cancel or a written file;
 // an "Error." text when the text could not be made or the file written (an
 // earlier file of that name is then left as it was).
-QString ExportToFile(const RecordDictionary& record, const QString& kind);
+QString ExportToFile(const Clock& clock, FileChooser& files, const RecordDictionary& record, const QString& kind);
 
 struct Imported {
     // Empty with no record when the user cancelled or the file is gone; an
@@ -46,7 +52,7 @@ struct Imported {
 // whose limits the calculator cannot work with (DrugLimits: a drug file's
 // own, or those a combination stores with a row that names a drug) gives
 // ImportFailedText.
-Imported ImportFromFile(const QString& kind);
+Imported ImportFromFile(FileChooser& files, const QString& kind);
 
 // A member of a record file that a field shows as a figure (a dose, a
 // concentration, a drug limit, a rate or a volume), with that field's pattern.

@@ -1,6 +1,5 @@
 #include "server/CheckEULAUpdateThreadClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/ApplicationDataClass.h"
 #include "app/PreferenceClass.h"
@@ -13,26 +12,26 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 using ProductServerAnswer::MemberText;
 
 void CheckEULAUpdateThreadClass::Event_Run()
 {
-    CheckEULAUpdate();
+    CheckEULAUpdate(std::exchange(inputs_, {}));
 }
 
-void CheckEULAUpdateThreadClass::CheckEULAUpdate()
+void CheckEULAUpdateThreadClass::CheckEULAUpdate(const Inputs& inputs)
 {
     Finished = false;
-    App& app = App::Instance();
     // Its own hold on everything it uses, should the program end under it.
-    const std::shared_ptr<NetworkHelperClass> network = app.NetworkHelper;
-    const std::shared_ptr<ApplicationDataClass> applicationData = app.ApplicationData;
-    const std::shared_ptr<PreferenceClass> preferences = app.Preferences;
-    const std::shared_ptr<HashHelperClass> hashHelper = app.HashHelper;
-    const std::shared_ptr<ReferenceHelperClass> referenceHelper = app.ReferenceHelper;
-    const QString lineEnd = app.LineEnd();
-    if (!network || !applicationData || !preferences || !hashHelper || !referenceHelper) {
+    const std::shared_ptr<NetworkHelperClass>& network = inputs.Network;
+    const std::shared_ptr<ApplicationDataClass>& applicationData = inputs.ApplicationData;
+    const std::shared_ptr<PreferenceClass>& preferences = inputs.Preferences;
+    const std::shared_ptr<HashHelperClass>& hashHelper = inputs.Hashes;
+    const std::shared_ptr<ReferenceHelperClass>& referenceHelper = inputs.References;
+    const QString& lineEnd = inputs.LineEnd;
+    if (!network || !applicationData || !preferences || !hashHelper || !referenceHelper || !inputs.UniqueFilename) {
         Finished = true;
         return;
     }
@@ -88,7 +87,7 @@ void CheckEULAUpdateThreadClass::CheckEULAUpdate()
         const QByteArray::FromBase64Result decoded =
             QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded) throw std::runtime_error("the agreement is not base64");
-        file = QDir(folder).filePath(app.GetUniqueFilename());
+        file = QDir(folder).filePath(inputs.UniqueFilename());
         QString error;
         if (!WholeFile::Write(file, *decoded + lineEnd.toUtf8(), &error)) throw std::runtime_error(error.toStdString());
     } catch (const std::exception&) {

@@ -1,20 +1,20 @@
 #include "server/CheckParametersUpdateThreadClass.h"
 
-#include "app/App.h"
 #include "app/PreferenceClass.h"
+
+#include <utility>
 
 void CheckParametersUpdateThreadClass::Event_Run()
 {
-    CheckParameterUpdates();
+    CheckParameterUpdates(std::exchange(inputs_, {}));
 }
 
-void CheckParametersUpdateThreadClass::CheckParameterUpdates()
+void CheckParametersUpdateThreadClass::CheckParameterUpdates(const Inputs& inputs)
 {
     Finished = false;
     Finished = true;
-    App& app = App::Instance();
     // Its own hold on what it reads, should the program end under it.
-    const std::shared_ptr<PreferenceClass> preferences = app.Preferences;
-    if (preferences && preferences->GetPrefBoolean(QStringLiteral("AutoCheckUpdateOnLaunch")))
-        app.DoCheckforAppUpdateAuto();
+    const std::shared_ptr<PreferenceClass>& preferences = inputs.Preferences;
+    if (preferences && preferences->GetPrefBoolean(QStringLiteral("AutoCheckUpdateOnLaunch")) && inputs.StartVersionCheck)
+        inputs.StartVersionCheck();
 }

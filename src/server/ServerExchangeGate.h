@@ -34,7 +34,8 @@
 //   threads, until none runs, three seconds at most in all. A check still
 //   running then waits on its user; ReleaseCheck lets it go, never destroys
 //   it, and it touches nothing freed because it keeps its own shared_ptr holds
-//   on what it uses. AllowChecks opens the gate again.
+//   on what it uses, handed to it by its starter. AllowChecks opens the gate
+//   again.
 //
 // A check shows what it finds through App's message methods, which run the
 // window on the user-interface thread while the check waits for it.
@@ -45,13 +46,22 @@ public:
     template <class Thread>
     static void StartCheck(std::unique_ptr<Thread>& thread, QThread* owner)
     {
+        StartCheck(thread, owner, [](Thread&) {});
+    }
+    // The same; prepare hands the check what it is to hold just before it starts.
+    template <class Thread, class Prepare>
+    static void StartCheck(std::unique_ptr<Thread>& thread, QThread* owner, Prepare&& prepare)
+    {
         const std::lock_guard<std::mutex> lock(checksMutex_);
         if (stopped_) return;
         if (!thread) {
             thread = std::make_unique<Thread>();
             thread->moveToThread(owner);
         }
-        if (thread->Finished) thread->start();
+        if (thread->Finished) {
+            prepare(*thread);
+            thread->start();
+        }
     }
 
     // How long the stop waits for the checks, in all.

@@ -125,7 +125,7 @@ TEST_F(DatabaseLifecycleTest, AFileOfTheCurrentVersionIsOpenedAsItIsAndKeepsItsR
     db().SQLExecute(QStringLiteral("insert into MedicationCombinations (MedicationCombinationID, Name) values ('A', 'Kept')"));
     db().TransactionCommit();
     ASSERT_FALSE(db().GetDatabaseError());
-    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app());
     const QByteArray before = ReadFile(DatabaseFile());
 
     OpenFresh();
@@ -349,7 +349,7 @@ TEST_F(DatabaseLifecycleTest, AFileLockedByAnotherProgramIsNeitherReplacedNorBac
 TEST_F(DatabaseLifecycleTest, ALockReleasedWithinTheBusyTimeoutIsWaitedFor)
 {
     OpenFresh();
-    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>();
+    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app());
     ASSERT_EQ(db().BusyTimeoutMilliseconds, 5000) << "the default wait";
     const QByteArray before = ReadFile(DatabaseFile());
 
@@ -394,6 +394,7 @@ TEST_F(DatabaseLifecycleTest, AFileThatCannotBeCreatedEndsTheProgram)
 // Fails as asked; everything else is the real helper.
 class FaultyFilesHelper : public DatabaseHelperClass {
 public:
+    using DatabaseHelperClass::DatabaseHelperClass;
     std::function<bool(const QString&, const QString&)> Copy;
     std::function<void(const QString&)> Delete;
     int Deletes = 0;
@@ -442,7 +443,7 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
         for (const bool damaged : {false, true}) {
             TearDown();
             SetUp();
-            auto helper = std::make_shared<FaultyFilesHelper>();
+            auto helper = std::make_shared<FaultyFilesHelper>(app(), app());
             helper->Copy = c.Copy;
             app().DatabaseHelper = helper;
             if (damaged) WriteFile(DatabaseFile(), QByteArray(4096, '\x5a'));
@@ -469,7 +470,7 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
 
 TEST_F(DatabaseLifecycleTest, AnOldFileThatCannotBeDeletedEndsTheOpenInsteadOfLooping)
 {
-    auto helper = std::make_shared<FaultyFilesHelper>();
+    auto helper = std::make_shared<FaultyFilesHelper>(app(), app());
     helper->Delete = [](const QString&) {};
     app().DatabaseHelper = helper;
     Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));

@@ -21,6 +21,7 @@ quint32 FileChangeCounter(const QString& file)
 // The real helper, with a fault where a test asks for one.
 class SeedingHelper : public DatabaseHelperClass {
 public:
+    using DatabaseHelperClass::DatabaseHelperClass;
     quint32 CounterBefore = 0;
     quint32 CounterAfter = 0;
     int Commits = 0;
@@ -61,7 +62,7 @@ class DatabaseSeedTest : public DatabaseFixture {
 protected:
     SeedingHelper& UseSeedingHelper()
     {
-        auto helper = std::make_shared<SeedingHelper>();
+        auto helper = std::make_shared<SeedingHelper>(app(), app());
         app().DatabaseHelper = helper;
         return *helper;
     }

@@ -20,6 +20,7 @@ bool IsIdentifier(const QString& text)
 // Hands out the candidates it was given, then the real ones.
 class ScriptedHashHelper : public HashHelperClass {
 public:
+    using HashHelperClass::HashHelperClass;
     std::deque<QString> Candidates;
     int Draws = 0;
     QStringList Seeds;
@@ -41,7 +42,7 @@ protected:
     {
         DatabaseFixture::SetUp();
         OpenFresh();
-        auto helper = std::make_shared<ScriptedHashHelper>();
+        auto helper = std::make_shared<ScriptedHashHelper>(app());
         hashes = helper.get();
         app().HashHelper = helper;
     }
@@ -61,7 +62,7 @@ protected:
 
 TEST(HashHelper, DigestsAreUpperCaseHexOfTheTextFollowedByTheSalt)
 {
-    HashHelperClass hash;
+    HashHelperClass hash(App::Instance());
     EXPECT_EQ(hash.GenerateHash(QStringLiteral("abc"), QString()), u"900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(hash.GenerateHash(QStringLiteral("a"), QStringLiteral("bc")), u"900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(hash.GenerateHash(QString(), QString()), u"D41D8CD98F00B204E9800998ECF8427E");
@@ -73,7 +74,7 @@ TEST(HashHelper, DigestsAreUpperCaseHexOfTheTextFollowedByTheSalt)
 TEST_F(RecordIdentifierTest, CandidatesDifferWithinOneTickOfTheClockAndWithoutAHardwareAddress)
 {
     // The fake clock stands still: only the finer clock and the count move.
-    HashHelperClass real;
+    HashHelperClass real(app());
     QSet<QString> seen;
     for (int i = 0; i < 2000; ++i) {
         const QString candidate = i % 2 ? real.MakeHashForUniqueString() : real.MakeHashForUniqueString(app().MACAddress);

@@ -2,7 +2,8 @@
 // prints the number of each operation once its commit has returned.
 // Odd operations write one row and change an earlier one; even operations
 // write two rows that must be stored together or not at all.
-#include "database/DatabaseHelperClass.h"
+#include "database/DatabaseRecord.h"
+#include "database/SQLiteDatabase.h"
 
 #include <cstdio>
 
@@ -12,9 +13,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s DATABASE PREFIX\n", argv[0]);
         return 2;
     }
-    DatabaseHelperClass helper;
-    helper.MainDatabase = std::make_shared<SQLiteDatabase>(QString::fromLocal8Bit(argv[1]));
-    if (!helper.MainDatabase->Connect(10000)) return 1;
+    SQLiteDatabase helper(QString::fromLocal8Bit(argv[1]));
+    if (!helper.Connect(10000)) return 1;
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     const QString info = QString(3000, u'i');
     for (int n = 1;; ++n) {
@@ -29,20 +29,20 @@ int main(int argc, char** argv)
         };
         if (n % 2) {
             insert(name);
-            if (!helper.GetDatabaseError())
+            if (!helper.Error())
                 helper.SQLExecute(QStringLiteral("update Drugs set Info = ? where Name = ?"),
                                   {info + QString::number(n), prefix + QString::number(n - 2)});
         } else {
             insert(name + QStringLiteral("a"));
-            if (!helper.GetDatabaseError()) insert(name + QStringLiteral("b"));
+            if (!helper.Error()) insert(name + QStringLiteral("b"));
         }
-        if (helper.GetDatabaseError()) {
-            helper.TransactionRollback();
-            std::fprintf(stderr, "error: %s\n", qPrintable(helper.MainDatabase->ErrorMessage()));
+        if (helper.Error()) {
+            helper.Rollback();
+            std::fprintf(stderr, "error: %s\n", qPrintable(helper.ErrorMessage()));
             return 1;
         }
-        helper.TransactionCommit();
-        if (helper.GetDatabaseError()) return 1;
+        helper.Commit();
+        if (helper.Error()) return 1;
         std::printf("%d\n", n);
         std::fflush(stdout);
     }

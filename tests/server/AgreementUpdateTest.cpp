@@ -73,7 +73,7 @@ protected:
     }
     QString AppData(const char* key) const { return app().ApplicationData->GetAppDataString(QString::fromLatin1(key)); }
     // The check on this thread; the server answers from its own.
-    void Check() { check.CheckEULAUpdate(); }
+    void Check() { check.CheckEULAUpdate(app().AgreementCheckInputs()); }
     void ExpectNothingChanged(const std::string& why)
     {
         SCOPED_TRACE(why);
@@ -190,6 +190,7 @@ TEST_F(AgreementUpdateTest, AnAnswerWithoutAMemberStopsTheCheckWithAnErrorAndFin
 
     // On its thread the error ends the run; the thread stays marked busy.
     server.Then(LoopbackHTTPServer::Answer("{}"));
+    check.Hold(app().AgreementCheckInputs());
     check.start();
     ASSERT_TRUE(check.wait(20000));
     EXPECT_FALSE(check.Finished);

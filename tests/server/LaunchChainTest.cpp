@@ -311,7 +311,8 @@ TEST_F(LaunchChainTest, ReleasingTheDataFirstEndsACheckWaitingForTheServer)
     auto seen = std::make_shared<AtRelease>();
     app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(seen->Server.Port()));
     app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
-    app().DatabaseHelper = std::shared_ptr<DatabaseHelperClass>(new DatabaseHelperClass(), [seen](DatabaseHelperClass* helper) {
+    app().DatabaseHelper = std::shared_ptr<DatabaseHelperClass>(
+        new DatabaseHelperClass(app(), app()), [seen](DatabaseHelperClass* helper) {
         seen->Reached = true;
         QThread* check = App::Instance().CheckAppUpdateThread.get();
         seen->CheckHadEnded = check && check->isFinished();

@@ -1,0 +1,117 @@
+#include "app/AppEnvironment.h"
+#include "app/UserMessages.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/HashHelperClass.h"
+#include "support/FakeClock.h"
+#include "support/FakeFileChooser.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+// The database helper works from the messages and the environment it is
+// handed, whatever the application object holds.
+namespace {
+
+class RecordedMessages : public UserMessages {
+public:
+    QStringList Shown;
+    QStringList Fatal;
+
+    void ShowMessage(const QString& message) override { Shown.append(message); }
+    void ShowSheetMessage(const QString& message) override { Shown.append(message); }
+    void ShowSheetMessageOverWindow(const QString& message) override { Shown.append(message); }
+    void FatalErrorShutDown(const QString& message, const QString&) override { Fatal.append(message); }
+    QVariantList GetNameInfoSheetMessage(const QString&, const QString&, const QString&) override { return {false}; }
+    QVariantList GetByNameInfoSheetMessage(const QString&, const RecordsByID&, const QString&) override
+    {
+        return {false};
+    }
+    bool IsShuttingDown() const override { return !Fatal.isEmpty(); }
+};
+
+// Hands out the real candidates and remembers the seeds they were asked for.
+class SeedRecorder : public HashHelperClass {
+public:
+    using HashHelperClass::HashHelperClass;
+    QStringList Seeds;
+
+    QString MakeHashForUniqueString(const QString& seed) override
+    {
+        Seeds.append(seed);
+        return HashHelperClass::MakeHashForUniqueString(seed);
+    }
+};
+
+class OwnEnvironment : public AppEnvironment {
+public:
+    QString Folder;
+    mutable FakeClock Time;
+    mutable FakeFileChooser Chooser;
+    SeedRecorder* Hash = nullptr;
+
+    QString DataFolder() const override { return Folder; }
+    QString DatabaseName() const override { return QStringLiteral("Own Database.rsd"); }
+    QString HardwareAddress() const override { return QStringLiteral("0A1B2C3D4E5F"); }
+    ::Clock& Clock() const override { return Time; }
+    FileChooser& Files() const override { return Chooser; }
+    DatabaseHelperClass& Database() const override { throw std::logic_error("not asked for"); }
+    HashHelperClass& Hashes() const override { return *Hash; }
+    std::int32_t UniqueKeyAttempts() const override { return 0; }
+};
+
+class DatabaseHelperCollaborators : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        environment.Folder = folder.path();
+        environment.Hash = &hash;
+    }
+
+    QTemporaryDir folder;
+    OwnEnvironment environment;
+    SeedRecorder hash {environment};
+    RecordedMessages messages;
+    DatabaseHelperClass helper {messages, environment};
+};
+
+TEST_F(DatabaseHelperCollaborators, TheFileIsMadeInTheEnvironmentsFolderAndSeededWithItsHardwareAddress)
+{
+    helper.OpenDatabase();
+    EXPECT_EQ(helper.DatabaseFilePath(), QDir(folder.path()).filePath(QStringLiteral("Own Database.rsd")));
+    EXPECT_TRUE(QFileInfo::exists(helper.DatabaseFilePath()));
+    EXPECT_TRUE(QFileInfo(helper.BackupFolderPath()).isDir());
+    EXPECT_EQ(helper.GetRecordCount(QStringLiteral("Drugs")), 7);
+    EXPECT_EQ(helper.GetRecordCount(QStringLiteral("Pumps")), 8);
+    ASSERT_EQ(hash.Seeds.size(), 15);
+    for (const QString& seed : hash.Seeds) EXPECT_EQ(seed, u"0A1B2C3D4E5F");
+    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_TRUE(messages.Fatal.isEmpty());
+    helper.CloseDatabase();
+}
+
+TEST_F(DatabaseHelperCollaborators, ErrorsAreToldThroughTheMessagesItWasHanded)
+{
+    helper.OpenDatabase();
+    helper.DisplayDatabaseError(false, QStringLiteral("told"), false);
+    EXPECT_EQ(messages.Shown, QStringList({"told"}));
+    EXPECT_TRUE(messages.Fatal.isEmpty());
+    helper.DisplayDatabaseError(false, QStringLiteral("the end"), true);
+    EXPECT_EQ(messages.Fatal, QStringList({"the end"}));
+    helper.CloseDatabase();
+}
+
+TEST_F(DatabaseHelperCollaborators, ABackupIsNamedByTheEnvironmentsClock)
+{
+    helper.OpenDatabase();
+    ASSERT_TRUE(helper.CopyDatabaseFile());
+    // 3 February 2024 09:05:07 is 3789795907 seconds after 1 January 1904; 12345 ticks.
+    EXPECT_EQ(QFileInfo(helper.LastBackupPath()).fileName(), u"Database3789795907.12345.rsd");
+    EXPECT_EQ(QFileInfo(helper.LastBackupPath()).path(), helper.BackupFolderPath());
+    helper.CloseDatabase();
+}
+
+}  // namespace
