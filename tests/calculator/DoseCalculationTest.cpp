@@ -1,6 +1,7 @@
 #include "calculator/DoseCalculation.h"
 
 #include "app/NumberText.h"
+#include "calculator/ArithmeticEdgeCases.h"
 #include "calculator/CalculatorFixture.h"
 
 #include <algorithm>
@@ -120,26 +121,12 @@ TEST(DoseCalculation, BeforeTheDrugPopupsAreFilledNoDependentRowIsComputed)
     EXPECT_EQ(f.RefillIntervalWithPTM, u"25");
 }
 
-struct EdgeCase {
-    const char* what;
-    int reservoir, percent, lockout;
-    const char *dose0, *concentration0, *dose1;
-    const char *rate, *actual0, *concentration1, *actual1, *without, *with;
-};
-
 // The window's table of edge cases, and a few the window's fields cannot reach
 // by typing but a loaded record can.
 TEST(DoseCalculation, EdgeCasesOfTheArithmetic)
 {
-    const EdgeCase cases[] = {
-        {"percent 0: no bolus, both intervals equal", 20, 0, 4, "1", "2", "3", "0.5000", "1.0000", "6.0000", "3.0000",
-         "40", "40"},
-        {"lockout 0: a bolus without end", 20, 10, 0, "1", "2", "3", "0.5000", "INF", "6.0000", "INF", "40", "0"},
-        {"lockout 0 and percent 0: undefined", 20, 0, 0, "1", "2", "3", "0.5000", "NAN", "6.0000", "NAN", "40", "NAN"},
-        {"concentration 0: the rate has no bound", 20, 10, 4, "1", "0", "3", "INF", "NAN", "0.0000", "NAN", "0", "0"},
-        {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", "0.0000", "0.0000", "INF", "NAN", "INF", "INF"},
-        {"a rate below 0.00005 is written as 0", 20, 10, 4, "0.0001", "10", "3", "0.0000", "0.0001", "INF", "NAN",
-         "INF", "INF"},
+    QList<EdgeCase> cases = TypedEdgeCases();
+    cases += {
         {"percent 100, as a typed 150 becomes", 20, 100, 4, "1", "2", "3", "0.5000", "7.0000", "6.0000", "21.0000", "40",
          "5"},
         {"zero and zero: undefined from the start", 20, 10, 4, "0", "0", "3", "NAN", "NAN", "NAN", "NAN", "NAN", "NAN"},

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+
+// The edge cases of the arithmetic that a user can reach by typing: the window
+// tests type them, the tests of the arithmetic alone hand them over as values.
+struct EdgeCase {
+    const char* what;
+    int reservoir, percent, lockout;
+    const char *dose0, *concentration0, *dose1;
+    const char *rate, *actual0, *concentration1, *actual1, *without, *with;
+};
+
+inline QList<EdgeCase> TypedEdgeCases()
+{
+    return {
+        {"percent 0: no bolus, both intervals equal", 20, 0, 4, "1", "2", "3", "0.5000", "1.0000", "6.0000", "3.0000",
+         "40", "40"},
+        {"lockout 0: a bolus without end", 20, 10, 0, "1", "2", "3", "0.5000", "INF", "6.0000", "INF", "40", "0"},
+        {"lockout 0 and percent 0: undefined", 20, 0, 0, "1", "2", "3", "0.5000", "NAN", "6.0000", "NAN", "40", "NAN"},
+        // INF × 0 is undefined: the infusion part of a dose at an infinite rate.
+        {"concentration 0: the rate has no bound", 20, 10, 4, "1", "0", "3", "INF", "NAN", "0.0000", "NAN", "0", "0"},
+        {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", "0.0000", "0.0000", "INF", "NAN", "INF", "INF"},
+        {"a rate below 0.00005 is written as 0", 20, 10, 4, "0.0001", "10", "3", "0.0000", "0.0001", "INF", "NAN",
+         "INF", "INF"},
+    };
+}
