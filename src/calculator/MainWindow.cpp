@@ -23,11 +23,6 @@ QPointer<MainWindow>& Slot()
 
 }  // namespace
 
-bool MainWindow::IsSelectDrug(const QString& text)
-{
-    return SelectDrug::Is(text);
-}
-
 bool MainWindow::RowHasDrug(int row) const
 {
     // A popup emptied for a refill shows no row, and no drug.
@@ -178,6 +173,17 @@ void MainWindow::ShowNameAndInfo(const QString& name, const QString& info, bool 
     CurrentMedicationCombinationGroupBox()->setVisible(shown);
     // After the two fields, whose changes mark the combination as changed.
     CurrentMedicationCombinationChanged = false;
+}
+
+const QVector<double>& MainWindow::RowDrugValues(DrugValue which) const
+{
+    switch (which) {
+    case DrugValue::MaximumDose: return DrugMaximumDose;
+    case DrugValue::StartingDose: return DrugStartingDose;
+    case DrugValue::MaximumConcentration: return DrugMaximumConcentration;
+    case DrugValue::CommerciallyAvailable: break;
+    }
+    return DrugCommerciallyAvailable;
 }
 
 void MainWindow::ShowStoredCombination(const RecordPtr& stored)

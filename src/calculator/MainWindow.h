@@ -5,6 +5,7 @@
 #include "database/DoubleTextField.h"
 #include "database/FittingLabel.h"
 #include "database/IntegerTextField.h"
+#include "records/CombinationWindow.h"
 #include "records/RecordDictionary.h"
 #include "records/RecordsByID.h"
 #include "records/SelectDrug.h"
@@ -42,7 +43,7 @@ struct MainWindowControl;
 // controls and its builder;
 // MainWindowCalculation the calculation, the sliders and the control events;
 // MainWindowDrugPopups, MainWindowPumpBlock and MainWindowMenus the rest.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public CombinationWindow {
     Q_OBJECT
 
 public:
@@ -52,12 +53,9 @@ public:
     static MainWindow* Instance();
     static MainWindow* Existing();
 
-    static QString SelectDrugText() { return SelectDrug::Text(); }
-    static QString UnsavedTitle() { return QStringLiteral("Unsaved Medication Combination"); }
-    // The one test of "this row has a drug"; letter case is ignored.
-    static bool IsSelectDrug(const QString& text);
+    // SelectDrugText, UnsavedTitle and IsSelectDrug come with CombinationWindow.
     // The row's popup shows a drug, not "<Select Drug>" nor nothing.
-    bool RowHasDrug(int row) const;
+    bool RowHasDrug(int row) const override;
 
     // State of the combination on screen and of the rows.
     QVector<std::int32_t> DoseSliderDivider;
@@ -145,10 +143,11 @@ public:
 
     // Opening and the drug and pump popups.
     void initialize();
-    void SetDrugPopupMenu();
+    void SetDrugPopupMenu() override;
     void SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs);
     void EnableDrugControl(bool enable, int row);
-    void SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect);
+    void SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect) override;
+    void SetCurrentPump(const QString& pumpID) override;
 
     void CalculateDrugValues();
     void DoSliderUpdateParameters(int row);
@@ -177,55 +176,33 @@ public:
     void DoMenuFilePrintMedicationReport();
     void DoMenuFilePrintDrugs();
     void DoMenuFilePrintPumps();
-    void MakeNewMedicationCombination();
+    void MakeNewMedicationCombination() override;
     void ClearAllControls();
 
     // The open combination. The window alone sets its title, identifier,
     // stored record, name and information fields, box and changed flag; each
-    // method below is one whole change of them, and leaves the changed flag
-    // as it says whatever the fields' own change handling set on the way.
-    //
-    // A stored combination, opened or just saved under a new name: title and
-    // fields from its Name and Info, its identifier, the record itself (kept
-    // for Revert to Saved), the box shown, unchanged.
-    void ShowStoredCombination(const RecordPtr& stored);
-    // The open combination's row was written over with what the window shows:
-    // the row read back becomes the stored record, the name field the title,
-    // and the combination is unchanged. Identifier, fields and box stay.
-    void ShowUpdatedCombination(const RecordPtr& stored);
-    // A combination without a row: the unsaved title, no identifier, no
-    // stored record; the fields and box stay as they are.
-    void ShowUnsavedCombination(bool changed);
-    // A new combination: unsaved, fields empty, box hidden, unchanged.
-    void ShowNewCombination();
+    // method below is one whole change of them (CombinationWindow says which),
+    // and leaves the changed flag as it says whatever the fields' own change
+    // handling set on the way.
+    void ShowStoredCombination(const RecordPtr& stored) override;
+    void ShowUpdatedCombination(const RecordPtr& stored) override;
+    void ShowUnsavedCombination(bool changed) override;
+    void ShowNewCombination() override;
+    bool LoadRows(const CombinationRows& rows, const DrugChoice& chooseDrug) override;
+    // Finds the name with the popup's FindRow.
+    bool ShowDrugInRow(int row, const QString& name) override;
+    void AddDrugToRows(int row, const QString& name) override;
 
-    // What a load puts into the rows: the drug values stored with a
-    // combination (never the library's), each row's dose, the independent
-    // drug's concentration, and the combination's name and information.
-    struct CombinationRows {
-        QVector<double> DrugMaximumDose;
-        QVector<double> DrugStartingDose;
-        QVector<double> DrugMaximumConcentration;
-        QVector<double> DrugCommerciallyAvailable;
-        QVector<QString> DrugInfo;
-        QVector<double> DrugDose;
-        double DrugConcentration0 = 0;
-        QString Name;
-        QString Info;
-    };
-    // Sets one row's drug popup to the stored drug; false when it cannot.
-    using DrugChoice = std::function<bool(int row)>;
-    // Clears the rows and loads them, the popups' drug handling and the
-    // calculation held until every row is set, then recalculates and shows
-    // the name and information, unchanged. A row whose drug cannot be set
-    // turns the window into a new combination instead, and gives false.
-    bool LoadRows(const CombinationRows& rows, const DrugChoice& chooseDrug);
-    // Selects the drug of that name in the row (FindRow) and enables the
-    // row as its popup then reads; false when no popup row has the name.
-    bool ShowDrugInRow(int row, const QString& name);
-    // A drug just added to the library: appended to every row's popup, then
-    // selected and enabled in the row.
-    void AddDrugToRows(int row, const QString& name);
+    // What a save of the open combination reads.
+    QString CombinationTitle() const override { return windowTitle(); }
+    QString CombinationID() const override { return CurrentMedicationCombinationID; }
+    QString CombinationName() const override { return CurrentMedicationCombinationNameField()->text(); }
+    QString CombinationInfo() const override { return CurrentMedicationCombinationInfoField()->text(); }
+    QString RowDrugName(int row) const override { return DrugPopupMenu(row)->Text(); }
+    double RowDose(int row) const override { return DesiredDoseTextField(row)->value(); }
+    double RowConcentration(int row) const override { return ConcentrationTextField(row)->value(); }
+    const QVector<double>& RowDrugValues(DrugValue which) const override;
+    const QVector<QString>& RowDrugInfos() const override { return DrugInfo; }
 
     // The items of the menu bar by name; null for one the bar no longer holds
     // (the Debug items after start-up).

@@ -14,6 +14,13 @@
 // The pump block of the main window: the pump popup filled from the pump
 // library and the chosen pump's reservoir, PTM and description applied.
 
+void MainWindow::SetCurrentPump(const QString& pumpID)
+{
+    CurrentPumpID = pumpID;
+    // The stored row, shared with the popup's list.
+    CurrentPumpDictionary = PumpsDictionary ? PumpsDictionary->Value(pumpID) : nullptr;
+}
+
 void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
 {
     auto pumps = std::make_shared<RecordsByID>();

@@ -1,7 +1,7 @@
 #include "records/DrugHelperClass.h"
 
 #include "app/NumberText.h"
-#include "calculator/MainWindow.h"
+#include "records/CombinationWindow.h"
 #include "records/SelectDrug.h"
 
 DrugHelperClass::DrugHelperClass(UserMessages& messages, const AppEnvironment& environment)
@@ -19,22 +19,22 @@ DrugHelperClass::DrugHelperClass(UserMessages& messages, const AppEnvironment& e
 {
 }
 
-QString DrugHelperClass::ExportDrug(MainWindow&)
+QString DrugHelperClass::ExportDrug(CombinationWindow&)
 {
     return Export();
 }
 
-QString DrugHelperClass::ImportDrug(MainWindow& window)
+QString DrugHelperClass::ImportDrug(CombinationWindow& window)
 {
     return Import(window);
 }
 
-QString DrugHelperClass::ShareEmailDrugNOTUSED(MainWindow&)
+QString DrugHelperClass::ShareEmailDrugNOTUSED(CombinationWindow&)
 {
     return {};
 }
 
-void DrugHelperClass::ShowImported(MainWindow& window, const QString&)
+void DrugHelperClass::ShowImported(CombinationWindow& window, const QString&)
 {
     window.SetDrugPopupMenu();
 }

@@ -7,10 +7,10 @@ class DrugHelperClass : public LibraryRecordHelperClass {
 public:
     DrugHelperClass(UserMessages& messages, const AppEnvironment& environment);
 
-    virtual QString ExportDrug(MainWindow& window);
-    virtual QString ImportDrug(MainWindow& window);
-    virtual QString ShareEmailDrugNOTUSED(MainWindow& window);
+    virtual QString ExportDrug(CombinationWindow& window);
+    virtual QString ImportDrug(CombinationWindow& window);
+    virtual QString ShareEmailDrugNOTUSED(CombinationWindow& window);
 
 protected:
-    void ShowImported(MainWindow& window, const QString& id) override;
+    void ShowImported(CombinationWindow& window, const QString& id) override;
 };

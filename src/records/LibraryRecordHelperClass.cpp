@@ -44,7 +44,7 @@ QString LibraryRecordHelperClass::Export()
     return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *record, table_.Kind);
 }
 
-QString LibraryRecordHelperClass::Import(MainWindow& window)
+QString LibraryRecordHelperClass::Import(CombinationWindow& window)
 {
     const RecordExchange::Imported imported = RecordExchange::ImportFromFile(environment_->Files(), table_.Kind);
     if (!imported.record) return imported.status;

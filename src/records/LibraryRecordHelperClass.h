@@ -9,7 +9,7 @@
 #include <optional>
 
 class AppEnvironment;
-class MainWindow;
+class CombinationWindow;
 class UserMessages;
 
 // One library table's record files: export picks one stored row by name and
@@ -44,12 +44,12 @@ public:
 protected:
     // Always the empty text, or an "Error." text when the file could not be written.
     QString Export();
-    QString Import(MainWindow& window);
+    QString Import(CombinationWindow& window);
 
     // Last changes to the row before it is stored.
     virtual void PrepareImportedRow(DatabaseRecord&) {}
     // The window's popups after the new row was committed.
-    virtual void ShowImported(MainWindow& window, const QString& id) = 0;
+    virtual void ShowImported(CombinationWindow& window, const QString& id) = 0;
 
 private:
     // Whether the library could hold the record as its window shows it.

@@ -4,7 +4,7 @@
 #include "app/AppEnvironment.h"
 #include "app/NumberText.h"
 #include "app/UserMessages.h"
-#include "calculator/MainWindow.h"
+#include "records/CombinationWindow.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
@@ -23,19 +23,20 @@ const QStringList ParameterPrefixes = {QStringLiteral("DrugMaximumDose"), QStrin
                                        QStringLiteral("DrugMaximumConcentration"),
                                        QStringLiteral("DrugCommerciallyAvailable")};
 
-const QVector<double>& Parameter(const MainWindow& window, int which)
+const QVector<double>& Parameter(const CombinationWindow& window, int which)
 {
+    using V = CombinationWindow::DrugValue;
     switch (which) {
-    case 0: return window.DrugMaximumDose;
-    case 1: return window.DrugStartingDose;
-    case 2: return window.DrugMaximumConcentration;
-    default: return window.DrugCommerciallyAvailable;
+    case 0: return window.RowDrugValues(V::MaximumDose);
+    case 1: return window.RowDrugValues(V::StartingDose);
+    case 2: return window.RowDrugValues(V::MaximumConcentration);
+    default: return window.RowDrugValues(V::CommerciallyAvailable);
     }
 }
 
 // What both saves store, in the order they write it: every column but the
 // identifier, from the window.
-RecordDictionary WindowValues(const MainWindow& window, const QString& dateTime, const QString& name, const QString& info)
+RecordDictionary WindowValues(const CombinationWindow& window, const QString& dateTime, const QString& name, const QString& info)
 {
     using H = MedicationCombinationHelperClass;
     RecordDictionary values;
@@ -43,10 +44,10 @@ RecordDictionary WindowValues(const MainWindow& window, const QString& dateTime,
     values.SetValue(QStringLiteral("Name"), name);
     values.SetValue(QStringLiteral("Info"), info);
     const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
-    for (int row = 0; row < Rows; ++row) values.SetValue(drugs.at(row), window.DrugPopupMenu(row)->Text());
+    for (int row = 0; row < Rows; ++row) values.SetValue(drugs.at(row), window.RowDrugName(row));
     const QStringList doses = H::MakeDrugArray(QStringLiteral("DrugDose"));
-    for (int row = 0; row < Rows; ++row) values.SetValue(doses.at(row), window.DesiredDoseTextField(row)->value());
-    values.SetValue(QStringLiteral("DrugConcentration0"), window.ConcentrationTextField(0)->value());
+    for (int row = 0; row < Rows; ++row) values.SetValue(doses.at(row), window.RowDose(row));
+    values.SetValue(QStringLiteral("DrugConcentration0"), window.RowConcentration(0));
     // A row without a drug stores no drug values, whatever an earlier drug
     // of that row left in the window's lists.
     for (int which = 0; which < ParameterPrefixes.size(); ++which) {
@@ -56,7 +57,7 @@ RecordDictionary WindowValues(const MainWindow& window, const QString& dateTime,
     }
     const QStringList infos = H::MakeDrugArray(QStringLiteral("DrugInfo"));
     for (int row = 0; row < Rows; ++row)
-        values.SetValue(infos.at(row), window.RowHasDrug(row) ? window.DrugInfo.value(row) : QString());
+        values.SetValue(infos.at(row), window.RowHasDrug(row) ? window.RowDrugInfos().value(row) : QString());
     return values;
 }
 
@@ -67,10 +68,10 @@ double NumberFromText(const RecordDictionary& record, const QString& column)
 }
 
 // What a load puts into the window's rows, read from a stored row.
-MainWindow::CombinationRows StoredRows(const RecordDictionary& record)
+CombinationWindow::CombinationRows StoredRows(const RecordDictionary& record)
 {
     using H = MedicationCombinationHelperClass;
-    MainWindow::CombinationRows rows;
+    CombinationWindow::CombinationRows rows;
     QVector<double>* parameters[] = {&rows.DrugMaximumDose, &rows.DrugStartingDose, &rows.DrugMaximumConcentration,
                                      &rows.DrugCommerciallyAvailable};
     for (int which = 0; which < ParameterPrefixes.size(); ++which) {
@@ -89,7 +90,7 @@ MainWindow::CombinationRows StoredRows(const RecordDictionary& record)
 
 bool IsUnsavedTitle(const QString& title)
 {
-    return title.compare(MainWindow::UnsavedTitle(), Qt::CaseInsensitive) == 0;
+    return title.compare(CombinationWindow::UnsavedTitle(), Qt::CaseInsensitive) == 0;
 }
 
 // The stored row of the identifier, read back before the write is committed.
@@ -104,7 +105,7 @@ RecordPtr ReadBack(DatabaseHelperClass& db, const QString& id)
 // A drug in a row: neither "<Select Drug>" nor nothing.
 bool NamesADrug(const QString& name)
 {
-    return !name.isEmpty() && !MainWindow::IsSelectDrug(name);
+    return !name.isEmpty() && !CombinationWindow::IsSelectDrug(name);
 }
 
 // Whether the window could show the file's combination as it is: every
@@ -128,16 +129,15 @@ bool FitsTheWindow(const RecordDictionary& record)
 
 // ---------------------------------------------------------------- saving
 
-QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& window)
+QString MedicationCombinationHelperClass::SaveMedicationCombination(CombinationWindow& window)
 {
     const QString failed = QStringLiteral("Error. medication combination not saved");
-    if (IsUnsavedTitle(window.windowTitle())) return SaveMedicationCombinationAs(window, false);
+    if (IsUnsavedTitle(window.CombinationTitle())) return SaveMedicationCombinationAs(window, false);
 
     DatabaseHelperClass& db = environment_->Database();
     const QString now = AppConstants::GetSQLDateTimeString();
-    const QString id = window.CurrentMedicationCombinationID;
-    const RecordDictionary values = WindowValues(window, now, window.CurrentMedicationCombinationNameField()->text(),
-                                                 window.CurrentMedicationCombinationInfoField()->text());
+    const QString id = window.CombinationID();
+    const RecordDictionary values = WindowValues(window, now, window.CombinationName(), window.CombinationInfo());
     if (!RecordExchange::AllFinite(values)) return failed;
 
     QStringList assignments;
@@ -162,13 +162,13 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(MainWindow& 
     return QStringLiteral("Success. medication combination saved");
 }
 
-QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow& window, bool copyOnly)
+QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(CombinationWindow& window, bool copyOnly)
 {
     const QString failed = QStringLiteral("Error. Medication combination not saved");
     DatabaseHelperClass& db = environment_->Database();
 
-    const QString name = window.CurrentMedicationCombinationNameField()->text();
-    const QString info = window.CurrentMedicationCombinationInfoField()->text();
+    const QString name = window.CombinationName();
+    const QString info = window.CombinationInfo();
     const QVariantList answer = messages_->GetNameInfoSheetMessage(
         QStringLiteral("Save medication combination as..."),
         name.isEmpty() ? QStringLiteral("<NAME>") : name + QStringLiteral(" <COPY>"),
@@ -204,7 +204,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(MainWindow
 
 // ---------------------------------------------------------------- opening
 
-QString MedicationCombinationHelperClass::OpenMedicationCombination(MainWindow& window)
+QString MedicationCombinationHelperClass::OpenMedicationCombination(CombinationWindow& window)
 {
     const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, Table, IDColumn,
                                                               QStringLiteral("Open medication combination..."),
@@ -236,7 +236,7 @@ QStringList MedicationCombinationHelperClass::NumericColumns()
     return columns;
 }
 
-bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(MainWindow& window, RecordPtr record)
+bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(CombinationWindow& window, RecordPtr record)
 {
     if (!record) return false;
     for (const QString& column : LoadedColumns()) {
@@ -254,13 +254,13 @@ bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(Main
     });
 }
 
-bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWindow& window, const RecordDictionary& record,
+bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record,
                                                                         int row, const QStringList& names)
 {
     // A row stored without a name holds no drug, as "<Select Drug>" says:
     // a nameless drug is never added to the library.
     QString name = FieldValue::Text(record.Value(names.at(row)));
-    if (name.trimmed().isEmpty()) name = MainWindow::SelectDrugText();
+    if (name.trimmed().isEmpty()) name = CombinationWindow::SelectDrugText();
     // The drug of that very name; letter case is ignored only when the
     // library has no drug named exactly so.
     if (window.ShowDrugInRow(row, name)) return true;
@@ -292,17 +292,17 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(MainWind
 
 // ---------------------------------------------------------------- deleting
 
-QString MedicationCombinationHelperClass::DeleteMedicationCombination(MainWindow& window)
+QString MedicationCombinationHelperClass::DeleteMedicationCombination(CombinationWindow& window)
 {
     return Delete(window, false);
 }
 
-QString MedicationCombinationHelperClass::DeleteMedicationCombinationOLD(MainWindow& window)
+QString MedicationCombinationHelperClass::DeleteMedicationCombinationOLD(CombinationWindow& window)
 {
     return Delete(window, true);
 }
 
-QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDrugRows)
+QString MedicationCombinationHelperClass::Delete(CombinationWindow& window, bool keepDrugRows)
 {
     const QString failed = QStringLiteral("Error. Medication combination not deleted");
     const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, Table, IDColumn,
@@ -315,7 +315,7 @@ QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDr
     db.SQLExecute(QStringLiteral("DELETE FROM MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
     if (QString reason; !DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
 
-    if (window.CurrentMedicationCombinationID.compare(id, Qt::CaseInsensitive) == 0) {
+    if (window.CombinationID().compare(id, Qt::CaseInsensitive) == 0) {
         if (!keepDrugRows) {
             window.MakeNewMedicationCombination();
         } else {
@@ -327,7 +327,7 @@ QString MedicationCombinationHelperClass::Delete(MainWindow& window, bool keepDr
 
 // ---------------------------------------------------------------- record files
 
-QString MedicationCombinationHelperClass::ExportMedicationCombination(MainWindow&)
+QString MedicationCombinationHelperClass::ExportMedicationCombination(CombinationWindow&)
 {
     const RecordPtr record = RecordExchange::PickStoredRecord(
         environment_->Database(), *messages_, Table, IDColumn, QStringLiteral("Export medication combination..."),
@@ -337,7 +337,7 @@ QString MedicationCombinationHelperClass::ExportMedicationCombination(MainWindow
                                         QStringLiteral("Medication Combination"));
 }
 
-QString MedicationCombinationHelperClass::ImportMedicationCombination(MainWindow& window)
+QString MedicationCombinationHelperClass::ImportMedicationCombination(CombinationWindow& window)
 {
     const RecordExchange::Imported imported =
         RecordExchange::ImportFromFile(environment_->Files(), QStringLiteral("Medication Combination"));
@@ -372,7 +372,7 @@ QStringList MedicationCombinationHelperClass::MakeDrugArray1(const QString& pref
     return names;
 }
 
-QString MedicationCombinationHelperClass::ShareEmailMedicationCombinationNOTUSED(MainWindow&)
+QString MedicationCombinationHelperClass::ShareEmailMedicationCombinationNOTUSED(CombinationWindow&)
 {
     return {};
 }

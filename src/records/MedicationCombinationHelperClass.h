@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class AppEnvironment;
-class MainWindow;
+class CombinationWindow;
 class UserMessages;
 
 // Moves medication combinations between the main window and the
@@ -25,34 +25,34 @@ public:
     virtual ~MedicationCombinationHelperClass() = default;
 
     // Updates the open combination's row, or saves a never-saved one as new.
-    virtual QString SaveMedicationCombination(MainWindow& window);
+    virtual QString SaveMedicationCombination(CombinationWindow& window);
     // Asks for a name and information and inserts a new row; without
     // copyOnly the new row becomes the window's open combination.
-    virtual QString SaveMedicationCombinationAs(MainWindow& window, bool copyOnly);
+    virtual QString SaveMedicationCombinationAs(CombinationWindow& window, bool copyOnly);
     // Lets the user pick a stored combination and loads it.
-    virtual QString OpenMedicationCombination(MainWindow& window);
+    virtual QString OpenMedicationCombination(CombinationWindow& window);
     // Loads one stored row into the window and marks it unchanged. False
     // leaves the window as it was when the record lacks a column, and turns
     // it into a new unsaved combination when a drug row could not be set.
-    virtual bool OpenMedicationCombinationSubFunction(MainWindow& window, RecordPtr record);
+    virtual bool OpenMedicationCombinationSubFunction(CombinationWindow& window, RecordPtr record);
     // Selects the row's stored drug in its popup; a drug the library lacks is
     // first added to it from the values stored with the combination.
-    virtual bool PopulateDrugControlsForPopupMenu(MainWindow& window, const RecordDictionary& record, int row,
+    virtual bool PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record, int row,
                                                   const QStringList& names);
-    virtual QString DeleteMedicationCombination(MainWindow& window);
-    virtual QString ExportMedicationCombination(MainWindow& window);
+    virtual QString DeleteMedicationCombination(CombinationWindow& window);
+    virtual QString ExportMedicationCombination(CombinationWindow& window);
     // Loads a record file into the window as an unsaved, changed combination.
-    virtual QString ImportMedicationCombination(MainWindow& window);
+    virtual QString ImportMedicationCombination(CombinationWindow& window);
 
     // Eight column names: prefix, the row's digit, suffix.
     static QStringList MakeDrugArray(const QString& prefix);
     static QStringList MakeDrugArray(const QString& prefix, const QString& suffix);
     static QStringList MakeDrugArray1(const QString& prefix, int count, const QString& suffix);
 
-    virtual QString ShareEmailMedicationCombinationNOTUSED(MainWindow& window);
+    virtual QString ShareEmailMedicationCombinationNOTUSED(CombinationWindow& window);
     // The delete that resets only the combination's identity, leaving the
     // drug rows as they are.
-    virtual QString DeleteMedicationCombinationOLD(MainWindow& window);
+    virtual QString DeleteMedicationCombinationOLD(CombinationWindow& window);
 
     // Every column a load reads.
     static QStringList LoadedColumns();
@@ -60,7 +60,7 @@ public:
     static QStringList NumericColumns();
 
 private:
-    QString Delete(MainWindow& window, bool keepDrugRows);
+    QString Delete(CombinationWindow& window, bool keepDrugRows);
 
     // Why the last drug could not be added back to the library, for the
     // import's message; empty when no reason is known.

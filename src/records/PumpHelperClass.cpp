@@ -1,7 +1,7 @@
 #include "records/PumpHelperClass.h"
 
 #include "app/NumberText.h"
-#include "calculator/MainWindow.h"
+#include "records/CombinationWindow.h"
 
 PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& environment)
     : LibraryRecordHelperClass({QStringLiteral("Pumps"),
@@ -16,17 +16,17 @@ PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& e
 {
 }
 
-QString PumpHelperClass::ExportPump(MainWindow&)
+QString PumpHelperClass::ExportPump(CombinationWindow&)
 {
     return Export();
 }
 
-QString PumpHelperClass::ImportPump(MainWindow& window)
+QString PumpHelperClass::ImportPump(CombinationWindow& window)
 {
     return Import(window);
 }
 
-QString PumpHelperClass::ShareEmailPumpNOTUSED(MainWindow&)
+QString PumpHelperClass::ShareEmailPumpNOTUSED(CombinationWindow&)
 {
     return {};
 }
@@ -36,10 +36,8 @@ void PumpHelperClass::PrepareImportedRow(DatabaseRecord& row)
     row.Column(QStringLiteral("DefaultPump"), false);
 }
 
-void PumpHelperClass::ShowImported(MainWindow& window, const QString& id)
+void PumpHelperClass::ShowImported(CombinationWindow& window, const QString& id)
 {
     window.SetPumpPopupMenu(false, id);
-    window.CurrentPumpID = id;
-    // The stored row, shared with the popup's list.
-    window.CurrentPumpDictionary = window.PumpsDictionary ? window.PumpsDictionary->Value(id) : nullptr;
+    window.SetCurrentPump(id);
 }

@@ -7,13 +7,13 @@ class PumpHelperClass : public LibraryRecordHelperClass {
 public:
     PumpHelperClass(UserMessages& messages, const AppEnvironment& environment);
 
-    virtual QString ExportPump(MainWindow& window);
-    virtual QString ImportPump(MainWindow& window);
-    virtual QString ShareEmailPumpNOTUSED(MainWindow& window);
+    virtual QString ExportPump(CombinationWindow& window);
+    virtual QString ImportPump(CombinationWindow& window);
+    virtual QString ShareEmailPumpNOTUSED(CombinationWindow& window);
 
 protected:
     // An imported pump is never the default: the library keeps exactly one.
     void PrepareImportedRow(DatabaseRecord& row) override;
     // Selects the new pump in the calculator.
-    void ShowImported(MainWindow& window, const QString& id) override;
+    void ShowImported(CombinationWindow& window, const QString& id) override;
 };
