@@ -96,6 +96,8 @@ public:
     bool DatabaseUpdateRecord(const QString& id, const RecordDictionary& values);
     // Whether the last statement changed exactly one row.
     static bool UpdatedOneRow(DatabaseHelperClass& db);
+    // The program's database, which every write of the window goes to.
+    static DatabaseHelperClass& Database();
     void DoNewRecord();
     std::optional<NewRecord> DatabaseNewRecord();
     // Deletes the selected record; quiet asks nothing.

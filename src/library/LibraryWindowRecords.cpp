@@ -1,0 +1,262 @@
+#include "library/LibraryWindow.h"
+
+#include "app/App.h"
+#include "app/AppConstants.h"
+#include "database/DatabaseFailure.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/FieldValue.h"
+#include "database/SQLiteDatabase.h"
+#include "library/ListBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+// The library window's writes: Update, New and Delete, each committed or
+// rolled back whole.
+
+namespace {
+
+// A value of the record as the statement binds it; none for a kind the
+// table cannot hold. Booleans are stored as 1 and 0.
+std::optional<QVariant> Bound(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value;
+    case QMetaType::Bool:
+        return QVariant(qint64(value.toBool() ? 1 : 0));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    default:
+        if (FieldValue::IsWholeNumber(value)) return QVariant(value.toLongLong());
+        return std::nullopt;
+    }
+}
+
+bool IsNonFiniteNumber(const QVariant& value)
+{
+    const int type = value.typeId();
+    return (type == QMetaType::Double || type == QMetaType::Float) && !std::isfinite(value.toDouble());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- update
+
+void LibraryWindow::DoUpdateRecord()
+{
+    App& app = App::Instance();
+    const QString name = Name()->text();
+    if (IsPlaceholder(name)) {
+        app.ShowSheetMessage(QStringLiteral("The %1 name %2 is not allowed.  Please enter a new name.")
+                                 .arg(definition_.Noun, definition_.Placeholder));
+        return;
+    }
+    updateFailureReason_.clear();
+    if (definition_.UniqueNames && !NewNameOK(name)) {
+        if (nameCheckFailed_) {
+            app.ShowSheetMessage(
+                AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), updateFailureReason_));
+        } else {
+            app.ShowSheetMessage(
+                Message(QStringLiteral("The %1 name is not unique or not allowed.  Please enter a new name.")));
+        }
+        return;
+    }
+
+    // The form is read into a copy: the record in memory keeps the stored
+    // values until the database has them.
+    RecordPtr edited = std::make_shared<RecordDictionary>(record_ ? *record_ : RecordDictionary());
+    const RecordDictionary update = Database().UpdateRecordDictionary(this, edited, ReadOnlyControls);
+    if (const QString refusal = RecordRefusal(update); !refusal.isEmpty()) {
+        app.ShowSheetMessage(refusal);
+        return;
+    }
+    if (!DatabaseUpdateRecord(SelectedRecordID, update)) {
+        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), updateFailureReason_));
+        return;
+    }
+
+    const QString defaultColumn = QStringLiteral("DefaultPump");
+    if (definition_.SingleDefault && FieldValue::Boolean(update.Value(defaultColumn))) {
+        for (qsizetype i = 0; i < records_->Count(); ++i) records_->ValueAt(i)->SetValue(defaultColumn, false);
+    }
+    records_->Insert(SelectedRecordID, std::make_shared<RecordDictionary>(update));
+
+    // The refill keeps the order of the rows, so the position shows the same record.
+    const int position = List()->ListIndex();
+    PopulateList();
+    List()->SetListIndex(position);
+    RestoreDefaults();
+    anythingChanged = true;
+}
+
+bool LibraryWindow::NewNameOK(const QString& name)
+{
+    nameCheckFailed_ = false;
+    if (name.contains(AppConstants::singleQuote)) return false;
+    if (definition_.ReservedNames.contains(name, Qt::CaseInsensitive)) return false;
+    DatabaseHelperClass& db = Database();
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT count(*) from %1 WHERE Name = ? and %2 <> ?")
+                                       .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
+                                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                                   {name, SelectedRecordID});
+    if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
+        // Unknown, not taken: the caller must not send the user to rename.
+        nameCheckFailed_ = true;
+        updateFailureReason_ = DatabaseFailure::Reason(db);
+        return false;
+    }
+    return FieldValue::Integer(rows->IdxField(1)) < 1;
+}
+
+bool LibraryWindow::UpdatedOneRow(DatabaseHelperClass& db)
+{
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT changes()"));
+    return !db.GetDatabaseError() && rows && !rows->AtEnd() && FieldValue::Integer(rows->IdxField(1)) == 1;
+}
+
+bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictionary& values)
+{
+    QStringList assignments;
+    QVariantList bound;
+    for (qsizetype i = 0; i < values.Count(); ++i) {
+        // A number that is not finite would read back as something else.
+        if (IsNonFiniteNumber(values.ValueAt(i))) return false;
+        const std::optional<QVariant> value = Bound(values.ValueAt(i));
+        if (!value) continue;
+        assignments.append(SQLiteDatabase::QuoteIdentifier(values.KeyAt(i)) + QStringLiteral(" = ?"));
+        bound.append(*value);
+    }
+    if (assignments.isEmpty() || id.isEmpty()) return false;
+    bound.append(id);
+
+    DatabaseHelperClass& db = Database();
+    const QString table = SQLiteDatabase::QuoteIdentifier(definition_.Table);
+    // One default at most: every other one is unmarked in the same
+    // transaction, which stores both or neither.
+    if (definition_.SingleDefault && FieldValue::Boolean(values.Value(QStringLiteral("DefaultPump")))) {
+        db.SQLExecute(QStringLiteral("UPDATE %1 SET DefaultPump = 0").arg(table));
+        if (db.GetDatabaseError()) {
+            updateFailureReason_ = DatabaseFailure::RollBack(db);
+            return false;
+        }
+    }
+    db.SQLExecute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(table, assignments.join(QStringLiteral(", ")),
+                           SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                  bound);
+    // A row gone from the table is no update: the cleared defaults go back
+    // with it, so the library never ends without its default pump.
+    if (!db.GetDatabaseError() && !UpdatedOneRow(db)) {
+        db.TransactionRollback();
+        return false;
+    }
+    if (!DatabaseFailure::Commit(db, updateFailureReason_)) return false;
+    SavedRecordName = Name()->text();
+    return true;
+}
+
+// ---------------------------------------------------------------- creation and deletion
+
+void LibraryWindow::DoNewRecord()
+{
+    App& app = App::Instance();
+    if (!app.GetAcceptCancelSheetMessage(Message(QStringLiteral("This will create a new blank %1 record.")),
+                                         QStringLiteral("Cancel"), QStringLiteral("Create")))
+        return;
+    const std::optional<NewRecord> created = DatabaseNewRecord();
+    if (!created) {
+        app.ShowSheetMessage(Message(QStringLiteral("Error with getting new %1.")));
+        RestoreDefaults();
+        return;
+    }
+    SavedRecordName = FieldValue::Text(created->Record->Value(QStringLiteral("Name")));
+    records_->Insert(created->ID, created->Record);
+    PopulateList();
+    for (int row = 0; row < List()->ListCount(); ++row) {
+        if (List()->Cell(row, 0) == created->ID) {
+            List()->SetListIndex(row);
+            break;
+        }
+    }
+    DoEditRecord();
+    UnfinishedRecordID = created->ID;
+    Name()->selectAll();
+    anythingChanged = true;
+}
+
+std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
+{
+    App& app = App::Instance();
+    DatabaseHelperClass& db = Database();
+    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, app.MACAddress);
+    if (id.isEmpty()) return std::nullopt;
+
+    DatabaseRecord row;
+    row.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+    row.Column(definition_.KeyColumn, id);
+    row.Column(QStringLiteral("Name"), definition_.Placeholder);
+    db.InsertRecord(definition_.Table, row);
+    if (db.GetDatabaseError()) {
+        db.TransactionRollback();
+        return std::nullopt;
+    }
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT * from %1 WHERE %2 = ?")
+                                       .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
+                                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                                   {id});
+    // No row read back means nothing was stored.
+    if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
+        db.TransactionRollback();
+        return std::nullopt;
+    }
+    RecordPtr record = rows->CurrentRecord();
+    if (!db.CommitOrRollBack()) return std::nullopt;
+    return NewRecord {id, record};
+}
+
+void LibraryWindow::DoDeleteRecord(bool quiet)
+{
+    DeleteRecord(SelectedRecordID, quiet);
+}
+
+bool LibraryWindow::DeleteRecord(const QString& id, bool quiet)
+{
+    App& app = App::Instance();
+    if (!quiet && !app.GetDoubleConfirm(Message(QStringLiteral("Are you sure you want to delete this %1?")),
+                                        QStringLiteral("Cancel"), QStringLiteral("Delete")))
+        return false;
+    if (!DatabaseDeleteRecord(id)) {
+        app.ShowSheetMessage(Message(QStringLiteral("Error with deleting %1.")));
+        return false;
+    }
+    // A record already gone from memory is as good as deleted.
+    records_->Remove(id);
+    PopulateList();
+    anythingChanged = true;
+    return true;
+}
+
+bool LibraryWindow::DatabaseDeleteRecord(const QString& id)
+{
+    DatabaseHelperClass& db = Database();
+    db.SQLExecute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
+                           SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
+                  {id});
+    // A statement that matched no row leaves nothing to delete: success.
+    return db.CommitOrRollBack();
+}
+
+void LibraryWindow::DiscardUnfinishedRecord()
+{
+    const QString id = UnfinishedRecordID;
+    DeleteRecord(id, true);
+    // Whether or not the row could go, the mark ends here: it never points
+    // at another record later.
+    UnfinishedRecordID.clear();
+    SavedRecordName.clear();
+}
