@@ -297,15 +297,15 @@ void App::InitData()
     ApplicationDataFileName = QStringLiteral("Tavrin AppData.txt");
     DatabaseFileName = QStringLiteral("Tavrin Database.rsd");
 
-    Preferences = std::make_shared<PreferenceClass>();
-    Configurations = std::make_shared<ConfigurationClass>();
-    ApplicationData = std::make_shared<ApplicationDataClass>();
-    NetworkHelper = std::make_shared<NetworkHelperClass>();
-    // The database and record helpers reach the application only through
-    // the two interfaces it hands them.
+    // The helpers reach the application only through the two interfaces it
+    // hands them.
+    Preferences = std::make_shared<PreferenceClass>(*this, *this);
+    Configurations = std::make_shared<ConfigurationClass>(*this, *this);
+    ApplicationData = std::make_shared<ApplicationDataClass>(*this, *this);
+    NetworkHelper = std::make_shared<NetworkHelperClass>(*this);
     DatabaseHelper = std::make_shared<DatabaseHelperClass>(*this, *this);
     HashHelper = std::make_shared<HashHelperClass>(*this);
-    ReferenceHelper = std::make_shared<ReferenceHelperClass>();
+    ReferenceHelper = std::make_shared<ReferenceHelperClass>(*this, *this);
     MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
     DrugHelper = std::make_shared<DrugHelperClass>(*this, *this);
     PumpHelper = std::make_shared<PumpHelperClass>(*this, *this);

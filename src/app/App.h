@@ -42,8 +42,8 @@ class RecordsByID;
 // over files named by concern: App.cpp (the object, start-up, shut-down),
 // AppMenus.cpp, AppMessages.cpp, AppHelpCommands.cpp, AppBackgroundChecks.cpp,
 // AppDebugCommands.cpp, AppSystemReport.cpp, AppIdentifiers.cpp and
-// AppControlHelpers.cpp. The database and record layers see it only as
-// UserMessages and AppEnvironment (AppIdentifiers.cpp).
+// AppControlHelpers.cpp. The database, record, settings and server helpers
+// see it only as UserMessages and AppEnvironment (AppIdentifiers.cpp).
 class App : public QApplication, public UserMessages, public AppEnvironment {
     Q_OBJECT
 
@@ -195,7 +195,7 @@ public:
     void ShowSheetMessage(const QString& message) override;
     void ShowSheetMessageOverWindow(const QString& message) override;
     // The plain alert: a modal box whose whole text is the message.
-    void ShowAlert(const QString& message);
+    void ShowAlert(const QString& message) override;
 
     // Questions and requests. Each runs one window on the user-interface
     // thread and waits for the answer, from any thread. A request for a
@@ -271,9 +271,15 @@ public:
     // The rest of what the database and record layers are handed.
     QString DataFolder() const override { return appDataFolder; }
     QString DatabaseName() const override { return DatabaseFileName; }
+    QString PreferenceName() const override { return PreferenceFileName; }
+    QString ConfigurationName() const override { return ConfigurationFileName; }
+    QString ApplicationDataName() const override { return ApplicationDataFileName; }
     QString HardwareAddress() const override { return MACAddress; }
+    QString NetworkAddress() const override { return IPAddress; }
     DatabaseHelperClass& Database() const override;
     HashHelperClass& Hashes() const override;
+    std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return Configurations; }
+    ApplicationDataClass& ApplicationSettings() const override;
     std::int32_t UniqueKeyAttempts() const override;
 
     // The window font; Geneva is not found on Linux.

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 // Unique identifiers and file names, counted from the clock seam, and what
-// the database and record layers are handed of the application.
+// the helpers are handed of the application.
 
 double App::GetUniqueIDBySecond()
 {
@@ -40,6 +40,12 @@ HashHelperClass& App::Hashes() const
 {
     if (!HashHelper) throw std::logic_error("there is no hash helper");
     return *HashHelper;
+}
+
+ApplicationDataClass& App::ApplicationSettings() const
+{
+    if (!ApplicationData) throw std::logic_error("there is no application data");
+    return *ApplicationData;
 }
 
 std::int32_t App::UniqueKeyAttempts() const

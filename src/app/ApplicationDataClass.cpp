@@ -1,12 +1,13 @@
 #include "app/ApplicationDataClass.h"
 
-#include "app/App.h"
+#include "app/AppEnvironment.h"
+#include "app/UserMessages.h"
 
 #include "ReferenceDocuments.h"
 
 QString ApplicationDataClass::FileName() const
 {
-    return App::Exists() ? App::Instance().ApplicationDataFileName : QStringLiteral("Tavrin AppData.txt");
+    return Environment().ApplicationDataName();
 }
 
 SettingsDictionary ApplicationDataClass::DefaultEntries() const
@@ -34,5 +35,5 @@ QString ApplicationDataClass::NoFileItemMessage() const
 
 void ApplicationDataClass::ShowFileMessage(const QString& message) const
 {
-    if (App::Exists()) App::Instance().ShowMessage(message);
+    Messages().ShowMessage(message);
 }

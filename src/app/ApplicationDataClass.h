@@ -5,6 +5,8 @@
 // The program's own bookkeeping, kept in "Tavrin AppData.txt".
 class ApplicationDataClass : public SettingsFileClass {
 public:
+    using SettingsFileClass::SettingsFileClass;
+
     bool GetAppData() { return Load(); }
     bool GetAppDataBoolean(const QString& key) const { return GetBoolean(key); }
     void GetDefaultAppData() { Defaults(); }

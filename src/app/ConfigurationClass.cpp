@@ -1,10 +1,11 @@
 #include "app/ConfigurationClass.h"
 
-#include "app/App.h"
+#include "app/AppEnvironment.h"
+#include "app/UserMessages.h"
 
 QString ConfigurationClass::FileName() const
 {
-    return App::Exists() ? App::Instance().ConfigurationFileName : QStringLiteral("Tavrin Configs.txt");
+    return Environment().ConfigurationName();
 }
 
 SettingsDictionary ConfigurationClass::DefaultEntries() const
@@ -30,5 +31,5 @@ QString ConfigurationClass::NoFileItemMessage() const
 
 void ConfigurationClass::ShowFileMessage(const QString& message) const
 {
-    if (App::Exists()) App::Instance().ShowSheetMessage(message);
+    Messages().ShowSheetMessage(message);
 }

@@ -5,6 +5,8 @@
 // The program's configuration, kept in "Tavrin Configs.txt".
 class ConfigurationClass : public SettingsFileClass {
 public:
+    using SettingsFileClass::SettingsFileClass;
+
     bool GetConfigurations() { return Load(); }
     bool GetConfigBoolean(const QString& key) const { return GetBoolean(key); }
     void GetDefaultConfigs() { Defaults(); }

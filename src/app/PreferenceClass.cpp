@@ -1,10 +1,11 @@
 #include "app/PreferenceClass.h"
 
-#include "app/App.h"
+#include "app/AppEnvironment.h"
+#include "app/UserMessages.h"
 
 QString PreferenceClass::FileName() const
 {
-    return App::Exists() ? App::Instance().PreferenceFileName : QStringLiteral("Tavrin Prefs.txt");
+    return Environment().PreferenceName();
 }
 
 SettingsDictionary PreferenceClass::DefaultEntries() const
@@ -30,5 +31,5 @@ QString PreferenceClass::NoFileItemMessage() const
 
 void PreferenceClass::ShowFileMessage(const QString& message) const
 {
-    if (App::Exists()) App::Instance().ShowSheetMessage(message);
+    Messages().ShowSheetMessage(message);
 }

@@ -5,6 +5,8 @@
 // The user's preferences, kept in "Tavrin Prefs.txt".
 class PreferenceClass : public SettingsFileClass {
 public:
+    using SettingsFileClass::SettingsFileClass;
+
     bool GetPreferences() { return Load(); }
     bool GetPrefBoolean(const QString& key) const { return GetBoolean(key); }
     void GetDefaultPrefs() { Defaults(); }

@@ -1,8 +1,10 @@
 #include "app/SettingsFileClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/AppEnvironment.h"
 #include "app/NumberText.h"
+#include "app/UniqueIDs.h"
+#include "app/UserMessages.h"
 #include "app/WholeFile.h"
 
 #include <QDir>
@@ -71,6 +73,11 @@ void SetSettingsValue(SettingsDictionary& entries, const QString& key, const QSt
     else entries.append({key, value});
 }
 
+SettingsFileClass::SettingsFileClass(UserMessages& messages, const AppEnvironment& environment)
+    : messages_(&messages), environment_(&environment)
+{
+}
+
 bool SettingsFileClass::Load()
 {
     Defaults();
@@ -133,7 +140,7 @@ void SettingsFileClass::SetAside(const QString& path)
 {
     const QFileInfo info(path);
     const QString stem = info.completeBaseName() + QStringLiteral(" damaged ")
-        + (App::Exists() ? App::Instance().GetUniqueIDString() : QString());
+        + UniqueIDs::WithTicks(Environment().Clock());
     const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
     QString copy;
     bool moved = false;
@@ -186,7 +193,7 @@ void SettingsFileClass::Report(WriteOutcome outcome) const
     case WriteOutcome::Written:
         return;
     case WriteOutcome::NoFileItem:
-        if (App::Exists()) App::Instance().ShowAlert(FileName());
+        Messages().ShowAlert(FileName());
         ShowFileMessage(NoFileItemMessage());
         return;
     case WriteOutcome::Failed:
@@ -255,8 +262,7 @@ double SettingsFileClass::GetDouble(const QString& key) const
 
 QString SettingsFileClass::FilePath() const
 {
-    if (!App::Exists()) return {};
-    const QString folder = App::Instance().appDataFolder;
+    const QString folder = Environment().DataFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
     return QDir(folder).filePath(FileName());
 }

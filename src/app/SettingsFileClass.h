@@ -9,6 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
+class AppEnvironment;
+class UserMessages;
+
 // Key and value lines in their enumeration order.
 using SettingsDictionary = QList<QPair<QString, QString>>;
 
@@ -26,8 +29,11 @@ public:
 // One design behind the three settings files: defaults overlaid by the file's
 // key,value lines, rewritten whole when a value changes. Every access takes the
 // object's lock, since the background checks read and write settings too.
+// The data folder and the file's name are read from the environment at each
+// use; its messages go through the messages it is handed.
 class SettingsFileClass {
 public:
+    SettingsFileClass(UserMessages& messages, const AppEnvironment& environment);
     virtual ~SettingsFileClass() = default;
 
     // No real settings file comes near this size.
@@ -69,8 +75,11 @@ protected:
     virtual QString WriteErrorMessage() const = 0;
     // Shown when no file item can be formed.
     virtual QString NoFileItemMessage() const = 0;
-    // Shows a message about the file with the class's App method.
+    // Shows a message about the file in the class's way.
     virtual void ShowFileMessage(const QString& message) const = 0;
+
+    UserMessages& Messages() const { return *messages_; }
+    const AppEnvironment& Environment() const { return *environment_; }
 
 private:
     enum class WriteOutcome { Written, NoFileItem, Failed };
@@ -79,6 +88,8 @@ private:
     void SetAside(const QString& path);
     const SettingsDictionary& Dictionary() const;
 
+    UserMessages* messages_;
+    const AppEnvironment* environment_;
     mutable QMutex mutex_;
     std::optional<SettingsDictionary> dictionary_;
 };

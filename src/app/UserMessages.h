@@ -5,7 +5,7 @@
 
 class RecordsByID;
 
-// What the database and record layers may tell or ask the user. The
+// What the database, record, settings and server layers may tell or ask the user. The
 // application object implements it; those layers are handed it and never
 // reach the application object itself.
 class UserMessages {
@@ -14,6 +14,8 @@ public:
 
     virtual void ShowMessage(const QString& message) = 0;
     virtual void ShowSheetMessage(const QString& message) = 0;
+    // The plain alert: a modal box whose whole text is the message.
+    virtual void ShowAlert(const QString& message) = 0;
     // The same, first showing the main window when no window is open, so the
     // sheet has one to sit on.
     virtual void ShowSheetMessageOverWindow(const QString& message) = 0;

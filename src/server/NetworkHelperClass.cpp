@@ -1,7 +1,7 @@
 #include "server/NetworkHelperClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/AppEnvironment.h"
 #include "app/BusyCursor.h"
 #include "app/ConfigurationClass.h"
 #include "records/JSONHelperClass.h"
@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+NetworkHelperClass::NetworkHelperClass(const AppEnvironment& environment) : environment_(&environment) {}
+
 std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(const QString& command, bool identity)
 {
     return GetHTTPRequestCommand(command, std::nullopt, identity);
@@ -21,7 +23,7 @@ std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(const 
 
 QString NetworkHelperClass::GetQueryFilePath()
 {
-    const QString folder = App::Instance().appDataFolder;
+    const QString folder = environment_->DataFolder();
     if (folder.isEmpty()) return {};
     const QString path = QDir(folder).filePath(QStringLiteral("QueryResult.tmp"));
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) AppConstants::DeleteAnything(path);
@@ -47,7 +49,7 @@ std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
     const ServerExchangeGate::Turn turn;
 
     // Its own hold on the settings: a background check may be ending with the program.
-    const std::shared_ptr<ConfigurationClass> configurationsHeld = App::Instance().Configurations;
+    const std::shared_ptr<ConfigurationClass> configurationsHeld = environment_->ConfigurationSettings();
     if (!configurationsHeld) return std::nullopt;
     const ConfigurationClass& configurations = *configurationsHeld;
     HTTPSocketClient client;
@@ -68,10 +70,9 @@ QString NetworkHelperClass::GetJSONStr(const QString& command, const std::option
     RecordDictionary request = JSONValue::NewObject();
     if (!command.isEmpty()) request.SetValue(QStringLiteral("command"), command);
     if (identity) {
-        const App& app = App::Instance();
         request.SetValue(QStringLiteral("pw"), QStringLiteral("vemo"));
-        request.SetValue(QStringLiteral("MACAddress"), app.MACAddress);
-        request.SetValue(QStringLiteral("IPAddress"), app.IPAddress);
+        request.SetValue(QStringLiteral("MACAddress"), environment_->HardwareAddress());
+        request.SetValue(QStringLiteral("IPAddress"), environment_->NetworkAddress());
     }
     if (parameters) {
         for (qsizetype i = 0; i < parameters->Count(); ++i) request.SetValue(parameters->KeyAt(i), parameters->ValueAt(i));

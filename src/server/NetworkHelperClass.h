@@ -5,12 +5,17 @@
 #include <QString>
 #include <optional>
 
+class AppEnvironment;
+
 // The program's one client of the product server: one exchange is one HTTP
 // POST of a JSON object naming a command; the answer, one JSON object, is
 // written to the answer file, read back and parsed. No state is kept between
-// exchanges and nothing is retried.
+// exchanges and nothing is retried. The data folder, the server's
+// configuration and the computer's addresses are read from the environment at
+// each exchange.
 class NetworkHelperClass {
 public:
+    explicit NetworkHelperClass(const AppEnvironment& environment);
     virtual ~NetworkHelperClass() = default;
 
     // The same as the next form with no parameters.
@@ -25,4 +30,7 @@ public:
     // The request's JSON text.
     virtual QString GetJSONStr(const QString& command, const std::optional<RecordDictionary>& parameters,
                                bool identity);
+
+private:
+    const AppEnvironment* environment_;
 };

@@ -5,9 +5,11 @@
 
 NetworkHelperClass& ProductServerClient()
 {
+    // Its callers are windows, which live only under the application object.
+    App& app = App::Instance();
     // App's client while it has one; the client keeps no state between
-    // exchanges, so any other object serves as well.
-    if (App::Exists() && App::Instance().NetworkHelper) return *App::Instance().NetworkHelper;
-    static NetworkHelperClass client;
+    // exchanges, so any other object on the same environment serves as well.
+    if (app.NetworkHelper) return *app.NetworkHelper;
+    static NetworkHelperClass client(app);
     return client;
 }

@@ -1,9 +1,10 @@
 #include "server/ReferenceHelperClass.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/AppEnvironment.h"
 #include "app/ApplicationDataClass.h"
 #include "app/FamilyApplicationConstants.h"
+#include "app/UserMessages.h"
 #include "app/WholeFile.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "server/EULAWindow.h"
@@ -30,6 +31,11 @@ QString WriteDocument(const QString& resource, const QString& path)
 
 }  // namespace
 
+ReferenceHelperClass::ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment)
+    : messages_(&messages), environment_(&environment)
+{
+}
+
 QString ReferenceHelperClass::CarriedAgreementChecksum()
 {
     return QString::fromLatin1(::CarriedAgreementChecksum);
@@ -37,13 +43,13 @@ QString ReferenceHelperClass::CarriedAgreementChecksum()
 
 void ReferenceHelperClass::CheckReferenceFiles()
 {
-    const QString folder = App::Instance().appDataFolder;
+    const QString folder = environment_->DataFolder();
     if (folder.isEmpty()) throw std::runtime_error("the application-data folder is not known");
     if (!QFileInfo(QDir(folder).filePath(QStringLiteral("Reference Files"))).isDir()) {
         CopyReferenceFiles();
         return;
     }
-    const QString version = App::Instance().ApplicationData->GetAppDataString(QStringLiteral("ReferenceVersion"));
+    const QString version = environment_->ApplicationSettings().GetAppDataString(QStringLiteral("ReferenceVersion"));
     if (version != FamilyApplicationConstants::CurrentReferenceVersionString()) {
         CopyReferenceFiles();
         return;
@@ -73,7 +79,7 @@ bool ReferenceHelperClass::AgreementOnDisk() const
 
 void ReferenceHelperClass::GetAllReferenceFolders()
 {
-    const QString folder = App::Instance().appDataFolder;
+    const QString folder = environment_->DataFolder();
     if (folder.isEmpty()) throw std::runtime_error("the application-data folder is not known");
     referenceFilesFolder = QDir(folder).filePath(QStringLiteral("Reference Files"));
     agreementFilesFolder = QDir(referenceFilesFolder).filePath(QStringLiteral("agreements"));
@@ -94,11 +100,11 @@ void ReferenceHelperClass::CopyReferenceFiles()
     }
     if (!error.isEmpty()) {
         // Start-up goes on; the version stays, so the next start writes the files again.
-        App::Instance().ShowSheetMessage(QStringLiteral("Error writing the reference files: %1").arg(error));
+        messages_->ShowSheetMessage(QStringLiteral("Error writing the reference files: %1").arg(error));
         return;
     }
 
-    ApplicationDataClass& data = *App::Instance().ApplicationData;
+    ApplicationDataClass& data = environment_->ApplicationSettings();
     data.SetValue(QStringLiteral("ReferenceVersion"), FamilyApplicationConstants::CurrentReferenceVersionString());
     data.SetValue(QStringLiteral("p5"), CarriedAgreementChecksum());
     data.WriteAppData();
@@ -106,7 +112,7 @@ void ReferenceHelperClass::CopyReferenceFiles()
 
 bool ReferenceHelperClass::ShowEULAForAcceptance()
 {
-    ApplicationDataClass& data = *App::Instance().ApplicationData;
+    ApplicationDataClass& data = environment_->ApplicationSettings();
     if (data.GetAppDataBoolean(QStringLiteral("AcceptedEULA"))) return true;
     if (agreementFilesFolder.isEmpty()) throw std::runtime_error("the reference folder is not known");
     // Nobody accepts an agreement that is not there to read.

@@ -2,10 +2,15 @@
 
 #include <QString>
 
+class AppEnvironment;
+class UserMessages;
+
 // Keeps the end-user agreement and the user guide on disk in the version this
-// build carries, and asks for acceptance of the agreement.
+// build carries, and asks for acceptance of the agreement. The data folder
+// and the application data are read from the environment at each use.
 class ReferenceHelperClass {
 public:
+    ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment);
     virtual ~ReferenceHelperClass() = default;
 
     // Folders; empty until GetAllReferenceFolders has run.
@@ -45,4 +50,8 @@ protected:
     static bool WholeFileAt(const QString& path);
     // Every rename of an agreement file goes through here.
     virtual bool RenameFile(const QString& from, const QString& to);
+
+private:
+    UserMessages* messages_;
+    const AppEnvironment* environment_;
 };

@@ -22,6 +22,7 @@ public:
 
     void ShowMessage(const QString& message) override { Shown.append(message); }
     void ShowSheetMessage(const QString& message) override { Shown.append(message); }
+    void ShowAlert(const QString& message) override { Shown.append(message); }
     void ShowSheetMessageOverWindow(const QString& message) override { Shown.append(message); }
     void FatalErrorShutDown(const QString& message, const QString&) override { Fatal.append(message); }
     QVariantList GetNameInfoSheetMessage(const QString&, const QString&, const QString&) override { return {false}; }
@@ -54,12 +55,18 @@ public:
 
     QString DataFolder() const override { return Folder; }
     QString DatabaseName() const override { return QStringLiteral("Own Database.rsd"); }
+    QString PreferenceName() const override { return QStringLiteral("Own Prefs.txt"); }
+    QString ConfigurationName() const override { return QStringLiteral("Own Configs.txt"); }
+    QString ApplicationDataName() const override { return QStringLiteral("Own AppData.txt"); }
     QString HardwareAddress() const override { return QStringLiteral("0A1B2C3D4E5F"); }
+    QString NetworkAddress() const override { return QStringLiteral("192.0.2.1"); }
     ::Clock& Clock() const override { return Time; }
     FileChooser& Files() const override { return Chooser; }
     DatabaseHelperClass& Database() const override { throw std::logic_error("not asked for"); }
     HashHelperClass& Hashes() const override { return *Hash; }
     std::int32_t UniqueKeyAttempts() const override { return 0; }
+    std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return nullptr; }
+    ApplicationDataClass& ApplicationSettings() const override { throw std::logic_error("not asked for"); }
 };
 
 class DatabaseHelperCollaborators : public ::testing::Test {

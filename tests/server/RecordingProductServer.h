@@ -2,6 +2,7 @@
 
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
+#include "support/OwnCollaborators.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,9 @@ public:
 
     QList<Exchange> Exchanges;
     std::optional<RecordDictionary> Answer;
+
+    // It sends nothing, so it never reads its environment.
+    RecordingProductServer() : NetworkHelperClass(Unused()) {}
 
     using NetworkHelperClass::GetHTTPRequestCommand;
     std::optional<RecordDictionary> GetHTTPRequestCommand(const QString& command,
@@ -53,5 +57,12 @@ public:
             members.append(parameters.KeyAt(i) + u'=' + type + value.toString());
         }
         return members;
+    }
+
+private:
+    static const AppEnvironment& Unused()
+    {
+        static const OwnAppEnvironment environment;
+        return environment;
     }
 };

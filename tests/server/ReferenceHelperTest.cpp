@@ -223,6 +223,7 @@ TEST_F(ReferenceHelperTest, MovingADownloadedAgreementIntoPlace)
 // Renames as the program does, except the one that is made to fail.
 class FailingRenameHelper : public ReferenceHelperClass {
 public:
+    using ReferenceHelperClass::ReferenceHelperClass;
     QString Failing;  // "from -> to", file names only
     QStringList Renames;
 
@@ -249,7 +250,7 @@ TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
-        FailingRenameHelper failing;
+        FailingRenameHelper failing {app(), app()};
         failing.GetAllReferenceFolders();
         failing.Failing = QString::fromLatin1(c.failing);
         const QString download = QDir(failing.agreementFilesFolder).filePath(QStringLiteral("download"));

@@ -1,0 +1,113 @@
+#include "app/ApplicationDataClass.h"
+#include "app/ConfigurationClass.h"
+#include "server/NetworkHelperClass.h"
+#include "server/ReferenceHelperClass.h"
+#include "server/ServerExchangeGate.h"
+#include "support/LoopbackHTTPServer.h"
+#include "support/OwnCollaborators.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The product-server client and the reference files work from the messages
+// and the environment they are handed, whatever the application object holds.
+namespace {
+
+class ServerHelperCollaborators : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        environment.Folder = folder.path();
+        environment.Configurations = std::make_shared<ConfigurationClass>(messages, environment);
+        ASSERT_TRUE(environment.Configurations->GetConfigurations());
+        ASSERT_TRUE(applicationData.GetAppData());
+        environment.ApplicationData = &applicationData;
+    }
+
+    QString PathOf(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir folder;
+    OwnAppEnvironment environment;
+    RecordedUserMessages messages;
+    ApplicationDataClass applicationData {messages, environment};
+};
+
+TEST_F(ServerHelperCollaborators, TheRequestCarriesTheAddressesTheEnvironmentHoldsAtEachRequest)
+{
+    NetworkHelperClass client(environment);
+    EXPECT_EQ(client.GetJSONStr(QStringLiteral("X"), std::nullopt, true),
+              QStringLiteral(R"({"command":"X","pw":"vemo","MACAddress":"0A:1B:2C:3D:4E:5F","IPAddress":"192.0.2.1"})"));
+    environment.MAC = QStringLiteral("52:54:00:12:34:56");
+    environment.IP = QStringLiteral("10.0.2.15");
+    EXPECT_EQ(client.GetJSONStr(QStringLiteral("X"), std::nullopt, true),
+              QStringLiteral(R"({"command":"X","pw":"vemo","MACAddress":"52:54:00:12:34:56","IPAddress":"10.0.2.15"})"));
+}
+
+TEST_F(ServerHelperCollaborators, TheExchangeGoesToTheServerTheHandedConfigurationNamesAndAnswersInItsFolder)
+{
+    // The gate is left as the test found it.
+    const bool stopped = ServerExchangeGate::Stopped();
+    ServerExchangeGate::AllowChecks();
+    struct Restore {
+        bool stopped;
+        ~Restore()
+        {
+            if (stopped) ServerExchangeGate::StopChecks([] { return QList<QThread*>(); });
+        }
+    } restore {stopped};
+    LoopbackHTTPServer server;
+    environment.Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
+    environment.Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(server.Port()));
+    environment.Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+    server.Then(LoopbackHTTPServer::Answer(R"({"Version":"1.2.0"})"));
+    NetworkHelperClass client(environment);
+
+    const std::optional<RecordDictionary> answer = client.GetHTTPRequestCommand(QStringLiteral("Y"), false);
+
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Value(QStringLiteral("Version")).toString(), u"1.2.0");
+    ASSERT_EQ(server.RequestCount(), 1);
+    EXPECT_EQ(server.Body(0), R"({"command":"Y"})");
+    EXPECT_EQ(client.GetQueryFilePath(), PathOf(QStringLiteral("QueryResult.tmp")));
+
+    // Without a configuration there is nobody to ask.
+    environment.Configurations.reset();
+    EXPECT_FALSE(client.GetHTTPRequestCommand(QStringLiteral("Y"), false));
+    EXPECT_EQ(server.RequestCount(), 1);
+}
+
+TEST_F(ServerHelperCollaborators, TheReferenceFilesAreWrittenInTheEnvironmentsFolderAndRecordedInItsApplicationData)
+{
+    ReferenceHelperClass helper(messages, environment);
+    helper.CheckReferenceFiles();
+    EXPECT_EQ(helper.referenceFilesFolder, PathOf(QStringLiteral("Reference Files")));
+    EXPECT_TRUE(helper.AgreementOnDisk());
+    EXPECT_EQ(applicationData.GetAppDataString(QStringLiteral("p5")), ReferenceHelperClass::CarriedAgreementChecksum());
+    EXPECT_NE(applicationData.GetAppDataString(QStringLiteral("ReferenceVersion")), u"0");
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("Own AppData.txt"))));
+    EXPECT_TRUE(messages.Told.isEmpty());
+}
+
+TEST_F(ServerHelperCollaborators, AReferenceFileThatCannotBeWrittenIsToldThroughTheHandedMessages)
+{
+    // A plain file where the data folder is said to be, so no folder can be made in it.
+    ReferenceHelperClass helper(messages, environment);
+    environment.Folder = PathOf(QStringLiteral("elsewhere"));
+    {
+        QFile blocker(environment.Folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+
+    helper.CopyReferenceFiles();
+
+    ASSERT_EQ(messages.Told.size(), 1);
+    EXPECT_TRUE(messages.Told.front().startsWith(QStringLiteral("sheet: Error writing the reference files: ")))
+        << messages.Told.front().toStdString();
+    EXPECT_EQ(applicationData.GetAppDataString(QStringLiteral("ReferenceVersion")), u"0");
+}
+
+}  // namespace
