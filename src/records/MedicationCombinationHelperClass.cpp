@@ -4,10 +4,10 @@
 #include "app/AppEnvironment.h"
 #include "app/NumberText.h"
 #include "app/UserMessages.h"
-#include "records/CombinationWindow.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
+#include "records/CombinationWindow.h"
 #include "records/RecordExchange.h"
 
 #include <cmath>
@@ -102,12 +102,6 @@ RecordPtr ReadBack(DatabaseHelperClass& db, const QString& id)
     return RecordExchange::LastRow(rows);
 }
 
-// A drug in a row: neither "<Select Drug>" nor nothing.
-bool NamesADrug(const QString& name)
-{
-    return !name.isEmpty() && !CombinationWindow::IsSelectDrug(name);
-}
-
 // Whether the window could show the file's combination as it is: every
 // figure fits its field, and dependent drugs come with the independent drug
 // whose rate they follow.
@@ -118,9 +112,9 @@ bool FitsTheWindow(const RecordDictionary& record)
     for (const QString& column : H::NumericColumns()) quantities.append({column, NumberText::FourDecimals.toString()});
     if (!RecordExchange::QuantitiesFit(record, quantities)) return false;
     const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
-    if (NamesADrug(FieldValue::Text(record.Value(drugs.at(0))))) return true;
+    if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(0))))) return true;
     for (int row = 1; row < Rows; ++row) {
-        if (NamesADrug(FieldValue::Text(record.Value(drugs.at(row))))) return false;
+        if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(row))))) return false;
     }
     return true;
 }
@@ -156,7 +150,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(CombinationW
     const RecordPtr stored = ReadBack(db, id);
     if (!stored || FieldValue::Text(stored->Value(QStringLiteral("DateTime"))) != now)
         return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
-    if (QString reason; !DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
+    if (QString reason; !db.CommitOrRollBack(&reason)) return AppConstants::WithReason(failed, reason);
 
     window.ShowUpdatedCombination(stored);
     return QStringLiteral("Success. medication combination saved");
@@ -190,13 +184,13 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(Combinatio
 
     QString reason;
     if (copyOnly) {
-        return DatabaseFailure::Commit(db, reason) ? QStringLiteral("Success. Medication combination saved")
+        return db.CommitOrRollBack(&reason) ? QStringLiteral("Success. Medication combination saved")
                                                    : AppConstants::WithReason(failed, reason);
     }
 
     const RecordPtr stored = ReadBack(db, id);
     if (!stored) return AppConstants::WithReason(failed, DatabaseFailure::RollBack(db));
-    if (!DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
+    if (!db.CommitOrRollBack(&reason)) return AppConstants::WithReason(failed, reason);
 
     window.ShowStoredCombination(stored);
     return QStringLiteral("Success. Medication combination saved");
@@ -284,7 +278,7 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(Combinat
                 NumberFromText(record, QStringLiteral("DrugCommerciallyAvailable") + n));
     if (!RecordExchange::AllFinite(drug.Columns())) return false;
     db.InsertRecord(QStringLiteral("Drugs"), drug);
-    if (!DatabaseFailure::Commit(db, drugFailureReason_)) return false;
+    if (!db.CommitOrRollBack(&drugFailureReason_)) return false;
 
     window.AddDrugToRows(row, name);
     return true;
@@ -313,7 +307,7 @@ QString MedicationCombinationHelperClass::Delete(CombinationWindow& window, bool
 
     DatabaseHelperClass& db = environment_->Database();
     db.SQLExecute(QStringLiteral("DELETE FROM MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
-    if (QString reason; !DatabaseFailure::Commit(db, reason)) return AppConstants::WithReason(failed, reason);
+    if (QString reason; !db.CommitOrRollBack(&reason)) return AppConstants::WithReason(failed, reason);
 
     if (window.CombinationID().compare(id, Qt::CaseInsensitive) == 0) {
         if (!keepDrugRows) {

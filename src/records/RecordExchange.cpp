@@ -42,8 +42,8 @@ bool DrugLimitsUsable(const RecordDictionary& record, const QString& kind)
     if (kind.compare(QStringLiteral("Drug"), Qt::CaseInsensitive) == 0) return DrugLimits::Refusal(record).isEmpty();
     if (kind.compare(QStringLiteral("Medication Combination"), Qt::CaseInsensitive) != 0) return true;
     for (int row = 0; row < DatabaseSchema::DrugSlotCount; ++row) {
-        const QString name = FieldValue::Text(record.Value(QStringLiteral("Drug") + QString::number(row))).trimmed();
-        if (name.isEmpty() || SelectDrug::Is(name)) continue;
+        if (!SelectDrug::NamesADrug(FieldValue::Text(record.Value(QStringLiteral("Drug") + QString::number(row)))))
+            continue;
         if (!DrugLimits::RowRefusal(record, row).isEmpty()) return false;
     }
     return true;

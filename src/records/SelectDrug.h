@@ -18,4 +18,12 @@ inline bool Is(const QString& text)
     return text.compare(Text(), Qt::CaseInsensitive) == 0;
 }
 
+// Whether a row's stored name holds a drug: neither "<Select Drug>" nor
+// blank, since a load treats a blank name as no drug.
+inline bool NamesADrug(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return !trimmed.isEmpty() && !Is(trimmed);
+}
+
 }  // namespace SelectDrug

@@ -765,6 +765,21 @@ TEST_F(RecordFileCommandsTest, ARowWithoutANameImportsAsARowWithoutADrug)
     EXPECT_LE(TableRows("Drugs").size(), drugsBefore.size() + 1) << "at most the file's Baclofen comes along";
 }
 
+TEST_F(RecordFileCommandsTest, BlankNamesWithoutAnIndependentDrugAreRowsWithoutADrug)
+{
+    // A blank name loads as no drug, so it is no dependent drug either: the
+    // file holds no drug at all and imports.
+    const QString path = Path(QStringLiteral("blank rows.json"));
+    WriteEdited(Fixture("Standard (Medication Combination).json"), path, [&](RecordDictionary& e) {
+        EditData(e, [&](RecordDictionary& d) {
+            d.SetValue(QStringLiteral("Drug0"), QStringLiteral("<Select Drug>"));
+            for (int row = 1; row < 8; ++row) d.SetValue(QStringLiteral("Drug%1").arg(row), QStringLiteral("   "));
+        });
+    });
+    EXPECT_EQ(ImportByType(path), Imported);
+    for (int row = 0; row < 8; ++row) EXPECT_FALSE(w->RowHasDrug(row)) << row;
+}
+
 TEST_F(RecordFileCommandsTest, AFailedExportSaysSoAndKeepsTheEarlierFile)
 {
     StoreCombination(QStringLiteral("Standard"), QStringLiteral("i"));
