@@ -5,6 +5,7 @@
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "dialogs/AboutWindow.h"
+#include "records/SelectDrug.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -154,7 +155,7 @@ void App::EnableMenus(bool)
     const bool changed = main->CurrentMedicationCombinationChanged;
     const bool savedShown = !main->CurrentMedicationCombinationGroupBox()->isHidden();
     const bool drugChosen =
-        main->DrugPopupMenu(0)->currentText().compare(QStringLiteral("<Select Drug>"), Qt::CaseInsensitive) != 0;
+        !SelectDrug::Is(main->DrugPopupMenu(0)->currentText());
     const bool neverSaved = main->CurrentMedicationCombinationID.isEmpty();
 
     FileNew()->setEnabled(changed || savedShown);

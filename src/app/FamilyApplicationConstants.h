@@ -5,8 +5,6 @@
 #include <QString>
 #include <chrono>
 
-class HostProbe;
-
 namespace FamilyApplicationConstants {
 
 QString CurrentDatabaseVersionString();

@@ -21,7 +21,6 @@ public:
     explicit NumberFieldValidator(const QString& mask, QObject* parent = nullptr);
 
     void SetMask(const QString& mask);
-    bool IsMasked() const { return masked_; }
     // What the field takes, in words, for the notice of a refused key.
     QString Description() const;
     // Whether the text, as it stands, is one the field takes.

@@ -1,5 +1,6 @@
 #include "dialogs/OpenByNameInfoWindow.h"
 
+#include "dialogs/ChoiceTree.h"
 #include "records/RecordsByID.h"
 
 #include <QCloseEvent>
@@ -7,26 +8,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTreeWidget>
-
-namespace {
-
-// The list opens with no current row: Qt would make the first row current
-// when the list takes the focus, and Down would then select the second.
-class ChoicesList : public QTreeWidget {
-public:
-    using QTreeWidget::QTreeWidget;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        const bool hadCurrent = currentIndex().isValid();
-        QTreeWidget::focusInEvent(event);
-        if (!hadCurrent && currentIndex().isValid() && selectedItems().isEmpty())
-            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-};
-
-}  // namespace
 
 OpenByNameInfoWindow::OpenByNameInfoWindow() : anchors_(QSize(501, 369))
 {
@@ -39,7 +20,7 @@ OpenByNameInfoWindow::OpenByNameInfoWindow() : anchors_(QSize(501, 369))
 
     message_ = AddLabel(QStringLiteral("Message"), QString(), QRect(20, 18, 461, 20));
 
-    choicesListbox_ = new ChoicesList(this);
+    choicesListbox_ = new ChoiceTree(this);
     choicesListbox_->setObjectName(QStringLiteral("ChoicesListbox"));
     choicesListbox_->setFont(DesignFont());
     choicesListbox_->setGeometry(20, 42, 461, 277);

@@ -30,7 +30,7 @@ public:
 
 }  // namespace
 
-ListBox::ListBox(QWidget* parent) : QTreeWidget(parent), headings_(new WrappingHeaderView(this))
+ListBox::ListBox(QWidget* parent) : ChoiceTree(parent), headings_(new WrappingHeaderView(this))
 {
     // As the tree's own heading row is set up.
     headings_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -261,12 +261,4 @@ void ListBox::resizeEvent(QResizeEvent* event)
 {
     QTreeWidget::resizeEvent(event);
     if (sharing_ && !arranging_ && SharedWidth() != sharedWidth_) ShareWidth();
-}
-
-void ListBox::focusInEvent(QFocusEvent* event)
-{
-    const bool hadCurrent = currentIndex().isValid();
-    QTreeWidget::focusInEvent(event);
-    if (!hadCurrent && currentIndex().isValid() && selectedItems().isEmpty())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "dialogs/ChoiceTree.h"
+
 #include <QStringList>
-#include <QTreeWidget>
 
 class WrappingHeaderView;
 
@@ -20,7 +21,7 @@ class WrappingHeaderView;
 // a column of figures is never narrower than its widest figure, and a heading
 // wider than its column wraps onto further lines of a taller heading row, in
 // a smaller type only where one word alone is too wide (WrappingHeaderView).
-class ListBox : public QTreeWidget {
+class ListBox : public ChoiceTree {
     Q_OBJECT
 
 public:
@@ -55,7 +56,6 @@ signals:
     void Change();
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     // Also the viewport's, which narrows when the vertical scroll bar shows.
     void resizeEvent(QResizeEvent* event) override;
 

@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "server/NetworkHelperClass.h"
 
+#include <memory>
+
 NetworkHelperClass& ProductServerClient()
 {
     // Its callers are windows, which live only under the application object.
@@ -10,6 +12,13 @@ NetworkHelperClass& ProductServerClient()
     // App's client while it has one; the client keeps no state between
     // exchanges, so any other object on the same environment serves as well.
     if (app.NetworkHelper) return *app.NetworkHelper;
-    static NetworkHelperClass client(app);
-    return client;
+    // Made for this application object: one made for an earlier one would
+    // read an environment that is gone.
+    static std::unique_ptr<NetworkHelperClass> client;
+    static const App* madeFor = nullptr;
+    if (!client || madeFor != &app) {
+        client = std::make_unique<NetworkHelperClass>(app);
+        madeFor = &app;
+    }
+    return *client;
 }

@@ -39,8 +39,7 @@ namespace {
 
 QString LineEnd()
 {
-    const QString& terminator = App::Instance().LineTerminator;
-    return terminator.isEmpty() ? AppConstants::LF : terminator;
+    return App::Instance().LineEnd();
 }
 
 QString FullClassName(const std::type_info& type)
