@@ -139,25 +139,29 @@ bool SettingsFileClass::Open(const QString& path)
 void SettingsFileClass::SetAside(const QString& path)
 {
     const QFileInfo info(path);
-    const QString stem = info.completeBaseName() + QStringLiteral(" damaged ")
-        + UniqueIDs::WithTicks(Environment().Clock());
-    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
-    QString copy;
-    bool moved = false;
-    for (int n = 1; !moved && n < 10000; ++n) {
-        copy = info.dir().filePath(stem + (n == 1 ? QString() : u'-' + QString::number(n)) + suffix);
-        // A rename never replaces a file that is there already.
-        moved = !QFileInfo::exists(copy) && QFile::rename(path, copy);
-    }
-    if (!moved) {
-        throw SettingsFileError(
-            QStringLiteral("Cannot set %1 aside: it is larger than a settings file can be").arg(path).toStdString());
+    // The name is unique to the tick, and a rename never replaces a file.
+    const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral(" damaged ")
+                                             + UniqueIDs::WithTicks(Environment().Clock())
+                                             + (info.suffix().isEmpty() ? QString() : u'.' + info.suffix()));
+    QFile file(path);
+    if (!file.rename(copy)) {
+        throw SettingsFileError(QStringLiteral("Cannot set %1 aside (%2): it is larger than a settings file can be")
+                                    .arg(path, file.errorString())
+                                    .toStdString());
     }
     Defaults();
-    Write();
-    ShowFileMessage(QStringLiteral("The settings file \"%1\" was damaged.  It was set aside as \"%2\" and the "
-                                   "defaults were written in its place.")
-                        .arg(FileName(), QDir::toNativeSeparators(copy)));
+    WriteOutcome outcome;
+    {
+        QMutexLocker lock(&mutex_);
+        outcome = WriteLocked(Dictionary());
+    }
+    // Said only when it is so; a failed write is told on its own.
+    ShowFileMessage(QStringLiteral("The settings file \"%1\" was damaged.  It was set aside as \"%2\"%3")
+                        .arg(FileName(), QDir::toNativeSeparators(copy),
+                             outcome == WriteOutcome::Written
+                                 ? QStringLiteral(" and the defaults were written in its place.")
+                                 : QStringLiteral(".")));
+    Report(outcome);
 }
 
 void SettingsFileClass::Write()

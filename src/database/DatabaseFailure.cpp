@@ -44,12 +44,4 @@ QString RollBack(DatabaseHelperClass& db)
     return reason;
 }
 
-bool Commit(DatabaseHelperClass& db, QString& reason)
-{
-    if (!db.GetDatabaseError()) db.TransactionCommit();
-    if (!db.GetDatabaseError()) return true;
-    reason = RollBack(db);
-    return false;
-}
-
 }  // namespace DatabaseFailure

@@ -17,8 +17,5 @@ QString Reason(int code);
 QString Reason(DatabaseHelperClass& db);
 // Takes the reason of the error that is pending, then rolls back.
 QString RollBack(DatabaseHelperClass& db);
-// Commits unless an error is pending; on a failure rolls back and gives the
-// reason (empty when none is known). True when committed.
-bool Commit(DatabaseHelperClass& db, QString& reason);
 
 }  // namespace DatabaseFailure

@@ -6,6 +6,7 @@
 #include "app/NumberText.h"
 #include "app/UniqueIDs.h"
 #include "app/UserMessages.h"
+#include "database/DatabaseFailure.h"
 #include "database/DatabaseSchema.h"
 #include "database/FieldValue.h"
 #include "database/HashHelperClass.h"
@@ -491,11 +492,13 @@ void DatabaseHelperClass::TransactionRollback()
     Connection().Rollback();
 }
 
-bool DatabaseHelperClass::CommitOrRollBack()
+bool DatabaseHelperClass::CommitOrRollBack(QString* reason)
 {
     if (!GetDatabaseError()) TransactionCommit();
     if (!GetDatabaseError()) return true;
-    TransactionRollback();
+    // Read before the rollback, which sets the error anew.
+    const QString why = DatabaseFailure::RollBack(*this);
+    if (reason) *reason = why;
     return false;
 }
 

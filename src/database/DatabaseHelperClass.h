@@ -74,8 +74,9 @@ public:
     virtual void TransactionCommit();
     virtual void TransactionRollback();
     // Ends the writes just made: commits them, or rolls them back when the
-    // last write or the commit failed. True when they are stored.
-    bool CommitOrRollBack();
+    // last write or the commit failed. True when they are stored; on a
+    // failure the reason, in the system's words, when one is asked for.
+    bool CommitOrRollBack(QString* reason = nullptr);
     // The values are bound, in order, to the statement's "?" parameters.
     virtual void SQLExecute(const QString& statement, const QVariantList& values = {});
     // Null when the statement failed.

@@ -3,7 +3,6 @@
 #include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
-#include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldMask.h"

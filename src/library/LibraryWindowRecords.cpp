@@ -154,7 +154,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
         db.TransactionRollback();
         return false;
     }
-    if (!DatabaseFailure::Commit(db, updateFailureReason_)) return false;
+    if (!db.CommitOrRollBack(&updateFailureReason_)) return false;
     SavedRecordName = Name()->text();
     return true;
 }

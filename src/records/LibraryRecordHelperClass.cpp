@@ -3,7 +3,6 @@
 #include "app/AppConstants.h"
 #include "app/AppEnvironment.h"
 #include "app/NumberText.h"
-#include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "records/RecordExchange.h"
@@ -58,7 +57,7 @@ QString LibraryRecordHelperClass::Import(CombinationWindow& window)
     if (!row) return RecordExchange::ImportFailedText();
     PrepareImportedRow(*row);
     db.InsertRecord(table_.Name, *row);
-    if (QString reason; !DatabaseFailure::Commit(db, reason))
+    if (QString reason; !db.CommitOrRollBack(&reason))
         return AppConstants::WithReason(RecordExchange::ImportFailedText(), reason);
     ShowImported(window, id);
     return QStringLiteral("Success. File imported properly.");
