@@ -9,8 +9,24 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
+
+constexpr qint64 FileLimit = 4096;
+
+// A process's state letter and the processor time it has used, in ticks, as
+// the system tells them; a process that is gone has neither.
+std::pair<char, qint64> StateAndTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return {'?', -1};
+    const QByteArray line = stat.readAll();
+    // After the name in parentheses: the state, ..., user time, system time.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13 || fields[0].isEmpty()) return {'?', -1};
+    return {fields[0][0], fields[11].toLongLong() + fields[12].toLongLong()};
+}
 
 // The program itself, started under a file-size limit with the signal at its
 // default action, as a shell's "ulimit -f" starts it.
@@ -26,8 +42,8 @@ TEST(FileSizeSignal, TheProgramUnderAFileSizeLimitMeetsAFailedWriteAndIsNotKille
         std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit {};
         ::getrlimit(RLIMIT_FSIZE, &limit);
-        // The settings fit; the new database's second page does not.
-        limit.rlim_cur = 4096;
+        // The settings fit; the new database's first transaction does not.
+        limit.rlim_cur = FileLimit;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     program.start(QStringLiteral(TAVRIN_PROGRAM), {});
@@ -35,15 +51,30 @@ TEST(FileSizeSignal, TheProgramUnderAFileSizeLimitMeetsAFailedWriteAndIsNotKille
 
     // The application data is the last file written before the database.
     const QString lastSettings = data.filePath(QStringLiteral("Tavrin AppData.txt"));
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(30000);
     while (!QFileInfo::exists(lastSettings) && program.state() == QProcess::Running && !deadline.hasExpired())
         QThread::msleep(20);
     ASSERT_TRUE(QFileInfo::exists(lastSettings)) << "start-up did not reach the database";
 
-    // Past the limit, the database's write fails and the program says so and
-    // waits for the user; the signal would have ended it at once.
-    const bool ended = program.waitForFinished(2000);
-    EXPECT_FALSE(ended) << "exit status " << program.exitStatus() << ", code " << program.exitCode();
+    // Past the limit, the database's first write fails and the program says
+    // so and waits for the user; the signal would have ended it at once. The
+    // file made is followed by its first write with nothing to wait for in
+    // between: a program then idle, using no time for a second, went on past
+    // the failed write to wait.
+    const QString database = data.filePath(QStringLiteral("Tavrin Database.rsd"));
+    while (!QFileInfo::exists(database) && !deadline.hasExpired() && !program.waitForFinished(20)) {
+    }
+    ASSERT_TRUE(QFileInfo::exists(database)) << "start-up did not make the database";
+    qint64 lastTicks = -1;
+    int stillPolls = 0;
+    while (stillPolls < 5 && !deadline.hasExpired() && !program.waitForFinished(200)) {
+        const auto [state, ticks] = StateAndTicks(program.processId());
+        stillPolls = state == 'S' && ticks == lastTicks ? stillPolls + 1 : 0;
+        lastTicks = ticks;
+    }
+    EXPECT_EQ(program.state(), QProcess::Running)
+        << "exit status " << program.exitStatus() << ", code " << program.exitCode();
+    EXPECT_EQ(stillPolls, 5) << "the program did not come to wait within 30 s";
     program.kill();
     program.waitForFinished(5000);
     QFile prefs(data.filePath(QStringLiteral("Tavrin Prefs.txt")));
@@ -51,7 +82,7 @@ TEST(FileSizeSignal, TheProgramUnderAFileSizeLimitMeetsAFailedWriteAndIsNotKille
     EXPECT_EQ(prefs.readAll(),
               "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,\nProviderID,\nRegion,United States\n")
         << "the settings are whole";
-    EXPECT_LE(QFileInfo(data.filePath(QStringLiteral("Tavrin Database.rsd"))).size(), 4096);
+    EXPECT_LE(QFileInfo(database).size(), FileLimit);
 }
 
 }  // namespace

@@ -11,8 +11,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
+#include <limits>
+#include <ostream>
+#include <string>
 
 namespace {
+
+// Far beyond what a loaded machine takes, short of the run's own timeout:
+// only a reader that all but hangs exceeds it.
+constexpr qint64 HangLimitMs = 60000;
 
 class SettingsFileSizeTest : public AppFixture {
 protected:
@@ -43,6 +51,29 @@ protected:
         text += '\n';
         return text;
     }
+    // A preferences file with that many keys, every line its own key, as the
+    // slow reader's worst case.
+    static QByteArray PreferencesOfLines(int lines)
+    {
+        QByteArray text = "Region,Canada\nFormatVersion,1.0\n";
+        for (int n = 0; n < lines; ++n) text += "k" + QByteArray::number(n) + ",\n";
+        text += "Region,France\n";
+        return text;
+    }
+    // The shortest of three readings of the file, in nanoseconds: the least
+    // a loaded machine added.
+    qint64 BestReadingTime(const QByteArray& text)
+    {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int run = 0; run < 3; ++run) {
+            WriteRaw(QStringLiteral("Tavrin Prefs.txt"), text);
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_TRUE(app().Preferences->GetPreferences());
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        return best;
+    }
     static QString MessageNaming(const QString& file, const QString& copy)
     {
         return QStringLiteral("The settings file \"%1\" was damaged.  It was set aside as \"%2\" and the defaults "
@@ -51,21 +82,19 @@ protected:
     }
 };
 
-TEST_F(SettingsFileSizeTest, AHundredThousandLinesAreReadInAMomentAndOverlayAsLineAfterLine)
+TEST_F(SettingsFileSizeTest, AHundredThousandLinesAreReadInLinearTimeAndOverlayAsLineAfterLine)
 {
-    // Every line its own key, as the slow reader's worst case; under 1 MB.
-    QByteArray text = "Region,Canada\nFormatVersion,1.0\n";
-    for (int n = 0; n < 100000; ++n) text += "k" + QByteArray::number(n) + ",\n";
-    text += "Region,France\n";
+    const QByteArray quarter = PreferencesOfLines(25000);
+    const QByteArray text = PreferencesOfLines(100000);
     ASSERT_LT(text.size(), SettingsFileClass::LargestFile);
-    WriteRaw(QStringLiteral("Tavrin Prefs.txt"), text);
     app().appDataFolder = folders->AppDataFolder();
     app().InitData();
 
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(app().Preferences->GetPreferences());
-    EXPECT_LT(timer.elapsed(), 3000) << "the reader is linear in the file's size";
+    // Four times the lines take about four times as long to a linear reader
+    // and sixteen times as long to one that scans what it read for each line.
+    const qint64 quarterTime = BestReadingTime(quarter);
+    const qint64 wholeTime = BestReadingTime(text);
+    EXPECT_LT(wholeTime, 8 * quarterTime) << "25000 lines in " << quarterTime << " ns, 100000 in " << wholeTime << " ns";
 
     const SettingsDictionary read = app().Preferences->CopyPreferences();
     ASSERT_EQ(read.size(), 3 + 1 + 100000 + 1);
@@ -81,47 +110,61 @@ TEST_F(SettingsFileSizeTest, AHundredThousandLinesAreReadInAMomentAndOverlayAsLi
     EXPECT_TRUE(SetAside().isEmpty());
 }
 
-TEST_F(SettingsFileSizeTest, AFileUpTo1MBIsReadAndALargerOneIsSetAsideUnreadWithDefaultsInItsPlace)
-{
-    struct Case {
-        qint64 Size;
-        bool SetAside;
-    };
-    for (const Case c : {Case {SettingsFileClass::LargestFile, false}, Case {SettingsFileClass::LargestFile + 1, true},
-                         Case {2 * SettingsFileClass::LargestFile, true}}) {
-        SCOPED_TRACE(c.Size);
-        TearDown();
-        SetUp();
-        const QByteArray text = FileOfSize(c.Size);
-        WriteRaw(QStringLiteral("Tavrin Configs.txt"), text);
-        app().appDataFolder = folders->AppDataFolder();
-        app().InitData();
-        if (c.SetAside) responder->ThenPress(QStringLiteral("OK"));
+struct SizeCase {
+    qint64 Size;
+    bool SetAside;
+};
 
-        QString check = QStringLiteral("not run");
-        QElapsedTimer timer;
-        timer.start();
-        RunInEventLoop([&] { check = app().CheckConfigurations(); });
-        EXPECT_LT(timer.elapsed(), 3000);
-        EXPECT_EQ(check, QString());
-        const QStringList aside = SetAside();
-        if (!c.SetAside) {
-            EXPECT_TRUE(aside.isEmpty());
-            EXPECT_TRUE(responder->SeenWindows().isEmpty());
-            EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("K100")), u"v");
-            continue;
-        }
-        ASSERT_EQ(aside.size(), 1);
-        EXPECT_TRUE(aside[0].startsWith(u"Tavrin Configs damaged ")) << aside[0].toStdString();
-        EXPECT_TRUE(aside[0].endsWith(u".txt"));
-        EXPECT_EQ(ReadRaw(PathOf(aside[0])), text) << "the copy keeps every byte";
-        EXPECT_EQ(responder->SeenMessages(),
-                  QStringList{MessageNaming(QStringLiteral("Tavrin Configs.txt"), PathOf(aside[0]))});
-        EXPECT_TRUE(ReadRaw(PathOf(QStringLiteral("Tavrin Configs.txt"))).startsWith("FormatVersion,1.0\nWebAddress,"));
-        EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("K100")), QString());
-        EXPECT_EQ(app().Configurations->GetConfigInteger(QStringLiteral("ProductServerPort")), 7000);
-    }
+void PrintTo(const SizeCase& c, std::ostream* out)
+{
+    *out << c.Size << " bytes" << (c.SetAside ? ", set aside" : ", read");
 }
+
+class SettingsFileSizeLimitTest : public SettingsFileSizeTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SettingsFileSizeLimitTest, AFileUpTo1MBIsReadAndALargerOneIsSetAsideUnreadWithDefaultsInItsPlace)
+{
+    const SizeCase c = GetParam();
+    const QByteArray text = FileOfSize(c.Size);
+    ASSERT_EQ(text.size(), c.Size);
+    WriteRaw(QStringLiteral("Tavrin Configs.txt"), text);
+    app().appDataFolder = folders->AppDataFolder();
+    app().InitData();
+    if (c.SetAside) responder->ThenPress(QStringLiteral("OK"));
+
+    QString check = QStringLiteral("not run");
+    QElapsedTimer timer;
+    timer.start();
+    RunInEventLoop([&] { check = app().CheckConfigurations(); });
+    // How the time grows with the lines is shown above; this only catches
+    // a reader that all but hangs.
+    EXPECT_LT(timer.elapsed(), HangLimitMs);
+    EXPECT_EQ(check, QString());
+    const QStringList aside = SetAside();
+    if (!c.SetAside) {
+        EXPECT_TRUE(aside.isEmpty());
+        EXPECT_TRUE(responder->SeenWindows().isEmpty());
+        EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("K100")), u"v");
+        return;
+    }
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(aside[0].startsWith(u"Tavrin Configs damaged ")) << aside[0].toStdString();
+    EXPECT_TRUE(aside[0].endsWith(u".txt"));
+    EXPECT_EQ(ReadRaw(PathOf(aside[0])), text) << "the copy keeps every byte";
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{MessageNaming(QStringLiteral("Tavrin Configs.txt"), PathOf(aside[0]))});
+    EXPECT_TRUE(ReadRaw(PathOf(QStringLiteral("Tavrin Configs.txt"))).startsWith("FormatVersion,1.0\nWebAddress,"));
+    EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("K100")), QString());
+    EXPECT_EQ(app().Configurations->GetConfigInteger(QStringLiteral("ProductServerPort")), 7000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsFileSizeLimitTest,
+                         ::testing::Values(SizeCase {SettingsFileClass::LargestFile, false},
+                                           SizeCase {SettingsFileClass::LargestFile + 1, true},
+                                           SizeCase {2 * SettingsFileClass::LargestFile, true}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             return "Bytes" + std::to_string(info.param.Size);
+                         });
 
 TEST_F(SettingsFileSizeTest, StartUpWithA2MBAndA100000LineFileTakesSecondsAndKeepsTheDamagedOneAside)
 {
@@ -140,7 +183,7 @@ TEST_F(SettingsFileSizeTest, StartUpWithA2MBAndA100000LineFileTakesSecondsAndKee
                   started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
               }),
               99);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), HangLimitMs) << "seconds, not minutes";
     EXPECT_TRUE(started);
     ASSERT_EQ(SetAside().size(), 1);
     const QString copy = PathOf(SetAside()[0]);

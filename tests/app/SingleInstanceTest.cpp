@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <sys/stat.h>
 #include <utime.h>
@@ -37,7 +38,18 @@ protected:
         QEventLoop wait;
         QObject::connect(&second, &QProcess::finished, &wait, &QEventLoop::quit);
         second.start(QStringLiteral(TAVRIN_INSTANCE_LOCK), {QStringLiteral("try"), folders->AppDataFolder()});
+        bool late = false;
+        // A second start that never ends fails the test rather than hang the run.
+        QTimer::singleShot(20000, &wait, [&] {
+            late = true;
+            wait.quit();
+        });
         if (second.state() != QProcess::NotRunning) wait.exec();
+        if (late) {
+            ADD_FAILURE() << "the second start did not end within 20 s";
+            second.kill();
+            second.waitForFinished(5000);
+        }
         return {second.readAllStandardOutput().trimmed(), second.exitCode()};
     }
 

@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "support/DrawnWhole.h"
 
+#include <QFontInfo>
+
 namespace {
 
 // What the calculator shows a person: a digit before every point, and never
@@ -51,14 +53,25 @@ TEST_F(DisplayTest, ALongRefillIntervalIsShownWholeOrMarkedNeverCut)
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"13333");
     EXPECT_EQ(w->RefillIntervalWithoutPTM()->value(), 13333) << "what a save reads is the number";
     EXPECT_EQ(w->RefillIntervalWithPTM()->text(), u"8333");
+    // The refill fields are given no font of their own: they are designed
+    // in their group's, and set one only to draw smaller.
+    const QFont design = w->RefillIntervalWithoutPTM()->parentWidget()->font();
+    const int designSize = QFontInfo(design).pixelSize();
+    ASSERT_FALSE(w->RefillIntervalWithoutPTM()->Fits(QStringLiteral("13333"), design))
+        << "13333 does not fit at the design size of " << designSize << " px";
     for (IntegerTextField* field : {w->RefillIntervalWithoutPTM(), w->RefillIntervalWithPTM()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        ASSERT_EQ(field->parentWidget()->font(), design);
         ExpectDrawnWhole(field);
         const QString shown = field->DisplayedText();
         EXPECT_TRUE(shown == field->text() || shown == u">999") << shown.toStdString();
-        // The exact days wherever they are drawn smaller than designed.
-        if (field->font().pixelSize() < 10) {
-            EXPECT_EQ(field->toolTip(), field->text());
-        }
+        // The exact days wherever they are drawn smaller than designed or
+        // marked, and no tip where they are drawn as designed.
+        const int size = QFontInfo(field->font()).pixelSize();
+        EXPECT_LE(size, designSize);
+        const bool told = size < designSize || field->Marked();
+        EXPECT_EQ(told, !field->Fits(field->text(), design)) << "told exactly where it does not fit as designed";
+        EXPECT_EQ(field->toolTip(), told ? field->text() : QString()) << size << " px of " << designSize;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "calculator/CalculatorFixture.h"
 
+#include "dialogs/DialogWindow.h"
 #include "support/DrawnWhole.h"
 #include "support/LayoutCheck.h"
 
@@ -76,6 +77,11 @@ TEST_F(LegibilityTest, TheLimitsLabelsShowEveryFigureWhole)
         const char* limits;
         const char* concentration;
     };
+    // The limits labels are designed at 9 pixels, and set a font of their
+    // own only to draw smaller.
+    const QFont design = DialogWindow::DesignFont(9);
+    const int designSize = QFontInfo(design).pixelSize();
+    ASSERT_EQ(designSize, 9);
     const Case cases[] = {
         {"Wide", "Max=12.3456 Starting=10.1234", "Max=12.3456"},
         {"Widest", "Max=9999.9999 Starting=9999.9999", "Max=9999.9999"},
@@ -91,11 +97,16 @@ TEST_F(LegibilityTest, TheLimitsLabelsShowEveryFigureWhole)
                 EXPECT_EQ(w->ConcentrationInfoLabel()->text(), QString::fromLatin1(c.concentration));
             }
             for (const FittingLabel* shown : {w->DesiredDoseInfoLabel(0), w->DesiredDoseInfoLabel(1), w->ConcentrationInfoLabel()}) {
+                SCOPED_TRACE(shown->objectName().toStdString());
                 ExpectDrawnWhole(shown);
                 EXPECT_FALSE(shown->Marked());
-                if (QFontInfo(shown->font()).pixelSize() < 9) {
-                    EXPECT_EQ(shown->toolTip(), shown->text());
-                }
+                // The exact text wherever it is drawn smaller than designed,
+                // and no tip where it is drawn as designed.
+                const int size = QFontInfo(shown->font()).pixelSize();
+                EXPECT_LE(size, designSize);
+                const bool smaller = size < designSize;
+                EXPECT_EQ(smaller, !shown->Fits(shown->text(), design)) << "smaller exactly where it does not fit as designed";
+                EXPECT_EQ(shown->toolTip(), smaller ? shown->text() : QString()) << size << " px of " << designSize;
             }
         }
     }

@@ -135,16 +135,14 @@ TEST_F(RecordIdentifierTest, AFailedLookupGivesNoIdentifierAtOnce)
 
 TEST_F(RecordIdentifierTest, SeedingStoresNoRowWithoutAnIdentifier)
 {
-    // Every candidate is the same: the first drug gets it, the second can
-    // have none, and the seed, one transaction, stores no row at all.
+    // Every candidate is the same, so not every drug can have an identifier
+    // of its own; the seed, one transaction, then stores no drug nor pump.
     db().CloseDatabase();
     QFile::remove(DatabaseFile());
     SetLimit(QStringLiteral("5"));
     hashes->Candidates = {QString(32, u'A')};
     OpenFresh();
-    EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs where DrugID is null or DrugID = '';"
-                                                 "select count(*) from Drugs; select count(*) from Pumps;")),
-              u"0\n0\n0");
+    EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs; select count(*) from Pumps;")), u"0\n0");
     EXPECT_EQ(db().GetRecordCount(QStringLiteral("AdminParameters")), 1);
 }
 

@@ -48,27 +48,34 @@ protected:
         ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
         Type(w->Info(), info);
     }
+    // Updates the row's information, then goes down and back up from it
+    // with the keyboard; the update is stored once.
+    template <class Window>
+    void UpdateThenMoveOn(int row, const QString& table)
+    {
+        RunInEventLoop([&] {
+            LibraryWindow* w = Window::Instance();
+            Activate(w);
+            EditInfo(w, row, QStringLiteral("checked"));
+            Click(w->ActionPushButton());
+            ASSERT_EQ(w->ActionPushButton()->text(), u"Edit");
+            ExpectSelected(w, row);
+            EXPECT_EQ(QApplication::focusWidget(), w->List());
+
+            Press(w, Qt::Key_Down);
+            ExpectSelected(w, row + 1);
+            Press(w, Qt::Key_Up);
+            Press(w, Qt::Key_Up);
+            ExpectSelected(w, row - 1);
+            w->close();
+        });
+        EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from %1 WHERE Info = 'checked'").arg(table)).toInt(), 1);
+    }
 };
 
 TEST_F(LibraryKeyboardTest, DownAfterAnUpdateSelectsTheNextRow)
 {
-    RunInEventLoop([&] {
-        ManageDrugsWindow* w = ManageDrugsWindow::Instance();
-        Activate(w);
-        EditInfo(w, 2, QStringLiteral("checked"));
-        Click(w->ActionPushButton());
-        ASSERT_EQ(w->ActionPushButton()->text(), u"Edit");
-        ExpectSelected(w, 2);
-        EXPECT_EQ(QApplication::focusWidget(), w->DrugsListbox());
-
-        Press(w, Qt::Key_Down);
-        ExpectSelected(w, 3);
-        Press(w, Qt::Key_Up);
-        Press(w, Qt::Key_Up);
-        ExpectSelected(w, 1);
-        w->close();
-    });
-    EXPECT_EQ(Stored(QStringLiteral("SELECT count(*) from Drugs WHERE Info = 'checked'")).toInt(), 1);
+    UpdateThenMoveOn<ManageDrugsWindow>(2, QStringLiteral("Drugs"));
 }
 
 TEST_F(LibraryKeyboardTest, UpAfterANewRecordIsSavedSelectsTheRowAboveIt)
@@ -133,17 +140,7 @@ TEST_F(LibraryKeyboardTest, DownWithNoRowSelectedAfterDeleteOrACancelledNewSelec
 
 TEST_F(LibraryKeyboardTest, ThePumpListGoesOnFromTheUpdatedRowToo)
 {
-    RunInEventLoop([&] {
-        ManagePumpsWindow* w = ManagePumpsWindow::Instance();
-        Activate(w);
-        EditInfo(w, 3, QStringLiteral("checked"));
-        Click(w->ActionPushButton());
-        ASSERT_EQ(w->ActionPushButton()->text(), u"Edit");
-        ExpectSelected(w, 3);
-        Press(w, Qt::Key_Down);
-        ExpectSelected(w, 4);
-        w->close();
-    });
+    UpdateThenMoveOn<ManagePumpsWindow>(3, QStringLiteral("Pumps"));
 }
 
 }  // namespace

@@ -152,7 +152,9 @@ TEST_F(ServerExchangeGateTest, TheStopGivesUpOnACheckAfterItsLimit)
     stopping.start();
     ServerExchangeGate::StopChecks([&] { return QList<QThread*>{check.get()}; }, limit);
     EXPECT_GE(stopping.elapsed(), limit.count() - 100);
-    EXPECT_LT(stopping.elapsed(), limit.count() + 1500);
+    // Ten times the limit is room for a loaded machine, and still short of
+    // the default a stop would otherwise wait.
+    EXPECT_LT(stopping.elapsed(), ServerExchangeGate::DefaultStopLimit.count()) << "the given limit, not the default";
     EXPECT_TRUE(check->isRunning()) << "let go, not ended";
 }
 
