@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
 #include "app/Clock.h"
 #include "app/DialogResponder.h"
 #include "app/DocumentOpener.h"
 #include "app/FileChooser.h"
 #include "app/HostProbe.h"
 #include "app/SystemInfoSource.h"
-#include "app/UserMessages.h"
+#include "app/WindowServices.h"
 #include "printing/PrintPlatform.h"
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
@@ -43,8 +42,9 @@ class RecordsByID;
 // AppMenus.cpp, AppMessages.cpp, AppHelpCommands.cpp, AppBackgroundChecks.cpp,
 // AppDebugCommands.cpp, AppSystemReport.cpp, AppIdentifiers.cpp and
 // AppControlHelpers.cpp. The database, record, settings and server helpers
-// see it only as UserMessages and AppEnvironment (AppIdentifiers.cpp).
-class App : public QApplication, public UserMessages, public AppEnvironment {
+// see it only as UserMessages and AppEnvironment (AppIdentifiers.cpp); the
+// windows, menus and printing as WindowServices.
+class App : public QApplication, public WindowServices {
     Q_OBJECT
 
 public:
@@ -59,7 +59,7 @@ public:
     QString PathDelimiter;
     QString LineTerminator;
     // LineTerminator, or LF before start-up has set it.
-    QString LineEnd() const;
+    QString LineEnd() const override;
     QString UnixPathDelimiter;
     QString PreferenceFileName;
     std::shared_ptr<PreferenceClass> Preferences;
@@ -109,7 +109,7 @@ public:
     // Shut-down and errors nothing else caught.
     // Closes an open main window (no question is asked any more) and ends
     // the event loop with status 0.
-    void ShutDown();
+    void ShutDown() override;
     void FatalErrorShutDown(const QString& message, const QString& title) override;
     bool IsShuttingDown() const override { return ShuttingDown; }
     bool Event_UnhandledException(const std::exception& error);
@@ -119,7 +119,7 @@ public:
 
     // Menus.
     void ApplicationAddMenuHandlers();
-    void Event_EnableMenuItems();
+    void Event_EnableMenuItems() override;
     void EnableMenus(bool enable);
     bool EditPreferences_Action();
     bool AboutItem_Action();
@@ -210,10 +210,11 @@ public:
     void ShowNotDoneYet();
     // An empty caption keeps the button's own ("Cancel", "OK").
     bool GetAcceptCancelSheetMessage(const QString& message, const QString& cancelCaption,
-                                     const QString& acceptCaption);
-    bool GetAcceptCancelSheetMessage(const QString& message);
+                                     const QString& acceptCaption) override;
+    bool GetAcceptCancelSheetMessage(const QString& message) override;
     // True only when both this question and "Are you absolutely sure?" are accepted.
-    bool GetDoubleConfirm(const QString& message, const QString& cancelCaption, const QString& acceptCaption);
+    bool GetDoubleConfirm(const QString& message, const QString& cancelCaption,
+                          const QString& acceptCaption) override;
     // The confirmed text, or the empty text after Cancel.
     QString GetInputSheetMessage(const QString& message, const QString& initialText);
     QString GetPasswordMessage(const QString& message);
@@ -227,10 +228,10 @@ public:
 
     // System report and identifiers; the report and the network identity are
     // app/SystemReport's, read from SystemInfo().
-    QString GetSystemReport();
+    QString GetSystemReport() override;
     static QString MacOSVersionText(int major, int minor, int bugFix);
     static std::pair<QString, QString> ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces);
-    QString GetOS();
+    QString GetOS() override;
     // MACAddress and IPAddress from the chosen interface; left alone when there is none.
     void GetNetworkInfo();
     double GetUniqueIDBySecond();
@@ -239,7 +240,7 @@ public:
     QString GetUniqueFilename();
 
     // Window font and control helpers.
-    void SetWindowFont(QWidget* window);
+    void SetWindowFont(QWidget* window) override;
     std::int32_t GetPopupMenuIndex(QWidget* control, const QVariant& value);
     QString EscapeForDatabaseString(const QString& text);
 
@@ -248,7 +249,7 @@ public:
     QString ExportToString(const RecordDictionary& record, const QString& fileType);
 
     // Runs a modal window's loop, telling the dialog responder first.
-    int RunModal(QDialog& window);
+    int RunModal(QDialog& window) override;
     // Runs the function on the user-interface thread and waits for it.
     void RunOnUserInterfaceThread(const std::function<void()>& function);
 
@@ -258,7 +259,7 @@ public:
     SystemInfoSource& SystemInfo() const { return *systemInfo_; }
     DialogResponder& Responder() const { return *responder_; }
     FileChooser& Files() const override { return *fileChooser_; }
-    PrintPlatform& Printing() const { return *printPlatform_; }
+    PrintPlatform& Printing() const override { return *printPlatform_; }
     DocumentOpener& Documents() const { return *documentOpener_; }
     void SetClock(std::unique_ptr<::Clock> clock);
     void SetHostProbe(std::unique_ptr<HostProbe> probe);
@@ -281,6 +282,18 @@ public:
     std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return Configurations; }
     ApplicationDataClass& ApplicationSettings() const override;
     std::int32_t UniqueKeyAttempts() const override;
+
+    // The rest of what the windows, menus and printing are handed.
+    std::shared_ptr<QPrinter>& PrinterSetup() override { return CurrentPrinterSetup; }
+    std::shared_ptr<PreferenceClass> PreferenceSettings() const override { return Preferences; }
+    std::shared_ptr<DatabaseHelperClass> OpenDatabaseHelper() const override { return DatabaseHelper; }
+    std::shared_ptr<NetworkHelperClass> Network() const override { return NetworkHelper; }
+    std::shared_ptr<ApplicationDataClass> ApplicationDataIfRead() const override { return ApplicationData; }
+    MedicationCombinationHelperClass& Combinations() const override;
+    DrugHelperClass& Drugs() const override;
+    PumpHelperClass& Pumps() const override;
+    ReferenceHelperClass& References() const override;
+    void VisitHeldObjects(const HeldVisitor& visit) const override;
 
     // The window font; Geneva is not found on Linux.
     static QString WindowFontName();

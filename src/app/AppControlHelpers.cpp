@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
+#include "app/WindowFont.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/IntegerPopupMenu.h"
@@ -11,7 +12,6 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,9 +26,7 @@
 
 QString App::WindowFontName()
 {
-    static const QString name = QFontDatabase::hasFamily(QStringLiteral("Geneva")) ? QStringLiteral("Geneva")
-                                                                                   : QStringLiteral("DejaVu Sans");
-    return name;
+    return WindowFont::Name();
 }
 
 void App::SetWindowFont(QWidget* window)

@@ -1,11 +1,22 @@
 #include "app/App.h"
 
 #include "app/ApplicationDataClass.h"
+#include "app/ConfigurationClass.h"
+#include "app/PreferenceClass.h"
 #include "app/UniqueIDs.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
+#include "database/SQLiteDatabase.h"
+#include "records/DrugHelperClass.h"
+#include "records/MedicationCombinationHelperClass.h"
+#include "records/PumpHelperClass.h"
+#include "server/NetworkHelperClass.h"
+#include "server/ReferenceHelperClass.h"
 
+#include <QPrinter>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 // Unique identifiers and file names, counted from the clock seam, and what
 // the helpers are handed of the application.
@@ -30,22 +41,47 @@ QString App::GetUniqueFilename()
     return GetUniqueIDBySecondString();
 }
 
-DatabaseHelperClass& App::Database() const
+namespace {
+
+// What a holder holds, or the reason there is nothing.
+template <typename T>
+T& Held(const std::shared_ptr<T>& holder, const char* what)
 {
-    if (!DatabaseHelper) throw std::logic_error("there is no database helper");
-    return *DatabaseHelper;
+    if (!holder) throw std::logic_error(std::string("there is no ") + what);
+    return *holder;
 }
 
-HashHelperClass& App::Hashes() const
-{
-    if (!HashHelper) throw std::logic_error("there is no hash helper");
-    return *HashHelper;
-}
+}  // namespace
 
-ApplicationDataClass& App::ApplicationSettings() const
+DatabaseHelperClass& App::Database() const { return Held(DatabaseHelper, "database helper"); }
+HashHelperClass& App::Hashes() const { return Held(HashHelper, "hash helper"); }
+ApplicationDataClass& App::ApplicationSettings() const { return Held(ApplicationData, "application data"); }
+MedicationCombinationHelperClass& App::Combinations() const
 {
-    if (!ApplicationData) throw std::logic_error("there is no application data");
-    return *ApplicationData;
+    return Held(MedicationCombinationHelper, "medication combination helper");
+}
+DrugHelperClass& App::Drugs() const { return Held(DrugHelper, "drug helper"); }
+PumpHelperClass& App::Pumps() const { return Held(PumpHelper, "pump helper"); }
+ReferenceHelperClass& App::References() const { return Held(ReferenceHelper, "reference helper"); }
+
+void App::VisitHeldObjects(const HeldVisitor& visit) const
+{
+    // Read in place, so the count is the holders', not one more of ours.
+    auto add = [&visit](const auto& pointer) {
+        if (pointer) visit(pointer.get(), typeid(*pointer), pointer.use_count());
+    };
+    add(Preferences);
+    add(DatabaseHelper);
+    if (DatabaseHelper) add(DatabaseHelper->MainDatabase);
+    add(HashHelper);
+    add(ApplicationData);
+    add(ReferenceHelper);
+    add(MedicationCombinationHelper);
+    add(DrugHelper);
+    add(PumpHelper);
+    add(Configurations);
+    add(CurrentPrinterSetup);
+    add(NetworkHelper);
 }
 
 std::int32_t App::UniqueKeyAttempts() const

@@ -1,6 +1,6 @@
 #include "app/Menu.h"
 
-#include "app/App.h"
+#include "app/WindowServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +55,7 @@ QMenu* Menu::AddMenu(const QString& name, const QString& caption)
     items_.insert(name, menu->menuAction());
     submenus_.insert(name, menu);
     // Items are enabled from the program's state each time a menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [] { App::Instance().Event_EnableMenuItems(); });
+    connect(menu, &QMenu::aboutToShow, this, [] { WindowServices::Current().Event_EnableMenuItems(); });
     return menu;
 }
 

@@ -1,8 +1,9 @@
 #include "app/PreferencesWindow.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/PreferenceClass.h"
+#include "app/WindowServices.h"
+#include "database/RecordBinding.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -357,9 +358,9 @@ void PreferencesWindow::CreateControls0()
 
 void PreferencesWindow::initialize()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     app.SetWindowFont(this);
-    prefsCopy = app.Preferences->CopyPreferences();
+    prefsCopy = app.PreferenceSettings()->CopyPreferences();
 
     const QString autoCheck = CopyValue(QStringLiteral("AutoCheckUpdateOnLaunch"));
     if (!autoCheck.isEmpty()) autoCheck_->setChecked(autoCheck == u"True");
@@ -370,7 +371,7 @@ void PreferencesWindow::initialize()
     region_->addItems(RegionNames());
     region_->setCurrentIndex(-1);
     region_->blockSignals(false);
-    const int row = app.GetPopupMenuIndex(region_, CopyValue(QStringLiteral("Region")));
+    const int row = RecordBinding::PopupMenuIndex(region_, CopyValue(QStringLiteral("Region")));
     region_->setCurrentIndex(row < 0 ? 0 : row);
 
     const QString name = CopyValue(QStringLiteral("ProviderName"));
@@ -382,7 +383,7 @@ void PreferencesWindow::initialize()
 void PreferencesWindow::AcceptPreferences()
 {
     if (!ValidatePreferences()) return;
-    PreferenceClass& preferences = *App::Instance().Preferences;
+    PreferenceClass& preferences = *WindowServices::Current().PreferenceSettings();
     preferences.Replace(prefsCopy);
     preferences.WritePreferences();
     CloseWindow();

@@ -1,7 +1,7 @@
 #include "calculator/MainWindow.h"
 
-#include "app/App.h"
 #include "app/PopupMenu.h"
+#include "app/WindowServices.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
@@ -278,7 +278,7 @@ void MainWindow::AddDrugToRows(int row, const QString& name)
 
 bool MainWindow::Event_CancelClose()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     if (CurrentMedicationCombinationChanged) {
         return !app.GetAcceptCancelSheetMessage(
             QStringLiteral("Medication combination in this window was changed.  Close window anyway?"),
@@ -295,7 +295,7 @@ bool MainWindow::Event_CancelClose()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Once shutting down, the question has been asked or there is no way back.
-    if (!App::Instance().ShuttingDown && Event_CancelClose()) {
+    if (!WindowServices::Current().IsShuttingDown() && Event_CancelClose()) {
         event->ignore();
         return;
     }
@@ -305,6 +305,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::Event_Close()
 {
-    App::Instance().ShutDown();
+    WindowServices::Current().ShutDown();
 }
 

@@ -1,7 +1,7 @@
 #include "calculator/MainWindow.h"
 
-#include "app/App.h"
 #include "app/PopupMenu.h"
+#include "app/WindowServices.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldValue.h"
@@ -24,11 +24,11 @@ void MainWindow::SetDrugPopupMenu()
 
     DrugList drugs;
     allowDrugToBeSelected = false;
-    DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
+    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().OpenDatabaseHelper();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name")) : nullptr;
     if (!rows) {
         // The popups keep their rows; the window stays usable.
-        App::Instance().ShowMessage(QStringLiteral("Error reading the drug library"));
+        WindowServices::Current().ShowMessage(QStringLiteral("Error reading the drug library"));
         SetRowArraysToEightEntries();
         allowDrugToBeSelected = true;
         return;
@@ -112,8 +112,8 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // a row lost its drug.
     CurrentMedicationCombinationChanged = changed || !gone.isEmpty();
     if (!removed.isEmpty()) {
-        const QString lineEnd = App::Instance().LineEnd();
-        App::Instance().ShowSheetMessage(
+        const QString lineEnd = WindowServices::Current().LineEnd();
+        WindowServices::Current().ShowSheetMessage(
             QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:")
             + lineEnd + removed.join(lineEnd));
     }
@@ -129,7 +129,7 @@ void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
 
 MainWindow::DrugLookup MainWindow::LoadDrugLimits(int row, const QString& name)
 {
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    DatabaseHelperClass& db = WindowServices::Current().Database();
     const auto rows = db.SQLSelect(
         QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
                        "from Drugs WHERE Name = ?"),
@@ -170,7 +170,7 @@ void MainWindow::DoPopupDrugSelected(int row)
             // popups were filled: the row must not show this name over the
             // limits of the drug it held before. Only a drug that is really
             // gone is reported as gone.
-            App::Instance().ShowSheetMessage(
+            WindowServices::Current().ShowSheetMessage(
                 found == DrugLookup::Failed
                     ? QStringLiteral("Error with getting drug.  The drug selected has been removed from the row")
                     : QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));

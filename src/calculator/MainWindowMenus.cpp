@@ -1,8 +1,8 @@
 #include "calculator/MainWindow.h"
 
-#include "app/App.h"
 #include "app/Menu.h"
 #include "app/PopupMenu.h"
+#include "app/WindowServices.h"
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
 #include "library/ManageDrugsWindow.h"
@@ -187,7 +187,7 @@ bool MainWindow::FilePrintPumps_Action()
 
 void MainWindow::ShowStatus(const QString& status)
 {
-    if (!status.isEmpty()) App::Instance().ShowSheetMessage(status);
+    if (!status.isEmpty()) WindowServices::Current().ShowSheetMessage(status);
 }
 
 void MainWindow::DoMenuFilePageSetup()
@@ -228,65 +228,65 @@ void MainWindow::DoMenuPumpManageAllPumps()
 void MainWindow::DoMenuFileOpen()
 {
     if (!MayReplaceChangedCombination(QStringLiteral("Open another one anyway?"))) return;
-    ShowStatus(App::Instance().MedicationCombinationHelper->OpenMedicationCombination(*this));
+    ShowStatus(WindowServices::Current().Combinations().OpenMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileSave()
 {
-    ShowStatus(App::Instance().MedicationCombinationHelper->SaveMedicationCombination(*this));
+    ShowStatus(WindowServices::Current().Combinations().SaveMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileSaveAs()
 {
-    ShowStatus(App::Instance().MedicationCombinationHelper->SaveMedicationCombinationAs(*this, true));
+    ShowStatus(WindowServices::Current().Combinations().SaveMedicationCombinationAs(*this, true));
 }
 
 void MainWindow::DoMenuFileReverttoSaved()
 {
     if (!CurrentMedicationCombinationDictionary) return;
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     if (!app.GetAcceptCancelSheetMessage(QStringLiteral("Revert to saved?"), QStringLiteral("Cancel"), QStringLiteral("Yes")))
         return;
     // Held here: a failed load starts a new combination, which lets go of it.
     const RecordPtr saved = CurrentMedicationCombinationDictionary;
-    if (!app.MedicationCombinationHelper->OpenMedicationCombinationSubFunction(*this, saved))
+    if (!app.Combinations().OpenMedicationCombinationSubFunction(*this, saved))
         ShowStatus(QStringLiteral("Error. Medication combination not reverted"));
 }
 
 void MainWindow::DoMenuFileDelete()
 {
-    ShowStatus(App::Instance().MedicationCombinationHelper->DeleteMedicationCombination(*this));
+    ShowStatus(WindowServices::Current().Combinations().DeleteMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileExport()
 {
-    ShowStatus(App::Instance().MedicationCombinationHelper->ExportMedicationCombination(*this));
+    ShowStatus(WindowServices::Current().Combinations().ExportMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileImport()
 {
     if (!MayReplaceChangedCombination(QStringLiteral("Import another one anyway?"))) return;
-    ShowStatus(App::Instance().MedicationCombinationHelper->ImportMedicationCombination(*this));
+    ShowStatus(WindowServices::Current().Combinations().ImportMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuDrugExport()
 {
-    ShowStatus(App::Instance().DrugHelper->ExportDrug(*this));
+    ShowStatus(WindowServices::Current().Drugs().ExportDrug(*this));
 }
 
 void MainWindow::DoMenuDrugImport()
 {
-    ShowStatus(App::Instance().DrugHelper->ImportDrug(*this));
+    ShowStatus(WindowServices::Current().Drugs().ImportDrug(*this));
 }
 
 void MainWindow::DoMenuPumpExport()
 {
-    ShowStatus(App::Instance().PumpHelper->ExportPump(*this));
+    ShowStatus(WindowServices::Current().Pumps().ExportPump(*this));
 }
 
 void MainWindow::DoMenuPumpImport()
 {
-    ShowStatus(App::Instance().PumpHelper->ImportPump(*this));
+    ShowStatus(WindowServices::Current().Pumps().ImportPump(*this));
 }
 
 // ---------------------------------------------------------------- new combination
@@ -295,7 +295,7 @@ bool MainWindow::MayReplaceChangedCombination(const QString& anyway)
 {
     // Unsaved changes are lost to one keystroke otherwise; No keeps them.
     if (!CurrentMedicationCombinationChanged) return true;
-    return App::Instance().GetAcceptCancelSheetMessage(
+    return WindowServices::Current().GetAcceptCancelSheetMessage(
         QStringLiteral("Medication combination in this window was changed.  ") + anyway, QStringLiteral("No"),
         QStringLiteral("Yes"));
 }
@@ -305,7 +305,7 @@ void MainWindow::DoMenuFileNew()
     if (CurrentMedicationCombinationChanged) {
         if (!MayReplaceChangedCombination(QStringLiteral("Make a new one anyway?"))) return;
     } else if (!CurrentMedicationCombinationGroupBox()->isHidden()) {
-        if (!App::Instance().GetAcceptCancelSheetMessage(
+        if (!WindowServices::Current().GetAcceptCancelSheetMessage(
                 QStringLiteral("You currently have a medication combination open.  Make a new one anyway?"),
                 QStringLiteral("No"), QStringLiteral("Yes")))
             return;

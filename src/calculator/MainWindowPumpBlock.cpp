@@ -1,8 +1,8 @@
 #include "calculator/MainWindow.h"
 
-#include "app/App.h"
 #include "app/NumberText.h"
 #include "app/PopupMenu.h"
+#include "app/WindowServices.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
@@ -25,7 +25,7 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
 {
     auto pumps = std::make_shared<RecordsByID>();
     QString defaultPumpID;
-    DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
+    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().OpenDatabaseHelper();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Pumps")) : nullptr;
     if (rows && !db->GetDatabaseError()) {
         for (; !rows->AtEnd(); rows->MoveNext()) {
@@ -65,7 +65,7 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
     } else {
         popup->SetListIndex(pumps->Count() > 0 ? 0 : -1);
         if (!wanted.isEmpty()) {
-            App::Instance().ShowSheetMessage(
+            WindowServices::Current().ShowSheetMessage(
                 pumps->Count() > 0
                     ? QStringLiteral("The current pump selected has been deleted and replaced by the first in the popup list")
                     : QStringLiteral("The current pump selected has been deleted and the pump library holds no other pump"));
@@ -110,5 +110,5 @@ void MainWindow::DoPopupPumpSelected()
     SuppressCalculations = false;
     CalculateDrugValues();
 
-    PumpInfoLabel()->setText(PumpDescription::Text(pump, App::Instance().LineEnd()));
+    PumpInfoLabel()->setText(PumpDescription::Text(pump, WindowServices::Current().LineEnd()));
 }

@@ -1,18 +1,18 @@
 #include "devtools/DeveloperCommands.h"
 
-#include "app/App.h"
+#include "app/WindowServices.h"
 #include "database/DatabaseHelperClass.h"
 
 namespace DeveloperCommands {
 
 void CreateATestDatabase()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     if (!app.GetDoubleConfirm(
             QStringLiteral("This will delete the current database and create a new test database.  Are you sure?"),
             QStringLiteral("Cancel"), QStringLiteral("Create")))
         return;
-    app.DatabaseHelper->DeleteAndCreateNewDatabase();
+    app.Database().DeleteAndCreateNewDatabase();
 }
 
 }  // namespace DeveloperCommands

@@ -1,8 +1,8 @@
 #include "devtools/SQLToolstWindow.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/Menu.h"
+#include "app/WindowServices.h"
 #include "database/DatabaseHelperClass.h"
 #include "devtools/DeveloperWindow.h"
 #include "devtools/DictionaryList.h"
@@ -111,7 +111,7 @@ void SQLToolstWindow::SQLExecute()
     auto records = std::make_shared<RecordDictionary>(JSONValue::NewObject());
     const QString statement = DeveloperWindow::TypedText(*sqlStatementTextArea_).trimmed();
 
-    const std::shared_ptr<DatabaseHelperClass> helper = App::Instance().DatabaseHelper;
+    const std::shared_ptr<DatabaseHelperClass> helper = WindowServices::Current().OpenDatabaseHelper();
     if (!helper) throw std::logic_error("there is no database helper");
     DatabaseHelperClass& database = *helper;
     // The developer's statement as typed: running it is what this window is for.

@@ -1,9 +1,9 @@
 #include "dialogs/AboutWindow.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/FamilyApplicationConstants.h"
 #include "app/Pictures.h"
+#include "app/WindowServices.h"
 #include "server/ReferenceHelperClass.h"
 
 #include <QLabel>
@@ -72,7 +72,7 @@ void AboutWindow::CopyrightLabel_Open()
 void AboutWindow::EULAButton_Action()
 {
     CloseWindow();
-    App::Instance().ReferenceHelper->ShowEULA();
+    WindowServices::Current().References().ShowEULA();
 }
 
 void AboutWindow::Event_Open()

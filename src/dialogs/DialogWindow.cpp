@@ -1,6 +1,6 @@
 #include "dialogs/DialogWindow.h"
 
-#include "app/App.h"
+#include "app/WindowServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,7 +29,7 @@ int DialogWindow::ShowModal()
     showingModal_ = true;
     int result = 0;
     try {
-        result = App::Instance().RunModal(*this);
+        result = WindowServices::Current().RunModal(*this);
     } catch (...) {
         // The window can be shown again after a failed show.
         showingModal_ = false;

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/App.h"
+#include "app/WindowServices.h"
 
 FatalErrorMessageWindow::FatalErrorMessageWindow()
     : MessageWindowBase(NoticeDesign(QStringLiteral("Error"), QStringLiteral("Button1"), QStringLiteral("Exit")))
@@ -18,5 +18,5 @@ void FatalErrorMessageWindow::ShowMessage(const QString& message)
 void FatalErrorMessageWindow::ButtonAction()
 {
     // Ends the program; the window goes with it.
-    App::Instance().ShutDown();
+    WindowServices::Current().ShutDown();
 }

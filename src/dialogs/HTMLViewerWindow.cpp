@@ -1,7 +1,7 @@
 #include "dialogs/HTMLViewerWindow.h"
 
-#include "app/App.h"
 #include "app/Menu.h"
+#include "app/WindowServices.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QApplication>
@@ -99,5 +99,5 @@ void HTMLViewerWindow::PrintButton_Action()
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     // Printed only when the dialog is confirmed.
-    if (App::Instance().RunModal(dialog) == QDialog::Accepted) htmlViewerField_->print(&printer);
+    if (WindowServices::Current().RunModal(dialog) == QDialog::Accepted) htmlViewerField_->print(&printer);
 }

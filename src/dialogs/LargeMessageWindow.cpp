@@ -1,8 +1,8 @@
 #include "dialogs/LargeMessageWindow.h"
 
-#include "app/App.h"
-#include "app/Menu.h"
 #include "app/AppConstants.h"
+#include "app/Menu.h"
+#include "app/WindowServices.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QLabel>
@@ -101,7 +101,7 @@ void LargeMessageWindow::Event_Open()
 {
     // Never smaller than at the opening.
     setMinimumSize(width(), height());
-    App::Instance().SetWindowFont(this);
+    WindowServices::Current().SetWindowFont(this);
     fontSizeField_->setText(QString::number(MessageTextSize()));
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/ModalMessageWindow.h"
 
-#include "app/App.h"
+#include "app/WindowServices.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -46,7 +46,7 @@ void ModalMessageWindow::ShowInTurn(const QString& message)
     // one, so the order holds even though the waiting callers are nested in
     // each other's loops; each caller returns once its own notice is done.
     while (!mine->Done) {
-        if (App::Instance().ShuttingDown) {
+        if (WindowServices::Current().IsShuttingDown()) {
             Waiting().clear();
             return;
         }

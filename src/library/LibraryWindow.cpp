@@ -1,8 +1,8 @@
 #include "library/LibraryWindow.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
+#include "app/WindowServices.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldMask.h"
@@ -31,7 +31,7 @@ const QString SearchCaption = QStringLiteral("Search");
 
 DatabaseHelperClass& LibraryWindow::Database()
 {
-    return *App::Instance().DatabaseHelper;
+    return WindowServices::Current().Database();
 }
 
 LibraryWindow::LibraryWindow(LibraryDefinition definition)
@@ -195,7 +195,7 @@ void LibraryWindow::closeEvent(QCloseEvent* event)
 {
     // The close box takes Done's path; only a window already closed, or the
     // end of the program, closes without a question.
-    if (IsClosed() || App::Instance().ShuttingDown) {
+    if (IsClosed() || WindowServices::Current().IsShuttingDown()) {
         event->accept();
         CloseWindow();
         return;
@@ -367,7 +367,7 @@ void LibraryWindow::ToggleKeyControls()
 bool LibraryWindow::DoTryClose()
 {
     if (CaptionIs(UpdateCaption) && ActionPushButton()->isEnabled()) {
-        if (!App::Instance().GetAcceptCancelSheetMessage(
+        if (!WindowServices::Current().GetAcceptCancelSheetMessage(
                 QStringLiteral("Data in this window was changed.  Close window anyway?"), QStringLiteral("No"),
                 QStringLiteral("Yes")))
             return false;

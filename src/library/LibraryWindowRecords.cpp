@@ -1,7 +1,7 @@
 #include "library/LibraryWindow.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
+#include "app/WindowServices.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
@@ -47,7 +47,7 @@ bool IsNonFiniteNumber(const QVariant& value)
 
 void LibraryWindow::DoUpdateRecord()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     const QString name = Name()->text();
     if (IsPlaceholder(name)) {
         app.ShowSheetMessage(QStringLiteral("The %1 name %2 is not allowed.  Please enter a new name.")
@@ -163,7 +163,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
 
 void LibraryWindow::DoNewRecord()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     if (!app.GetAcceptCancelSheetMessage(Message(QStringLiteral("This will create a new blank %1 record.")),
                                          QStringLiteral("Cancel"), QStringLiteral("Create")))
         return;
@@ -190,9 +190,9 @@ void LibraryWindow::DoNewRecord()
 
 std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     DatabaseHelperClass& db = Database();
-    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, app.MACAddress);
+    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, app.HardwareAddress());
     if (id.isEmpty()) return std::nullopt;
 
     DatabaseRecord row;
@@ -225,7 +225,7 @@ void LibraryWindow::DoDeleteRecord(bool quiet)
 
 bool LibraryWindow::DeleteRecord(const QString& id, bool quiet)
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     if (!quiet && !app.GetDoubleConfirm(Message(QStringLiteral("Are you sure you want to delete this %1?")),
                                         QStringLiteral("Cancel"), QStringLiteral("Delete")))
         return false;

@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "app/WindowServices.h"
 #include "app/NumberText.h"
 #include "app/Units.h"
 #include "calculator/MainWindow.h"
@@ -65,7 +65,7 @@ void PrintDrugs(MainWindow& window)
 {
     // Read before the dialog opens; a cancel throws this copy away.
     RecordsByID drugs;
-    DatabaseHelperClass* db = App::Instance().DatabaseHelper.get();
+    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().OpenDatabaseHelper();
     if (const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr)
         drugs = rows->RecordsBy(QStringLiteral("DrugID"));
     PrintLibrary(window, QStringLiteral("Drug Library Report"), QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,

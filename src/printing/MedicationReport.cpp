@@ -1,7 +1,7 @@
-#include "app/App.h"
-#include "app/Units.h"
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
+#include "app/Units.h"
+#include "app/WindowServices.h"
 #include "calculator/MainWindow.h"
 #include "database/FieldValue.h"
 #include "printing/PrintCommands.h"
@@ -28,7 +28,7 @@ ProviderDetails AskProviderDetails()
     if (PrintMedicationInfoSheetWindow* busy = PrintMedicationInfoSheetWindow::Existing();
         busy && busy->IsShowingModal())
         return details;
-    const auto& preferences = App::Instance().Preferences;
+    const auto& preferences = WindowServices::Current().PreferenceSettings();
     const QString name = preferences ? preferences->GetPrefString(QStringLiteral("ProviderName")) : QString();
     const QString id = preferences ? preferences->GetPrefString(QStringLiteral("ProviderID")) : QString();
     QPointer<PrintMedicationInfoSheetWindow> sheet = PrintMedicationInfoSheetWindow::Instance();

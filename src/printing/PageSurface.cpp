@@ -1,6 +1,6 @@
 #include "printing/PageSurface.h"
 
-#include "app/App.h"
+#include "app/WindowFont.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -13,7 +13,7 @@ namespace {
 
 QFont ReportFont()
 {
-    QFont font(App::WindowFontName());
+    QFont font(WindowFont::Name());
     // Unshaped text keeps ligatures out of the page, so its text reads back as typed.
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(12);

@@ -1,7 +1,7 @@
 #include "printing/PrinterHelperClass.h"
 
-#include "app/App.h"
 #include "app/NumberText.h"
+#include "app/WindowServices.h"
 #include "calculator/MainWindow.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintPlatform.h"
@@ -22,8 +22,8 @@ void PrinterHelperClass::PrintString(const QString& text)
 std::shared_ptr<PageSurface> PrinterHelperClass::initializeWithDialog(MainWindow* window)
 {
     currentWindow = window;
-    App& app = App::Instance();
-    currentGraphics = app.Printing().PrintDialog(app.CurrentPrinterSetup, window);
+    WindowServices& app = WindowServices::Current();
+    currentGraphics = app.Printing().PrintDialog(app.PrinterSetup(), window);
     return currentGraphics;
 }
 

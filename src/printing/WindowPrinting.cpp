@@ -1,4 +1,4 @@
-#include "app/App.h"
+#include "app/WindowServices.h"
 #include "calculator/MainWindow.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintCommands.h"
@@ -17,9 +17,9 @@ namespace {
 
 QPrinter& SharedSetup()
 {
-    App& app = App::Instance();
-    if (!app.CurrentPrinterSetup) app.CurrentPrinterSetup = app.Printing().NewPageSetup();
-    return *app.CurrentPrinterSetup;
+    WindowServices& app = WindowServices::Current();
+    if (!app.PrinterSetup()) app.PrinterSetup() = app.Printing().NewPageSetup();
+    return *app.PrinterSetup();
 }
 
 // A picture's size at the picture position: as given where it fits the
@@ -36,7 +36,7 @@ QSize FittedOnPage(const QSize& size, const PageSurface& page)
 void PageSetup(MainWindow& window)
 {
     // Whatever the answer, the setup keeps what the dialog left in it.
-    App::Instance().Printing().PageSetupDialog(SharedSetup(), &window);
+    WindowServices::Current().Printing().PageSetupDialog(SharedSetup(), &window);
 }
 
 void PrintWindow(MainWindow& window)
@@ -48,8 +48,8 @@ void PrintWindow(MainWindow& window)
     // Qt keeps one resolution for both directions.
     setup.setResolution(MaximumResolution);
     const auto restore = qScopeGuard([&setup, resolution] { setup.setResolution(resolution); });
-    App& app = App::Instance();
-    const std::shared_ptr<PageSurface> page = app.Printing().PrintDialog(app.CurrentPrinterSetup, &window);
+    WindowServices& app = WindowServices::Current();
+    const std::shared_ptr<PageSurface> page = app.Printing().PrintDialog(app.PrinterSetup(), &window);
     if (!page) return;
 
     // The window's own area of 788 x 801; Linux puts the menu bar inside the frame.

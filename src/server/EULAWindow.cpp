@@ -1,6 +1,6 @@
 #include "server/EULAWindow.h"
 
-#include "app/App.h"
+#include "app/WindowServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,7 +70,7 @@ void EULAWindow::ShowEULA(const QString& message, const QString& file)
 void EULAWindow::AcceptButton_Action()
 {
     if (!checkBox_->isChecked()) {
-        App::Instance().ShowSheetMessage(QStringLiteral("You must check the TERMS and AGREEMENT checkbox to accept"));
+        WindowServices::Current().ShowSheetMessage(QStringLiteral("You must check the TERMS and AGREEMENT checkbox to accept"));
         return;
     }
     mode = 1;

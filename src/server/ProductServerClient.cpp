@@ -1,6 +1,6 @@
 #include "server/ProductServerClient.h"
 
-#include "app/App.h"
+#include "app/WindowServices.h"
 #include "server/NetworkHelperClass.h"
 
 #include <memory>
@@ -8,14 +8,14 @@
 NetworkHelperClass& ProductServerClient()
 {
     // Its callers are windows, which live only under the application object.
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     // App's client while it has one; the client keeps no state between
     // exchanges, so any other object on the same environment serves as well.
-    if (app.NetworkHelper) return *app.NetworkHelper;
+    if (const std::shared_ptr<NetworkHelperClass> held = app.Network()) return *held;
     // Made for this application object: one made for an earlier one would
     // read an environment that is gone.
     static std::unique_ptr<NetworkHelperClass> client;
-    static const App* madeFor = nullptr;
+    static const WindowServices* madeFor = nullptr;
     if (!client || madeFor != &app) {
         client = std::make_unique<NetworkHelperClass>(app);
         madeFor = &app;

@@ -1,17 +1,9 @@
 #include "server/RuntimeExceptionWindow.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/ApplicationDataClass.h"
-#include "app/ConfigurationClass.h"
-#include "app/PreferenceClass.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/HashHelperClass.h"
-#include "records/DrugHelperClass.h"
-#include "records/MedicationCombinationHelperClass.h"
-#include "records/PumpHelperClass.h"
-#include "server/ReferenceHelperClass.h"
 #include "app/NumberText.h"
+#include "app/WindowServices.h"
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
@@ -19,7 +11,6 @@
 
 #include <QDesktopServices>
 #include <QLabel>
-#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 #include <cstdlib>
@@ -39,7 +30,7 @@ namespace {
 
 QString LineEnd()
 {
-    return App::Instance().LineEnd();
+    return WindowServices::Current().LineEnd();
 }
 
 QString FullClassName(const std::type_info& type)
@@ -77,26 +68,11 @@ RuntimeFigures RuntimeFigures::Current()
     // Only the low 32 bits are reported.
     figures.MemoryInUse = static_cast<std::int32_t>(static_cast<std::uint32_t>(heap.uordblks + heap.hblkhd));
 #endif
-    if (!App::Exists()) return figures;
-    const App& app = App::Instance();
-    // Read in place, so the count is the holders', not one more of ours.
-    auto add = [&figures](const auto& pointer) {
-        if (!pointer) return;
-        figures.Objects.append({static_cast<qint64>(reinterpret_cast<quintptr>(pointer.get())),
-                                FullClassName(typeid(*pointer)), static_cast<qint64>(pointer.use_count())});
-    };
-    add(app.Preferences);
-    add(app.DatabaseHelper);
-    if (app.DatabaseHelper) add(app.DatabaseHelper->MainDatabase);
-    add(app.HashHelper);
-    add(app.ApplicationData);
-    add(app.ReferenceHelper);
-    add(app.MedicationCombinationHelper);
-    add(app.DrugHelper);
-    add(app.PumpHelper);
-    add(app.Configurations);
-    add(app.CurrentPrinterSetup);
-    add(app.NetworkHelper);
+    if (!WindowServices::Exists()) return figures;
+    WindowServices::Current().VisitHeldObjects([&figures](const void* address, const std::type_info& type, long holders) {
+        figures.Objects.append({static_cast<qint64>(reinterpret_cast<quintptr>(address)), FullClassName(type),
+                                static_cast<qint64>(holders)});
+    });
     return figures;
 }
 
@@ -162,7 +138,7 @@ QString RuntimeExceptionWindow::ExceptionReportText() const
 
 RecordDictionary RuntimeExceptionWindow::ReportParameters() const
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     const QString description = ExceptionReportText();
     const QString environment = app.GetSystemReport() + LineEnd();
     const QString platform = app.GetOS();
@@ -186,7 +162,7 @@ RecordDictionary RuntimeExceptionWindow::ReportParameters() const
 
 void RuntimeExceptionWindow::SendReport()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     const RecordDictionary report = ReportParameters();
     const std::optional<RecordDictionary> answer =
         Client().GetHTTPRequestCommand(QStringLiteral("SendReport"), report, false);
@@ -209,12 +185,13 @@ void RuntimeExceptionWindow::SendReport()
 
 QString RuntimeExceptionWindow::EmailReportURL() const
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     const QString eol = LineEnd();
     const QString body = QStringLiteral("Runtime Error Report") + eol + eol + ExceptionReportText()
         + QStringLiteral("SYSTEM INFO") + eol + app.GetSystemReport() + eol;
-    const QString address = app.ApplicationData
-        ? app.ApplicationData->GetAppDataString(QStringLiteral("ErrorReportEmailAddress"))
+    const std::shared_ptr<ApplicationDataClass> settings = app.ApplicationDataIfRead();
+    const QString address = settings
+        ? settings->GetAppDataString(QStringLiteral("ErrorReportEmailAddress"))
         : QString();
     return QStringLiteral("mailto:") + Encoded(address) + QStringLiteral("?subject=")
         + Encoded(QStringLiteral("Error report for Tavrin")) + QStringLiteral("&body=") + Encoded(body);

@@ -1,8 +1,8 @@
 #include "server/SendUserMessageWindow.h"
 
-#include "app/App.h"
 #include "app/AppConstants.h"
 #include "app/PopupMenu.h"
+#include "app/WindowServices.h"
 #include "dialogs/DialogWindow.h"
 #include "dialogs/TypedText.h"
 #include "records/RecordDictionary.h"
@@ -184,7 +184,7 @@ void SendUserMessageWindow::ShowPrompt(const QString& prompt)
 
 RecordDictionary SendUserMessageWindow::ReportParameters()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     const QString platform = app.GetOS();
     const QString environment = sendSystemInfo_->isChecked() ? app.GetSystemReport() : QString();
 
@@ -215,7 +215,7 @@ RecordDictionary SendUserMessageWindow::ReportParameters()
 
 void SendUserMessageWindow::DoSend()
 {
-    App& app = App::Instance();
+    WindowServices& app = WindowServices::Current();
     if (name_->text().isEmpty()) {
         app.ShowSheetMessage(QStringLiteral("Your name is required so we can contact you."));
         return;
@@ -246,7 +246,7 @@ void SendUserMessageWindow::DoSend()
 void SendUserMessageWindow::DoCancel()
 {
     if (!userMessage_->toPlainText().isEmpty()
-        && App::Instance().GetAcceptCancelSheetMessage(QStringLiteral("Close without sending?"),
+        && WindowServices::Current().GetAcceptCancelSheetMessage(QStringLiteral("Close without sending?"),
                                                        QStringLiteral("Close"), QStringLiteral("No"))) {
         return;
     }
