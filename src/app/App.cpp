@@ -205,7 +205,11 @@ bool App::LoadSettingsFiles()
 
 bool App::OpenTheDatabase()
 {
-    DatabaseHelper->OpenDatabase();
+    const QString fatal = DatabaseHelper->OpenDatabaseOrTellWhyNot();
+    if (!fatal.isEmpty()) {
+        FatalErrorShutDown(fatal, {});
+        return false;
+    }
     return !ShuttingDown;
 }
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -136,10 +137,27 @@ SQLiteDatabase& DatabaseHelperClass::Connection()
 void DatabaseHelperClass::Fatal(const QString& message)
 {
     fatalShown_ = true;
-    messages_->FatalErrorShutDown(message, QString());
+    // While start-up opens the file, the first such error is handed back to it.
+    if (!deferFatal_) messages_->FatalErrorShutDown(message, QString());
+    else if (pendingFatal_.isEmpty()) pendingFatal_ = message;
 }
 
 void DatabaseHelperClass::OpenDatabase()
+{
+    const QString fatal = OpenDatabaseOrTellWhyNot();
+    if (!fatal.isEmpty()) messages_->FatalErrorShutDown(fatal, QString());
+}
+
+QString DatabaseHelperClass::OpenDatabaseOrTellWhyNot()
+{
+    pendingFatal_.clear();
+    deferFatal_ = true;
+    const auto resume = qScopeGuard([this] { deferFatal_ = false; });
+    OpenDatabaseFile();
+    return pendingFatal_;
+}
+
+void DatabaseHelperClass::OpenDatabaseFile()
 {
     fatalShown_ = false;
     const QString file = DatabaseFilePath();
@@ -207,7 +225,7 @@ void DatabaseHelperClass::OpenDatabase()
                                  "created for use.").arg(QDir::toNativeSeparators(lastBackup_));
     }
     rebuilt_ = true;
-    if (!ReplaceDatabaseFile() || messages_->IsShuttingDown()) return;
+    if (!ReplaceDatabaseFile() || fatalShown_ || messages_->IsShuttingDown()) return;
 
     messages_->ShowSheetMessageOverWindow(message);
 }
@@ -437,7 +455,7 @@ bool DatabaseHelperClass::ReplaceDatabaseFile()
                              "A copy of it is in \"Database Backups\"."));
         return false;
     }
-    OpenDatabase();
+    OpenDatabaseFile();
     return !fatalShown_;
 }
 

@@ -54,6 +54,9 @@ public:
     // damaged. A file another program holds, or one that cannot be backed
     // up, is never replaced: that ends the program with a message naming it.
     virtual void OpenDatabase();
+    // The same, except that an error which must end the program is returned
+    // (empty when the database is open) for the caller to act on.
+    QString OpenDatabaseOrTellWhyNot();
     virtual std::int32_t NumberOfTables();
     // A verified copy of the database file in "Database Backups".
     virtual bool CopyDatabaseFile();
@@ -116,7 +119,10 @@ private:
     // false when the new file is not open.
     bool ReplaceDatabaseFile();
     SQLiteDatabase& Connection();
+    // Tells the message and ends the program, or keeps it for OpenDatabaseOrTellWhyNot.
     void Fatal(const QString& message);
+    // OpenDatabase's steps.
+    void OpenDatabaseFile();
 
     UserMessages* messages_;
     const AppEnvironment* environment_;
@@ -125,4 +131,6 @@ private:
     // date after one (it could not be deleted) ends the program instead.
     bool rebuilt_ = false;
     bool fatalShown_ = false;
+    bool deferFatal_ = false;
+    QString pendingFatal_;
 };

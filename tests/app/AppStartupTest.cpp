@@ -104,6 +104,19 @@ TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingEl
     EXPECT_EQ(QDir(folders->DataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 
+TEST_F(AppStartupTest, ADatabaseThatCannotBeOpenedEndsStartUpWithItsMessageBeforeTheAgreement)
+{
+    ASSERT_TRUE(QDir().mkpath(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Database.rsd"))));
+    responder->ThenPress(QStringLiteral("Button1"));
+
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Cannot open database file");
+    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_EQ(MainWindow::Existing(), nullptr);
+}
+
 TEST_F(AppStartupTest, AnotherConfigurationVersionIsReplacedWithoutAWord)
 {
     QDir().mkpath(folders->AppDataFolder());

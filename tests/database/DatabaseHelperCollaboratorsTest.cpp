@@ -111,6 +111,26 @@ TEST_F(DatabaseHelperCollaborators, ErrorsAreToldThroughTheMessagesItWasHanded)
     helper.CloseDatabase();
 }
 
+TEST_F(DatabaseHelperCollaborators, AFileThatCannotBeOpenedIsHandedBackToStartUpOrEndsTheProgram)
+{
+    // A folder where the file should be: it exists, and SQLite cannot open it.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Own Database.rsd")));
+
+    // Start-up's way: the reason comes back and nothing is ended from inside.
+    EXPECT_EQ(helper.OpenDatabaseOrTellWhyNot(), u"Cannot open database file");
+    EXPECT_TRUE(messages.Fatal.isEmpty());
+    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(helper.DatabaseFilePath()).isDir()) << "left as it is";
+
+    // OpenDatabase itself still ends the program with the same message.
+    helper.OpenDatabase();
+    EXPECT_EQ(messages.Fatal, QStringList({"Cannot open database file"}));
+
+    // Afterwards a fatal error mid-run ends the program at once again.
+    helper.DisplayDatabaseError(false, QStringLiteral("the end"), true);
+    EXPECT_EQ(messages.Fatal, QStringList({"Cannot open database file", "the end"}));
+}
+
 TEST_F(DatabaseHelperCollaborators, ABackupIsNamedByTheEnvironmentsClock)
 {
     helper.OpenDatabase();
