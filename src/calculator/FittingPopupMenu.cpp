@@ -1,11 +1,10 @@
 #include "calculator/FittingPopupMenu.h"
 
 #include "database/FittingLabel.h"
-#include "database/NumberTextField.h"
+#include "database/LegibleFont.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -45,15 +44,18 @@ void FittingPopupMenu::RowsAdded(int first, int last)
 
 void FittingPopupMenu::Fit()
 {
-    // A font given in points shrinks from the pixel size it shows at.
-    const int designSize = designFont_.pixelSize() > 0 ? designFont_.pixelSize() : QFontInfo(designFont_).pixelSize();
+    const auto allRowsFit = [this](const QFont& font) {
+        for (int row = 0; row < count(); ++row)
+            if (!Fits(itemText(row), font)) return false;
+        return true;
+    };
+    const int designSize = LegibleFont::PixelSize(designFont_);
+    const int size = LegibleFont::LargestFitting(designFont_, designSize, allRowsFit);
+    allFit_ = size > 0;
+    // None fits even at the smallest size: every row is drawn at it.
     QFont font = designFont_;
-    allFit_ = false;
-    for (int size = designSize; size >= NumberTextField::SmallestLegiblePixelSize && !allFit_; --size) {
-        if (size != designSize) font.setPixelSize(size);
-        allFit_ = true;
-        for (int row = 0; row < count() && allFit_; ++row) allFit_ = Fits(itemText(row), font);
-    }
+    const int shown = allFit_ ? size : LegibleFont::SmallestPixelSize;
+    if (shown != designSize && designSize >= LegibleFont::SmallestPixelSize) font.setPixelSize(shown);
     ApplyFont(font);
     ShowTip();
 }

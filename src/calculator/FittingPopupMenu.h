@@ -6,7 +6,7 @@
 
 // A popup menu whose every row, once chosen, is shown whole in the closed
 // popup: where one is wider than the popup's field, all rows are drawn in a
-// smaller font, never below NumberTextField::SmallestLegiblePixelSize. A
+// smaller font, never below LegibleFont::SmallestPixelSize. A
 // chosen row that does not fit even then is shown as far as whole words go,
 // then "…", with the row's text in the tooltip.
 class FittingPopupMenu : public PopupMenu {

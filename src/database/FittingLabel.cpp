@@ -1,9 +1,8 @@
 #include "database/FittingLabel.h"
 
-#include "database/NumberTextField.h"
+#include "database/LegibleFont.h"
 
 #include <QEvent>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -71,17 +70,12 @@ void FittingLabel::Fit()
         return;
     }
 
-    // A font given in points shrinks from the pixel size it shows at.
-    const int designSize = designFont_.pixelSize() > 0 ? designFont_.pixelSize() : QFontInfo(designFont_).pixelSize();
+    const int below = LegibleFont::PixelSize(designFont_) - 1;
+    const int size = LegibleFont::LargestFitting(designFont_, below, [&](const QFont& font) { return Fits(text, font); });
+    marked_ = size == 0;
+    // Too wide even at the smallest size: its whole words are shown at it.
     QFont font = designFont_;
-    marked_ = true;
-    for (int size = designSize - 1; size >= NumberTextField::SmallestLegiblePixelSize; --size) {
-        font.setPixelSize(size);
-        if (Fits(text, font)) {
-            marked_ = false;
-            break;
-        }
-    }
+    if (below >= LegibleFont::SmallestPixelSize) font.setPixelSize(marked_ ? LegibleFont::SmallestPixelSize : size);
     shown_ = marked_ ? WholeWords(text, [&](const QString& words) { return Fits(words, font); }) : QString();
     shrunk_ = true;
     ApplyFont(font);

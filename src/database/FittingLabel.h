@@ -8,7 +8,7 @@
 
 // A label that never shows its text cut, as the number fields show theirs:
 // a text wider than the label (or, word-wrapped, taller) is drawn in a smaller
-// font, never below NumberTextField::SmallestLegiblePixelSize, with the exact
+// font, never below LegibleFont::SmallestPixelSize, with the exact
 // text in the tooltip. A text that does not fit even then is drawn at that
 // size as far as whole words go, ending in "…": a figure is shown whole or
 // not at all. text() stays the text set; it is shown as plain text.

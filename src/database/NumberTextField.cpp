@@ -1,11 +1,11 @@
 #include "database/NumberTextField.h"
 
+#include "database/LegibleFont.h"
 #include "database/NumberFieldValidator.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -162,14 +162,8 @@ bool NumberTextField::Fits(const QString& text, const QFont& font) const
 
 int NumberTextField::FittingPixelSize(const QString& text) const
 {
-    // A font given in points shrinks from the pixel size it shows at.
-    const int designSize = designFont_.pixelSize() > 0 ? designFont_.pixelSize() : QFontInfo(designFont_).pixelSize();
-    QFont font = designFont_;
-    for (int size = designSize; size >= SmallestLegiblePixelSize; --size) {
-        font.setPixelSize(size);
-        if (Fits(text, font)) return size;
-    }
-    return 0;
+    return LegibleFont::LargestFitting(designFont_, LegibleFont::PixelSize(designFont_),
+                                       [&](const QFont& font) { return Fits(text, font); });
 }
 
 QString NumberTextField::MoreThanMarker(const QString& text, int* size) const

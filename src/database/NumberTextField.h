@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/LegibleFont.h"
+
 #include <QFont>
 #include <QLineEdit>
 #include <QString>
@@ -40,7 +42,7 @@ public:
     // Whether a text would fit the field's room in the font.
     bool Fits(const QString& text, const QFont& font) const;
 
-    static constexpr int SmallestLegiblePixelSize = 7;
+    static constexpr int SmallestLegiblePixelSize = LegibleFont::SmallestPixelSize;
 
 signals:
     // A key or paste was refused; the text says what the field takes.
