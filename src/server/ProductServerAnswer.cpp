@@ -33,4 +33,10 @@ std::int32_t MemberInteger(const RecordDictionary& answer, const QString& name)
     return ToInt32(value.toDouble());
 }
 
+std::optional<std::int32_t> MemberIntegerIfThere(const RecordDictionary& answer, const QString& name)
+{
+    if (!answer.HasKey(name)) return std::nullopt;
+    return MemberInteger(answer, name);
+}
+
 }  // namespace ProductServerAnswer

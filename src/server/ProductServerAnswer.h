@@ -4,11 +4,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 // Reading the members of a product-server answer. A member the answer lacks
-// is an error that ends the caller's operation: nothing in the callers
-// catches it.
+// is an error that ends the caller's operation; a window that asked tells the
+// user UnreadableAnswerMessage, and a background check just ends.
 namespace ProductServerAnswer {
 
 class MissingMemberError : public std::runtime_error {
@@ -26,5 +27,7 @@ QVariant Member(const RecordDictionary& answer, const QString& name);
 QString MemberText(const RecordDictionary& answer, const QString& name);
 // As a whole number: a number truncated, a text by the number it begins with.
 std::int32_t MemberInteger(const RecordDictionary& answer, const QString& name);
+// The same, or nothing when the answer lacks the member.
+std::optional<std::int32_t> MemberIntegerIfThere(const RecordDictionary& answer, const QString& name);
 
 }  // namespace ProductServerAnswer

@@ -167,16 +167,15 @@ void RuntimeExceptionWindow::SendReport()
     const std::optional<RecordDictionary> answer =
         Client().GetHTTPRequestCommand(QStringLiteral("SendReport"), report, false);
     if (answer) {
-        std::int32_t number = 0;
-        try {
-            number = ProductServerAnswer::MemberInteger(*answer, QStringLiteral("ReportNumber"));
-        } catch (const ProductServerAnswer::MissingMemberError&) {
-            // Thrown on, this would offer a crash report about the crash
-            // report, again at every try.
+        // Never thrown on: that would offer a crash report about the crash
+        // report, again at every try.
+        const std::optional<std::int32_t> number =
+            ProductServerAnswer::MemberIntegerIfThere(*answer, QStringLiteral("ReportNumber"));
+        if (!number) {
             app.ShowSheetMessage(ProductServerAnswer::UnreadableAnswerMessage());
             return;
         }
-        app.ShowSheetMessage(QStringLiteral("Report number assigned: ") + NumberText::FromInteger(std::int64_t {number}));
+        app.ShowSheetMessage(QStringLiteral("Report number assigned: ") + NumberText::FromInteger(std::int64_t {*number}));
     } else {
         app.ShowSheetMessage(QStringLiteral("Error with sending report to server."));
     }

@@ -230,9 +230,7 @@ void SendUserMessageWindow::DoSend()
     if (answer) {
         // The number is required but not shown. An answer without it cannot
         // be taken as a receipt: the form stays as it is, so nothing typed is lost.
-        try {
-            ProductServerAnswer::MemberInteger(*answer, QStringLiteral("ReportNumber"));
-        } catch (const ProductServerAnswer::MissingMemberError&) {
+        if (!ProductServerAnswer::MemberIntegerIfThere(*answer, QStringLiteral("ReportNumber"))) {
             app.ShowSheetMessage(ProductServerAnswer::UnreadableAnswerMessage());
             return;
         }
