@@ -91,7 +91,7 @@ bool App::Exists()
 
 QString App::ExportToString(const RecordDictionary& record, const QString& fileType)
 {
-    return ExportEnvelope::ToString(record, fileType, AppConstants::GetSQLDateTimeString());
+    return ExportEnvelope::ToString(record, fileType, AppConstants::SQLDateTimeString(*clock_));
 }
 
 // ---------------------------------------------------------------- services

@@ -49,6 +49,11 @@ QString GetSQLDateTimeString()
     return SQLDateTimeString(GetCurrentDate());
 }
 
+QString SQLDateTimeString(const Clock& clock)
+{
+    return SQLDateTimeString(clock.Now());
+}
+
 QString SQLDateTimeString(const QDateTime& when)
 {
     const QDate d = when.date();

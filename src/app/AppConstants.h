@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+class Clock;
+
 namespace AppConstants {
 
 inline const QString CR = QStringLiteral("\r");
@@ -23,6 +25,8 @@ QString GetShortDateTimeString();
 // "2024-02-03 09:05:07": every DateTime column and record-file date.
 QString GetSQLDateTimeString();
 QString SQLDateTimeString(const QDateTime& when);
+// Now by the clock given, as a helper handed its clock dates its rows.
+QString SQLDateTimeString(const Clock& clock);
 
 // The text with every line break (CR LF, CR or LF) replaced by one blank:
 // a value that must stay on one line of a settings file or a field.

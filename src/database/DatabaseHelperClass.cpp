@@ -319,7 +319,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
     for (const SeedDrug& drug : SeedDrugs) {
         if (!stored) break;
         const QString id = GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
-        const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
+        const QString values = Quoted(AppConstants::SQLDateTimeString(environment_->Clock())) + comma + Quoted(id) + comma
             + Quoted(drug.Name) + comma + NumberText::FromDouble(drug.MaximumConcentration) + comma
             + NumberText::FromDouble(drug.MaximumDose) + comma + NumberText::FromDouble(drug.StartingDose) + comma
             + NumberText::FromDouble(drug.CommerciallyAvailable);
@@ -330,7 +330,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
     for (const SeedPump& pump : SeedPumps) {
         if (!stored) break;
         const QString id = GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), environment_->HardwareAddress());
-        const QString values = Quoted(AppConstants::GetSQLDateTimeString()) + comma + Quoted(id) + comma
+        const QString values = Quoted(AppConstants::SQLDateTimeString(environment_->Clock())) + comma + Quoted(id) + comma
             + Quoted(pump.Name) + comma + Quoted(pump.Info) + comma + Quoted(pump.Manufacturer) + comma
             + Quoted(pump.Model) + comma + Quoted("") + comma + Quoted(pump.Lifespan) + comma
             + QString::number(pump.HasPTM) + comma + NumberText::FromDouble(pump.InfusionRate) + comma

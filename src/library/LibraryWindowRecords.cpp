@@ -196,7 +196,7 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
     if (id.isEmpty()) return std::nullopt;
 
     DatabaseRecord row;
-    row.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+    row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(app.Clock()));
     row.Column(definition_.KeyColumn, id);
     row.Column(QStringLiteral("Name"), definition_.Placeholder);
     db.InsertRecord(definition_.Table, row);

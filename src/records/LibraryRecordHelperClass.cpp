@@ -75,7 +75,7 @@ std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const Record
     const QHash<QString, QString> types = DeclaredTypes(environment_->Database(), table_.Name);
     DatabaseRecord row;
     // The row is dated by its import; the file's identifier and date are not taken.
-    row.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+    row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_->Clock()));
     row.Column(table_.IdentifierColumn, id);
     for (qsizetype i = 0; i < record.Count(); ++i) {
         const QString& column = record.KeyAt(i);

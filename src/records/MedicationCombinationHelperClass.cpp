@@ -129,7 +129,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombination(CombinationW
     if (IsUnsavedTitle(window.CombinationTitle())) return SaveMedicationCombinationAs(window, false);
 
     DatabaseHelperClass& db = environment_->Database();
-    const QString now = AppConstants::GetSQLDateTimeString();
+    const QString now = AppConstants::SQLDateTimeString(environment_->Clock());
     const QString id = window.CombinationID();
     const RecordDictionary values = WindowValues(window, now, window.CombinationName(), window.CombinationInfo());
     if (!RecordExchange::AllFinite(values)) return failed;
@@ -172,7 +172,7 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(Combinatio
     const QString id = db.GetUniqueIDForTable(Table, IDColumn, environment_->HardwareAddress());
     if (id.isEmpty()) return failed;
     const RecordDictionary values =
-        WindowValues(window, AppConstants::GetSQLDateTimeString(), answer.value(1).toString(), answer.value(2).toString());
+        WindowValues(window, AppConstants::SQLDateTimeString(environment_->Clock()), answer.value(1).toString(), answer.value(2).toString());
     if (!RecordExchange::AllFinite(values)) return failed;
 
     DatabaseRecord record;
@@ -267,7 +267,7 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(Combinat
     if (id.isEmpty()) return false;
     const QString n = QString::number(row);
     DatabaseRecord drug;
-    drug.Column(QStringLiteral("DateTime"), AppConstants::GetSQLDateTimeString());
+    drug.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_->Clock()));
     drug.Column(QStringLiteral("DrugID"), id);
     drug.Column(QStringLiteral("Name"), name);
     drug.Column(QStringLiteral("Info"), FieldValue::Text(record.Value(QStringLiteral("DrugInfo") + n)));

@@ -2,6 +2,7 @@
 #include "app/UserMessages.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
+#include "database/RecordSet.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileChooser.h"
 
@@ -97,6 +98,21 @@ TEST_F(DatabaseHelperCollaborators, TheFileIsMadeInTheEnvironmentsFolderAndSeede
     for (const QString& seed : hash.Seeds) EXPECT_EQ(seed, u"0A1B2C3D4E5F");
     EXPECT_TRUE(messages.Shown.isEmpty());
     EXPECT_TRUE(messages.Fatal.isEmpty());
+    helper.CloseDatabase();
+}
+
+TEST_F(DatabaseHelperCollaborators, TheShippedRowsAreDatedByTheEnvironmentsClock)
+{
+    // Not the clock the running program made current.
+    environment.Time.Time = QDateTime(QDate(2031, 7, 8), QTime(10, 11, 12));
+    helper.OpenDatabase();
+    for (const char* table : {"Drugs", "Pumps"}) {
+        const auto rows = helper.SQLSelect(QStringLiteral("SELECT DISTINCT DateTime from %1").arg(QLatin1String(table)));
+        ASSERT_TRUE(rows && !rows->AtEnd()) << table;
+        EXPECT_EQ(rows->IdxField(1).toString().toStdString(), "2031-07-08 10:11:12") << table;
+        rows->MoveNext();
+        EXPECT_TRUE(rows->AtEnd()) << table << ": one date for every row";
+    }
     helper.CloseDatabase();
 }
 
