@@ -286,7 +286,7 @@ public:
     // The rest of what the windows, menus and printing are handed.
     std::shared_ptr<QPrinter>& PrinterSetup() override { return CurrentPrinterSetup; }
     std::shared_ptr<PreferenceClass> PreferenceSettings() const override { return Preferences; }
-    std::shared_ptr<DatabaseHelperClass> OpenDatabaseHelper() const override { return DatabaseHelper; }
+    std::shared_ptr<DatabaseHelperClass> DatabaseHelperIfMade() const override { return DatabaseHelper; }
     std::shared_ptr<NetworkHelperClass> Network() const override { return NetworkHelper; }
     std::shared_ptr<ApplicationDataClass> ApplicationDataIfRead() const override { return ApplicationData; }
     MedicationCombinationHelperClass& Combinations() const override;

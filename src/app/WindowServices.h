@@ -56,7 +56,7 @@ public:
 
     // Each null while start-up has not made it or after the end has released it.
     virtual std::shared_ptr<PreferenceClass> PreferenceSettings() const = 0;
-    virtual std::shared_ptr<DatabaseHelperClass> OpenDatabaseHelper() const = 0;
+    virtual std::shared_ptr<DatabaseHelperClass> DatabaseHelperIfMade() const = 0;
     virtual std::shared_ptr<NetworkHelperClass> Network() const = 0;
     virtual std::shared_ptr<ApplicationDataClass> ApplicationDataIfRead() const = 0;
 

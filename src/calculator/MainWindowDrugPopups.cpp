@@ -24,7 +24,7 @@ void MainWindow::SetDrugPopupMenu()
 
     DrugList drugs;
     allowDrugToBeSelected = false;
-    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().OpenDatabaseHelper();
+    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().DatabaseHelperIfMade();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name")) : nullptr;
     if (!rows) {
         // The popups keep their rows; the window stays usable.

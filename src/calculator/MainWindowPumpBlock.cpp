@@ -25,7 +25,7 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
 {
     auto pumps = std::make_shared<RecordsByID>();
     QString defaultPumpID;
-    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().OpenDatabaseHelper();
+    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().DatabaseHelperIfMade();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Pumps")) : nullptr;
     if (rows && !db->GetDatabaseError()) {
         for (; !rows->AtEnd(); rows->MoveNext()) {

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsDigit(QChar c)
+bool NumberFieldValidator::IsDigit(QChar c)
 {
     // Only the digits the number reader reads: another script's digit would
     // read as nothing.
     return c >= u'0' && c <= u'9';
 }
-
-}  // namespace
 
 NumberFieldValidator::NumberFieldValidator(QObject* parent)
     : QValidator(parent), description_(QStringLiteral("A number, starting with a digit, a sign or the point"))

@@ -23,6 +23,8 @@ public:
     void SetMask(const QString& mask);
     // What the field takes, in words, for the notice of a refused key.
     QString Description() const;
+    // A digit the number reader reads: ASCII "0" to "9" only.
+    static bool IsDigit(QChar c);
     // Whether the text, as it stands, is one the field takes.
     bool Takes(QStringView text) const;
     // The field's text before the edit being checked, which tells a paste

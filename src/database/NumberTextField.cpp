@@ -124,8 +124,7 @@ void NumberTextField::CompleteLeadingDigit()
     if (isReadOnly()) return;
     const QString shown = text();
     const qsizetype sign = !shown.isEmpty() && (shown.front() == u'-' || shown.front() == u'+') ? 1 : 0;
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (shown.size() < sign + 2 || shown[sign] != u'.' || !isDigit(shown[sign + 1])) return;
+    if (shown.size() < sign + 2 || shown[sign] != u'.' || !NumberFieldValidator::IsDigit(shown[sign + 1])) return;
     QString completed = shown;
     completed.insert(sign, u'0');
     if (!validator_->Takes(completed)) return;
@@ -168,12 +167,11 @@ int NumberTextField::FittingPixelSize(const QString& text) const
 
 QString NumberTextField::MoreThanMarker(const QString& text, int* size) const
 {
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     const bool negative = text.startsWith(u'-');
     qsizetype at = negative || text.startsWith(u'+') ? 1 : 0;
     while (at < text.size() && text[at] == u'0') ++at;
     qsizetype digits = 0;
-    while (at + digits < text.size() && isDigit(text[at + digits])) ++digits;
+    while (at + digits < text.size() && NumberFieldValidator::IsDigit(text[at + digits])) ++digits;
     const bool number = at + digits == text.size() || text[at + digits] == u'.';
     // A number of k digits before the point is at least 10^(k-1), more than
     // any k-1 nines.

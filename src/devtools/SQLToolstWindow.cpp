@@ -111,7 +111,7 @@ void SQLToolstWindow::SQLExecute()
     auto records = std::make_shared<RecordDictionary>(JSONValue::NewObject());
     const QString statement = DeveloperWindow::TypedText(*sqlStatementTextArea_).trimmed();
 
-    const std::shared_ptr<DatabaseHelperClass> helper = WindowServices::Current().OpenDatabaseHelper();
+    const std::shared_ptr<DatabaseHelperClass> helper = WindowServices::Current().DatabaseHelperIfMade();
     if (!helper) throw std::logic_error("there is no database helper");
     DatabaseHelperClass& database = *helper;
     // The developer's statement as typed: running it is what this window is for.

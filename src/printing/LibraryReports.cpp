@@ -65,7 +65,7 @@ void PrintDrugs(MainWindow& window)
 {
     // Read before the dialog opens; a cancel throws this copy away.
     RecordsByID drugs;
-    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().OpenDatabaseHelper();
+    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().DatabaseHelperIfMade();
     if (const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr)
         drugs = rows->RecordsBy(QStringLiteral("DrugID"));
     PrintLibrary(window, QStringLiteral("Drug Library Report"), QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
