@@ -27,11 +27,7 @@ namespace {
 class AppStartupTest : public AppFixture {
 protected:
     QString SettingsFile(const char* name) const { return QDir(folders->AppDataFolder()).filePath(QString::fromLatin1(name)); }
-    QByteArray Read(const char* name) const
-    {
-        QFile file(SettingsFile(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read(const char* name) const { return ReadFile(SettingsFile(name)); }
     // Each handler throws from an event of its own; an event after them
     // still runs and the program is still going when the loop ends.
     void ExpectTheProgramCarriesOnAfter(const QList<std::function<void()>>& throwers)

@@ -23,9 +23,6 @@ protected:
                     double infusionRate, int reservoirVolume, bool isDefault = false);
     // The pump block and PTM settings of the worked examples.
     void SetPumpBlock(int reservoir, int percent, int lockout);
-    // A file's bytes, empty when it cannot be read; a file written whole.
-    static QByteArray ReadFile(const QString& path);
-    static void WriteFile(const QString& path, const QByteArray& bytes);
     // Runs and commits a statement on the program's database.
     void Execute(const QString& statement);
     // Everything the window shows of a combination, as texts; what the user

@@ -15,8 +15,7 @@ protected:
     void ShowActive()
     {
         w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        Activate(w);
     }
     // Alt and each letter where the focus is; a menu the letter opens is
     // closed again. Returns the menus that opened.

@@ -2,6 +2,7 @@
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "support/DatabaseFixture.h"
+#include "support/ForeignLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -327,15 +328,13 @@ TEST_F(DatabaseLifecycleTest, AFileLockedByAnotherProgramIsNeitherReplacedNorBac
         SetUp();
         make(DatabaseFile());
         const QByteArray before = ReadFile(DatabaseFile());
-        sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(DatabaseFile().toUtf8().constData(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ForeignLock other;
+        ASSERT_TRUE(other.Take(DatabaseFile(), "BEGIN EXCLUSIVE"));
         db().BusyTimeoutMilliseconds = 100;
         responder->ThenPress(QStringLiteral("Button1"));
 
         EXPECT_EQ(OpenInLoop(), 0);
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.Release();
         EXPECT_EQ(responder->SeenMessages(),
                   QStringList{QStringLiteral("Cannot open database file \"%1\": the database is in use by another "
                                              "program.  Close that program, then start Tavrin again.")

@@ -3,8 +3,8 @@
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "support/DatabaseFixture.h"
+#include "support/ForeignLock.h"
 
-#include <sqlite3.h>
 
 namespace {
 
@@ -55,17 +55,15 @@ TEST_F(UnfinishedRecordsTest, WhenTheRowsCannotBeRemovedTheUserIsToldAndNothingI
 {
     FirstStartThenStopInTheMiddleOfNew();
     // Another program is writing to the file: the removal waits its five seconds, then gives up.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(DatabaseFile().toUtf8().constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ForeignLock other;
+    ASSERT_TRUE(other.Take(DatabaseFile(), "BEGIN IMMEDIATE"));
     bool opened = false;
     EXPECT_EQ(RunInEventLoop([&] {
                   app().Event_Open();
                   opened = true;
               }),
               99);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.Release();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(ShownMessageWindows().contains(QStringLiteral("Error with removing an unfinished new drug or pump.")));
     EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs; select count(*) from Pumps;")), u"12\n11");

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -24,8 +25,7 @@ protected:
     // The sheet in front with the focus in its list, as it opens for a user.
     static void Activate(QDialog& w)
     {
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        AppFixture::Activate(&w);
         ASSERT_EQ(QApplication::focusWidget(), Sheet(w).ChoicesListbox());
     }
     // Saves the combination on screen under the name.
@@ -96,12 +96,39 @@ TEST_F(PickByNameKeyboardTest, TheKeysMoveFromTheRowShownSelected)
     EXPECT_EQ(answer, QVariantList({true, QStringLiteral("B2")}));
 }
 
-// Selecting a row far down a long list measures one row, not every row
+// Counts the rows the list measures.
+class MeasureCounter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable int Measured = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++Measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+};
+
+// Selecting a row far down a long list measures a row or two, not every row
 // above it (bench/dialogs has the cost).
-TEST_F(PickByNameKeyboardTest, EveryRowHasTheSameHeight)
+TEST_F(PickByNameKeyboardTest, SelectingFarDownALongListMeasuresNoRowsAboveIt)
 {
     OpenByNameInfoWindow window;
-    EXPECT_TRUE(window.ChoicesListbox()->uniformRowHeights());
+    QTreeWidget* list = window.ChoicesListbox();
+    for (int row = 0; row < 2000; ++row)
+        list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Combination %1").arg(row), QStringLiteral("i")}));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* counter = new MeasureCounter(list);
+    list->setItemDelegate(counter);
+    QCoreApplication::processEvents();
+
+    counter->Measured = 0;
+    list->setCurrentItem(list->topLevelItem(1500));
+    list->scrollToItem(list->topLevelItem(1500));
+    list->viewport()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_LT(counter->Measured, 100);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ class DrugLibraryLimitsTest : public LibraryFixture {
 protected:
     QByteArray DatabaseBytes()
     {
-        QFile file(db().DatabaseFilePath());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
+        const QByteArray bytes = ReadFile(db().DatabaseFilePath());
+        EXPECT_FALSE(bytes.isEmpty());
+        return bytes;
     }
     static void Edit(ManageDrugsWindow* w, const QString& name)
     {

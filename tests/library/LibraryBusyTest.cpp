@@ -4,10 +4,10 @@
 #include "library/LibraryFixture.h"
 #include "library/ListBox.h"
 #include "library/ManageDrugsWindow.h"
+#include "support/ForeignLock.h"
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <sqlite3.h>
 
 namespace {
 
@@ -17,22 +17,18 @@ class LibraryBusyTest : public LibraryFixture {
 protected:
     void TearDown() override
     {
-        if (other) {
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        }
+        other.Release();
         LibraryFixture::TearDown();
     }
     // Another program's lock; the program waits a moment, not five seconds.
     void AnotherProgramLocks(const char* begin)
     {
-        ASSERT_EQ(sqlite3_open(db().DatabaseFilePath().toUtf8().constData(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, begin, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(other.Take(db().DatabaseFilePath(), begin));
         db().MainDatabase->Close();
         ASSERT_TRUE(db().MainDatabase->Connect(50));
     }
 
-    sqlite3* other = nullptr;
+    ForeignLock other;
 };
 
 TEST_F(LibraryBusyTest, AnUpdateWhileAnotherProgramHoldsTheDatabaseSaysItIsInUse)
@@ -54,9 +50,7 @@ TEST_F(LibraryBusyTest, AnUpdateWhileAnotherProgramHoldsTheDatabaseSaysItIsInUse
             EXPECT_EQ(responder->SeenMessages().mid(seen),
                       QStringList({"Error with updating drug.\nThe database is in use by another program."}));
             EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "still editing";
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-            other = nullptr;
+            other.Release();
             // Once the other program lets go, the same Update is saved.
             Click(w->ActionPushButton());
             EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");

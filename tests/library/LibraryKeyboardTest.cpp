@@ -5,6 +5,7 @@
 #include "library/ManagePumpsWindow.h"
 
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -13,11 +14,6 @@ namespace {
 // first one.
 class LibraryKeyboardTest : public LibraryFixture {
 protected:
-    static void Activate(LibraryWindow* w)
-    {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
     // The key where the window's focus is, as the keyboard sends it.
     static void Press(LibraryWindow* w, Qt::Key key)
     {
@@ -116,24 +112,27 @@ TEST_F(LibraryKeyboardTest, DownWithNoRowSelectedAfterDeleteOrACancelledNewSelec
         ManageDrugsWindow* w = ManageDrugsWindow::Instance();
         Activate(w);
         ListBox* list = w->DrugsListbox();
-        ChooseRow(list, 2);
-        Click(w->DeletePushButton());
-        ASSERT_EQ(list->ListCount(), 6);
-        ASSERT_EQ(list->ListIndex(), -1);
-        // In front again after the questions.
-        Activate(w);
-        TabInto(list);
-        Press(w, Qt::Key_Down);
-        ExpectSelected(w, 0);
-
-        Click(w->NewPushButton());
-        Click(w->CancelPushButton());
-        ASSERT_EQ(list->ListCount(), 6);
-        ASSERT_EQ(list->ListIndex(), -1);
-        Activate(w);
-        TabInto(list);
-        Press(w, Qt::Key_Down);
-        ExpectSelected(w, 0);
+        // Two ways to be left with no row selected.
+        const std::function<void()> clearSelection[] = {
+            [&] {
+                ChooseRow(list, 2);
+                Click(w->DeletePushButton());
+            },
+            [&] {
+                Click(w->NewPushButton());
+                Click(w->CancelPushButton());
+            },
+        };
+        for (const auto& clear : clearSelection) {
+            clear();
+            ASSERT_EQ(list->ListCount(), 6);
+            ASSERT_EQ(list->ListIndex(), -1);
+            // In front again after the questions.
+            Activate(w);
+            TabInto(list);
+            Press(w, Qt::Key_Down);
+            ExpectSelected(w, 0);
+        }
         w->close();
     });
 }

@@ -81,8 +81,10 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
                 EXPECT_EQ(refusals.last().at(0).toString(), c.refusal);
                 EXPECT_EQ(QToolTip::text(), c.refusal);
             }
-            if (w->ActionPushButton()->isEnabled()) Click(w->ActionPushButton());
-            else Click(w->CancelPushButton());
+            // Update takes a changed figure; an unchanged one is left with Cancel.
+            const bool changed = field->text() != u"1.0000";
+            ASSERT_EQ(w->ActionPushButton()->isEnabled(), changed);
+            Click(changed ? w->ActionPushButton() : w->CancelPushButton());
             EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
             w->close();
         });

@@ -78,11 +78,7 @@ protected:
         return rows && !rows->AtEnd() ? rows->CurrentRecord() : nullptr;
     }
     // The window in front again after a sheet, so the menus go to it.
-    void Activate()
-    {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
+    void Activate() { AppFixture::Activate(w); }
 
     // Answers "Revert to saved?", whose buttons read "Cancel" and "Yes".
     void ThenRevertQuestion(bool yes)

@@ -245,9 +245,9 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     const std::optional<qint64> after = BytesRead();
     EXPECT_TRUE(DatabaseBytes() == database);
     EXPECT_EQ(WindowState(), window);
-    if (before && after) {
-        EXPECT_LT(*after - *before, ExportEnvelope::LargestFile) << "the file was read";
-    }
+    // Linux counts every byte the process reads.
+    ASSERT_TRUE(before && after) << "/proc/self/io cannot be read";
+    EXPECT_LT(*after - *before, ExportEnvelope::LargestFile) << "the file was read";
 
     ExpectRefused(Kind::Drug, padded(ExportEnvelope::LargestFile + 1));
     EXPECT_EQ(ImportBytes(Kind::Drug, padded(ExportEnvelope::LargestFile)), Imported);

@@ -44,11 +44,7 @@ protected:
     // Chooses the line of the pick-by-name sheet that shows the name.
     void ThenPick(const QString& name) { responder->ThenChooseRowShowing(name, 1, QStringLiteral("ActionButton")); }
     // The window in front again after a sheet, so the menus go to it.
-    void Activate()
-    {
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
+    void Activate() { AppFixture::Activate(w); }
 
     // A stored combination with a name and information no keyboard types.
     QString StoreCombination(const QString& name, const QString& info, const QString& drug = QStringLiteral("Morphine"))
@@ -720,9 +716,11 @@ TEST_F(RecordFileCommandsTest, FilesNoFieldCouldShowAreRefusedBeforeAnythingChan
              EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Name = 'Ziconotide <Select Drug>' "
                                             "AND MaximumDose = 9999.9999 AND StartingDose = 0")));
          }},
+        // The longest text a text field holds is taken whole; one more character is refused.
         {pump,
-         {{"ReservoirVolume", 9999}, {"InfusionRate", 9999.9999}},
+         {{"ReservoirVolume", 9999}, {"InfusionRate", 9999.9999}, {"Model", QString(32767, u'x')}},
          [&] {
+             EXPECT_TRUE(Row(QStringLiteral("SELECT * from Pumps WHERE length(Model) = 32767")));
              EXPECT_EQ(w->ReservoirVolume()->text(), u"9999");
              ASSERT_TRUE(w->CurrentPumpDictionary);
              EXPECT_EQ(FieldValue::Double(w->CurrentPumpDictionary->Value(QStringLiteral("InfusionRate"))), 9999.9999);

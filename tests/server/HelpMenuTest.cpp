@@ -30,12 +30,6 @@ public:
     }
 };
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class HelpMenuTest : public AppFixture {
 protected:
     void SetUp() override

@@ -19,18 +19,6 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 class ReferenceHelperTest : public AppFixture {
 protected:
     void SetUp() override
@@ -85,7 +73,7 @@ TEST_F(ReferenceHelperTest, AMissingFolderIsWrittenWithTheCarriedBytesAndTheVers
 TEST_F(ReferenceHelperTest, AFolderOfTheCurrentVersionIsLeftAloneWhileItsDocumentsAreWhole)
 {
     helper().CheckReferenceFiles();
-    ASSERT_TRUE(WriteFile(Folder("notes.txt"), "the user's"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(Folder("notes.txt"), "the user's"));
     helper().CheckReferenceFiles();
     EXPECT_TRUE(QFileInfo::exists(Folder("notes.txt"))) << "not rewritten";
     EXPECT_EQ(helper().agreementFilesFolder, Folder("agreements"));
@@ -97,9 +85,9 @@ TEST_F(ReferenceHelperTest, AFolderOfTheCurrentVersionIsLeftAloneWhileItsDocumen
     };
     const Case cases[] = {
         {"agreement deleted", [this] { QFile::remove(Agreement()); }},
-        {"agreement empty", [this] { ASSERT_TRUE(WriteFile(Agreement(), {})); }},
+        {"agreement empty", [this] { ASSERT_NO_FATAL_FAILURE(WriteFile(Agreement(), {})); }},
         {"user guide deleted", [this] { QFile::remove(Manual()); }},
-        {"user guide empty", [this] { ASSERT_TRUE(WriteFile(Manual(), {})); }},
+        {"user guide empty", [this] { ASSERT_NO_FATAL_FAILURE(WriteFile(Manual(), {})); }},
         {"a folder where the agreement goes", [this] {
              QFile::remove(Agreement());
              QDir().mkpath(Agreement());
@@ -204,14 +192,14 @@ TEST_F(ReferenceHelperTest, MovingADownloadedAgreementIntoPlace)
 {
     helper().CheckReferenceFiles();
     const QString download = QDir(helper().agreementFilesFolder).filePath(QStringLiteral("3789795907"));
-    ASSERT_TRUE(WriteFile(download, "new agreement"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(download, "new agreement"));
     EXPECT_TRUE(helper().MoveEULAFile(download));
     EXPECT_EQ(ReadFile(Agreement()), "new agreement");
     EXPECT_FALSE(QFileInfo::exists(download));
 
     // No agreement there to replace: still done.
     QFile::remove(Agreement());
-    ASSERT_TRUE(WriteFile(download, QByteArray()));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(download, QByteArray()));
     EXPECT_TRUE(helper().MoveEULAFile(download));
     EXPECT_TRUE(QFileInfo::exists(Agreement()));
 
@@ -254,7 +242,7 @@ TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace
         failing.GetAllReferenceFolders();
         failing.Failing = QString::fromLatin1(c.failing);
         const QString download = QDir(failing.agreementFilesFolder).filePath(QStringLiteral("download"));
-        ASSERT_TRUE(WriteFile(download, "new agreement"));
+        ASSERT_NO_FATAL_FAILURE(WriteFile(download, "new agreement"));
 
         EXPECT_FALSE(failing.MoveEULAFile(download));
         EXPECT_EQ(failing.Renames, c.renames);
@@ -266,7 +254,7 @@ TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace
 
     // Once the new one is in place, the old one is gone, aside copy included.
     const QString download = QDir(helper().agreementFilesFolder).filePath(QStringLiteral("download"));
-    ASSERT_TRUE(WriteFile(download, "new agreement"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(download, "new agreement"));
     EXPECT_TRUE(helper().MoveEULAFile(download));
     EXPECT_EQ(ReadFile(Agreement()), "new agreement");
     EXPECT_EQ(QDir(helper().agreementFilesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -119,4 +120,10 @@ int AppFixture::Start()
         app().Event_Open();
         started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
     });
+}
+
+void AppFixture::Activate(QWidget* window)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }

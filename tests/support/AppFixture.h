@@ -4,6 +4,7 @@
 #include "support/FakeFileChooser.h"
 #include "support/FakeHostProbe.h"
 #include "support/FakeSystemInfo.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedDialogResponder.h"
 #include "support/TestFolders.h"
 
@@ -45,6 +46,10 @@ protected:
     static void DeleteAllWindows();
     // Answers the agreement window: ticks the box and presses Accept.
     void ThenAcceptAgreement();
+
+    // Brings the window to the front and waits until it is active, as a
+    // user's click would.
+    static void Activate(QWidget* window);
 
     // The visible top-level windows of that class.
     template <class Window>

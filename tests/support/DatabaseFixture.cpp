@@ -43,19 +43,6 @@ QStringList DatabaseFixture::Backups() const
     return QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-QByteArray DatabaseFixture::ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void DatabaseFixture::WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QStringList DatabaseFixture::ShownMessageWindows()
 {

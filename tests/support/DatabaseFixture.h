@@ -26,8 +26,6 @@ protected:
     // File names in "Database Backups", sorted.
     QStringList Backups() const;
 
-    static QByteArray ReadFile(const QString& path);
-    static void WriteFile(const QString& path, const QByteArray& bytes);
     // Runs the statements through the sqlite3 tool on the file and returns
     // its output, fields separated by "|", one line per row, no final newline.
     // Texts of the message windows that are open without blocking.
