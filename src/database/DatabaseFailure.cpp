@@ -16,8 +16,11 @@ QString Reason(int code)
         return QStringLiteral("The database file is read-only.");
     case SQLITE_PERM:
     case SQLITE_AUTH:
-    case SQLITE_CANTOPEN:
         return QStringLiteral("Permission denied.");
+    case SQLITE_CANTOPEN:
+        // A missing folder, a folder in the file's place or no file handle
+        // left say this as well as a refused permission.
+        return QStringLiteral("The database file or its journal could not be opened.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("The database is in use by another program.");

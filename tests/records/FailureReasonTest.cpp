@@ -5,6 +5,7 @@
 #include "database/SQLiteDatabase.h"
 #include "records/DrugHelperClass.h"
 #include "records/MedicationCombinationHelperClass.h"
+#include "support/ForeignLock.h"
 
 #include <QDialog>
 #include <QDir>
@@ -25,10 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        if (other) {
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        }
+        other.Release();
         CalculatorFixture::TearDown();
     }
 
@@ -53,14 +51,13 @@ protected:
     // keeps readers out too. The program waits a moment, not five seconds.
     void AnotherProgramLocks(const char* begin)
     {
-        ASSERT_EQ(sqlite3_open(db().DatabaseFilePath().toUtf8().constData(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, begin, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(other.Take(db().DatabaseFilePath(), begin));
         db().MainDatabase->Close();
         ASSERT_TRUE(db().MainDatabase->Connect(50));
     }
 
     QTemporaryDir folder;
-    sqlite3* other = nullptr;
+    ForeignLock other;
 };
 
 const QString InUse = QStringLiteral("The database is in use by another program.");
@@ -73,8 +70,10 @@ TEST_F(FailureReasonTest, TheReasonsSpeakTheSystemsWords)
         {SQLITE_READONLY, "The database file is read-only."},
         {SQLITE_BUSY, "The database is in use by another program."},
         {SQLITE_LOCKED, "The database is in use by another program."},
-        {SQLITE_CANTOPEN, "Permission denied."},
+        {SQLITE_PERM, "Permission denied."},
+        {SQLITE_CANTOPEN, "The database file or its journal could not be opened."},
         {SQLITE_CORRUPT, "The database file is damaged."},
+        {SQLITE_NOTADB, "The database file is damaged."},
         // A refused value is the program's own matter, not the system's.
         {SQLITE_CONSTRAINT, ""},
         {SQLITE_OK, ""},
