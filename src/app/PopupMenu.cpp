@@ -10,11 +10,11 @@ PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
     });
 }
 
-void PopupMenu::AddRow(const QString& text)
+void PopupMenu::AddRow(const QString& text, const QString& key)
 {
     const int selected = currentIndex();
     quiet_ = true;
-    addItem(text);
+    addItem(text, key.isEmpty() ? QVariant() : QVariant(key));
     if (selected < 0) setCurrentIndex(-1);
     quiet_ = false;
 }

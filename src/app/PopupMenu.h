@@ -20,13 +20,17 @@ class PopupMenu : public QComboBox {
 public:
     explicit PopupMenu(QWidget* parent = nullptr);
 
-    void AddRow(const QString& text);
+    // The key, when given, names what the row stands for (a drug's
+    // identifier), which its text alone may not: two drugs can share a name.
+    void AddRow(const QString& text, const QString& key = QString());
     void DeleteAllRows();
     // -1 when no row is selected.
     int ListIndex() const { return currentIndex(); }
     void SetListIndex(int row);
     // The selected row's text; empty when none is selected.
     QString Text() const { return currentText(); }
+    // The selected row's key; empty when it has none or none is selected.
+    QString Key() const { return currentData().toString(); }
     // The row that reads the text exactly; else the first whose text differs
     // only in letter case; -1 when none does.
     int FindRow(const QString& text) const;

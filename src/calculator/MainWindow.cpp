@@ -265,10 +265,10 @@ bool MainWindow::ShowDrugInRow(int row, const QString& name)
     return true;
 }
 
-void MainWindow::AddDrugToRows(int row, const QString& name)
+void MainWindow::AddDrugToRows(int row, const QString& name, const QString& id)
 {
     // Every popup lists it now, so a later row naming it finds it.
-    for (int other = 0; other < RowCount; ++other) DrugPopupMenu(other)->AddRow(name);
+    for (int other = 0; other < RowCount; ++other) DrugPopupMenu(other)->AddRow(name, id);
     PopupMenu* popup = DrugPopupMenu(row);
     popup->SetListIndex(popup->count() - 1);
     EnableDrugControl(true, row);

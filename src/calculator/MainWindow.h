@@ -191,7 +191,7 @@ public:
     bool LoadRows(const CombinationRows& rows, const DrugChoice& chooseDrug) override;
     // Finds the name with the popup's FindRow.
     bool ShowDrugInRow(int row, const QString& name) override;
-    void AddDrugToRows(int row, const QString& name) override;
+    void AddDrugToRows(int row, const QString& name, const QString& id) override;
 
     // What a save of the open combination reads.
     QString CombinationTitle() const override { return windowTitle(); }
@@ -383,10 +383,12 @@ private:
     // The combination box with these texts, shown or hidden; unchanged after.
     void ShowNameAndInfo(const QString& name, const QString& info, bool shown);
     // A refill that puts each row's drug back, with the library's limits.
-    void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown);
+    // shownIDs holds each row's drug identifier, empty where the row has none.
+    void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs);
     enum class DrugLookup { Found, Gone, Failed };
-    // Reads the drug's limits by name into the row's values.
-    DrugLookup LoadDrugLimits(int row, const QString& name);
+    // Reads the limits of the drug of that name into the row's values; of the
+    // drug of that identifier too, when one is given.
+    DrugLookup LoadDrugLimits(int row, const QString& name, const QString& id);
     static void ShowStatus(const QString& status);
 
     // Handlers of the control events; a row member's handler takes its row

@@ -18,9 +18,12 @@
 void MainWindow::SetDrugPopupMenu()
 {
     // The drugs the rows show, so that the combination outlives the refill.
-    QStringList shown;
-    for (int row = 0; row < NumberOfSelectableDrugs; ++row)
-        shown.append(RowHasDrug(row) ? DrugPopupMenu(row)->Text() : QString());
+    QStringList shown, shownIDs;
+    for (int row = 0; row < NumberOfSelectableDrugs; ++row) {
+        const bool has = RowHasDrug(row);
+        shown.append(has ? DrugPopupMenu(row)->Text() : QString());
+        shownIDs.append(has ? DrugPopupMenu(row)->Key() : QString());
+    }
 
     DrugList drugs;
     allowDrugToBeSelected = false;
@@ -41,7 +44,7 @@ void MainWindow::SetDrugPopupMenu()
         if (qobject_cast<PopupMenu*>(control)) ++NumberOfSelectableDrugs;
     }
     if (std::any_of(shown.cbegin(), shown.cend(), [](const QString& name) { return !name.isEmpty(); })) {
-        RefillKeepingDrugs(drugs, shown);
+        RefillKeepingDrugs(drugs, shown, shownIDs);
         return;
     }
 
@@ -63,7 +66,7 @@ void MainWindow::SetDrugPopupMenu()
     allowDrugToBeSelected = true;
 }
 
-void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown)
+void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs)
 {
     const bool changed = CurrentMedicationCombinationChanged;
     DoseSliderDivider.resize(NumberOfSelectableDrugs);
@@ -80,11 +83,14 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
         SetOneDrugPopupMenu(popup, drugs);
         const QString name = shown.value(row);
         if (name.isEmpty()) continue;
-        // The very drug the row held: "morphine" never becomes "Morphine".
-        // Letter case is ignored only when no drug has the exact name, and
-        // then the library's spelling is the one looked up and shown.
-        const int index = popup->FindRow(name);
-        if (index <= 0 || LoadDrugLimits(row, popup->itemText(index)) != DrugLookup::Found) {
+        // The very drug the row held, found by its identifier: never another
+        // drug of the same name or of the same letters in another case. One
+        // renamed beyond letter case is gone, as a deleted one is. A row
+        // without an identifier is found by name, the exact one first.
+        const QString id = shownIDs.value(row);
+        int index = id.isEmpty() ? popup->FindRow(name) : popup->findData(id);
+        if (!id.isEmpty() && index > 0 && popup->itemText(index).compare(name, Qt::CaseInsensitive) != 0) index = -1;
+        if (index <= 0 || LoadDrugLimits(row, popup->itemText(index), id) != DrugLookup::Found) {
             gone.append(row);
             continue;
         }
@@ -123,17 +129,19 @@ void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
 {
     popup->DeleteAllRows();
     popup->AddRow(SelectDrugText());
-    for (const auto& drug : drugs) popup->AddRow(drug.second);
+    for (const auto& drug : drugs) popup->AddRow(drug.second, drug.first);
     popup->SetListIndex(0);
 }
 
-MainWindow::DrugLookup MainWindow::LoadDrugLimits(int row, const QString& name)
+MainWindow::DrugLookup MainWindow::LoadDrugLimits(int row, const QString& name, const QString& id)
 {
     DatabaseHelperClass& db = WindowServices::Current().Database();
-    const auto rows = db.SQLSelect(
-        QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, CommerciallyAvailable, Info "
-                       "from Drugs WHERE Name = ?"),
-        {name});
+    // Of two drugs of one name, the one chosen, by its identifier where the
+    // row has one; a drug renamed since the popups were filled is gone either way.
+    const QString select = QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, "
+                                          "CommerciallyAvailable, Info from Drugs WHERE Name = ?");
+    const auto rows = id.isEmpty() ? db.SQLSelect(select, {name})
+                                   : db.SQLSelect(select + QStringLiteral(" AND DrugID = ?"), {name, id});
     if (db.GetDatabaseError() || !rows) return DrugLookup::Failed;
     if (rows->AtEnd()) return DrugLookup::Gone;
     DrugMaximumDose[row] = FieldValue::Double(rows->IdxField(1));
@@ -164,7 +172,7 @@ void MainWindow::DoPopupDrugSelected(int row)
 
     const QString name = DrugPopupMenu(row)->Text();
     if (!IsSelectDrug(name)) {
-        const DrugLookup found = LoadDrugLimits(row, name);
+        const DrugLookup found = LoadDrugLimits(row, name, DrugPopupMenu(row)->Key());
         if (found != DrugLookup::Found) {
             // Unreadable, or renamed or deleted in the library since the
             // popups were filled: the row must not show this name over the

@@ -280,7 +280,7 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(Combinat
     db.InsertRecord(QStringLiteral("Drugs"), drug);
     if (!db.CommitOrRollBack(&drugFailureReason_)) return false;
 
-    window.AddDrugToRows(row, name);
+    window.AddDrugToRows(row, name, id);
     return true;
 }
 

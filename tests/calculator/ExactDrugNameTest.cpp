@@ -1,6 +1,7 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
+#include "app/PopupMenu.h"
 #include "database/DatabaseHelperClass.h"
 #include "library/ManageDrugsWindow.h"
 #include "records/DrugHelperClass.h"
@@ -108,6 +109,53 @@ TEST_F(ExactDrugNameTest, SavedThenOpenedOrImportedTheRowsKeepTheirVeryDrugs)
     ASSERT_EQ(responder->SeenMessages().last(), u"Success. File imported properly.");
     ExpectBothMorphines("importing");
     EXPECT_EQ(Drugs(), drugs) << "both were found, none added";
+}
+
+// A drug renamed in the library leaves its row, even where another drug now
+// carries its name in other letters: the row never takes that drug and its
+// limits.
+TEST_F(ExactDrugNameTest, ARenamedDrugIsNeverReplacedByAnotherOfTheSameLetters)
+{
+    Choose(2, QStringLiteral("Hydromorphone"));
+    Execute(QStringLiteral("UPDATE Drugs SET Name = 'Hydromorphone HP' WHERE Name = 'Hydromorphone'"));
+    responder->ThenPress(QStringLiteral("OK"));  // the rows taken out
+    // Added as the library adds it: the popups are filled again.
+    RunInEventLoop([&] { AddDrug(QStringLiteral("HYDROMORPHONE"), 2.0, 1.0, 50.0); });
+    EXPECT_EQ(w->DrugPopupMenu(2)->Text(), u"<Select Drug>");
+    EXPECT_EQ(w->DrugMaximumDose.value(2), 0.0) << "never HYDROMORPHONE's 2.0";
+    ASSERT_EQ(responder->SeenMessages().size(), 1);
+    EXPECT_TRUE(responder->SeenMessages().last().contains(QStringLiteral("Row 2: Hydromorphone")));
+    ExpectBothMorphines("a refill");
+}
+
+// Two drugs may share one name (a drug file imported twice): the row takes
+// the one chosen, with its own limits, and keeps it through a refill.
+TEST_F(ExactDrugNameTest, OfTwoDrugsOfOneNameTheRowKeepsTheOneChosen)
+{
+    AddDrug(QStringLiteral("Ketorolac"), 0.5, 0.1, 1.5);
+    AddDrug(QStringLiteral("Ketorolac"), 0.25, 0.05, 0.75);
+    PopupMenu* popup = w->DrugPopupMenu(2);
+    QList<int> rows;
+    for (int index = 0; index < popup->count(); ++index)
+        if (popup->itemText(index) == u"Ketorolac") rows.append(index);
+    ASSERT_EQ(rows.size(), 2);
+    QList<double> maximums;
+    for (int index : rows) {
+        popup->SetListIndex(index);
+        const QString id = popup->Key();
+        ASSERT_FALSE(id.isEmpty());
+        const auto stored = db().SQLSelect(QStringLiteral("SELECT MaximumDose from Drugs WHERE DrugID = ?"), {id});
+        ASSERT_TRUE(stored && !stored->AtEnd());
+        const double maximum = stored->IdxField(1).toDouble();
+        maximums.append(maximum);
+        SCOPED_TRACE(maximum);
+        EXPECT_EQ(w->DrugMaximumDose.value(2), maximum);
+        w->SetDrugPopupMenu();
+        EXPECT_EQ(popup->Key(), id) << "the same drug after a refill";
+        EXPECT_EQ(w->DrugMaximumDose.value(2), maximum);
+    }
+    EXPECT_EQ(maximums, QList<double>({0.5, 0.25}));
+    ExpectBothMorphines("choosing");
 }
 
 // Without a drug of the exact name, one differing only in letter case is

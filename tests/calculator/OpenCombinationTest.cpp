@@ -204,7 +204,7 @@ TEST_F(OpenCombinationTest, AStoredDrugIsFoundByNameOrAddedToEveryRow)
     EXPECT_FALSE(w->DesiredDoseTextField(0)->isEnabled());
 
     const int before = w->DrugPopupMenu(5)->count();
-    w->AddDrugToRows(0, QStringLiteral("Not A Drug"));
+    w->AddDrugToRows(0, QStringLiteral("Not A Drug"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     for (int row = 0; row < 8; ++row) {
         EXPECT_EQ(w->DrugPopupMenu(row)->count(), before + 1) << row;
         EXPECT_EQ(w->DrugPopupMenu(row)->itemText(before), u"Not A Drug") << row;

@@ -55,7 +55,7 @@ public:
         shownDrugs.append(drug);
         return true;
     }
-    void AddDrugToRows(int, const QString&) override {}
+    void AddDrugToRows(int, const QString&, const QString&) override {}
     void SetDrugPopupMenu() override {}
     void SetPumpPopupMenu(bool, const QString&) override {}
     void SetCurrentPump(const QString&) override {}
