@@ -200,7 +200,11 @@ void MainWindow::ReservoirVolume_TextChange()
 
 void MainWindow::PTMPercentDailyDose_TextChange()
 {
-    if (PTMPercentDailyDose()->value() > 100) PTMPercentDailyDose()->setValue(100);
+    if (PTMPercentDailyDose()->value() > 100) {
+        // The figure typed is not the one used: said at the field.
+        PTMPercentDailyDose()->setValue(100);
+        PTMPercentDailyDose()->TellRefused(QStringLiteral("Up to 100 percent"));
+    }
     CalculateDrugValues();
 }
 

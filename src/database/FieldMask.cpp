@@ -20,10 +20,10 @@ QString Description(const QString& mask)
     auto digits = [](int count) {
         return count == 1 ? QStringLiteral("1 digit") : QStringLiteral("%1 digits").arg(count);
     };
-    if (places.Decimals <= 0) {
-        const QString whole = QStringLiteral("Up to ") + digits(places.Whole);
-        return places.Decimals < 0 ? whole : whole + QStringLiteral(" before the point");
-    }
+    // A field without a point says so: a comma or point typed there is
+    // refused, and the digits after it would join the whole number.
+    if (places.Decimals < 0) return QStringLiteral("Whole numbers of up to ") + digits(places.Whole);
+    if (places.Decimals == 0) return QStringLiteral("Up to ") + digits(places.Whole) + QStringLiteral(" before the point");
     if (places.Whole == 0) return QStringLiteral("Up to %1 after the point").arg(digits(places.Decimals));
     return QStringLiteral("Up to %1 before the point and %2 after").arg(digits(places.Whole)).arg(places.Decimals);
 }

@@ -18,7 +18,7 @@ struct Places {
 
 Places Parse(const QString& mask);
 // What a field with the mask takes, in words: "Up to 4 digits before the
-// point and 4 after", "Up to 3 digits".
+// point and 4 after", "Whole numbers of up to 3 digits".
 QString Description(const QString& mask);
 // Makes the field take what the mask allows, a comma as the point.
 void Apply(QLineEdit* field, const QString& mask);

@@ -92,7 +92,12 @@ void NumberTextField::InputRejected()
 void NumberTextField::Refuse()
 {
     refused_ = false;
-    lastRefusal_ = validator_->Description();
+    TellRefused(validator_->Description());
+}
+
+void NumberTextField::TellRefused(const QString& notice)
+{
+    lastRefusal_ = notice;
     QApplication::beep();
     // A passing tip: the field's own tooltip stays what it is.
     QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);

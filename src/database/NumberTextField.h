@@ -34,6 +34,9 @@ public:
     QString Description() const;
     // The notice of the last refusal; empty while there was none.
     QString LastRefusal() const { return lastRefusal_; }
+    // Tells at the field, as a refused key is told, that what was typed was
+    // not taken as it stands.
+    void TellRefused(const QString& notice);
 
     // What the field draws and the room it has for it, in pixels.
     QString DisplayedText() const { return marked_ ? marker_ : text(); }

@@ -18,7 +18,7 @@ const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 af
 // it tells when it takes nothing, and the figures that follow.
 class TypingTest : public CalculatorFixture {
 protected:
-    enum class Field { Dose, Concentration, Reservoir, Lockout };
+    enum class Field { Dose, Concentration, Reservoir, Lockout, Percent };
     enum class Action { Keys, NumberPad, Paste };
 
     void SetUp() override
@@ -44,6 +44,7 @@ protected:
         case Field::Concentration: return w->ConcentrationTextField(0);
         case Field::Reservoir: return w->ReservoirVolume();
         case Field::Lockout: return w->PTMLockoutHours();
+        case Field::Percent: return w->PTMPercentDailyDose();
         }
         return nullptr;
     }
@@ -56,7 +57,8 @@ protected:
         case Field::Dose:
         case Field::Concentration: return w->RateTextField()->text();
         case Field::Reservoir: return w->RefillIntervalWithoutPTM()->text();
-        case Field::Lockout: return w->ActualDailyDoseTextField(0)->text();
+        case Field::Lockout:
+        case Field::Percent: return w->ActualDailyDoseTextField(0)->text();
         }
         return {};
     }
@@ -81,8 +83,9 @@ protected:
 
 TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
 {
-    const QString FourDigits = QStringLiteral("Up to 4 digits");
-    const QString ThreeDigits = QStringLiteral("Up to 3 digits");
+    const QString FourDigits = QStringLiteral("Whole numbers of up to 4 digits");
+    const QString ThreeDigits = QStringLiteral("Whole numbers of up to 3 digits");
+    const QString Percent = QStringLiteral("Up to 100 percent");
     const QString none;
     struct Case {
         Field field;
@@ -124,6 +127,10 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         {Field::Lockout, Action::Keys, "-5", "5", "1.4800", ThreeDigits},
         {Field::Lockout, Action::Paste, " 12 ", "12", "1.2000", none},
         {Field::Lockout, Action::Paste, "3,25", "4", "1.6000", ThreeDigits},
+        // More than the whole daily dose is no bolus: the field takes 100 and says so.
+        {Field::Percent, Action::Keys, "100", "100", "7.0000", none},
+        {Field::Percent, Action::Keys, "150", "100", "7.0000", Percent},
+        {Field::Percent, Action::Paste, "250", "100", "7.0000", Percent},
     };
     const QStringList start = Screen();
     for (const Case& c : cases) {

@@ -15,8 +15,8 @@
 namespace {
 
 const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
-const QString FourDigits = QStringLiteral("Up to 4 digits");
-const QString ThreeDigits = QStringLiteral("Up to 3 digits");
+const QString FourDigits = QStringLiteral("Whole numbers of up to 4 digits");
+const QString ThreeDigits = QStringLiteral("Whole numbers of up to 3 digits");
 const QString ANumber = QStringLiteral("A number, starting with a digit, a sign or the point");
 
 // Shown before each case, so a tip seen afterwards is the case's own.
@@ -60,9 +60,9 @@ TEST_F(NumberFieldTypingTest, AMaskIsToldInWords)
 {
     const std::pair<const char*, const char*> masks[] = {
         {"9999.9999", "Up to 4 digits before the point and 4 after"},
-        {"9999", "Up to 4 digits"},
-        {"999", "Up to 3 digits"},
-        {"9", "Up to 1 digit"},
+        {"9999", "Whole numbers of up to 4 digits"},
+        {"999", "Whole numbers of up to 3 digits"},
+        {"9", "Whole numbers of up to 1 digit"},
         {"9.9", "Up to 1 digit before the point and 1 after"},
         {"99.", "Up to 2 digits before the point"},
         {".99", "Up to 2 digits after the point"},
