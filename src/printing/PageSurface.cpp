@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -65,21 +66,28 @@ void PageSurface::DrawString(const QString& text, int x, int y, int wrap, bool c
 
 QStringList PageSurface::WrapLines(const QString& text, int wrap) const
 {
-    if (wrap <= 0) return {text};
-    QTextLayout layout(text, font_, printer_.get());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    // A line break typed into a text would be drawn as nothing, joining the
+    // words (and figures) on either side: "2" and "5 mg" read "25 mg".
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    if (wrap <= 0) return {QString(text).replace(lineBreak, QStringLiteral(" "))};
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(wrap);
-        QString part = text.mid(line.textStart(), line.textLength());
-        while (part.endsWith(u' ')) part.chop(1);
-        lines.append(part);
+    for (const QString& paragraph : text.split(lineBreak)) {
+        QTextLayout layout(paragraph, font_, printer_.get());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const qsizetype first = lines.size();
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(wrap);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (part.endsWith(u' ')) part.chop(1);
+            lines.append(part);
+        }
+        layout.endLayout();
+        // An empty paragraph is an empty line.
+        if (lines.size() == first) lines.append(QString());
     }
-    layout.endLayout();
-    if (lines.isEmpty()) lines.append(QString());
     return lines;
 }
 

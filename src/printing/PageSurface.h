@@ -30,7 +30,8 @@ public:
     // going down the page from y, one line height apart.
     virtual void DrawString(const QString& text, int x, int y, int wrap, bool condense);
     // The lines DrawString breaks the text into in the current font, trailing
-    // blanks dropped; the whole text when the wrap width is 0 or less.
+    // blanks dropped: each line break of the text starts a line. With a wrap
+    // width of 0 or less the whole text on one line, each break a blank.
     QStringList WrapLines(const QString& text, int wrap) const;
     virtual void DrawLine(int x1, int y1, int x2, int y2);
     // The source rectangle of the picture scaled into the destination one.

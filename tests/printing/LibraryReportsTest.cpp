@@ -320,6 +320,24 @@ TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
     EXPECT_TRUE(pages[0].contains(AppConstants::GetLongDateTimeString()));
 }
 
+// A line break typed into a text is never drawn as nothing: the words and
+// figures on either side stay apart on paper.
+TEST_F(LibraryReportsTest, ALineBreakInATextKeepsItsWordsApartOnPaper)
+{
+    AddDrug(QStringLiteral("Baclofen"), 5, 2.125, 12.5);
+    app().DatabaseHelper->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = ? WHERE Name = 'Baclofen'"),
+                                     {QStringLiteral("Bolus 2\n5 mg\r\nnot \u2028 above 10")});
+    app().DatabaseHelper->TransactionCommit();
+    w->DoMenuFilePrintDrugs();
+    ASSERT_EQ(printing->Written.size(), 1);
+    const QString text = PdfPages(printing->Written.first()).join(u'\n');
+    ASSERT_TRUE(text.contains(QStringLiteral("Bolus 2")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Bolus 25"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("mgnot"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5 mg")));
+    EXPECT_TRUE(text.contains(QStringLiteral("above 10")));
+}
+
 TEST_F(LibraryReportsTest, APumpPrintsNineLabelledLinesFromTheWindowsPumpList)
 {
     AddPump(QStringLiteral("Acme"), QStringLiteral("Flow"), QStringLiteral("20 ml reservoir"), false, 12.5, 20);

@@ -118,4 +118,24 @@ TEST_F(PrinterHelperClassTest, ACancelledDialogLeavesNoPageButKeepsTheWindow)
     EXPECT_EQ(app().CurrentPrinterSetup, nullptr) << "a report never makes the shared setup";
 }
 
+TEST_F(PrinterHelperClassTest, EveryKindOfLineBreakStartsALineOrBecomesABlank)
+{
+    PrinterHelperClass cursor;
+    ASSERT_TRUE(cursor.initializeWithDialog(w));
+    const PageSurface& page = *cursor.currentGraphics;
+    const int wide = 10000;
+    const QString breaks[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
+                              QString(QChar(0x2028)), QString(QChar(0x2029))};
+    for (const QString& lineBreak : breaks) {
+        SCOPED_TRACE(lineBreak.toUtf8().toHex().toStdString());
+        EXPECT_EQ(page.WrapLines(QStringLiteral("Bolus 2") + lineBreak + QStringLiteral("5 mg"), wide),
+                  QStringList({QStringLiteral("Bolus 2"), QStringLiteral("5 mg")}));
+        // Unwrapped, on one line.
+        EXPECT_EQ(page.WrapLines(QStringLiteral("Bolus 2") + lineBreak + QStringLiteral("5 mg"), 0),
+                  QStringList({QStringLiteral("Bolus 2 5 mg")}));
+    }
+    EXPECT_EQ(page.WrapLines(QStringLiteral("a\n\nb"), wide), QStringList({"a", "", "b"})) << "an empty line stays";
+    EXPECT_EQ(page.WrapLines(QString(), wide), QStringList({QString()}));
+}
+
 }  // namespace
