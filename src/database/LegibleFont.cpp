@@ -10,8 +10,9 @@ int LegibleFont::PixelSize(const QFont& font)
 int LegibleFont::LargestFitting(const QFont& design, int largest, const std::function<bool(const QFont&)>& fits)
 {
     const int designSize = PixelSize(design);
-    QFont font = design;
     for (int size = largest; size >= SmallestPixelSize; --size) {
+        // From the design font each time, so its own size is tried as it is.
+        QFont font = design;
         if (size != designSize) font.setPixelSize(size);
         if (fits(font)) return size;
     }

@@ -14,6 +14,8 @@ TEST(LegibleFont, TheLargestSizeTheTextFitsAtIsFoundAndNoneBelowSeven)
         int expected;
     } cases[] = {
         {12, 99, 12}, {12, 9, 9}, {12, 7, 7}, {12, 6, 0}, {11, 99, 11}, {6, 99, 0},
+        // From above the design size down through it.
+        {14, 12, 12}, {13, 12, 12}, {14, 11, 11},
     };
     for (const auto& c : cases) {
         std::vector<int> tried;
