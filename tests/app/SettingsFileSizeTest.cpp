@@ -2,8 +2,6 @@
 #include "app/ApplicationDataClass.h"
 #include "app/ConfigurationClass.h"
 #include "app/PreferenceClass.h"
-#include "calculator/MainWindow.h"
-#include "dialogs/MessageWindow.h"
 #include "support/AppFixture.h"
 
 #include <QDialog>
@@ -175,14 +173,9 @@ TEST_F(SettingsFileSizeTest, StartUpWithA2MBAndA100000LineFileTakesSecondsAndKee
     WriteRaw(QStringLiteral("Tavrin Prefs.txt"), large);
     responder->ThenPress(QStringLiteral("OK"));
 
-    bool started = false;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(RunInEventLoop([&] {
-                  app().Event_Open();
-                  started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-              }),
-              99);
+    EXPECT_EQ(Start(), 99);
     EXPECT_LT(timer.elapsed(), HangLimitMs) << "seconds, not minutes";
     EXPECT_TRUE(started);
     ASSERT_EQ(SetAside().size(), 1);
@@ -203,12 +196,7 @@ TEST_F(SettingsFileSizeTest, TheApplicationDataSetAsideIsToldInAMessageWindow)
     app().InitData();
     EXPECT_EQ(app().CheckApplicationData(), QString());
     ASSERT_EQ(SetAside().size(), 1);
-    QStringList shown;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* message = qobject_cast<MessageWindow*>(window); message && message->isVisible())
-            shown.append(message->Message()->text());
-    }
-    EXPECT_EQ(shown, QStringList{MessageNaming(QStringLiteral("Tavrin AppData.txt"), PathOf(SetAside()[0]))});
+    EXPECT_EQ(ShownMessageWindows(), QStringList{MessageNaming(QStringLiteral("Tavrin AppData.txt"), PathOf(SetAside()[0]))});
     EXPECT_EQ(app().ApplicationData->GetAppDataString(QStringLiteral("AcceptedEULA")), u"false");
 }
 

@@ -57,14 +57,10 @@ TEST_F(UnfinishedRecordsTest, WhenTheRowsCannotBeRemovedTheUserIsToldAndNothingI
     // Another program is writing to the file: the removal waits its five seconds, then gives up.
     ForeignLock other;
     ASSERT_TRUE(other.Take(DatabaseFile(), "BEGIN IMMEDIATE"));
-    bool opened = false;
-    EXPECT_EQ(RunInEventLoop([&] {
-                  app().Event_Open();
-                  opened = true;
-              }),
-              99);
+    // Start-up goes on to the window, and the program runs.
+    EXPECT_EQ(Start(), 99);
     other.Release();
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(started);
     EXPECT_TRUE(ShownMessageWindows().contains(QStringLiteral("Error with removing an unfinished new drug or pump.")));
     EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs; select count(*) from Pumps;")), u"12\n11");
 }

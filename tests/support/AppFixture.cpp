@@ -4,10 +4,12 @@
 #include "app/ConfigurationClass.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
+#include "dialogs/MessageWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
@@ -126,4 +128,14 @@ void AppFixture::Activate(QWidget* window)
 {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+QStringList AppFixture::ShownMessageWindows()
+{
+    QStringList shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* message = qobject_cast<MessageWindow*>(window); message && message->isVisible())
+            shown.append(message->Message()->text());
+    }
+    return shown;
 }

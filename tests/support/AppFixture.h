@@ -47,6 +47,8 @@ protected:
     // Answers the agreement window: ticks the box and presses Accept.
     void ThenAcceptAgreement();
 
+    // Texts of the message windows that are open without blocking.
+    static QStringList ShownMessageWindows();
     // Brings the window to the front and waits until it is active, as a
     // user's click would.
     static void Activate(QWidget* window);

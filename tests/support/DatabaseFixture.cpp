@@ -2,10 +2,8 @@
 
 #include "app/App.h"
 #include "database/DatabaseHelperClass.h"
-#include "dialogs/MessageWindow.h"
 
 #include <QApplication>
-#include <QLabel>
 
 #include <QDir>
 #include <QFile>
@@ -43,16 +41,6 @@ QStringList DatabaseFixture::Backups() const
     return QDir(BackupFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-
-QStringList DatabaseFixture::ShownMessageWindows()
-{
-    QStringList shown;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* message = qobject_cast<MessageWindow*>(window); message && message->isVisible())
-            shown.append(message->Message()->text());
-    }
-    return shown;
-}
 
 QString DatabaseFixture::Cli(const QString& file, const QString& statements)
 {

@@ -28,7 +28,5 @@ protected:
 
     // Runs the statements through the sqlite3 tool on the file and returns
     // its output, fields separated by "|", one line per row, no final newline.
-    // Texts of the message windows that are open without blocking.
-    static QStringList ShownMessageWindows();
     static QString Cli(const QString& file, const QString& statements);
 };
