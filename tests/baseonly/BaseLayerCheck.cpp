@@ -35,6 +35,10 @@ int main()
                     "it is written back as it was read");
 
     QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder for the check database\n");
+        return 1;
+    }
     SQLiteDatabase database(QDir(folder.path()).filePath(QStringLiteral("check.rsd")));
     Check(database.CreateDatabaseFile(1000), "a database file is made");
     database.SQLExecute(QStringLiteral("create table T (Name text)"));

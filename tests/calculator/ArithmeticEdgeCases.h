@@ -25,3 +25,21 @@ inline QList<EdgeCase> TypedEdgeCases()
          "INF", "INF"},
     };
 }
+
+// The worked examples: rows 0 and 1 with drugs, a reservoir of 20 ml, 10 % of
+// the daily dose every 4 hours.
+inline const EdgeCase& WorkedExampleOne()
+{
+    static const EdgeCase example {"worked example one", 20, 10, 4, "1", "2", "3", "0.5000", "1.6000", "6.0000",
+                                   "4.8000", "40", "25"};
+    return example;
+}
+
+// The rate is used as shown, 3.3333 (15.9999, not 16); 3.75 days is 3 whole
+// days, never 4.
+inline const EdgeCase& WorkedExampleTwo()
+{
+    static const EdgeCase example {"worked example two", 20, 10, 4, "10", "3", "4", "3.3333", "15.9999", "1.2000",
+                                   "6.4000", "6", "3"};
+    return example;
+}

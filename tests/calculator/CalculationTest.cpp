@@ -25,28 +25,33 @@ protected:
     QString Concentration(int row) const { return w->ConcentrationTextField(row)->text(); }
     QString Without() const { return w->RefillIntervalWithoutPTM()->text(); }
     QString With() const { return w->RefillIntervalWithPTM()->text(); }
+    // Types the case into rows 0 and 1 and the pump block, and reads its figures.
+    void ExpectCase(const EdgeCase& c)
+    {
+        SCOPED_TRACE(c.what);
+        Choose(0, QStringLiteral("Morphine"));
+        Choose(1, QStringLiteral("Clonidine"));
+        SetPumpBlock(c.reservoir, c.percent, c.lockout);
+        Type(w->DesiredDoseTextField(0), QString::fromLatin1(c.dose0));
+        Type(w->ConcentrationTextField(0), QString::fromLatin1(c.concentration0));
+        Type(w->DesiredDoseTextField(1), QString::fromLatin1(c.dose1));
+        EXPECT_EQ(Rate(), QString::fromLatin1(c.rate));
+        EXPECT_EQ(Actual(0), QString::fromLatin1(c.actual0));
+        EXPECT_EQ(Concentration(1), QString::fromLatin1(c.concentration1));
+        EXPECT_EQ(Actual(1), QString::fromLatin1(c.actual1));
+        EXPECT_EQ(Without(), QString::fromLatin1(c.without));
+        EXPECT_EQ(With(), QString::fromLatin1(c.with));
+    }
 };
 
 TEST_F(CalculationTest, WorkedExampleOne)
 {
-    Example("1", "2", "3");
-    EXPECT_EQ(Rate(), u"0.5000");
-    EXPECT_EQ(Actual(0), u"1.6000");
-    EXPECT_EQ(Concentration(1), u"6.0000");
-    EXPECT_EQ(Actual(1), u"4.8000");
-    EXPECT_EQ(Without(), u"40");
-    EXPECT_EQ(With(), u"25");
+    ExpectCase(WorkedExampleOne());
 }
 
 TEST_F(CalculationTest, WorkedExampleTwoWorksWithTheFourDecimalsShown)
 {
-    Example("10", "3", "4");
-    EXPECT_EQ(Rate(), u"3.3333");
-    EXPECT_EQ(Actual(0), u"15.9999") << "the rate is used as shown, 3.3333";
-    EXPECT_EQ(Concentration(1), u"1.2000");
-    EXPECT_EQ(Actual(1), u"6.4000");
-    EXPECT_EQ(Without(), u"6");
-    EXPECT_EQ(With(), u"3") << "3.75 days is 3 whole days, never 4";
+    ExpectCase(WorkedExampleTwo());
 }
 
 TEST_F(CalculationTest, NoIndependentDrugGivesRateZeroAndDividesByIt)
@@ -89,21 +94,7 @@ TEST_F(CalculationTest, ARowWithoutADrugIsSkippedAndTheRowsAfterItComputed)
 
 TEST_F(CalculationTest, EdgeCasesOfTheArithmetic)
 {
-    for (const EdgeCase& c : TypedEdgeCases()) {
-        SCOPED_TRACE(c.what);
-        Choose(0, QStringLiteral("Morphine"));
-        Choose(1, QStringLiteral("Clonidine"));
-        SetPumpBlock(c.reservoir, c.percent, c.lockout);
-        Type(w->DesiredDoseTextField(0), QString::fromLatin1(c.dose0));
-        Type(w->ConcentrationTextField(0), QString::fromLatin1(c.concentration0));
-        Type(w->DesiredDoseTextField(1), QString::fromLatin1(c.dose1));
-        EXPECT_EQ(Rate(), QString::fromLatin1(c.rate));
-        EXPECT_EQ(Actual(0), QString::fromLatin1(c.actual0));
-        EXPECT_EQ(Concentration(1), QString::fromLatin1(c.concentration1));
-        EXPECT_EQ(Actual(1), QString::fromLatin1(c.actual1));
-        EXPECT_EQ(Without(), QString::fromLatin1(c.without));
-        EXPECT_EQ(With(), QString::fromLatin1(c.with));
-    }
+    for (const EdgeCase& c : TypedEdgeCases()) ExpectCase(c);
 }
 
 TEST_F(CalculationTest, APercentTypedAbove100Becomes100)

@@ -35,27 +35,28 @@ Inputs Example(const char* dose0, const char* concentration0, const char* dose1,
     return inputs;
 }
 
+// The case's figures, computed from its values.
+void ExpectCase(const EdgeCase& c)
+{
+    SCOPED_TRACE(c.what);
+    const Figures f = Calculate(Example(c.dose0, c.concentration0, c.dose1, c.reservoir, c.percent, c.lockout));
+    EXPECT_EQ(f.Rate, QString::fromLatin1(c.rate));
+    EXPECT_EQ(f.Rows[0].ActualDailyDose, QString::fromLatin1(c.actual0));
+    EXPECT_EQ(f.Rows[1].Concentration, QString::fromLatin1(c.concentration1));
+    EXPECT_EQ(f.Rows[1].ActualDailyDose, QString::fromLatin1(c.actual1));
+    EXPECT_EQ(f.RefillIntervalWithoutPTM, QString::fromLatin1(c.without));
+    EXPECT_EQ(f.RefillIntervalWithPTM, QString::fromLatin1(c.with));
+}
+
 TEST(DoseCalculation, WorkedExampleOne)
 {
-    const Figures f = Calculate(Example("1", "2", "3"));
-    EXPECT_EQ(f.Rate, u"0.5000");
-    EXPECT_EQ(f.Rows[0].ActualDailyDose, u"1.6000");
-    EXPECT_EQ(f.Rows[1].Concentration, u"6.0000");
-    EXPECT_EQ(f.Rows[1].ActualDailyDose, u"4.8000");
-    EXPECT_TRUE(f.RefillIntervalsComputed);
-    EXPECT_EQ(f.RefillIntervalWithoutPTM, u"40");
-    EXPECT_EQ(f.RefillIntervalWithPTM, u"25");
+    ExpectCase(WorkedExampleOne());
+    EXPECT_TRUE(Calculate(Example("1", "2", "3")).RefillIntervalsComputed);
 }
 
 TEST(DoseCalculation, WorkedExampleTwoWorksWithTheFourDecimalsShown)
 {
-    const Figures f = Calculate(Example("10", "3", "4"));
-    EXPECT_EQ(f.Rate, u"3.3333");
-    EXPECT_EQ(f.Rows[0].ActualDailyDose, u"15.9999") << "the rate is used as shown, 3.3333";
-    EXPECT_EQ(f.Rows[1].Concentration, u"1.2000");
-    EXPECT_EQ(f.Rows[1].ActualDailyDose, u"6.4000");
-    EXPECT_EQ(f.RefillIntervalWithoutPTM, u"6");
-    EXPECT_EQ(f.RefillIntervalWithPTM, u"3") << "3.75 days is 3 whole days, never 4";
+    ExpectCase(WorkedExampleTwo());
 }
 
 TEST(DoseCalculation, ADependentConcentrationIsUsedAsShown)
@@ -138,16 +139,7 @@ TEST(DoseCalculation, EdgeCasesOfTheArithmetic)
         {"a negative rate that rounds to zero is zero", 20, 10, 4, "-0.00001", "1", "3", "0.0000", "0.0000", "INF", "NAN",
          "INF", "INF"},
     };
-    for (const EdgeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Figures f = Calculate(Example(c.dose0, c.concentration0, c.dose1, c.reservoir, c.percent, c.lockout));
-        EXPECT_EQ(f.Rate, QString::fromLatin1(c.rate));
-        EXPECT_EQ(f.Rows[0].ActualDailyDose, QString::fromLatin1(c.actual0));
-        EXPECT_EQ(f.Rows[1].Concentration, QString::fromLatin1(c.concentration1));
-        EXPECT_EQ(f.Rows[1].ActualDailyDose, QString::fromLatin1(c.actual1));
-        EXPECT_EQ(f.RefillIntervalWithoutPTM, QString::fromLatin1(c.without));
-        EXPECT_EQ(f.RefillIntervalWithPTM, QString::fromLatin1(c.with));
-    }
+    for (const EdgeCase& c : cases) ExpectCase(c);
 }
 
 // The window and the function agree text for text: the window reads its

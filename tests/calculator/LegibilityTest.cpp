@@ -58,11 +58,7 @@ protected:
             return;
         }
         EXPECT_EQ(field->toolTip(), field->text());
-        const QString marker = field->DisplayedText();
-        ASSERT_TRUE(marker.startsWith(u'>')) << marker.toStdString();
-        const QString nines = marker.mid(1);
-        EXPECT_EQ(nines, QString(nines.size(), u'9')) << marker.toStdString();
-        EXPECT_GT(field->text().toDouble(), nines.toDouble()) << marker.toStdString() << " is no lie";
+        ExpectTrueMarker(field->DisplayedText(), field->text());
     }
 };
 
@@ -86,6 +82,8 @@ TEST_F(LegibilityTest, TheLimitsLabelsShowEveryFigureWhole)
         {"Wide", "Max=12.3456 Starting=10.1234", "Max=12.3456"},
         {"Widest", "Max=9999.9999 Starting=9999.9999", "Max=9999.9999"},
     };
+    // The widest limits do not fit as designed, so the drawn-smaller branch below is walked.
+    ASSERT_FALSE(w->DesiredDoseInfoLabel(0)->Fits(QStringLiteral("Max=9999.9999 Starting=9999.9999"), design));
     for (const Case& c : cases) {
         const QString drug = QString::fromLatin1(c.drug);
         for (const int row : {0, 1}) {

@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 
 namespace ListDrawing {
 
@@ -112,6 +113,17 @@ QStringList Faults(ListBox& list, const QList<int>& wholeColumns)
                               .arg(cell.Box.left()).arg(cell.Box.right()).arg(edge));
     }
     if (picture.Cells.isEmpty() && list.ListCount() > 0) faults.append(QStringLiteral("no cell is drawn"));
+    // A column the list does not draw at all (past its edge, or no width)
+    // shows nothing to measure: every row in view must draw each column given.
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (!list.visualItemRect(list.topLevelItem(row)).intersects(list.viewport()->rect())) continue;
+        for (int column : wholeColumns) {
+            if (list.isColumnHidden(column)) continue;
+            const bool drawn = std::any_of(picture.Cells.cbegin(), picture.Cells.cend(),
+                                           [&](const Cell& cell) { return cell.Row == row && cell.Column == column; });
+            if (!drawn) faults.append(QStringLiteral("row %1 column %2 is not drawn").arg(row).arg(column));
+        }
+    }
     return faults;
 }
 

@@ -40,8 +40,9 @@ Picture Paint(ListBox& list);
 
 // Each fault of what the list draws now, in words: a shown heading not drawn,
 // drawn with other words, past its room or the list's edge, or below 7
-// pixels; a cell of the columns given drawn past the list's edge or in less
-// room than its text needs. Empty when everything is whole.
+// pixels; a cell of the columns given not drawn in a row in view, drawn
+// past the list's edge or in less room than its text needs. Empty when
+// everything is whole.
 QStringList Faults(ListBox& list, const QList<int>& wholeColumns);
 
 // The widths of the shown columns added up.

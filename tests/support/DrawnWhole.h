@@ -37,3 +37,18 @@ inline void ExpectDrawnWhole(const QLabel* label)
     EXPECT_LE(needed.height(), room.height()) << what;
     EXPECT_GE(QFontInfo(label->font()).pixelSize(), NumberTextField::SmallestLegiblePixelSize) << what;
 }
+
+// A marker says "more than" (or "less than") a number of nines the figure
+// truly exceeds: fewer nines than the figure has digits before the point.
+inline void ExpectTrueMarker(const QString& marker, const QString& figure)
+{
+    const bool negative = figure.startsWith(u'-');
+    const QString prefix = negative ? QStringLiteral("<-") : QStringLiteral(">");
+    ASSERT_TRUE(marker.startsWith(prefix)) << marker.toStdString();
+    const QString nines = marker.mid(prefix.size());
+    ASSERT_FALSE(nines.isEmpty());
+    EXPECT_EQ(nines, QString(nines.size(), u'9')) << marker.toStdString();
+    const double bound = nines.toDouble();
+    const double value = figure.toDouble();
+    EXPECT_TRUE(negative ? value < -bound : value > bound) << marker.toStdString() << " for " << figure.toStdString();
+}
