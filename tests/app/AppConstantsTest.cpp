@@ -1,6 +1,7 @@
 #include "app/AppConstants.h"
 #include "app/App.h"
 #include "app/FamilyApplicationConstants.h"
+#include "support/ShellScript.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,13 +82,7 @@ protected:
     QTemporaryDir dir;
     QString Script(const char* name, const QByteArray& body)
     {
-        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return path;
+        return WriteShellScript(QDir(dir.path()).filePath(QString::fromLatin1(name)), body);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "app/HostProbe.h"
+#include "support/ShellScript.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,14 +22,7 @@ protected:
         qputenv("PATH", QFile::encodeName(dir.path()) + ":" + path);
     }
     void TearDown() override { qputenv("PATH", path); }
-    void Ping(const QByteArray& body)
-    {
-        QFile file(QDir(dir.path()).filePath(QStringLiteral("ping")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    void Ping(const QByteArray& body) { WriteShellScript(QDir(dir.path()).filePath(QStringLiteral("ping")), body); }
 
     QTemporaryDir dir;
     QByteArray path;

@@ -39,6 +39,22 @@ protected:
         DatabaseFixture::SetUp();
         OpenFresh();
     }
+    // The group boxes' titles, which LayoutCheck does not read, lie inside
+    // their boxes; the number of boxes looked at.
+    static int ExpectTitlesWhole(const QWidget& window)
+    {
+        const QList<QGroupBox*> boxes = window.findChildren<QGroupBox*>();
+        for (const QGroupBox* box : boxes) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            option.textAlignment = box->alignment();
+            const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            EXPECT_TRUE(box->rect().contains(title)) << box->title().toStdString();
+        }
+        return int(boxes.size());
+    }
     static void ExpectWhole(const QWidget& window)
     {
         const QString title = window.windowTitle() + QStringLiteral(":\n");
@@ -176,16 +192,7 @@ TEST_F(WindowLayoutTest, TheMainWindowShowsEveryCaptionWholeAndNoControlUnderAno
     window->CurrentMedicationCombinationGroupBox()->show();
     ExpectWhole(*window);
 
-    // The boxes' captions, which the check above does not read.
-    for (const QGroupBox* box : window->ContentArea()->findChildren<QGroupBox*>()) {
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        option.textAlignment = box->alignment();
-        const QRect caption = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-        EXPECT_TRUE(box->rect().contains(caption)) << box->title().toStdString();
-    }
+    EXPECT_GT(ExpectTitlesWhole(*window->ContentArea()), 0);
 }
 
 }  // namespace
@@ -197,18 +204,6 @@ namespace {
 // list heading whole, and no control over another.
 class LibraryWindowLayoutTest : public WindowLayoutTest {
 protected:
-    static void ExpectTitlesWhole(const QWidget& window)
-    {
-        for (const QGroupBox* box : window.findChildren<QGroupBox*>()) {
-            QStyleOptionGroupBox option;
-            option.initFrom(box);
-            option.rect = box->rect();
-            option.text = box->title();
-            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-            const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-            EXPECT_TRUE(box->rect().contains(title)) << box->title().toStdString();
-        }
-    }
     static void ExpectAllWhole(LibraryWindow& window, const char* state)
     {
         SCOPED_TRACE(window.windowTitle().toStdString() + ", " + state);

@@ -13,8 +13,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s DATABASE PREFIX\n", argv[0]);
         return 2;
     }
-    SQLiteDatabase helper(QString::fromLocal8Bit(argv[1]));
-    if (!helper.Connect(10000)) return 1;
+    SQLiteDatabase database(QString::fromLocal8Bit(argv[1]));
+    if (!database.Connect(10000)) return 1;
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     const QString info = QString(3000, u'i');
     for (int n = 1;; ++n) {
@@ -25,24 +25,24 @@ int main(int argc, char** argv)
             record.Column(QStringLiteral("Name"), rowName);
             record.Column(QStringLiteral("Info"), info);
             record.Column(QStringLiteral("MaximumDose"), double(n));
-            helper.InsertRecord(QStringLiteral("Drugs"), record);
+            database.InsertRecord(QStringLiteral("Drugs"), record);
         };
         if (n % 2) {
             insert(name);
-            if (!helper.Error())
-                helper.SQLExecute(QStringLiteral("update Drugs set Info = ? where Name = ?"),
+            if (!database.Error())
+                database.SQLExecute(QStringLiteral("update Drugs set Info = ? where Name = ?"),
                                   {info + QString::number(n), prefix + QString::number(n - 2)});
         } else {
             insert(name + QStringLiteral("a"));
-            if (!helper.Error()) insert(name + QStringLiteral("b"));
+            if (!database.Error()) insert(name + QStringLiteral("b"));
         }
-        if (helper.Error()) {
-            helper.Rollback();
-            std::fprintf(stderr, "error: %s\n", qPrintable(helper.ErrorMessage()));
+        if (database.Error()) {
+            database.Rollback();
+            std::fprintf(stderr, "error: %s\n", qPrintable(database.ErrorMessage()));
             return 1;
         }
-        helper.Commit();
-        if (helper.Error()) return 1;
+        database.Commit();
+        if (database.Error()) return 1;
         std::printf("%d\n", n);
         std::fflush(stdout);
     }

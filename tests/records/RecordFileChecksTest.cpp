@@ -106,7 +106,7 @@ TEST_F(RecordFileChecksTest, ADrugFileWithLimitsTheCalculatorCannotUseIsRefused)
         {{"\"MaximumConcentration\":0.1,", "\"MaximumConcentration\":null,"}},
     };
     for (const auto& edits : refused) {
-        SCOPED_TRACE(edits.last().second.constData());
+        SCOPED_TRACE((edits.last().first + " becomes " + edits.last().second).constData());
         ExpectRefused(Kind::Drug, Edited(Kind::Drug, edits));
     }
 
