@@ -1,3 +1,5 @@
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,6 +114,19 @@ public:
 
     std::size_t ClassCount() const { return edges_.size(); }
 
+    // "file included" for every include of a file under one of the folders.
+    std::vector<std::string> IncludesFrom(const std::vector<std::string>& folders) const
+    {
+        std::vector<std::string> found;
+        for (const auto& [header, files] : includers_) {
+            for (const std::string& file : files) {
+                for (const std::string& folder : folders)
+                    if (file.rfind(folder, 0) == 0) found.push_back(file + ' ' + header);
+            }
+        }
+        return found;
+    }
+
 private:
     fs::path root_;
     std::vector<fs::path> files_;
@@ -162,4 +177,19 @@ TEST(IncludeLayers, OnlyTheApplicationsOwnFilesAndMainIncludeIt)
         EXPECT_TRUE(own || file == "main.cpp") << file;
     }
     EXPECT_TRUE(Graph().Includers("app/App.h").count("main.cpp"));
+}
+
+TEST(IncludeLayers, TheRecordsAndDatabaseIncludeNoWindowNorTheApplication)
+{
+    // They see the windows through records/CombinationWindow and the
+    // application through the interfaces they are handed.
+    const QStringList upper = {QStringLiteral("calculator/"), QStringLiteral("library/"), QStringLiteral("dialogs/"),
+                               QStringLiteral("printing/"), QStringLiteral("devtools/"), QStringLiteral("server/"),
+                               QStringLiteral("app/App.h"), QStringLiteral("app/WindowServices.h")};
+    const std::vector<std::string> reached = Graph().IncludesFrom({"records/", "database/"});
+    ASSERT_FALSE(reached.empty());
+    for (const std::string& include : reached) {
+        for (const QString& layer : upper)
+            EXPECT_FALSE(QString::fromStdString(include).section(u' ', 1).startsWith(layer)) << include;
+    }
 }
