@@ -1,10 +1,7 @@
-#include "app/AppEnvironment.h"
-#include "app/UserMessages.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
 #include "database/RecordSet.h"
-#include "support/FakeClock.h"
-#include "support/FakeFileChooser.h"
+#include "support/OwnCollaborators.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,24 +12,6 @@
 // The database helper works from the messages and the environment it is
 // handed, whatever the application object holds.
 namespace {
-
-class RecordedMessages : public UserMessages {
-public:
-    QStringList Shown;
-    QStringList Fatal;
-
-    void ShowMessage(const QString& message) override { Shown.append(message); }
-    void ShowSheetMessage(const QString& message) override { Shown.append(message); }
-    void ShowAlert(const QString& message) override { Shown.append(message); }
-    void ShowSheetMessageOverWindow(const QString& message) override { Shown.append(message); }
-    void FatalErrorShutDown(const QString& message, const QString&) override { Fatal.append(message); }
-    QVariantList GetNameInfoSheetMessage(const QString&, const QString&, const QString&) override { return {false}; }
-    QVariantList GetByNameInfoSheetMessage(const QString&, const RecordsByID&, const QString&) override
-    {
-        return {false};
-    }
-    bool IsShuttingDown() const override { return !Fatal.isEmpty(); }
-};
 
 // Hands out the real candidates and remembers the seeds they were asked for.
 class SeedRecorder : public HashHelperClass {
@@ -47,42 +26,29 @@ public:
     }
 };
 
-class OwnEnvironment : public AppEnvironment {
-public:
-    QString Folder;
-    mutable FakeClock Time;
-    mutable FakeFileChooser Chooser;
-    SeedRecorder* Hash = nullptr;
-
-    QString DataFolder() const override { return Folder; }
-    QString DatabaseName() const override { return QStringLiteral("Own Database.rsd"); }
-    QString PreferenceName() const override { return QStringLiteral("Own Prefs.txt"); }
-    QString ConfigurationName() const override { return QStringLiteral("Own Configs.txt"); }
-    QString ApplicationDataName() const override { return QStringLiteral("Own AppData.txt"); }
-    QString HardwareAddress() const override { return QStringLiteral("0A1B2C3D4E5F"); }
-    QString NetworkAddress() const override { return QStringLiteral("192.0.2.1"); }
-    ::Clock& Clock() const override { return Time; }
-    FileChooser& Files() const override { return Chooser; }
-    DatabaseHelperClass& Database() const override { throw std::logic_error("not asked for"); }
-    HashHelperClass& Hashes() const override { return *Hash; }
-    std::int32_t UniqueKeyAttempts() const override { return 0; }
-    std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return nullptr; }
-    ApplicationDataClass& ApplicationSettings() const override { throw std::logic_error("not asked for"); }
-};
-
 class DatabaseHelperCollaborators : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
         environment.Folder = folder.path();
+        environment.MAC = QStringLiteral("0A1B2C3D4E5F");
         environment.Hash = &hash;
     }
+    // What the helper told, and what it told as the end of the program.
+    QStringList Shown() const
+    {
+        QStringList shown;
+        for (const QString& told : messages.Told)
+            if (!told.startsWith(QStringLiteral("fatal: "))) shown.append(told.mid(told.indexOf(QStringLiteral(": ")) + 2));
+        return shown;
+    }
+    QStringList Fatal() const { return messages.Of("fatal"); }
 
     QTemporaryDir folder;
-    OwnEnvironment environment;
+    OwnAppEnvironment environment;
     SeedRecorder hash {environment};
-    RecordedMessages messages;
+    RecordedUserMessages messages;
     DatabaseHelperClass helper {messages, environment};
 };
 
@@ -96,8 +62,8 @@ TEST_F(DatabaseHelperCollaborators, TheFileIsMadeInTheEnvironmentsFolderAndSeede
     EXPECT_EQ(helper.GetRecordCount(QStringLiteral("Pumps")), 8);
     ASSERT_EQ(hash.Seeds.size(), 15);
     for (const QString& seed : hash.Seeds) EXPECT_EQ(seed, u"0A1B2C3D4E5F");
-    EXPECT_TRUE(messages.Shown.isEmpty());
-    EXPECT_TRUE(messages.Fatal.isEmpty());
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_TRUE(Fatal().isEmpty());
     helper.CloseDatabase();
 }
 
@@ -120,10 +86,10 @@ TEST_F(DatabaseHelperCollaborators, ErrorsAreToldThroughTheMessagesItWasHanded)
 {
     helper.OpenDatabase();
     helper.DisplayDatabaseError(false, QStringLiteral("told"), false);
-    EXPECT_EQ(messages.Shown, QStringList({"told"}));
-    EXPECT_TRUE(messages.Fatal.isEmpty());
+    EXPECT_EQ(Shown(), QStringList({"told"}));
+    EXPECT_TRUE(Fatal().isEmpty());
     helper.DisplayDatabaseError(false, QStringLiteral("the end"), true);
-    EXPECT_EQ(messages.Fatal, QStringList({"the end"}));
+    EXPECT_EQ(Fatal(), QStringList({"the end"}));
     helper.CloseDatabase();
 }
 
@@ -134,17 +100,17 @@ TEST_F(DatabaseHelperCollaborators, AFileThatCannotBeOpenedIsHandedBackToStartUp
 
     // Start-up's way: the reason comes back and nothing is ended from inside.
     EXPECT_EQ(helper.OpenDatabaseOrTellWhyNot(), u"Cannot open database file");
-    EXPECT_TRUE(messages.Fatal.isEmpty());
-    EXPECT_TRUE(messages.Shown.isEmpty());
+    EXPECT_TRUE(Fatal().isEmpty());
+    EXPECT_TRUE(Shown().isEmpty());
     EXPECT_TRUE(QFileInfo(helper.DatabaseFilePath()).isDir()) << "left as it is";
 
     // OpenDatabase itself still ends the program with the same message.
     helper.OpenDatabase();
-    EXPECT_EQ(messages.Fatal, QStringList({"Cannot open database file"}));
+    EXPECT_EQ(Fatal(), QStringList({"Cannot open database file"}));
 
     // Afterwards a fatal error mid-run ends the program at once again.
     helper.DisplayDatabaseError(false, QStringLiteral("the end"), true);
-    EXPECT_EQ(messages.Fatal, QStringList({"Cannot open database file", "the end"}));
+    EXPECT_EQ(Fatal(), QStringList({"Cannot open database file", "the end"}));
 }
 
 TEST_F(DatabaseHelperCollaborators, ABackupIsNamedByTheEnvironmentsClock)

@@ -33,7 +33,18 @@ public:
     {
         return {false};
     }
-    bool IsShuttingDown() const override { return false; }
+    // As the application: ending once a fatal message was told.
+    bool IsShuttingDown() const override { return !Of("fatal").isEmpty(); }
+
+    // The texts told in one way ("message", "sheet", "fatal", ...), in order.
+    QStringList Of(const char* kind) const
+    {
+        const QString prefix = QString::fromLatin1(kind) + QStringLiteral(": ");
+        QStringList texts;
+        for (const QString& told : Told)
+            if (told.startsWith(prefix)) texts.append(told.mid(prefix.size()));
+        return texts;
+    }
 };
 
 // An environment of the test's own, apart from whatever the application
@@ -49,6 +60,7 @@ public:
     QString IP = QStringLiteral("192.0.2.1");
     std::shared_ptr<ConfigurationClass> Configurations;
     ApplicationDataClass* ApplicationData = nullptr;
+    HashHelperClass* Hash = nullptr;
     mutable FakeClock Time;
     mutable FakeFileChooser Chooser;
 
@@ -62,7 +74,11 @@ public:
     ::Clock& Clock() const override { return Time; }
     FileChooser& Files() const override { return Chooser; }
     DatabaseHelperClass& Database() const override { throw std::logic_error("no database here"); }
-    HashHelperClass& Hashes() const override { throw std::logic_error("no hashes here"); }
+    HashHelperClass& Hashes() const override
+    {
+        if (!Hash) throw std::logic_error("no hashes here");
+        return *Hash;
+    }
     std::int32_t UniqueKeyAttempts() const override { return 0; }
     std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return Configurations; }
     ApplicationDataClass& ApplicationSettings() const override
