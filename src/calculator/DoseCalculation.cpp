@@ -45,16 +45,22 @@ double RefillIntervalWithBoluses(double volume, double rate, double percent, dou
     return volume / m;
 }
 
-// Whole days, truncated: never more days than the reservoir lasts. A
-// quotient that is no number of days (a zero rate) says so, as the number
+// A quotient that is no number of days (a zero rate) says so, as the number
 // fields do, instead of showing the 32-bit limit.
 QString RefillIntervalText(double days)
 {
-    if (std::isfinite(days)) return NumberText::FromInteger(std::int64_t(ToInt32(days)));
+    if (std::isfinite(days)) return NumberText::FromInteger(std::int64_t(WholeDays(days)));
     return NumberText::FromDouble(days);
 }
 
 }  // namespace
+
+std::int32_t WholeDays(double days)
+{
+    const double above = std::ceil(days);
+    if (above - days < WholeDayTolerance) return ToInt32(above);
+    return ToInt32(days);
+}
 
 Figures Calculate(const Inputs& inputs)
 {

@@ -46,11 +46,21 @@ struct Figures {
     std::array<RowFigures, RowCount> Rows;
     // False when no row has a drug: the refill fields keep what they show.
     bool RefillIntervalsComputed = false;
-    // Whole days, truncated; "INF" or "NAN" for a quotient that is no number of days.
+    // Whole days (WholeDays); "INF" or "NAN" for a quotient that is no number of days.
     QString RefillIntervalWithoutPTM;
     QString RefillIntervalWithPTM;
 };
 
 Figures Calculate(const Inputs& inputs);
+
+// Whole days in a refill quotient, truncated, so never more days than the
+// reservoir lasts; a quotient less than a billionth of a day below a whole
+// number is that number, the rounding of the operations before it (40 / 0.32
+// comes out 124.99999999999997). Saturates as ToInt32 does.
+std::int32_t WholeDays(double days);
+
+// A billionth of a day: far above the rounding of any quotient the fields can
+// give, far below the shortest bolus lockout.
+inline constexpr double WholeDayTolerance = 1e-9;
 
 }  // namespace DoseCalculation

@@ -23,6 +23,9 @@ inline QList<EdgeCase> TypedEdgeCases()
         {"dose 0 at row 0: rate 0", 20, 10, 4, "0", "2", "3", "0.0000", "0.0000", "INF", "NAN", "INF", "INF"},
         {"a rate below 0.00005 is written as 0", 20, 10, 4, "0.0001", "10", "3", "0.0000", "0.0001", "INF", "NAN",
          "INF", "INF"},
+        // Clonidine 0.2 mg/d at 1 mg/ml in 40 ml: 40 / 0.32 comes out 124.99999999999997.
+        {"a whole number of days reached by rounding stays whole", 40, 10, 4, "0.2", "1", "0.1", "0.2000", "0.3200",
+         "0.5000", "0.1600", "200", "125"},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "calculator/CalculatorFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -140,6 +141,40 @@ TEST(DoseCalculation, EdgeCasesOfTheArithmetic)
          "INF", "INF"},
     };
     for (const EdgeCase& c : cases) ExpectCase(c);
+}
+
+// Truncated, so never more days than the reservoir lasts, but a quotient a
+// rounding short of a whole number is that number.
+TEST(DoseCalculation, WholeDaysTruncatesAllButARoundingShortOfAWholeNumber)
+{
+    // The Clonidine case's daily volume with boluses, in the calculation's order.
+    const double below125 = 40 / (0.2 + 0.2 * (10 / 100.0) * 24 * (24 / 4.0) / 24);
+    ASSERT_LT(below125, 125.0);
+    const struct {
+        double days;
+        std::int32_t whole;
+    } cases[] = {
+        {below125, 125},
+        {std::nextafter(125.0, 0.0), 125},
+        {125 - 0.9e-9, 125},
+        {125 - 1.1e-9, 124},
+        {124.9999, 124},
+        {124.5, 124},
+        {125.0, 125},
+        {std::nextafter(125.0, 200.0), 125},
+        {125 + 0.9e-9, 125},
+        {125.9999999, 125},
+        {0.0, 0},
+        {1e-10, 0},
+        {1 - 1e-10, 1},
+        {-0.5, 0},
+        {-125 + 1e-10, -124},
+        {2147483646.9999999, 2147483647},
+        {3e9, 2147483647},
+        {-3e9, -2147483647 - 1},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DoseCalculation::WholeDays(c.days), c.whole) << c.days;
 }
 
 // The window and the function agree text for text: the window reads its
