@@ -150,12 +150,22 @@ bool App::TakeDataFolder()
         instanceLock_ = std::make_unique<SingleInstanceLock>(appDataFolder);
         connect(instanceLock_.get(), &SingleInstanceLock::ToFrontAsked, this, &App::BringToFront);
     }
-    // A lock that cannot be made at all (no folder, no room) lets start-up go
-    // on: the settings files then tell what is wrong with the folder.
-    if (instanceLock_->Acquire() == SingleInstanceLock::Outcome::HeldByAnother) {
+    switch (instanceLock_->Acquire()) {
+    case SingleInstanceLock::Outcome::Acquired: break;
+    case SingleInstanceLock::Outcome::HeldByAnother:
         instanceLock_->AskHolderToComeToFront();
         instanceLock_.reset();
         FatalErrorShutDown(QStringLiteral("Tavrin is already running."), {});
+        return false;
+    case SingleInstanceLock::Outcome::Failed:
+        // Without a folder there is nothing to guard: the settings files then
+        // tell what is wrong with it. A folder that refuses the lock could let
+        // two copies write one database.
+        if (!QFileInfo(appDataFolder).isDir()) break;
+        const QString message = QStringLiteral("Tavrin cannot lock its data folder \"%1\": %2.")
+                                    .arg(QDir::toNativeSeparators(appDataFolder), instanceLock_->Failure());
+        instanceLock_.reset();
+        FatalErrorShutDown(message, {});
         return false;
     }
     // The user's data is theirs alone, also what an earlier version left open.

@@ -1,20 +1,17 @@
 #include "app/SingleInstanceLock.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
-
-namespace {
-
-// A lock file is written whole the moment it is made; one that still names
-// no process this long after it was last changed was cut short by a crash.
-constexpr qint64 UnfinishedLockSeconds = 10;
-
-}  // namespace
+#include <QSysInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 SingleInstanceLock::SingleInstanceLock(QString folder, QObject* parent) : QObject(parent), folder_(std::move(folder)) {}
 
@@ -33,37 +30,44 @@ QString SingleInstanceLock::SocketPath() const
     return QDir(folder_).filePath(QStringLiteral("Tavrin.socket"));
 }
 
-bool SingleInstanceLock::IsHeld() const
-{
-    return lock_ && lock_->isLocked();
-}
-
 SingleInstanceLock::Outcome SingleInstanceLock::Acquire()
 {
     if (IsHeld()) return Outcome::Acquired;
-    lock_ = std::make_unique<QLockFile>(LockFilePath());
-    // A running copy holds the lock however long it runs; only a lock whose
-    // process is gone (or is another program now) counts as stale.
-    lock_->setStaleLockTime(0);
-    bool locked = lock_->tryLock(0);
-    if (!locked && lock_->error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        const QFileInfo file(LockFilePath());
-        const bool unfinished = !lock_->getLockInfo(&pid, &host, &application) && file.exists()
-            && file.lastModified().secsTo(QDateTime::currentDateTime()) > UnfinishedLockSeconds;
-        // Removed only when no process holds it open.
-        if (unfinished && lock_->removeStaleLockFile()) locked = lock_->tryLock(0);
+    failure_.clear();
+    const int handle = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0) {
+        failure_ = QString::fromLocal8Bit(std::strerror(errno));
+        return Outcome::Failed;
     }
-    if (locked) {
-        QFile::setPermissions(LockFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        Listen();
-        return Outcome::Acquired;
+    int locked;
+    do {
+        locked = ::flock(handle, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(handle);
+        if (error == EWOULDBLOCK) return Outcome::HeldByAnother;
+        failure_ = QString::fromLocal8Bit(std::strerror(error));
+        return Outcome::Failed;
     }
-    const bool held = lock_->error() == QLockFile::LockFailedError;
-    lock_.reset();
-    return held ? Outcome::HeldByAnother : Outcome::Failed;
+    folderHandle_ = handle;
+    WriteLockFile();
+    Listen();
+    return Outcome::Acquired;
+}
+
+// Who holds the lock, for a person looking into the folder; the lock holds
+// whether or not this can be written.
+void SingleInstanceLock::WriteLockFile() const
+{
+    const int file = ::open(QFile::encodeName(LockFilePath()).constData(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (file < 0) return;
+    ::fchmod(file, 0600);
+    const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' + QSysInfo::machineHostName().toUtf8()
+        + '\n' + QCoreApplication::applicationName().toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(file, owner.constData(), size_t(owner.size()));
+    ::close(file);
 }
 
 void SingleInstanceLock::Listen()
@@ -104,6 +108,9 @@ void SingleInstanceLock::Release()
         delete server_;
         server_ = nullptr;
     }
-    if (lock_) lock_->unlock();
-    lock_.reset();
+    if (!IsHeld()) return;
+    // The file goes while the lock is still ours, so never another copy's.
+    QFile::remove(LockFilePath());
+    ::close(folderHandle_);
+    folderHandle_ = -1;
 }

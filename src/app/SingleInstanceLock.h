@@ -2,14 +2,14 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
 class QLocalServer;
-class QLockFile;
 
-// One copy of the program per data folder. The lock is a file in the folder
-// whose owner is checked when it is found there: a copy that was killed
-// leaves a lock that the next start takes over. The copy that holds the lock
+// One copy of the program per data folder. The lock is the kernel's lock on
+// the folder itself (flock): it needs no byte written, so it holds on a full
+// disk, and it goes with the process that holds it, so a copy that was killed
+// keeps no later start out. The lock file beside it only says which process
+// holds the lock, where it can be written. The copy that holds the lock
 // listens beside it, so a second start can ask it to come to the front.
 class SingleInstanceLock : public QObject {
     Q_OBJECT
@@ -19,17 +19,19 @@ public:
         Acquired,
         // A copy that is still running holds it.
         HeldByAnother,
-        // The lock file cannot be made (the folder is not writable, or not a folder).
+        // The folder cannot be locked: it is not there, is not a folder, or
+        // refuses the lock (Failure says why).
         Failed,
     };
 
     explicit SingleInstanceLock(QString folder, QObject* parent = nullptr);
     ~SingleInstanceLock() override;
 
-    // Tries once, without waiting. Writes nothing but the lock file itself,
-    // and only when it is free.
+    // Tries once, without waiting.
     Outcome Acquire();
-    bool IsHeld() const;
+    bool IsHeld() const { return folderHandle_ >= 0; }
+    // Why the last Acquire failed, in words; empty when it did not.
+    const QString& Failure() const { return failure_; }
     // Asks the copy that holds the lock to come to the front; false when it
     // could not be reached.
     bool AskHolderToComeToFront() const;
@@ -45,9 +47,11 @@ signals:
     void ToFrontAsked();
 
 private:
+    void WriteLockFile() const;
     void Listen();
 
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    int folderHandle_ = -1;
+    QString failure_;
     QLocalServer* server_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/PreferenceClass.h"
+#include "app/SingleInstanceLock.h"
 #include "calculator/MainWindow.h"
 #include "support/AppFixture.h"
 
@@ -11,7 +12,11 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -21,10 +26,12 @@ class SingleInstanceTest : public AppFixture {
 protected:
     QString LockFile() const { return QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin.lock")); }
 
-    // Another copy, holding the lock of the data folder until it is killed.
-    std::unique_ptr<QProcess> Hold()
+    // Another copy, holding the lock of the data folder until it is killed;
+    // on a full disk where no byte can be written.
+    std::unique_ptr<QProcess> Hold(bool fullDisk = false)
     {
         auto holder = std::make_unique<QProcess>();
+        if (fullDisk) OnAFullDisk(*holder);
         holder->start(QStringLiteral(TAVRIN_INSTANCE_LOCK), {QStringLiteral("hold"), folders->AppDataFolder()});
         EXPECT_TRUE(holder->waitForReadyRead(10000));
         EXPECT_EQ(holder->readLine().trimmed(), "held");
@@ -32,9 +39,10 @@ protected:
     }
     // A second start of the lock alone: its output and exit status. Events
     // run meanwhile, so a copy in this process can answer it.
-    std::pair<QByteArray, int> TryToStart()
+    std::pair<QByteArray, int> TryToStart(bool fullDisk = false)
     {
         QProcess second;
+        if (fullDisk) OnAFullDisk(second);
         QEventLoop wait;
         QObject::connect(&second, &QProcess::finished, &wait, &QEventLoop::quit);
         second.start(QStringLiteral(TAVRIN_INSTANCE_LOCK), {QStringLiteral("try"), folders->AppDataFolder()});
@@ -51,6 +59,17 @@ protected:
             second.waitForFinished(5000);
         }
         return {second.readAllStandardOutput().trimmed(), second.exitCode()};
+    }
+
+    // No byte can be written, as the program finds it on a full disk (it
+    // ignores the signal a write past the limit raises).
+    static void OnAFullDisk(QProcess& process)
+    {
+        process.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none {0, 0};
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        });
     }
 
     // Every entry under the folder with its mode, size and times of change.
@@ -164,6 +183,43 @@ TEST_F(SingleInstanceTest, ALockFileACrashLeftUnwrittenKeepsNoStartOut)
     EXPECT_EQ(Start(), 99);
     EXPECT_TRUE(started);
     EXPECT_GT(QFileInfo(LockFile()).size(), 0) << "the lock is this copy's now";
+}
+
+// A full disk: the lock needs no written byte, so exactly one copy runs, and
+// the lock of a copy that was killed keeps no start out.
+TEST_F(SingleInstanceTest, OnAFullDiskOneCopyRunsAndAKilledCopyKeepsNoStartOut)
+{
+    ASSERT_TRUE(QDir().mkpath(folders->AppDataFolder()));
+    std::unique_ptr<QProcess> holder = Hold(true);
+    EXPECT_EQ(QFileInfo(LockFile()).size(), 0) << "nothing could be written";
+    std::pair<QByteArray, int> second = TryToStart(true);
+    EXPECT_EQ(second.first, "running");
+    EXPECT_EQ(second.second, 3);
+    responder->ThenPress(QStringLiteral("Button1"));
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Tavrin is already running.");
+
+    holder->kill();
+    holder->waitForFinished(5000);
+    second = TryToStart(true);
+    EXPECT_EQ(second.first, "acquired");
+    EXPECT_EQ(second.second, 0);
+    holder = Hold(true);
+    second = TryToStart(true);
+    EXPECT_EQ(second.first, "running");
+    holder->kill();
+    holder->waitForFinished(5000);
+}
+
+// A folder that is not there cannot be locked, and the lock says why.
+TEST_F(SingleInstanceTest, AFolderThatIsNotThereIsNotLockedAndTheLockSaysWhy)
+{
+    SingleInstanceLock lock(QDir(folders->DataHome()).filePath(QStringLiteral("nowhere")));
+    EXPECT_EQ(lock.Acquire(), SingleInstanceLock::Outcome::Failed);
+    EXPECT_FALSE(lock.IsHeld());
+    EXPECT_EQ(lock.Failure(), QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 }  // namespace
