@@ -5,6 +5,7 @@
 #include "devtools/DeveloperWindow.h"
 #include "devtools/JSONParsingWindow.h"
 #include "support/AppFixture.h"
+#include "support/LayoutCheck.h"
 #include "support/QtPrinters.h"
 
 #include <QAction>
@@ -99,6 +100,7 @@ TEST_F(JSONParsingWindowTest, EveryChangeOfTheTextParsesItWhole)
         EXPECT_EQ(Status(*w), QString::fromUtf8(c.Status)) << c.Text;
         EXPECT_EQ(WrittenOut(*w), QString::fromUtf8(c.WrittenOut)) << c.Text;
         EXPECT_EQ(RowsOf(*w->JSONListedField()), c.Rows) << c.Text;
+        EXPECT_EQ(LayoutCheck::CutTexts(*w), QStringList()) << "the status is shown whole: " << c.Text;
     }
 
     // Typing, key by key, parses at every key.
