@@ -332,9 +332,9 @@ QString App::CheckSettings(const std::function<bool()>& load, const std::functio
 {
     try {
         if (!load()) return errorText;
-    } catch (const SettingsFileError&) {
+    } catch (const SettingsFileError& error) {
         // A file that is there but cannot be read is as unusable as none.
-        return errorText;
+        return AppConstants::WithReason(errorText, error.Reason());
     }
     if (formatVersion() != u"1.0") reset();
     return {};

@@ -10,7 +10,6 @@
 #include "server/SendUserMessageWindow.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -112,9 +111,8 @@ void App::DoMenuHelpUsersManual()
     // The viewer gets a copy, so the guide in the reference folder is never held open.
     const QString copy = QDir(TmpFolder).filePath(QStringLiteral("Tavrin User Manual.pdf"));
     if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) AppConstants::DeleteAnything(copy);
-    QFile::copy(guide, copy);
-    if (!QFileInfo(copy).isFile()) {
-        ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
+    if (QString reason; !ReferenceHelper->CopyUserManual(copy, &reason)) {
+        ShowSheetMessage(AppConstants::WithReason(QStringLiteral("Cannot find User Manual"), reason));
         return;
     }
     // No viewer for the guide: the user learns where the copy is.

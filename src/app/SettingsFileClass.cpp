@@ -97,25 +97,15 @@ void SettingsFileClass::Defaults()
 
 bool SettingsFileClass::Open(const QString& path)
 {
-    const QFileInfo info(path);
-    // A folder, a pipe or a device is no settings file, and may never end.
-    if (info.exists() && !info.isFile()) {
-        throw SettingsFileError(QStringLiteral("Cannot read %1: not a file").arg(path).toStdString());
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw SettingsFileError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()).toStdString());
-    }
-    // Never more than a real settings file holds, however large this one is.
-    const QByteArray bytes = file.read(LargestFile + 1);
-    if (file.error() != QFileDevice::NoError) {
-        throw SettingsFileError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()).toStdString());
-    }
-    file.close();
-    if (bytes.size() > LargestFile) {
+    // A folder, a pipe or a device is no settings file, and may never end;
+    // never more than a real settings file holds is read.
+    const WholeFile::Contents contents = WholeFile::Read(path, LargestFile);
+    if (contents.fault == WholeFile::Contents::Fault::TooLarge) {
         SetAside(path);
         return true;
     }
+    if (!contents.Read()) throw SettingsFileError(contents.reason);
+    const QByteArray& bytes = contents.bytes;
 
     SettingsDictionary lines;
     bool versioned = false;
@@ -145,38 +135,33 @@ void SettingsFileClass::SetAside(const QString& path)
                                              + (info.suffix().isEmpty() ? QString() : u'.' + info.suffix()));
     QFile file(path);
     if (!file.rename(copy)) {
-        throw SettingsFileError(QStringLiteral("Cannot set %1 aside (%2): it is larger than a settings file can be")
-                                    .arg(path, file.errorString())
-                                    .toStdString());
+        throw SettingsFileError(QStringLiteral("The file is larger than %1 and could not be set aside: %2")
+                                    .arg(WholeFile::SizeText(LargestFile), file.errorString()));
     }
     Defaults();
-    WriteOutcome outcome;
-    {
-        QMutexLocker lock(&mutex_);
-        outcome = WriteLocked(Dictionary());
-    }
+    QString reason;
+    const WriteOutcome outcome = WriteDictionary(reason);
     // Said only when it is so; a failed write is told on its own.
     ShowFileMessage(QStringLiteral("The settings file \"%1\" was damaged.  It was set aside as \"%2\"%3")
                         .arg(FileName(), QDir::toNativeSeparators(copy),
                              outcome == WriteOutcome::Written
                                  ? QStringLiteral(" and the defaults were written in its place.")
                                  : QStringLiteral(".")));
-    Report(outcome);
+    Report(outcome, reason);
 }
 
 void SettingsFileClass::Write()
 {
-    WriteOutcome outcome;
-    {
-        QMutexLocker lock(&mutex_);
-        outcome = WriteLocked(Dictionary());
-    }
+    QString reason;
+    const WriteOutcome outcome = WriteDictionary(reason);
     // Outside the lock: the message may wait for the user.
-    Report(outcome);
+    Report(outcome, reason);
 }
 
-SettingsFileClass::WriteOutcome SettingsFileClass::WriteLocked(const SettingsDictionary& entries) const
+SettingsFileClass::WriteOutcome SettingsFileClass::WriteDictionary(QString& reason) const
 {
+    QMutexLocker lock(&mutex_);
+    const SettingsDictionary& entries = Dictionary();
     const QString path = FilePath();
     if (path.isEmpty()) return WriteOutcome::NoFileItem;
 
@@ -188,10 +173,10 @@ SettingsFileClass::WriteOutcome SettingsFileClass::WriteLocked(const SettingsDic
         text += AppConstants::OneLine(value).toUtf8();
         text += '\n';
     }
-    return WholeFile::Write(path, text) ? WriteOutcome::Written : WriteOutcome::Failed;
+    return WholeFile::Write(path, text, &reason) ? WriteOutcome::Written : WriteOutcome::Failed;
 }
 
-void SettingsFileClass::Report(WriteOutcome outcome) const
+void SettingsFileClass::Report(WriteOutcome outcome, const QString& reason) const
 {
     switch (outcome) {
     case WriteOutcome::Written:
@@ -201,7 +186,7 @@ void SettingsFileClass::Report(WriteOutcome outcome) const
         ShowFileMessage(NoFileItemMessage());
         return;
     case WriteOutcome::Failed:
-        ShowFileMessage(WriteErrorMessage());
+        ShowFileMessage(AppConstants::WithReason(WriteErrorMessage(), reason));
         return;
     }
 }

@@ -20,10 +20,15 @@ QString SettingsValue(const SettingsDictionary& entries, const QString& key);
 // Replaces the value of a key in its place, or appends the key.
 void SetSettingsValue(SettingsDictionary& entries, const QString& key, const QString& value);
 
-// A settings file that exists but cannot be read.
+// A settings file that exists but cannot be read. The reason is one
+// sentence for the user ("The file is not an ordinary file.").
 class SettingsFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SettingsFileError(const QString& reason) : std::runtime_error(reason.toStdString()), reason_(reason) {}
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
 // One design behind the three settings files: defaults overlaid by the file's
@@ -47,7 +52,9 @@ public:
     // Overlays the file's lines on the dictionary, in time linear in its
     // size. A file larger than LargestFile is damaged: it is renamed beside
     // itself ("Tavrin Prefs damaged <unique>.txt"), never read, the defaults
-    // are written in its place and a message names the copy.
+    // are written in its place and a message names the copy. One that is no
+    // ordinary file (a folder, a pipe, a device) or cannot be read throws
+    // SettingsFileError with the reason, at once.
     bool Open(const QString& path);
     // Replaces the file by the dictionary. The old file survives a failed
     // write, which is reported with the class's message and never thrown.
@@ -71,7 +78,7 @@ public:
 protected:
     virtual QString FileName() const = 0;
     virtual SettingsDictionary DefaultEntries() const = 0;
-    // Shown when the file cannot be written.
+    // Shown when the file cannot be written, with the reason on a second line.
     virtual QString WriteErrorMessage() const = 0;
     // Shown when no file item can be formed.
     virtual QString NoFileItemMessage() const = 0;
@@ -83,8 +90,10 @@ protected:
 
 private:
     enum class WriteOutcome { Written, NoFileItem, Failed };
-    WriteOutcome WriteLocked(const SettingsDictionary& entries) const;
-    void Report(WriteOutcome outcome) const;
+    // Writes the dictionary under the lock; why a failed write failed goes
+    // into reason.
+    WriteOutcome WriteDictionary(QString& reason) const;
+    void Report(WriteOutcome outcome, const QString& reason) const;
     void SetAside(const QString& path);
     const SettingsDictionary& Dictionary() const;
 

@@ -139,18 +139,22 @@ void JSONParsingWindow::ParseField()
     JSONHelperClass helper;
     std::optional<RecordDictionary> parsed = helper.parse(QStringView(DeveloperWindow::TypedText(*jsonTextArea_)));
     data = parsed ? std::make_shared<RecordDictionary>(std::move(*parsed)) : nullptr;
-    statusField_->setText(data ? QStringLiteral("Parsing succeeded") : QStringLiteral("Parsing error"));
+    QString status = data ? QStringLiteral("Parsing succeeded") : QStringLiteral("Parsing error");
     helper.compact = compactCheckBox_->isChecked();
     QString written;
     if (data) {
         try {
             written = helper.serialize(*data);
-        } catch (const UnsupportedFormatException&) {
+        } catch (const UnsupportedFormatException& error) {
             // A number beyond the double range reads as an infinity, which
-            // JSON cannot write; the list still shows what was read.
+            // JSON cannot write; the list still shows what was read, and the
+            // status says why nothing was written out.
             written.clear();
+            status += QStringLiteral(", but the object could not be written out: ") + QString::fromUtf8(error.what())
+                      + u'.';
         }
     }
+    statusField_->setText(status);
     jsonBeautifyTextArea_->setPlainText(written);
     jsonListedField_->set(data);
 }

@@ -169,8 +169,9 @@ private:
     LibraryDefinition definition_;
     AnchoredLayout anchors_;
     QHash<QString, QWidget*> controls_;
-    // Why the last update could not be written, as the system tells it, and
-    // whether the name check itself failed (a busy database is no name fault).
-    QString updateFailureReason_;
+    // Why the last write (an update, a new record, a deletion) could not be
+    // made, as the system tells it, and whether the name check itself failed
+    // (a busy database is no name fault).
+    QString writeFailureReason_;
     bool nameCheckFailed_ = false;
 };

@@ -54,11 +54,11 @@ void LibraryWindow::DoUpdateRecord()
                                  .arg(definition_.Noun, definition_.Placeholder));
         return;
     }
-    updateFailureReason_.clear();
+    writeFailureReason_.clear();
     if (definition_.UniqueNames && !NewNameOK(name)) {
         if (nameCheckFailed_) {
             app.ShowSheetMessage(
-                AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), updateFailureReason_));
+                AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), writeFailureReason_));
         } else {
             app.ShowSheetMessage(
                 Message(QStringLiteral("The %1 name is not unique or not allowed.  Please enter a new name.")));
@@ -75,7 +75,7 @@ void LibraryWindow::DoUpdateRecord()
         return;
     }
     if (!DatabaseUpdateRecord(SelectedRecordID, update)) {
-        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), updateFailureReason_));
+        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), writeFailureReason_));
         return;
     }
 
@@ -106,7 +106,7 @@ bool LibraryWindow::NewNameOK(const QString& name)
     if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
         // Unknown, not taken: the caller must not send the user to rename.
         nameCheckFailed_ = true;
-        updateFailureReason_ = DatabaseFailure::Reason(db);
+        writeFailureReason_ = DatabaseFailure::Reason(db);
         return false;
     }
     return FieldValue::Integer(rows->IdxField(1)) < 1;
@@ -140,7 +140,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
     if (definition_.SingleDefault && FieldValue::Boolean(values.Value(QStringLiteral("DefaultPump")))) {
         db.SQLExecute(QStringLiteral("UPDATE %1 SET DefaultPump = 0").arg(table));
         if (db.GetDatabaseError()) {
-            updateFailureReason_ = DatabaseFailure::RollBack(db);
+            writeFailureReason_ = DatabaseFailure::RollBack(db);
             return false;
         }
     }
@@ -154,7 +154,7 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
         db.TransactionRollback();
         return false;
     }
-    if (!db.CommitOrRollBack(&updateFailureReason_)) return false;
+    if (!db.CommitOrRollBack(&writeFailureReason_)) return false;
     SavedRecordName = Name()->text();
     return true;
 }
@@ -169,7 +169,7 @@ void LibraryWindow::DoNewRecord()
         return;
     const std::optional<NewRecord> created = DatabaseNewRecord();
     if (!created) {
-        app.ShowSheetMessage(Message(QStringLiteral("Error with getting new %1.")));
+        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with getting new %1.")), writeFailureReason_));
         RestoreDefaults();
         return;
     }
@@ -192,8 +192,13 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
 {
     WindowServices& app = WindowServices::Current();
     DatabaseHelperClass& db = Database();
+    writeFailureReason_.clear();
     const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, app.HardwareAddress());
-    if (id.isEmpty()) return std::nullopt;
+    if (id.isEmpty()) {
+        writeFailureReason_ = DatabaseFailure::Reason(db);
+        if (writeFailureReason_.isEmpty()) writeFailureReason_ = QStringLiteral("No unused record identifier was found.");
+        return std::nullopt;
+    }
 
     DatabaseRecord row;
     row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(app.Clock()));
@@ -201,7 +206,7 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
     row.Column(QStringLiteral("Name"), definition_.Placeholder);
     db.InsertRecord(definition_.Table, row);
     if (db.GetDatabaseError()) {
-        db.TransactionRollback();
+        writeFailureReason_ = DatabaseFailure::RollBack(db);
         return std::nullopt;
     }
     const auto rows = db.SQLSelect(QStringLiteral("SELECT * from %1 WHERE %2 = ?")
@@ -210,11 +215,11 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
                                    {id});
     // No row read back means nothing was stored.
     if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
-        db.TransactionRollback();
+        writeFailureReason_ = DatabaseFailure::RollBack(db);
         return std::nullopt;
     }
     RecordPtr record = rows->CurrentRecord();
-    if (!db.CommitOrRollBack()) return std::nullopt;
+    if (!db.CommitOrRollBack(&writeFailureReason_)) return std::nullopt;
     return NewRecord {id, record};
 }
 
@@ -230,7 +235,7 @@ bool LibraryWindow::DeleteRecord(const QString& id, bool quiet)
                                         QStringLiteral("Cancel"), QStringLiteral("Delete")))
         return false;
     if (!DatabaseDeleteRecord(id)) {
-        app.ShowSheetMessage(Message(QStringLiteral("Error with deleting %1.")));
+        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with deleting %1.")), writeFailureReason_));
         return false;
     }
     // A record already gone from memory is as good as deleted.
@@ -248,7 +253,8 @@ bool LibraryWindow::DatabaseDeleteRecord(const QString& id)
                            SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
                   {id});
     // A statement that matched no row leaves nothing to delete: success.
-    return db.CommitOrRollBack();
+    writeFailureReason_.clear();
+    return db.CommitOrRollBack(&writeFailureReason_);
 }
 
 void LibraryWindow::DiscardUnfinishedRecord()

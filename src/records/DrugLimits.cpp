@@ -4,12 +4,26 @@
 
 namespace DrugLimits {
 
-QString Refusal(double maximumConcentration, double maximumDose, double startingDose)
+Fault Check(double maximumConcentration, double maximumDose, double startingDose)
 {
     // Written so that a value that is no number at all is refused too.
-    if (!(maximumDose > 0) || !(maximumConcentration > 0))
+    if (!(maximumDose > 0)) return Fault::MaximumDose;
+    if (!(maximumConcentration > 0)) return Fault::MaximumConcentration;
+    if (startingDose > maximumDose) return Fault::StartingDose;
+    return Fault::None;
+}
+
+QString Refusal(double maximumConcentration, double maximumDose, double startingDose)
+{
+    switch (Check(maximumConcentration, maximumDose, startingDose)) {
+    case Fault::None:
+        return {};
+    case Fault::MaximumDose:
+    case Fault::MaximumConcentration:
         return QStringLiteral("The maximum dose and the maximum concentration must be above 0.");
-    if (startingDose > maximumDose) return QStringLiteral("The starting dose cannot be above the maximum dose.");
+    case Fault::StartingDose:
+        return QStringLiteral("The starting dose cannot be above the maximum dose.");
+    }
     return {};
 }
 
@@ -20,12 +34,23 @@ QString Refusal(const RecordDictionary& drug)
                    FieldValue::Double(drug.Value(QStringLiteral("StartingDose"))));
 }
 
-QString RowRefusal(const RecordDictionary& combination, int row)
+QString MemberRefusal(const RecordDictionary& record, const QString& prefix, const QString& suffix)
 {
-    const QString n = QString::number(row);
-    return Refusal(FieldValue::Double(combination.Value(QStringLiteral("DrugMaximumConcentration") + n)),
-                   FieldValue::Double(combination.Value(QStringLiteral("DrugMaximumDose") + n)),
-                   FieldValue::Double(combination.Value(QStringLiteral("DrugStartingDose") + n)));
+    const QString maximumConcentration = prefix + QStringLiteral("MaximumConcentration") + suffix;
+    const QString maximumDose = prefix + QStringLiteral("MaximumDose") + suffix;
+    const QString startingDose = prefix + QStringLiteral("StartingDose") + suffix;
+    switch (Check(FieldValue::Double(record.Value(maximumConcentration)), FieldValue::Double(record.Value(maximumDose)),
+                  FieldValue::Double(record.Value(startingDose)))) {
+    case Fault::None:
+        return {};
+    case Fault::MaximumDose:
+        return maximumDose + QStringLiteral(" must be above 0.");
+    case Fault::MaximumConcentration:
+        return maximumConcentration + QStringLiteral(" must be above 0.");
+    case Fault::StartingDose:
+        return startingDose + QStringLiteral(" is above ") + maximumDose + u'.';
+    }
+    return {};
 }
 
 }  // namespace DrugLimits

@@ -10,7 +10,6 @@
 #include "records/RecordFileError.h"
 #include "records/UnsupportedFormatException.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <cmath>
 
@@ -61,43 +60,47 @@ void ExportEnvelope::WriteFile(const QString& path, const QString& text)
 
 ExportEnvelope::ReadResult ExportEnvelope::ReadFile(const QString& path, const QString& kind)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path), file.errorString());
+    const WholeFile::Contents contents = WholeFile::Read(path, LargestFile);
+    switch (contents.fault) {
+    case WholeFile::Contents::Fault::None:
+        return FromBytes(contents.bytes, kind);
+    case WholeFile::Contents::Fault::TooLarge:
+        throw RecordFileError(QStringLiteral("Error. The file is too large for a record file (%1).").arg(path),
+                              contents.reason);
+    case WholeFile::Contents::Fault::NotOrdinary:
+    case WholeFile::Contents::Fault::Failed:
+        break;
     }
-    const QString tooLarge = QStringLiteral("Error. The file is too large for a record file (%1).").arg(path);
-    if (file.size() > LargestFile) throw RecordFileError(tooLarge);
-    // At most one byte past the limit, also from a file that grows or a
-    // device that tells no size.
-    const QByteArray bytes = file.read(LargestFile + 1);
-    if (file.error() != QFileDevice::NoError) {
-        throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path), file.errorString());
-    }
-    if (bytes.size() > LargestFile) throw RecordFileError(tooLarge);
-    return FromBytes(bytes, kind);
+    throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path), contents.reason);
 }
 
 ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const QString& kind)
 {
     const std::optional<RecordDictionary> envelope = JSONHelperClass().parse(DecodeFileText(bytes));
-    if (!envelope) throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds no JSON object)."));
+    if (!envelope) {
+        throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds no JSON object)."),
+                              QStringLiteral("The file holds no JSON object."));
+    }
 
     // All ten members must be there before anything is compared.
     for (const QString& name : MemberNames()) {
         if (!envelope->HasKey(name)) {
-            throw RecordFileError(QStringLiteral("Error. The file is not a record file (the member \"%1\" is missing).").arg(name));
+            throw RecordFileError(QStringLiteral("Error. The file is not a record file (the member \"%1\" is missing).").arg(name),
+                                  QStringLiteral("%1 is missing.").arg(name));
         }
     }
     const QVariant data = envelope->Value(QStringLiteral("Data"));
     if (!JSONValue::IsObject(data)) {
-        throw RecordFileError(QStringLiteral("Error. The file is not a record file (its \"Data\" is not an object)."));
+        throw RecordFileError(QStringLiteral("Error. The file is not a record file (its \"Data\" is not an object)."),
+                              QStringLiteral("Data is not an object."));
     }
 
     try {
         return Checked(*envelope, data.value<RecordDictionary>(), kind);
     } catch (const UnsupportedFormatException&) {
         // A member nesting a number beyond the double range has no text.
-        throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds a number out of range)."));
+        throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds a number out of range)."),
+                              QStringLiteral("The file holds a number out of range."));
     }
 }
 

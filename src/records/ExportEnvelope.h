@@ -45,9 +45,11 @@ public:
     static constexpr qint64 LargestFile = 1 << 20;
 
     // Reads and checks a record file for an importer of the kind. A file that
-    // cannot be read, is larger than LargestFile (never read into memory), is
-    // not a JSON object, lacks one of the ten members or whose "Data" is not
-    // an object throws RecordFileError: it is never an empty record.
+    // is no ordinary file (a folder, a pipe, a socket, a device: refused
+    // unopened, never waited on), cannot be read, is larger than LargestFile
+    // (never read into memory), is not a JSON object, lacks one of the ten
+    // members or whose "Data" is not an object throws RecordFileError, whose
+    // Reason says why in one sentence: it is never an empty record.
     static ReadResult ReadFile(const QString& path, const QString& kind);
     // The same for the file's bytes.
     static ReadResult FromBytes(QByteArrayView bytes, const QString& kind);

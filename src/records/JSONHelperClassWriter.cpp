@@ -76,7 +76,9 @@ void JSONHelperClass::serialize(const QVariant& value, int indent, StringBuffer&
 
 void JSONHelperClass::serializeDouble(double value, StringBuffer& buffer) const
 {
-    if (!std::isfinite(value)) throw UnsupportedFormatException("NaN and infinities have no JSON form");
+    // Said in the program's own words: "INF has no JSON form".
+    if (!std::isfinite(value))
+        throw UnsupportedFormatException((NumberText::FromDouble(value) + QStringLiteral(" has no JSON form")).toStdString().c_str());
     buffer.Append(QByteArrayView(NumberText::Format(value, decimalFormat).toLatin1()));
 }
 

@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/AppEnvironment.h"
 #include "app/NumberText.h"
+#include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "records/RecordExchange.h"
@@ -45,34 +46,46 @@ QString LibraryRecordHelperClass::Export()
 
 QString LibraryRecordHelperClass::Import(CombinationWindow& window)
 {
-    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(environment_->Files(), table_.Kind);
+    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(
+        environment_->Files(), table_.Kind, [this](const RecordDictionary& record) { return Refusal(record); });
     if (!imported.record) return imported.status;
-    if (!Acceptable(*imported.record)) return RecordExchange::ImportFailedText();
 
     DatabaseHelperClass& db = environment_->Database();
     const QString id = db.GetUniqueIDForTable(table_.Name, table_.IdentifierColumn, environment_->HardwareAddress());
-    if (id.isEmpty()) return RecordExchange::ImportFailedText();
+    if (id.isEmpty()) {
+        const QString reason = DatabaseFailure::Reason(db);
+        return RecordExchange::ImportRefused(reason.isEmpty() ? QStringLiteral("No unused record identifier was found.")
+                                                              : reason);
+    }
 
-    std::optional<DatabaseRecord> row = ImportedRow(*imported.record, id);
-    if (!row) return RecordExchange::ImportFailedText();
+    QString refusal;
+    std::optional<DatabaseRecord> row = ImportedRow(*imported.record, id, refusal);
+    if (!row) return RecordExchange::ImportRefused(refusal);
     PrepareImportedRow(*row);
     db.InsertRecord(table_.Name, *row);
-    if (QString reason; !db.CommitOrRollBack(&reason))
-        return AppConstants::WithReason(RecordExchange::ImportFailedText(), reason);
+    if (QString reason; !db.CommitOrRollBack(&reason)) return RecordExchange::ImportRefused(reason);
     ShowImported(window, id);
     return QStringLiteral("Success. File imported properly.");
 }
 
-bool LibraryRecordHelperClass::Acceptable(const RecordDictionary& record) const
+QString LibraryRecordHelperClass::Refusal(const RecordDictionary& record) const
 {
-    if (table_.ReservedNames.contains(FieldValue::Text(record.Value(QStringLiteral("Name"))), Qt::CaseInsensitive))
-        return false;
-    return RecordExchange::QuantitiesFit(record, table_.Quantities) && RecordExchange::FlagsFit(record, table_.Flags);
+    const QString name = FieldValue::Text(record.Value(QStringLiteral("Name")));
+    if (table_.ReservedNames.contains(name, Qt::CaseInsensitive))
+        return QStringLiteral("Name may not be %1.").arg(name);
+    if (QString refusal = RecordExchange::QuantityRefusal(record, table_.Quantities); !refusal.isEmpty()) return refusal;
+    return RecordExchange::FlagRefusal(record, table_.Flags);
 }
 
-std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id)
+std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const RecordDictionary& record, const QString& id,
+                                                                     QString& refusal)
 {
-    const QHash<QString, QString> types = DeclaredTypes(environment_->Database(), table_.Name);
+    DatabaseHelperClass& db = environment_->Database();
+    const QHash<QString, QString> types = DeclaredTypes(db, table_.Name);
+    if (types.isEmpty()) {
+        refusal = DatabaseFailure::Reason(db);
+        return std::nullopt;
+    }
     DatabaseRecord row;
     // The row is dated by its import; the file's identifier and date are not taken.
     row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_->Clock()));
@@ -82,13 +95,19 @@ std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const Record
         if (column.compare(table_.IdentifierColumn, Qt::CaseInsensitive) == 0
             || column.compare(QStringLiteral("DateTime"), Qt::CaseInsensitive) == 0)
             continue;
+        if (!types.contains(column.toCaseFolded())) {
+            refusal = QStringLiteral("%1 is not a member of a %2 record.").arg(column, table_.Kind.toLower());
+            return std::nullopt;
+        }
         const QVariant& value = record.ValueAt(i);
         const bool number = value.typeId() == QMetaType::Double;
         const bool textColumn = HoldsText(types.value(column.toCaseFolded()));
         // A text such as "INF" would be read back from a numeric column as
         // a drug limit without bound.
-        if (!number && !textColumn && !std::isfinite(NumberText::LeadingNumber(FieldValue::Text(value))))
+        if (!number && !textColumn && !std::isfinite(NumberText::LeadingNumber(FieldValue::Text(value)))) {
+            refusal = column + QStringLiteral(" is not a number.");
             return std::nullopt;
+        }
         if (number && !textColumn) row.Column(column, value);
         else row.Column(column, number ? NumberText::FromDouble(value.toDouble()) : FieldValue::Text(value));
     }

@@ -52,12 +52,14 @@ protected:
     virtual void ShowImported(CombinationWindow& window, const QString& id) = 0;
 
 private:
-    // Whether the library could hold the record as its window shows it.
-    bool Acceptable(const RecordDictionary& record) const;
+    // Why the library could not hold the record as its window shows it;
+    // empty when it could.
+    QString Refusal(const RecordDictionary& record) const;
     // The row as the table's columns hold it: numbers go into numeric
-    // columns as numbers and into text columns as their text. None when a
+    // columns as numbers and into text columns as their text. None, with the
+    // reason in refusal, when a member is no column of the table or a
     // numeric column would hold a value that is not a finite number.
-    std::optional<DatabaseRecord> ImportedRow(const RecordDictionary& record, const QString& id);
+    std::optional<DatabaseRecord> ImportedRow(const RecordDictionary& record, const QString& id, QString& refusal);
 
     Table table_;
     UserMessages* messages_;

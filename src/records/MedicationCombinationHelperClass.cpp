@@ -102,21 +102,26 @@ RecordPtr ReadBack(DatabaseHelperClass& db, const QString& id)
     return RecordExchange::LastRow(rows);
 }
 
-// Whether the window could show the file's combination as it is: every
-// figure fits its field, and dependent drugs come with the independent drug
-// whose rate they follow.
-bool FitsTheWindow(const RecordDictionary& record)
+// Why the window could not show the file's combination as it is: a column
+// the load reads is missing, a figure does not fit its field, or dependent
+// drugs come without the independent drug whose rate they follow. Empty
+// when it could.
+QString WindowRefusal(const RecordDictionary& record)
 {
     using H = MedicationCombinationHelperClass;
+    for (const QString& column : H::LoadedColumns()) {
+        if (!record.HasKey(column)) return column + QStringLiteral(" is missing.");
+    }
     QList<RecordExchange::Quantity> quantities;
     for (const QString& column : H::NumericColumns()) quantities.append({column, NumberText::FourDecimals.toString()});
-    if (!RecordExchange::QuantitiesFit(record, quantities)) return false;
+    if (QString refusal = RecordExchange::QuantityRefusal(record, quantities); !refusal.isEmpty()) return refusal;
     const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
-    if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(0))))) return true;
+    if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(0))))) return {};
     for (int row = 1; row < Rows; ++row) {
-        if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(row))))) return false;
+        if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(row)))))
+            return QStringLiteral("%1 names a drug, but %2 names none.").arg(drugs.at(row), drugs.at(0));
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -264,7 +269,10 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(Combinat
     DatabaseHelperClass& db = environment_->Database();
     const QString id =
         db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
-    if (id.isEmpty()) return false;
+    if (id.isEmpty()) {
+        drugFailureReason_ = DatabaseFailure::Reason(db);
+        return false;
+    }
     const QString n = QString::number(row);
     DatabaseRecord drug;
     drug.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_->Clock()));
@@ -333,16 +341,14 @@ QString MedicationCombinationHelperClass::ExportMedicationCombination(Combinatio
 
 QString MedicationCombinationHelperClass::ImportMedicationCombination(CombinationWindow& window)
 {
-    const RecordExchange::Imported imported =
-        RecordExchange::ImportFromFile(environment_->Files(), QStringLiteral("Medication Combination"));
+    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(
+        environment_->Files(), QStringLiteral("Medication Combination"), WindowRefusal);
     if (!imported.record) return imported.status;
-    if (!FitsTheWindow(*imported.record)) return RecordExchange::ImportFailedText();
-    // A record lacking a column leaves the window as it was; a load that
-    // fails part way leaves a new unsaved combination, never the previous
-    // combination's identity over half-loaded rows.
+    // A load that fails part way leaves a new unsaved combination, never the
+    // previous combination's identity over half-loaded rows.
     drugFailureReason_.clear();
     if (!OpenMedicationCombinationSubFunction(window, imported.record))
-        return AppConstants::WithReason(RecordExchange::ImportFailedText(), drugFailureReason_);
+        return RecordExchange::ImportRefused(drugFailureReason_);
     window.ShowUnsavedCombination(true);
     return QStringLiteral("Success. File imported properly.");
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -22,6 +23,8 @@ namespace RecordExchange {
 // "Error. File failed to import properly.": every import failure after the
 // two envelope checks, and every file that cannot be read as a record file.
 QString ImportFailedText();
+// ImportFailedText with the reason on its second line, when there is one.
+QString ImportRefused(const QString& reason);
 
 // What the pick-by-name sheet lists of every row: its identifier, "Name" and
 // "Info", keyed by the identifier; null when the table could not be read.
@@ -42,17 +45,22 @@ QString ExportToFile(const Clock& clock, FileChooser& files, const RecordDiction
 
 struct Imported {
     // Empty with no record when the user cancelled or the file is gone; an
-    // "Error." text when the file was refused.
+    // "Error." text when the file was refused, with the reason on its second
+    // line when it is the import's own failure (ImportRefused).
     QString status;
     RecordPtr record;
 };
-// Asks for a record file of the kind and reads and checks it. A file that
-// cannot be read, is larger than any record file, is not a record file,
-// holds a text longer than a text field can show whole, or brings a drug
-// whose limits the calculator cannot work with (DrugLimits: a drug file's
-// own, or those a combination stores with a row that names a drug) gives
-// ImportFailedText.
-Imported ImportFromFile(FileChooser& files, const QString& kind);
+// Why a record read from a file cannot be taken, in one sentence that names
+// the member at fault; empty when it can.
+using RecordCheck = std::function<QString(const RecordDictionary&)>;
+// Asks for a record file of the kind and reads and checks it. A file that is
+// not an ordinary file, cannot be read, is larger than any record file, is
+// not a record file, holds a text longer than a text field can show whole,
+// fails the importer's own check, or brings a drug whose limits the
+// calculator cannot work with (DrugLimits: a drug file's own, or those a
+// combination stores with a row that names a drug) gives ImportRefused with
+// the reason.
+Imported ImportFromFile(FileChooser& files, const QString& kind, const RecordCheck& check);
 
 // A member of a record file that a field shows as a figure (a dose, a
 // concentration, a drug limit, a rate or a volume), with that field's pattern.
@@ -61,17 +69,19 @@ struct Quantity {
     QString Pattern;
 };
 
-// Whether each quantity of the record is a figure its field shows whole: a
+// Why a quantity of the record is not a figure its field shows whole: a
 // finite number, not negative, with no more digits before the point than the
 // pattern has once it is rounded as the field rounds it. No user can type
 // anything else. A text must be wholly a number (IsNumberText); the empty
 // text, or a missing member, counts as 0, as a null or an unused row leaves
-// it.
-bool QuantitiesFit(const RecordDictionary& record, const QList<Quantity>& quantities);
+// it. "DrugDose1 is not a number.", "ReservoirVolume is above 9999."; empty
+// when every quantity fits.
+QString QuantityRefusal(const RecordDictionary& record, const QList<Quantity>& quantities);
 
-// Whether each of the named flags is a number, a text that is wholly a
-// number, "true" or "false" (a JSON boolean), or empty or missing (false).
-bool FlagsFit(const RecordDictionary& record, const QStringList& flags);
+// Why one of the named flags is none: each must be a number, a text that is
+// wholly a number, "true" or "false" (a JSON boolean), or empty or missing
+// (false). Empty when every flag is one.
+QString FlagRefusal(const RecordDictionary& record, const QStringList& flags);
 
 // Whether the text, as it stands, is a decimal number: an optional sign,
 // digits with an optional point (or a point and digits), and an optional

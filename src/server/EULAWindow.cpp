@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTextBrowser>
-#include <QUrl>
 
 EULAWindow::EULAWindow()
 {
@@ -60,10 +59,11 @@ EULAWindow::EULAWindow()
     mode = 0;
 }
 
-void EULAWindow::ShowEULA(const QString& message, const QString& file)
+void EULAWindow::ShowEULA(const QString& message, const QString& html, const QString& folder)
 {
     info_->setText(message);
-    viewer_->setSource(QUrl::fromLocalFile(file));
+    viewer_->setSearchPaths({folder});
+    viewer_->setHtml(html);
     ShowModal();
 }
 

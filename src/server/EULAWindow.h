@@ -23,8 +23,9 @@ public:
     QCheckBox* EULAAcceptedCheckBox() const { return checkBox_; }
     QTextBrowser* EULAHTMLViewer() const { return viewer_; }
 
-    // Shows the file modally; the answer is in `mode` when it returns.
-    void ShowEULA(const QString& message, const QString& file);
+    // Shows the agreement's HTML modally, its relative references resolved
+    // in the folder; the answer is in `mode` when it returns.
+    void ShowEULA(const QString& message, const QString& html, const QString& folder);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <stdexcept>
 
 #include "ReferenceDocuments.h"
@@ -27,6 +28,12 @@ QString WriteDocument(const QString& resource, const QString& path)
     QString error;
     if (!WholeFile::Write(path, bytes, &error)) return QStringLiteral("%1: %2").arg(path, error);
     return {};
+}
+
+// The document's text in the encoding its own meta tag names, UTF-8 when none.
+QString HTMLText(const QByteArray& bytes)
+{
+    return QStringDecoder::decoderForHtml(bytes).decode(bytes);
 }
 
 }  // namespace
@@ -118,8 +125,13 @@ bool ReferenceHelperClass::ShowEULAForAcceptance()
     // Nobody accepts an agreement that is not there to read.
     if (!AgreementOnDisk()) return false;
 
+    // What is shown is what was read here: a file put in its place since the
+    // look above is read as safely, or not offered.
+    const WholeFile::Contents agreement = ReadDocument(AgreementFile());
+    if (!agreement.Read() || agreement.bytes.isEmpty()) return false;
+
     EULAWindow::Instance()->ShowEULA(QStringLiteral("You must read and accept the End User License Agreement to continue"),
-                                     AgreementFile());
+                                     HTMLText(agreement.bytes), agreementFilesFolder);
     const std::int32_t answer = EULAWindow::Instance()->mode;
     EULAWindow::Instance()->CloseWindow();
     if (answer != 1) return false;
@@ -131,9 +143,30 @@ bool ReferenceHelperClass::ShowEULAForAcceptance()
 
 void ReferenceHelperClass::ShowEULA()
 {
+    const WholeFile::Contents agreement = ReadDocument(AgreementFile());
+    if (!agreement.Read()) {
+        messages_->ShowSheetMessage(
+            AppConstants::WithReason(QStringLiteral("The End User License Agreement could not be opened."), agreement.reason));
+        return;
+    }
     auto* viewer = new HTMLViewerWindow();
-    viewer->ShowHTML(QFileInfo(AgreementFile()),
-                     QStringLiteral("End User License Agreement"));
+    viewer->ShowHTML(HTMLText(agreement.bytes),
+                     QStringLiteral("End User License Agreement"), QDir(agreementFilesFolder));
+}
+
+WholeFile::Contents ReferenceHelperClass::ReadDocument(const QString& path)
+{
+    return WholeFile::Read(path, LargestDocument);
+}
+
+bool ReferenceHelperClass::CopyUserManual(const QString& to, QString* reason) const
+{
+    const WholeFile::Contents guide = ReadDocument(GetUserManual());
+    if (!guide.Read()) {
+        if (reason) *reason = guide.reason;
+        return false;
+    }
+    return WholeFile::Write(to, guide.bytes, reason);
 }
 
 QString ReferenceHelperClass::GetUserManual() const

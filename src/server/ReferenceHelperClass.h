@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WholeFile.h"
+
 #include <QString>
 
 class AppEnvironment;
@@ -33,9 +35,20 @@ public:
     QString AgreementFile() const;
     // The agreement is there and not empty.
     bool AgreementOnDisk() const;
-    // Opens the agreement in a new viewer window, without waiting.
+    // Opens the agreement in a new viewer window, without waiting; one that
+    // cannot be read is told in a message with the reason.
     void ShowEULA();
     QString GetUserManual() const;
+    // Copies the user guide to the path, whole or not at all; false, with
+    // the reason when one is asked for, when it cannot be read or written.
+    bool CopyUserManual(const QString& to, QString* reason = nullptr) const;
+
+    // The largest reference document read: the carried ones are a fraction
+    // of it.
+    static constexpr qint64 LargestDocument = qint64(64) << 20;
+    // The document's bytes, read as every file a user can replace is (an
+    // ordinary file, opened so that it cannot block, refused by its size).
+    static WholeFile::Contents ReadDocument(const QString& path);
     // Puts a downloaded agreement in place of "EULA.html". The old one is
     // moved aside first and comes back when the new one cannot be put in
     // place; it is deleted only once the new one is there.

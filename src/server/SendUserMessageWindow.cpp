@@ -276,12 +276,18 @@ void SendUserMessageWindow::KeepWithinLimit()
 {
     if (trimming_) return;
     const QString text = userMessage_->toPlainText();
-    if (text.size() <= MessageLimit) return;
+    // Characters, as the form says: one outside the basic plane is one,
+    // though it takes two code units.
+    qsizetype excess = CharacterCount(text) - MessageLimit;
+    if (excess <= 0) return;
     // Only what the latest edit brought in goes, so the text already there
     // stays whole; a pair of surrogates is never split.
     const int end = std::min<int>(lastChangeEnd_, text.size());
-    int start = std::max(0, end - static_cast<int>(text.size() - MessageLimit));
-    if (start > 0 && text.at(start - 1).isHighSurrogate()) --start;
+    int start = end;
+    for (; excess > 0 && start > 0; --excess) {
+        --start;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate()) --start;
+    }
     trimming_ = true;
     QTextCursor cursor(userMessage_->document());
     cursor.setPosition(start);
@@ -290,6 +296,15 @@ void SendUserMessageWindow::KeepWithinLimit()
     cursor.removeSelectedText();
     cursor.endEditBlock();
     trimming_ = false;
+}
+
+qsizetype SendUserMessageWindow::CharacterCount(QStringView text)
+{
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) --count;
+    }
+    return count;
 }
 
 void SendUserMessageWindow::CloseForm()

@@ -2,6 +2,7 @@
 
 #include "dialogs/AnchoredLayout.h"
 
+#include <QStringView>
 #include <QWidget>
 
 class NetworkHelperClass;
@@ -31,7 +32,10 @@ public:
     // client (ProductServerClient()) when none is set.
     NetworkHelperClass* client = nullptr;
 
+    // The most characters a message holds; a character outside the basic
+    // plane (an emoji) counts as one.
     static constexpr int MessageLimit = 3000;
+    static qsizetype CharacterCount(QStringView text);
 
     // What the Help menu's three openers do, by mode: a new form with the
     // mode's title and prompt (the problem report with its system-information

@@ -9,12 +9,15 @@
 #include "server/ReferenceHelperClass.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
@@ -78,6 +81,25 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     EXPECT_EQ(App::KeepsDebugMenu(), debugBuild || keepOption);
     EXPECT_EQ(app().PreferenceFileName, u"Tavrin Prefs.txt");
     EXPECT_EQ(app().DatabaseFileName, u"Tavrin Database.rsd");
+}
+
+// Before, the start waited on the pipe for ever, holding the data folder's
+// lock, so every later start said "Tavrin is already running.".
+TEST_F(AppStartupTest, ANamedPipeForASettingsFileEndsTheStartAtOnceSayingWhy)
+{
+    ASSERT_TRUE(QDir().mkpath(folders->AppDataFolder()));
+    ASSERT_NO_FATAL_FAILURE(MakePipe(SettingsFile("Tavrin Configs.txt")));
+    const PipeReleaser releaser({SettingsFile("Tavrin Configs.txt")});
+    responder->ThenPress(QStringLiteral("Button1"));
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(Start(), 0);
+    EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Error with configurations\nThe file is not an ordinary file.");
+    EXPECT_TRUE(app().Preferences->IsLoaded());
+    EXPECT_FALSE(app().ApplicationData->IsLoaded());
 }
 
 TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingElse)
@@ -252,7 +274,7 @@ TEST_F(AppStartupTest, ShutDownDuringASettingsCheckStopsStartUpBeforeTheNextChec
     }
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(started);
-    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Error with writing preference file")});
+    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Error with writing preference file\nFile too large")});
     EXPECT_FALSE(app().Configurations->IsLoaded());
     EXPECT_FALSE(app().ApplicationData->IsLoaded());
 }

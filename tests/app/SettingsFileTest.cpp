@@ -1,14 +1,19 @@
 #include "app/App.h"
+#include "app/AppConstants.h"
 #include "app/ApplicationDataClass.h"
 #include "app/ConfigurationClass.h"
 #include "app/PreferenceClass.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 
 #include <QDir>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -194,7 +199,7 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileAndSaysSo)
         prefs().WritePreferences();
     });
     EXPECT_EQ(ReadPrefs(), before);
-    EXPECT_EQ(responder->SeenMessages(), QStringList({QStringLiteral("Error with writing preference file")}));
+    EXPECT_EQ(responder->SeenMessages(), QStringList({QStringLiteral("Error with writing preference file\nFile too large")}));
     EXPECT_EQ(prefs().GetPrefString(QStringLiteral("ProviderName")).size(), 200);
     EXPECT_EQ(QDir(app().appDataFolder).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
 }
@@ -206,7 +211,8 @@ TEST_F(SettingsFileTest, AFolderWhereTheFileShouldBeIsAFailedWrite)
     responder->ThenPress(QStringLiteral("OK"));
     RunInEventLoop([&] { prefs().WritePreferences(); });
     EXPECT_TRUE(QFileInfo(PrefsPath()).isDir());
-    EXPECT_EQ(responder->SeenMessages(), QStringList({QStringLiteral("Error with writing preference file")}));
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList({QStringLiteral("Error with writing preference file\nFilename refers to a directory")}));
 }
 
 TEST_F(SettingsFileTest, NoFileItemShowsTheFileNameThenTheClassMessage)
@@ -230,7 +236,33 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsALoadErrorForTheStartUpCheck)
     QFile::remove(PrefsPath());
     QDir().mkdir(PrefsPath());
     EXPECT_THROW(prefs().GetPreferences(), SettingsFileError);
-    EXPECT_EQ(app().CheckPreferences(), u"Error with preferences");
+    EXPECT_EQ(app().CheckPreferences(), u"Error with preferences\nThe file is not an ordinary file.");
+}
+
+// A named pipe in a settings file's place would make start-up wait for a
+// writer for ever; it, a socket and a device are refused at once, with the
+// reason under the file's message.
+TEST_F(SettingsFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceWithTheReason)
+{
+    struct Special {
+        const char* kind;
+        std::function<void(const QString&)> make;
+    };
+    const Special specials[] = {
+        {"named pipe", [](const QString& path) { MakePipe(path); }},
+        {"device", [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); }},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+    };
+    for (const Special& special : specials) {
+        SCOPED_TRACE(special.kind);
+        AppConstants::DeleteAnything(PrefsPath());
+        ASSERT_NO_FATAL_FAILURE(special.make(PrefsPath()));
+        const PipeReleaser releaser({PrefsPath()});
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(app().CheckPreferences(), u"Error with preferences\nThe file is not an ordinary file.");
+        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+    }
 }
 
 TEST_F(SettingsFileTest, SettingsAreSafeToUseFromSeveralThreads)

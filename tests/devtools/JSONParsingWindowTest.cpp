@@ -5,6 +5,8 @@
 #include "devtools/DeveloperWindow.h"
 #include "devtools/JSONParsingWindow.h"
 #include "support/AppFixture.h"
+#include "support/LayoutCheck.h"
+#include "support/QtPrinters.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -82,8 +84,12 @@ TEST_F(JSONParsingWindowTest, EveryChangeOfTheTextParsesItWhole)
         {R"({"a":1)", "Parsing error", "", {}},
         {R"({"a":1,})", "Parsing error", "", {}},
         {"\t\r\n {\"a\":1} and whatever follows", "Parsing succeeded", "{\n  \"a\":1\n}", {"a = 1"}},
-        // Read as an infinity, which JSON cannot write out; the list still shows it.
-        {R"({"big":1e400})", "Parsing succeeded", "", {"big = INF"}},
+        // Read as an infinity, which JSON cannot write out: the status says
+        // so and why; the list still shows it.
+        {R"({"big":1e400})", "Parsing succeeded, but the object could not be written out: INF has no JSON form.", "",
+         {"big = INF"}},
+        {R"({"exp":-1e400,"a":1})", "Parsing succeeded, but the object could not be written out: -INF has no JSON form.",
+         "", {"exp = -INF", "a = 1"}},
         // A non-breaking space is a character of the text, not a blank.
         {"{\"n\":\"a\u00a0b\"}", "Parsing succeeded", "{\n  \"n\":\"a\u00a0b\"\n}", {"n = a\u00a0b"}},
     };
@@ -94,6 +100,7 @@ TEST_F(JSONParsingWindowTest, EveryChangeOfTheTextParsesItWhole)
         EXPECT_EQ(Status(*w), QString::fromUtf8(c.Status)) << c.Text;
         EXPECT_EQ(WrittenOut(*w), QString::fromUtf8(c.WrittenOut)) << c.Text;
         EXPECT_EQ(RowsOf(*w->JSONListedField()), c.Rows) << c.Text;
+        EXPECT_EQ(LayoutCheck::CutTexts(*w), QStringList()) << "the status is shown whole: " << c.Text;
     }
 
     // Typing, key by key, parses at every key.

@@ -6,7 +6,10 @@
 #include "records/MedicationCombinationHelperClass.h"
 #include "records/PumpHelperClass.h"
 #include "records/RecordExchange.h"
+#include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
@@ -79,12 +82,13 @@ protected:
         state << w->PumpPopupMenu()->Text() << w->CurrentPumpID;
         return state;
     }
-    // Imports the bytes and expects a refusal that changed nothing.
-    void ExpectRefused(Kind kind, const QByteArray& bytes)
+    // Imports the bytes and expects a refusal that changed nothing and says
+    // why on its second line.
+    void ExpectRefused(Kind kind, const QByteArray& bytes, const QString& reason)
     {
         const QByteArray database = DatabaseBytes();
         const QStringList window = WindowState();
-        EXPECT_EQ(ImportBytes(kind, bytes), ImportFailed);
+        EXPECT_EQ(ImportBytes(kind, bytes), ImportFailed + u'\n' + reason);
         EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
         EXPECT_EQ(WindowState(), window);
     }
@@ -96,18 +100,23 @@ protected:
 // dose, a maximum dose or maximum concentration of 0.
 TEST_F(RecordFileChecksTest, ADrugFileWithLimitsTheCalculatorCannotUseIsRefused)
 {
-    const QList<QList<std::pair<QByteArray, QByteArray>>> refused = {
-        {{"\"MaximumDose\":0.0192", "\"MaximumDose\":1"}, {"\"StartingDose\":0.0024", "\"StartingDose\":5"}},
-        {{"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":0"}},
-        {{"\"MaximumDose\":0.0192", "\"MaximumDose\":0"}},
-        {{"\"MaximumDose\":0.0192", "\"MaximumDose\":\"0.0\""}},
-        {{"\"StartingDose\":0.0024", "\"StartingDose\":0.0193"}},
-        {{"\"MaximumDose\":0.0192,", ""}},
-        {{"\"MaximumConcentration\":0.1,", "\"MaximumConcentration\":null,"}},
+    struct Refused {
+        QList<std::pair<QByteArray, QByteArray>> edits;
+        const char* reason;
     };
-    for (const auto& edits : refused) {
-        SCOPED_TRACE((edits.last().first + " becomes " + edits.last().second).constData());
-        ExpectRefused(Kind::Drug, Edited(Kind::Drug, edits));
+    const QList<Refused> refused = {
+        {{{"\"MaximumDose\":0.0192", "\"MaximumDose\":1"}, {"\"StartingDose\":0.0024", "\"StartingDose\":5"}},
+         "StartingDose is above MaximumDose."},
+        {{{"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":0"}}, "MaximumConcentration must be above 0."},
+        {{{"\"MaximumDose\":0.0192", "\"MaximumDose\":0"}}, "MaximumDose must be above 0."},
+        {{{"\"MaximumDose\":0.0192", "\"MaximumDose\":\"0.0\""}}, "MaximumDose must be above 0."},
+        {{{"\"StartingDose\":0.0024", "\"StartingDose\":0.0193"}}, "StartingDose is above MaximumDose."},
+        {{{"\"MaximumDose\":0.0192,", ""}}, "MaximumDose must be above 0."},
+        {{{"\"MaximumConcentration\":0.1,", "\"MaximumConcentration\":null,"}}, "MaximumConcentration must be above 0."},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE((r.edits.last().first + " becomes " + r.edits.last().second).constData());
+        ExpectRefused(Kind::Drug, Edited(Kind::Drug, r.edits), QString::fromLatin1(r.reason));
     }
 
     // A commercial strength above the maximum concentration is diluted, and
@@ -123,17 +132,23 @@ TEST_F(RecordFileChecksTest, ADrugFileWithLimitsTheCalculatorCannotUseIsRefused)
 // and a drug missing from the library is added with them.
 TEST_F(RecordFileChecksTest, ACombinationFileWhoseNamedDrugsCarrySuchLimitsIsRefused)
 {
-    const QList<std::pair<QByteArray, QByteArray>> refused = {
-        {"\"DrugStartingDose1\":1.0", "\"DrugStartingDose1\":20.0"},
-        {"\"DrugMaximumConcentration2\":2.0", "\"DrugMaximumConcentration2\":0.0"},
-        {"\"DrugMaximumDose0\":20.0", "\"DrugMaximumDose0\":0.0"},
-        // Baclofen is not in the shipped library: it would be added with these.
-        {"\"DrugMaximumDose3\":1.0", "\"DrugMaximumDose3\":0"},
-        {"\"DrugMaximumConcentration3\":2.0", "\"DrugMaximumConcentration3\":\"\""},
+    struct Refused {
+        std::pair<QByteArray, QByteArray> edit;
+        const char* reason;
     };
-    for (const auto& edit : refused) {
-        SCOPED_TRACE(edit.second.constData());
-        ExpectRefused(Kind::Combination, Edited(Kind::Combination, {edit}));
+    const QList<Refused> refused = {
+        {{"\"DrugStartingDose1\":1.0", "\"DrugStartingDose1\":20.0"}, "DrugStartingDose1 is above DrugMaximumDose1."},
+        {{"\"DrugMaximumConcentration2\":2.0", "\"DrugMaximumConcentration2\":0.0"},
+         "DrugMaximumConcentration2 must be above 0."},
+        {{"\"DrugMaximumDose0\":20.0", "\"DrugMaximumDose0\":0.0"}, "DrugMaximumDose0 must be above 0."},
+        // Baclofen is not in the shipped library: it would be added with these.
+        {{"\"DrugMaximumDose3\":1.0", "\"DrugMaximumDose3\":0"}, "DrugMaximumDose3 must be above 0."},
+        {{"\"DrugMaximumConcentration3\":2.0", "\"DrugMaximumConcentration3\":\"\""},
+         "DrugMaximumConcentration3 must be above 0."},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.edit.second.constData());
+        ExpectRefused(Kind::Combination, Edited(Kind::Combination, {r.edit}), QString::fromLatin1(r.reason));
     }
 
     // Rows without a drug carry zeros, and a row named by nothing holds none.
@@ -175,7 +190,10 @@ TEST_F(RecordFileChecksTest, AMemberThatHoldsANumberButIsNoneIsRefused)
             // A flag is a yes or no: a JSON boolean is one.
             if (value == "true" && (name.contains("HasPTM") || name.contains("DefaultPump"))) continue;
             SCOPED_TRACE((name + value).constData());
-            ExpectRefused(m.kind, Edited(m.kind, {{m.member, name + value}}));
+            const QByteArray member = name.mid(1, name.size() - 3);
+            const char* what = name.contains("HasPTM") || name.contains("DefaultPump") ? " is neither true, false nor a number."
+                                                                                       : " is not a number.";
+            ExpectRefused(m.kind, Edited(m.kind, {{m.member, name + value}}), QString::fromLatin1(member + what));
         }
     }
 }
@@ -241,7 +259,7 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     const QByteArray database = DatabaseBytes();
     const QStringList window = WindowState();
     const std::optional<qint64> before = BytesRead();
-    EXPECT_EQ(Import(Kind::Drug, large), ImportFailed);
+    EXPECT_EQ(Import(Kind::Drug, large), ImportFailed + QStringLiteral("\nThe file is larger than 1 MB."));
     const std::optional<qint64> after = BytesRead();
     EXPECT_TRUE(DatabaseBytes() == database);
     EXPECT_EQ(WindowState(), window);
@@ -249,8 +267,52 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     ASSERT_TRUE(before && after) << "/proc/self/io cannot be read";
     EXPECT_LT(*after - *before, ExportEnvelope::LargestFile) << "the file was read";
 
-    ExpectRefused(Kind::Drug, padded(ExportEnvelope::LargestFile + 1));
+    ExpectRefused(Kind::Drug, padded(ExportEnvelope::LargestFile + 1), QStringLiteral("The file is larger than 1 MB."));
     EXPECT_EQ(ImportBytes(Kind::Drug, padded(ExportEnvelope::LargestFile)), Imported);
+}
+
+// A named pipe, a folder, a socket or a device given to an importer is
+// refused at once: an open that waited on the pipe for a writer would freeze
+// the program for ever. Nothing changes.
+TEST_F(RecordFileChecksTest, AnythingButAnOrdinaryFileIsRefusedAtOnce)
+{
+    const SpecialFiles specials(folder.path());
+    for (const Kind kind : {Kind::Drug, Kind::Pump, Kind::Combination}) {
+        for (const auto& special : specials.All()) {
+            SCOPED_TRACE(special.Kind);
+            const QByteArray database = DatabaseBytes();
+            const QStringList window = WindowState();
+            QElapsedTimer took;
+            took.start();
+            EXPECT_EQ(Import(kind, special.Path), ImportFailed + QStringLiteral("\nThe file is not an ordinary file."));
+            EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+            EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
+            EXPECT_EQ(WindowState(), window);
+        }
+    }
+    // A link to an ordinary file is that file.
+    const QString link = folder.filePath(QStringLiteral("link.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/Ziconotide (Drug).json"), link));
+    EXPECT_EQ(Import(Kind::Drug, link), Imported);
+}
+
+// Each refusal of a file's envelope says which member and what is wrong.
+TEST_F(RecordFileChecksTest, ABrokenEnvelopeSaysWhatIsWrongWithIt)
+{
+    const QByteArray drug = Fixture(Kind::Drug);
+    const std::pair<QByteArray, const char*> cases[] = {
+        {QByteArray(), "The file holds no JSON object."},
+        {"[1,2]", "The file holds no JSON object."},
+        {drug.left(drug.size() - 1), "The file holds no JSON object."},
+        {Edited(Kind::Drug, {{"\"Database Version\":\"1.0.0\",", ""}}), "Database Version is missing."},
+        {Edited(Kind::Drug, {{"\"Data\":{", "\"Data\":\"x\",\"Was\":{"}}), "Data is not an object."},
+        {Edited(Kind::Drug, {{"\"Data\":{", "\"Data\":{\"Extra\":[1e999],"}}), "The file holds a number out of range."},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        ASSERT_NE(bytes, drug);
+        ExpectRefused(Kind::Drug, bytes, QString::fromLatin1(reason));
+    }
 }
 
 TEST_F(RecordFileChecksTest, NumberTexts)

@@ -12,6 +12,7 @@
 #include "records/MedicationCombinationHelperClass.h"
 #include "records/PumpHelperClass.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtPrinters.h"
 
 #include <QAction>
 #include <QDialog>
@@ -26,6 +27,11 @@ namespace {
 
 const QString Imported = QStringLiteral("Success. File imported properly.");
 const QString ImportFailed = QStringLiteral("Error. File failed to import properly.");
+// The refusal with its reason on the second line.
+QString Refused(const QString& reason)
+{
+    return ImportFailed + u'\n' + reason;
+}
 
 class RecordFileCommandsTest : public CalculatorFixture {
 protected:
@@ -362,29 +368,30 @@ TEST_F(RecordFileCommandsTest, BrokenPumpFilesChangeNothing)
          },
          QStringLiteral("Error. File is from another application (Other).")},
         {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); }, QStringLiteral("Error. File type is incorrect (Drug).")},
-        {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(pumpFile).left(120)); }, ImportFailed},
+        {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(pumpFile).left(120)); },
+         Refused(QStringLiteral("The file holds no JSON object."))},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
          },
-         ImportFailed},
+         Refused(QStringLiteral("Data is not an object."))},
         {"no file type.json",
          [&](const QString& to) { WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.Remove(QStringLiteral("File Type")); }); },
-         ImportFailed},
+         Refused(QStringLiteral("File Type is missing."))},
         {"unknown column.json",
          [&](const QString& to) {
              WriteEdited(pumpFile, to, [](RecordDictionary& e) {
                  EditData(e, [](RecordDictionary& d) { d.SetValue(QStringLiteral("Colour"), QStringLiteral("blue")); });
              });
          },
-         ImportFailed},
+         Refused(QStringLiteral("Colour is not a member of a pump record."))},
         {"long model.json",
          [&](const QString& to) {
              WriteEdited(pumpFile, to, [&](RecordDictionary& e) {
                  EditData(e, [&](RecordDictionary& d) { d.SetValue(QStringLiteral("Model"), longText); });
              });
          },
-         ImportFailed},
+         Refused(QStringLiteral("Model is longer than 32767 characters."))},
     };
     const QString selected = w->PumpPopupMenu()->Text();
     const int count = w->PumpPopupMenu()->count();
@@ -422,30 +429,31 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
          QStringLiteral("Error. File is from another application (Other).")},
         {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); },
          QStringLiteral("Error. File type is incorrect (Drug).")},
-        {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(good).left(200)); }, ImportFailed},
-        {"empty.json", [&](const QString& to) { WriteFile(to, QByteArray()); }, ImportFailed},
+        {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(good).left(200)); },
+         Refused(QStringLiteral("The file holds no JSON object."))},
+        {"empty.json", [&](const QString& to) { WriteFile(to, QByteArray()); }, Refused(QStringLiteral("The file holds no JSON object."))},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(good, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1, 2})); });
          },
-         ImportFailed},
+         Refused(QStringLiteral("Data is not an object."))},
         {"no database version.json",
          [&](const QString& to) { WriteEdited(good, to, [](RecordDictionary& e) { e.Remove(QStringLiteral("Database Version")); }); },
-         ImportFailed},
+         Refused(QStringLiteral("Database Version is missing."))},
         {"no dose column.json",
          [&](const QString& to) {
              WriteEdited(good, to, [](RecordDictionary& e) {
                  EditData(e, [](RecordDictionary& d) { d.Remove(QStringLiteral("DrugDose5")); });
              });
          },
-         ImportFailed},
+         Refused(QStringLiteral("DrugDose5 is missing."))},
         {"long name.json",
          [&](const QString& to) {
              WriteEdited(good, to, [&](RecordDictionary& e) {
                  EditData(e, [&](RecordDictionary& d) { d.SetValue(QStringLiteral("Name"), longName); });
              });
          },
-         ImportFailed},
+         Refused(QStringLiteral("Name is longer than 32767 characters."))},
         // A drug limit without bound would be shown and saved as one.
         {"infinite maximum.json",
          [&](const QString& to) {
@@ -453,21 +461,21 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
                  EditData(e, [](RecordDictionary& d) { d.SetValue(QStringLiteral("DrugMaximumDose0"), QStringLiteral("INF")); });
              });
          },
-         ImportFailed},
+         Refused(QStringLiteral("DrugMaximumDose0 is not a number."))},
         {"huge dose.json",
          [&](const QString& to) {
              QByteArray bytes = ReadFile(good);
              bytes.replace("\"DrugDose1\":", "\"DrugDose1\":1e999,\"Was\":");
              WriteFile(to, bytes);
          },
-         ImportFailed},
+         Refused(QStringLiteral("DrugDose1 is not a number."))},
         {"nested out of range.json",
          [&](const QString& to) {
              QByteArray bytes = ReadFile(good);
              bytes.replace("\"Data\":{", "\"Data\":{\"Extra\":[1e999],");
              WriteFile(to, bytes);
          },
-         ImportFailed},
+         Refused(QStringLiteral("The file holds a number out of range."))},
     };
     const QStringList before = Screen();
     const std::int32_t drugsBefore = Rows("Drugs");
@@ -581,19 +589,20 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
              WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Application"), QStringLiteral("Other")); });
          },
          QStringLiteral("Error. File is from another application (Other).")},
-        {QStringLiteral("truncated.json"), [&](const QString& to) { WriteFile(to, ReadFile(drugFile).left(150)); }, ImportFailed},
+        {QStringLiteral("truncated.json"), [&](const QString& to) { WriteFile(to, ReadFile(drugFile).left(150)); },
+         Refused(QStringLiteral("The file holds no JSON object."))},
         {QStringLiteral("data list.json"),
          [&](const QString& to) {
              WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
          },
-         ImportFailed},
+         Refused(QStringLiteral("Data is not an object."))},
         {QStringLiteral("long name.json"),
          [&](const QString& to) {
              WriteEdited(drugFile, to, [&](RecordDictionary& e) {
                  EditData(e, [&](RecordDictionary& d) { d.SetValue(QStringLiteral("Name"), longName); });
              });
          },
-         ImportFailed},
+         Refused(QStringLiteral("Name is longer than 32767 characters."))},
     };
     // Every member of the envelope is needed, "Application" and "File Type"
     // included: a file without them is no record file of another kind.
@@ -604,7 +613,7 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
                          [&drugFile, member](const QString& to) {
                              WriteEdited(drugFile, to, [&member](RecordDictionary& e) { e.Remove(member); });
                          },
-                         ImportFailed});
+                         Refused(member + QStringLiteral(" is missing."))});
     }
 
     auto window = [&] { return WindowState(); };
@@ -641,35 +650,41 @@ TEST_F(RecordFileCommandsTest, FilesNoFieldCouldShowAreRefusedBeforeAnythingChan
         QString file;
         const char* member;
         QVariant value;
+        // What follows the member's name on the refusal's second line.
+        const char* fault;
     };
     const QString nan = QStringLiteral("NAN"), selectDrug = QStringLiteral("<Select Drug>");
+    const char* belowZero = " is below 0.";
+    const char* aboveField = " is above 9999.9999.";
+    const char* notANumber = " is not a number.";
+    const char* noIndependentDrug = " names none.";
     const std::vector<Case> cases = {
-        {combination, "DrugDose0", -5},
-        {combination, "DrugConcentration0", 1e300},
-        {combination, "DrugMaximumDose1", nan},
-        {combination, "DrugDose2", 10000},
-        {combination, "DrugStartingDose3", QStringLiteral("-5")},
-        {combination, "DrugMaximumConcentration2", QStringLiteral("1e300")},
-        {combination, "DrugCommerciallyAvailable1", 9999.99996},
-        {combination, "DrugDose6", -0.5},
-        {combination, "Drug0", selectDrug},
-        {combination, "Drug0", QStringLiteral("<select drug>")},
-        {combination, "Drug0", QString()},
-        {drug, "MaximumDose", -5},
-        {drug, "MaximumConcentration", 1e300},
-        {drug, "StartingDose", nan},
-        {drug, "CommerciallyAvailable", 10000},
-        {drug, "MaximumDose", QStringLiteral("-5")},
-        {drug, "StartingDose", 9999.99996},
-        {drug, "Name", selectDrug},
-        {drug, "Name", QStringLiteral("<SELECT drug>")},
-        {pump, "InfusionRate", -5},
-        {pump, "InfusionRate", 1e300},
-        {pump, "ReservoirVolume", nan},
-        {pump, "ReservoirVolume", 10000},
-        {pump, "ReservoirVolume", 9999.5},
-        {pump, "InfusionRate", QStringLiteral("10000")},
-        {pump, "ReservoirVolume", -5},
+        {combination, "DrugDose0", -5, belowZero},
+        {combination, "DrugConcentration0", 1e300, aboveField},
+        {combination, "DrugMaximumDose1", nan, notANumber},
+        {combination, "DrugDose2", 10000, aboveField},
+        {combination, "DrugStartingDose3", QStringLiteral("-5"), belowZero},
+        {combination, "DrugMaximumConcentration2", QStringLiteral("1e300"), aboveField},
+        {combination, "DrugCommerciallyAvailable1", 9999.99996, aboveField},
+        {combination, "DrugDose6", -0.5, belowZero},
+        {combination, "Drug0", selectDrug, noIndependentDrug},
+        {combination, "Drug0", QStringLiteral("<select drug>"), noIndependentDrug},
+        {combination, "Drug0", QString(), noIndependentDrug},
+        {drug, "MaximumDose", -5, belowZero},
+        {drug, "MaximumConcentration", 1e300, aboveField},
+        {drug, "StartingDose", nan, notANumber},
+        {drug, "CommerciallyAvailable", 10000, aboveField},
+        {drug, "MaximumDose", QStringLiteral("-5"), belowZero},
+        {drug, "StartingDose", 9999.99996, aboveField},
+        {drug, "Name", selectDrug, " may not be <Select Drug>."},
+        {drug, "Name", QStringLiteral("<SELECT drug>"), " may not be <SELECT drug>."},
+        {pump, "InfusionRate", -5, belowZero},
+        {pump, "InfusionRate", 1e300, aboveField},
+        {pump, "ReservoirVolume", nan, notANumber},
+        {pump, "ReservoirVolume", 10000, " is above 9999."},
+        {pump, "ReservoirVolume", 9999.5, " is above 9999."},
+        {pump, "InfusionRate", QStringLiteral("10000"), aboveField},
+        {pump, "ReservoirVolume", -5, belowZero},
     };
     // A combination on screen, so the window has something to lose.
     StoreCombination(QStringLiteral("On screen"), QStringLiteral("i"));
@@ -687,7 +702,10 @@ TEST_F(RecordFileCommandsTest, FilesNoFieldCouldShowAreRefusedBeforeAnythingChan
                 d.SetValue(member, c.value);
             });
         });
-        EXPECT_EQ(ImportByType(path), ImportFailed);
+        // A dependent drug without the independent drug is told by the first
+        // row that names one.
+        const QString named = c.fault == noIndependentDrug ? QStringLiteral("Drug1 names a drug, but Drug0") : member;
+        EXPECT_EQ(ImportByType(path), Refused(named + QString::fromLatin1(c.fault)));
         EXPECT_EQ(WindowState(), windowBefore);
         EXPECT_EQ(TableRows("Drugs"), drugsBefore);
         EXPECT_EQ(TableRows("Pumps"), pumpsBefore);
@@ -850,27 +868,32 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
         EditData(e, [](RecordDictionary& d) { d.SetValue(QStringLiteral("Colour\"; DROP TABLE Drugs; --"), 1); });
     });
     files->Then(unknown);
-    EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed);
+    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("Colour\"; DROP TABLE Drugs; -- is not a member of a drug record.")));
     files->Then(Path(QStringLiteral("gone.json")));
     EXPECT_EQ(drugs().ImportDrug(*w), QString());
     // Limits that are no finite number, as texts, as numbers past the
     // double range, or nested where no text can hold them.
     const QByteArray bytes = ReadFile(fixture);
-    const QList<std::pair<QByteArray, QByteArray>> edits = {
-        {"\"MaximumDose\":0.0192", "\"MaximumDose\":\"INF\""},
-        {"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":\"-INF\""},
-        {"\"StartingDose\":0.0024", "\"StartingDose\":\"NAN\""},
-        {"\"MaximumDose\":0.0192", "\"MaximumDose\":1e999"},
-        {"\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":{\"x\":[1e999]},\"Max"},
+    struct Edit {
+        QByteArray from, to;
+        const char* reason;
     };
-    for (const auto& [from, to] : edits) {
+    const QList<Edit> edits = {
+        {"\"MaximumDose\":0.0192", "\"MaximumDose\":\"INF\"", "MaximumDose is not a number."},
+        {"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":\"-INF\"", "MaximumConcentration is not a number."},
+        {"\"StartingDose\":0.0024", "\"StartingDose\":\"NAN\"", "StartingDose is not a number."},
+        {"\"MaximumDose\":0.0192", "\"MaximumDose\":1e999", "MaximumDose is not a number."},
+        {"\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":{\"x\":[1e999]},\"Max",
+         "The file holds a number out of range."},
+    };
+    for (const auto& [from, to, reason] : edits) {
         QByteArray edited = bytes;
         edited.replace(from, to);
         ASSERT_NE(edited, bytes) << from.constData();
         const QString path = Path(QStringLiteral("limits.json"));
         WriteFile(path, edited);
         files->Then(path);
-        EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed) << to.constData();
+        EXPECT_EQ(drugs().ImportDrug(*w), Refused(QString::fromLatin1(reason))) << to.constData();
     }
     EXPECT_EQ(Rows("Drugs"), before);
     // The same file with a finite limit, and a list where a text goes, is taken.
@@ -887,7 +910,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     const QString empty = Path(QStringLiteral("empty data.json"));
     WriteEdited(fixture, empty, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), JSONValue::FromObject(JSONValue::NewObject())); });
     files->Then(empty);
-    EXPECT_EQ(drugs().ImportDrug(*w), ImportFailed);
+    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("MaximumDose must be above 0.")));
     EXPECT_EQ(Rows("Drugs"), before);
     EXPECT_FALSE(Row(QStringLiteral("SELECT * from Drugs WHERE Name IS NULL")));
     EXPECT_EQ(drugs().ShareEmailDrugNOTUSED(*w), QString());

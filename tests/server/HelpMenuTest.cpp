@@ -7,9 +7,12 @@
 #include "server/SendUserMessageWindow.h"
 #include "support/AppFixture.h"
 #include "support/LoopbackHTTPServer.h"
+#include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QFile>
 #include <QTextBrowser>
@@ -149,7 +152,7 @@ TEST_F(HelpMenuTest, AMissingUserManualIsToldInASheetAndTheOldCopyIsGone)
     ASSERT_TRUE(QFile::remove(app().ReferenceHelper->GetUserManual()));
     responder->ThenPress(QStringLiteral("OK"));
     EXPECT_TRUE(Choose("HelpUsersManual"));
-    EXPECT_EQ(responder->SeenMessages(), QStringList{"Cannot find User Manual"});
+    EXPECT_EQ(responder->SeenMessages(), QStringList{"Cannot find User Manual\nNo such file or directory"});
     EXPECT_FALSE(QFileInfo::exists(TemporaryGuide()));
 
     // No reference folder known at all.
@@ -158,6 +161,35 @@ TEST_F(HelpMenuTest, AMissingUserManualIsToldInASheetAndTheOldCopyIsGone)
     EXPECT_TRUE(Choose("HelpUsersManual"));
     EXPECT_EQ(responder->SeenMessages().size(), 2);
     EXPECT_TRUE(opener->Opened.isEmpty());
+}
+
+// A reference document a user replaced by a named pipe is never waited on:
+// the guide and the agreement are refused at once, saying why.
+TEST_F(HelpMenuTest, AReferenceDocumentReplacedByAPipeIsRefusedAtOnceSayingWhy)
+{
+    const QString agreement = app().ReferenceHelper->AgreementFile();
+    const QString guide = app().ReferenceHelper->GetUserManual();
+    for (const QString& document : {agreement, guide}) {
+        ASSERT_TRUE(QFile::remove(document));
+        ASSERT_NO_FATAL_FAILURE(MakePipe(document));
+    }
+    const PipeReleaser releaser({agreement, guide});
+    const std::pair<const char*, const char*> items[] = {
+        {"HelpUsersManual", "Cannot find User Manual\nThe file is not an ordinary file."},
+        {"HelpEndUserLicenseAgreement", "The End User License Agreement could not be opened.\nThe file is not an ordinary file."},
+    };
+    for (const auto& [item, message] : items) {
+        SCOPED_TRACE(item);
+        responder->ThenPress(QStringLiteral("OK"));
+        const qsizetype seen = responder->SeenMessages().size();
+        QElapsedTimer took;
+        took.start();
+        RunInEventLoop([item] { EXPECT_TRUE(Choose(item)); });
+        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(responder->SeenMessages().mid(seen), QStringList{QString::fromUtf8(message)});
+    }
+    EXPECT_TRUE(opener->Opened.isEmpty());
+    EXPECT_TRUE(OpenWindows<HTMLViewerWindow>().isEmpty());
 }
 
 TEST_F(HelpMenuTest, WebSiteAndAgreementItems)

@@ -4,10 +4,13 @@
 #include "server/ReferenceHelperClass.h"
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -136,6 +139,8 @@ TEST_F(ReferenceHelperTest, AFailedWriteIsReportedAndRetriedAtTheNextStart)
     });
     ASSERT_EQ(responder->SeenMessages().size(), 1);
     EXPECT_TRUE(responder->SeenMessages()[0].startsWith(u"Error writing the reference files: "));
+    // The system's reason, never an unknown error.
+    EXPECT_EQ(responder->SeenMessages()[0], QStringLiteral("Error writing the reference files: %1: File too large").arg(Manual()));
     EXPECT_EQ(AppData("ReferenceVersion"), u"0");
     EXPECT_FALSE(QFileInfo::exists(Manual()));
 
@@ -158,6 +163,7 @@ TEST_F(ReferenceHelperTest, AWriteCutShortUnderARecordedVersionIsCompletedAtTheN
     });
     ASSERT_EQ(responder->SeenMessages().size(), 1);
     EXPECT_TRUE(responder->SeenMessages()[0].startsWith(u"Error writing the reference files: "));
+    EXPECT_EQ(responder->SeenMessages()[0], QStringLiteral("Error writing the reference files: %1: File too large").arg(Manual()));
     EXPECT_FALSE(QFileInfo::exists(Manual()));
     EXPECT_EQ(AppData("ReferenceVersion"), u"2") << "still the version recorded before";
 
@@ -183,6 +189,25 @@ TEST_F(ReferenceHelperTest, AMissingOrEmptyAgreementIsNeverOfferedForAcceptance)
         EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "no agreement window";
         EXPECT_EQ(AppData("AcceptedEULA"), u"false");
     }
+    // A named pipe in its place is not waited on: not offered either.
+    helper().CheckReferenceFiles();
+    ASSERT_TRUE(QFile::remove(Agreement()));
+    ASSERT_NO_FATAL_FAILURE(MakePipe(Agreement()));
+    {
+        const PipeReleaser releaser({Agreement()});
+        QElapsedTimer took;
+        took.start();
+        bool result = true;
+        RunInEventLoop([&] { result = helper().ShowEULAForAcceptance(); });
+        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_FALSE(result);
+        EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "no agreement window";
+        EXPECT_FALSE(helper().AgreementOnDisk());
+    }
+    // The next start writes it again.
+    helper().CheckReferenceFiles();
+    EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
+
     // Accepted before, it is not asked again, whatever is on disk.
     app().ApplicationData->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
     EXPECT_TRUE(helper().ShowEULAForAcceptance());

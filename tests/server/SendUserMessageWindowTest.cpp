@@ -346,11 +346,22 @@ TEST_F(SendUserMessageWindowTest, TheMessageHoldsAtMost3000Characters)
     message->insertPlainText(QString(20, u'b'));
     EXPECT_EQ(message->toPlainText(), QString(5, u'a') + QString(10, u'b') + QString(2985, u'a'));
 
-    // A character outside the basic plane is two code units: kept whole or not at all.
+    // A character outside the basic plane is two code units but one
+    // character, as the form counts: the 3000th is taken, and a character
+    // is kept whole or not at all.
+    const QString emoji = QStringLiteral("\U0001F600");
     message->setPlainText(QString(2999, u'a'));
     message->moveCursor(QTextCursor::End);
-    message->insertPlainText(QStringLiteral("\U0001F600"));
-    EXPECT_EQ(message->toPlainText(), QString(2999, u'a'));
+    message->insertPlainText(emoji);
+    EXPECT_EQ(message->toPlainText(), QString(2999, u'a') + emoji);
+    message->insertPlainText(emoji);
+    EXPECT_EQ(message->toPlainText(), QString(2999, u'a') + emoji) << "no 3001st character";
+    message->setPlainText(QString(2990, u'a'));
+    message->moveCursor(QTextCursor::End);
+    message->insertPlainText(emoji.repeated(20));
+    EXPECT_EQ(message->toPlainText(), QString(2990, u'a') + emoji.repeated(10));
+    EXPECT_EQ(SendUserMessageWindow::CharacterCount(message->toPlainText()), 3000);
+    EXPECT_EQ(SendUserMessageWindow::CharacterCount(emoji + u'a' + emoji.left(1)), 3) << "a lone half counts as one";
 
     message->setPlainText(QString(3500, u'c'));
     EXPECT_EQ(message->toPlainText(), QString(3000, u'c'));

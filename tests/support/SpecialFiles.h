@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Makes a named pipe at the path; a failure fails the test.
+inline void MakePipe(const QString& path)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
+}
+
+// Lets go a reader that waits in open() for a writer of one of the pipes:
+// after ReleaseAfter, a writer opens and closes each pipe, which gives the
+// reader an end of file. A test of a reader that blocks then fails by its
+// time instead of hanging.
+class PipeReleaser {
+public:
+    static constexpr std::chrono::seconds ReleaseAfter {3};
+
+    explicit PipeReleaser(QStringList pipes) : pipes_(std::move(pipes))
+    {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~PipeReleaser()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    PipeReleaser(const PipeReleaser&) = delete;
+    PipeReleaser& operator=(const PipeReleaser&) = delete;
+
+private:
+    void Run()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (waited.elapsed() < std::chrono::milliseconds(ReleaseAfter).count()) continue;
+            // Without a reader this open fails at once instead of waiting.
+            for (const QString& pipe : pipes_) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+            }
+        }
+    }
+
+    const QStringList pipes_;
+    std::atomic<bool> stop_ {false};
+    std::thread thread_;
+};
+
+// Things a user can name where a file is expected: a named pipe, a folder, a
+// socket and a device, the first three made in the folder.
+class SpecialFiles {
+public:
+    struct Special {
+        const char* Kind;
+        QString Path;
+    };
+
+    explicit SpecialFiles(const QString& folder)
+    {
+        const QString pipe = QDir(folder).filePath(QStringLiteral("pipe.json"));
+        MakePipe(pipe);
+        const QString subfolder = QDir(folder).filePath(QStringLiteral("folder.json"));
+        EXPECT_TRUE(QDir().mkpath(subfolder));
+        const QString socketPath = QDir(folder).filePath(QStringLiteral("socket.json"));
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray native = QFile::encodeName(socketPath);
+        EXPECT_LT(std::size_t(native.size()), sizeof(address.sun_path)) << "a socket path that long cannot be bound";
+        std::memcpy(address.sun_path, native.constData(),
+                    std::min(std::size_t(native.size()), sizeof(address.sun_path) - 1));
+        EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << std::strerror(errno);
+        all_ = {{"named pipe", pipe}, {"folder", subfolder}, {"socket", socketPath}, {"device", QStringLiteral("/dev/null")}};
+        releaser_ = std::make_unique<PipeReleaser>(QStringList {pipe});
+    }
+    ~SpecialFiles()
+    {
+        releaser_.reset();
+        if (socket_ >= 0) ::close(socket_);
+    }
+    SpecialFiles(const SpecialFiles&) = delete;
+    SpecialFiles& operator=(const SpecialFiles&) = delete;
+
+    const std::vector<Special>& All() const { return all_; }
+
+private:
+    std::vector<Special> all_;
+    int socket_ = -1;
+    std::unique_ptr<PipeReleaser> releaser_;
+};
