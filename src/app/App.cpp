@@ -9,6 +9,7 @@
 #include "app/PrivateFolder.h"
 #include "app/SingleInstanceLock.h"
 #include "app/WholeFile.h"
+#include "app/WindowFont.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
@@ -52,6 +53,8 @@ App::App(int& argc, char** argv)
     Clock::SetCurrent(clock_.get());
     WholeFile::SetDataFolderSource([this] { return appDataFolder; });
     setApplicationName(QStringLiteral("Tavrin"));
+    // Before any window (the menu bar is one): the faces it is laid out for.
+    WindowFont::Load();
     // Until start-up has shown the main window, closing a message must not end the program.
     setQuitOnLastWindowClosed(false);
     installEventFilter(this);

@@ -5,6 +5,7 @@
 #include "database/DoubleTextField.h"
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
+#include "database/TextField.h"
 #include "database/WindowControls.h"
 
 #include <QCloseEvent>
@@ -168,8 +169,8 @@ void MainWindow::SetRowArraysToEightEntries()
 
 void MainWindow::ShowNameAndInfo(const QString& name, const QString& info, bool shown)
 {
-    CurrentMedicationCombinationNameField()->setText(name);
-    CurrentMedicationCombinationInfoField()->setText(info);
+    TextField::Write(CurrentMedicationCombinationNameField(), name);
+    TextField::Write(CurrentMedicationCombinationInfoField(), info);
     CurrentMedicationCombinationGroupBox()->setVisible(shown);
     // After the two fields, whose changes mark the combination as changed.
     CurrentMedicationCombinationChanged = false;

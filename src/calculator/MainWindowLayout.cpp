@@ -8,6 +8,7 @@
 #include "database/DoubleTextField.h"
 #include "database/FieldMask.h"
 #include "database/IntegerTextField.h"
+#include "database/TextField.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QGroupBox>
@@ -378,7 +379,7 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         field = new IntegerTextField();
         break;
     case C::TextField:
-        field = new QLineEdit();
+        field = new ::TextField();
         break;
     case C::DrugRows:
         throw std::logic_error("drug rows are no control");

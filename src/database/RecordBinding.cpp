@@ -5,6 +5,7 @@
 #include "database/FieldValue.h"
 #include "database/IntegerPopupMenu.h"
 #include "database/IntegerTextField.h"
+#include "database/TextField.h"
 #include "database/WindowControls.h"
 
 #include <QCheckBox>
@@ -88,7 +89,7 @@ void Show(QWidget* control, Kind kind, const QVariant& value)
         static_cast<DoubleTextField*>(control)->setValue(FieldValue::Double(value));
         break;
     case Kind::Text:
-        static_cast<QLineEdit*>(control)->setText(FieldValue::Text(value));
+        TextField::Write(static_cast<QLineEdit*>(control), FieldValue::Text(value));
         break;
     case Kind::TextArea:
         SetAreaText(control, FieldValue::Text(value));

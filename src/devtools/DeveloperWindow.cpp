@@ -1,9 +1,11 @@
 #include "devtools/DeveloperWindow.h"
 
+#include "app/WindowFont.h"
 #include "dialogs/AnchoredLayout.h"
 #include "dialogs/DialogWindow.h"
 #include "dialogs/TypedText.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,10 +25,12 @@ void SetUpFrame(QWidget* window, const QString& title, int width, int height)
     window->setMaximumSize(32000, 32000);
 }
 
-QFont CourierFont()
+QFont FixedWidthFont()
 {
-    QFont font(QStringLiteral("Courier"));
-    // Linux seldom has Courier itself; any fixed-width face stands in.
+    // The program's own fixed-width face, which every computer has alike,
+    // at the application's size and hinting.
+    QFont font = QApplication::font();
+    font.setFamily(WindowFont::FixedName());
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;
@@ -49,7 +53,7 @@ QPlainTextEdit* AddTextArea(QWidget* window, AnchoredLayout& anchors, const QStr
 {
     auto* area = new QPlainTextEdit(window);
     area->setObjectName(name);
-    area->setFont(CourierFont());
+    area->setFont(FixedWidthFont());
     area->setTabChangesFocus(true);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

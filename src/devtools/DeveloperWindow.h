@@ -17,7 +17,7 @@ namespace DeveloperWindow {
 // resizable from its design size up, released when closed.
 void SetUpFrame(QWidget* window, const QString& title, int width, int height);
 // The typewriter face of the text areas, at the default size.
-QFont CourierFont();
+QFont FixedWidthFont();
 QLabel* AddLabel(QWidget* window, AnchoredLayout& anchors, const QString& name, const QString& text,
                  const QRect& place, int edges);
 QPlainTextEdit* AddTextArea(QWidget* window, AnchoredLayout& anchors, const QString& name, const QRect& place,

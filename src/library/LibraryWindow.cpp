@@ -9,6 +9,7 @@
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
 #include "database/SQLiteDatabase.h"
+#include "database/TextField.h"
 #include "database/WindowControls.h"
 #include "library/ListBox.h"
 
@@ -147,7 +148,7 @@ QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* paren
         return list;
     }
     case LibraryControl::TextField:
-        return field(new QLineEdit());
+        return field(new ::TextField());
     case LibraryControl::DoubleField:
         return field(new DoubleTextField());
     case LibraryControl::IntegerField:

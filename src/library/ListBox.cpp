@@ -3,10 +3,12 @@
 #include "library/WrappingHeaderView.h"
 
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -97,6 +99,11 @@ int ListBox::CellMargin() const
     // The style draws the text inside that rectangle less this on each side.
     const int inner = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     return option.rect.width() - text.width() + 2 * inner;
+}
+
+int ListBox::CellNeed(const QString& text) const
+{
+    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + CellMargin();
 }
 
 int ListBox::ColumnNeed(int column) const
@@ -216,10 +223,19 @@ void ListBox::SetCell(int row, int column, const QString& text)
     if (!item) return;
     item->setText(column, text);
     if (column < 0 || column >= figures_.size() || !figures_.at(column)) return;
-    const int need = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + CellMargin();
+    const int need = CellNeed(text);
     if (need <= cellNeeds_.at(column)) return;
     cellNeeds_[column] = need;
     if (columnWidth(column) < need) ShareWidth();
+}
+
+QString ListBox::CutCellText(const QModelIndex& index) const
+{
+    if (!index.isValid()) return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    // The cell's room, its indentation in a hierarchical list left out.
+    if (text.isEmpty() || CellNeed(text) <= visualRect(index).width()) return {};
+    return text;
 }
 
 void ListBox::SetCellAlignment(int row, int column, Qt::Alignment alignment)
@@ -255,6 +271,20 @@ int ListBox::FirstShownColumn() const
         if (!isColumnHidden(column)) return column;
     }
     return 0;
+}
+
+bool ListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString whole = CutCellText(index);
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return ChoiceTree::viewportEvent(event);
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

@@ -21,6 +21,8 @@ class WrappingHeaderView;
 // a column of figures is never narrower than its widest figure, and a heading
 // wider than its column wraps onto further lines of a taller heading row, in
 // a smaller type only where one word alone is too wide (WrappingHeaderView).
+// A cell too narrow for its text shows it cut with "…", and the whole text
+// is the tooltip over it.
 class ListBox : public ChoiceTree {
     Q_OBJECT
 
@@ -42,6 +44,9 @@ public:
     int ListCount() const { return topLevelItemCount(); }
 
     QString Cell(int row, int column) const;
+    // The cell's whole text where its column shows it cut; empty where the
+    // text shows whole, and for no cell.
+    QString CutCellText(const QModelIndex& index) const;
     void SetCell(int row, int column, const QString& text);
     void SetCellAlignment(int row, int column, Qt::Alignment alignment);
 
@@ -58,6 +63,8 @@ signals:
 protected:
     // Also the viewport's, which narrows when the vertical scroll bar shows.
     void resizeEvent(QResizeEvent* event) override;
+    // A tooltip over a cut cell gives its whole text.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // The width the shown columns share: the viewport's, the scroll bar
@@ -73,6 +80,8 @@ private:
     QList<int> ShownColumns() const;
     // What a cell's box takes beside its text.
     int CellMargin() const;
+    // The width of a cell that shows the text whole.
+    int CellNeed(const QString& text) const;
 
     // The first column shown: a current cell in a hidden column would move
     // the selection to the wrong row.

@@ -1,4 +1,5 @@
 #include "calculator/CalculatorFixture.h"
+#include "support/ShownText.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -73,6 +74,30 @@ TEST_F(OpenCombinationTest, AStoredCombinationTakesItsRowWhole)
     EXPECT_EQ(InfoField(), u"stored info");
     EXPECT_TRUE(BoxShown());
     EXPECT_FALSE(w->CurrentMedicationCombinationChanged) << "cleared after the fields' handlers marked it";
+}
+
+// Texts longer than the box's fields show their start, as a user reads a
+// name, and the whole text in the tooltip.
+TEST_F(OpenCombinationTest, AStoredCombinationsLongTextsShowTheirStartWithTheWholeTextInTheTooltip)
+{
+    EditSomething();
+    const QString name = QStringLiteral("Morphine 25 mg with clonidine 150 mcg, patient 12");
+    const QString info = QStringLiteral("Refilled every 30 days; bolus of 10 % daily dose at most every 4 hours, "
+                                        "reviewed with the patient's physician");
+    w->ShowStoredCombination(Row(StoredID, name, info));
+    for (QLineEdit* field : {w->CurrentMedicationCombinationNameField(), w->CurrentMedicationCombinationInfoField()}) {
+        const QString text = field->text();
+        const QString shown = ShownText(*field);
+        SCOPED_TRACE(field->objectName().toStdString() + " shows \"" + shown.toStdString() + "\"");
+        ASSERT_NE(shown, text) << "the text is longer than its field";
+        EXPECT_TRUE(shown.size() > 3 && text.startsWith(shown));
+        EXPECT_EQ(field->toolTip(), text);
+    }
+    EXPECT_TRUE(ShownText(*w->CurrentMedicationCombinationNameField()).startsWith(QStringLiteral("Morphine 25")));
+
+    w->ShowStoredCombination(Row(StoredID, QStringLiteral("Stored"), QStringLiteral("stored info")));
+    EXPECT_EQ(w->CurrentMedicationCombinationNameField()->toolTip(), QString());
+    EXPECT_EQ(w->CurrentMedicationCombinationInfoField()->toolTip(), QString());
 }
 
 TEST_F(OpenCombinationTest, AnUpdatedCombinationIsTitledByItsNameField)

@@ -2,6 +2,7 @@
 #include "app/AppConstants.h"
 #include "database/DatabaseHelperClass.h"
 #include "printing/PrintFixture.h"
+#include "support/PdfFonts.h"
 
 #include <QRegularExpression>
 
@@ -273,6 +274,21 @@ TEST_F(LibraryReportsTest, EveryRecordPrintsWholeAndOnceWithNothingOverprintedOn
     }
     SetPumps(12);
     printEach("12 pumps", pumps, pumpLabels, QStringLiteral("Name: "), numbered(QStringLiteral("Pump "), 12));
+}
+
+// The pages carry the windows' own faces, which the program has with it.
+TEST_F(LibraryReportsTest, TheReportsCarryTheWindowsFaces)
+{
+    for (const auto print : {&MainWindow::DoMenuFilePrintDrugs, &MainWindow::DoMenuFilePrintPumps}) {
+        (w->*print)();
+        ASSERT_FALSE(printing->Written.isEmpty());
+        const QList<PdfFont> fonts = PdfFonts(printing->Written.last());
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const PdfFont& font : fonts) {
+            EXPECT_TRUE(font.name == u"DejaVuSans" || font.name == u"DejaVuSans-Bold") << font.name.toStdString();
+            EXPECT_TRUE(font.embedded) << font.name.toStdString();
+        }
+    }
 }
 
 TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)

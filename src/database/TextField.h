@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+// A single-line field for names and other words. QLineEdit scrolls a text
+// written into it to its end, so a long one showed its last letters and cut
+// its first in half ("999 ml reservoir" for "Model 1 with 9999 ml
+// reservoir"); a text the program writes here shows its start instead. While
+// the text does not fit, the whole of it is the field's tooltip, kept up to
+// date as the text, the width and the font change.
+class TextField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TextField(QWidget* parent = nullptr);
+
+    // Writes the text into any single-line field and shows its start.
+    static void Write(QLineEdit* field, const QString& text);
+
+    // Whether the text shows whole in the field's room at its font.
+    bool ShowsWhole() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateToolTip();
+};

@@ -1,0 +1,140 @@
+#include "library/LibraryFixture.h"
+#include "library/ListBox.h"
+#include "library/ListDrawing.h"
+#include "library/ManageDrugsWindow.h"
+#include "library/ManagePumpsWindow.h"
+#include "support/ShownText.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolTip>
+#include <functional>
+
+namespace {
+
+const QString LongName = QStringLiteral("Pump with a name far longer than the field that shows it");
+const QString LongManufacturer = QStringLiteral("A manufacturer whose name goes on and on, longer than its field");
+const QString LongModel = QStringLiteral("Model 1 with 9999 ml reservoir");
+const QString LongDrug = QStringLiteral("Hydromorphone hydrochloride with bupivacaine and clonidine");
+
+struct LongRecord {
+    std::function<LibraryWindow*()> open;
+    QString name;
+    // The form's fields holding texts longer than they are.
+    QStringList fields;
+};
+
+const LongRecord LongRecords[] = {
+    {[] { return ManagePumpsWindow::Instance(); }, LongName,
+     {QStringLiteral("Name"), QStringLiteral("Manufacturer"), QStringLiteral("Model"), QStringLiteral("Version"),
+      QStringLiteral("Lifespan")}},
+    {[] { return ManageDrugsWindow::Instance(); }, LongDrug, {QStringLiteral("Name")}},
+};
+
+// Records whose texts are longer than the fields and list columns showing
+// them, as a user reads them.
+class LongTextTest : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        Execute(QStringLiteral("INSERT INTO Pumps (PumpID, Name, Manufacturer, Model, Version, Lifespan, "
+                               "ReservoirVolume, InfusionRate) VALUES ('long', '%1', '%2', '%3', "
+                               "'Version 12 of the year 2024', 'Seven years from implant', 20, 1)")
+                    .arg(LongName, LongManufacturer, LongModel));
+        Execute(QStringLiteral("INSERT INTO Drugs (DrugID, Name, StartingDose, MaximumDose, MaximumConcentration) "
+                               "VALUES ('long', '%1', 1, 2, 3)").arg(LongDrug));
+    }
+    // The tooltip the list shows with the pointer over the cell; empty
+    // when it shows none.
+    static QString ToolTipOver(ListBox* list, int row, int column)
+    {
+        // Qt hides a tooltip only after a delay: the last one goes at once.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == u"qtooltip_label") delete window;
+        }
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+TEST_F(LongTextTest, TheFormsShowTheStartOfALongTextWithTheWholeTextInTheTooltip)
+{
+    for (const auto& [open, longName, fields] : LongRecords) {
+        LibraryWindow* window = open();
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        ChooseRow(window->List(), RowNamed(window->List(), longName));
+        for (const char* state : {"browsing", "editing"}) {
+            if (QByteArrayView(state) == "editing") Click(window->ActionPushButton());
+            for (const QString& name : fields) {
+                auto* field = qobject_cast<QLineEdit*>(window->Control(name));
+                ASSERT_NE(field, nullptr) << name.toStdString();
+                const QString text = field->text();
+                const QString shown = ShownText(*field);
+                SCOPED_TRACE(std::string(state) + ", " + name.toStdString() + ": \"" + text.toStdString()
+                             + "\" shows as \"" + shown.toStdString() + "\"");
+                ASSERT_NE(shown, text) << "the text is longer than its field";
+                EXPECT_TRUE(shown.size() > 3 && text.startsWith(shown));
+                EXPECT_EQ(field->toolTip(), text);
+            }
+        }
+        if (window->Definition().Table == u"Pumps") {
+            const QString model = ShownText(*qobject_cast<QLineEdit*>(window->Control(QStringLiteral("Model"))));
+            EXPECT_TRUE(model.startsWith(QStringLiteral("Model 1 with"))) << model.toStdString();
+        }
+        Click(window->CancelPushButton());
+        // A record whose texts fit shows them without a tooltip.
+        ChooseRow(window->List(), RowNamed(window->List(), longName) == 0 ? 1 : 0);
+        for (const QString& name : fields) {
+            auto* field = qobject_cast<QLineEdit*>(window->Control(name));
+            if (ShownText(*field) == field->text()) {
+                EXPECT_EQ(field->toolTip(), QString()) << name.toStdString() << ": " << field->text().toStdString() << " in " << field->width();
+            }
+        }
+        Click(window->DonePushButton());
+    }
+}
+
+TEST_F(LongTextTest, TheListsCutNamesHaveTheirWholeTextInTheTooltip)
+{
+    for (const auto& [open, longName, fields] : LongRecords) {
+        LibraryWindow* window = open();
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        ListBox* list = window->List();
+        QCoreApplication::processEvents();
+        int cut = 0, whole = 0;
+        for (const ListDrawing::Cell& cell : ListDrawing::Paint(*list).Cells) {
+            const bool drawnCut = QFontMetricsF(cell.Font).horizontalAdvance(cell.Text) > cell.TextRoom.width();
+            SCOPED_TRACE(cell.Text.toStdString());
+            const QModelIndex index = list->model()->index(cell.Row, cell.Column);
+            EXPECT_EQ(list->CutCellText(index), drawnCut ? cell.Text : QString());
+            if (drawnCut) {
+                ++cut;
+                EXPECT_EQ(ToolTipOver(list, cell.Row, cell.Column), cell.Text);
+            } else {
+                ++whole;
+            }
+        }
+        EXPECT_GT(cut, 0) << "the long name is cut in its column";
+        EXPECT_GT(whole, 0);
+
+        // The drug list stretches with its window: widened by the user, it
+        // shows the long name whole, with no tooltip.
+        const QModelIndex name = list->model()->index(RowNamed(list, longName), 1);
+        ASSERT_FALSE(list->CutCellText(name).isEmpty());
+        if (window->Definition().Table == u"Drugs") {
+            window->resize(1800, window->height());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(list->CutCellText(name), QString()) << "column width " << list->columnWidth(1);
+            EXPECT_EQ(ToolTipOver(list, name.row(), 1), QString());
+        }
+        Click(window->DonePushButton());
+    }
+}
+
+}  // namespace
