@@ -21,7 +21,7 @@ QString Description(const QString& mask)
         return count == 1 ? QStringLiteral("1 digit") : QStringLiteral("%1 digits").arg(count);
     };
     // A field without a point says so: a comma or point typed there is
-    // refused, and the digits after it would join the whole number.
+    // refused, and so are the digits typed after it.
     if (places.Decimals < 0) return QStringLiteral("Whole numbers of up to ") + digits(places.Whole);
     if (places.Decimals == 0) return QStringLiteral("Up to ") + digits(places.Whole) + QStringLiteral(" before the point");
     if (places.Whole == 0) return QStringLiteral("Up to %1 after the point").arg(digits(places.Decimals));

@@ -48,6 +48,13 @@ bool NumberFieldValidator::Takes(QStringView text) const
     return i == text.size() && i - point - 1 <= places_.Decimals;
 }
 
+QString NumberFieldValidator::RefusedPointNotice(QStringView text) const
+{
+    if (masked_ && places_.Decimals < 0) return QStringLiteral("Whole numbers only: the digits after the point were not taken");
+    if (text.contains(u'.')) return QStringLiteral("One decimal point only: the digits after the second point were not taken");
+    return QStringLiteral("The point does not fit there: the digits after it were not taken");
+}
+
 void NumberFieldValidator::TrimPaste(QString& input, int& position) const
 {
     // What came in is what lies between the part the text kept in front and

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -16,11 +17,73 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
 // QLineEdit keeps this many pixels free on each side of its text.
 constexpr int LineEditMargin = 2;
+
+// What a user's event would type into the field.
+enum class Typed {
+    Nothing,  // no key of its own: Shift pressed for a digit, a release
+    Digits,
+    Point,    // one comma or point
+    Other,    // any other key, a click, a drop
+};
+
+Typed TypedText(const QString& text)
+{
+    if (text.isEmpty()) return Typed::Nothing;
+    if (text == u"," || text == u".") return Typed::Point;
+    // Another script's digit is refused by the mask anyway; counting it a
+    // digit keeps an ASCII digit after it from joining the figure.
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? Typed::Digits : Typed::Other;
+}
+
+Typed TypedBy(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            // On some keyboards the digits take Shift: its own press ends nothing.
+            return Typed::Nothing;
+        case Qt::Key_unknown:
+            if (key->text().isEmpty()) return Typed::Nothing;
+            break;
+        default:
+            break;
+        }
+        // A key held with Control, Alt or Meta types nothing; it is a command.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return Typed::Other;
+        const Typed typed = TypedText(key->text());
+        return typed == Typed::Nothing ? Typed::Other : typed;
+    }
+    case QEvent::InputMethod:
+        // A composition still under way commits nothing yet.
+        return TypedText(static_cast<const QInputMethodEvent*>(event)->commitString());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+        return Typed::Other;
+    default:
+        return Typed::Nothing;
+    }
+}
 
 }  // namespace
 
@@ -44,6 +107,8 @@ QString NumberTextField::Description() const
 
 void NumberTextField::TextChanged(const QString& text)
 {
+    // A new text, the program's or the user's, has nothing refused in it.
+    EndDigitsRefusal();
     refused_ = false;
     validator_->SetTextBefore(text);
     Fit();
@@ -51,6 +116,18 @@ void NumberTextField::TextChanged(const QString& text)
 
 bool NumberTextField::event(QEvent* event)
 {
+    const Typed typed = TypedBy(event);
+    QString heldRefusal;
+    if (!digitsRefusal_.isEmpty() && typed != Typed::Nothing) {
+        if (typed == Typed::Digits && StillWhereRefused()) {
+            // Taken, they would join the figure where the refused point was
+            // meant: each is refused and told in turn.
+            TellRefused(digitsRefusal_);
+            event->accept();
+            return true;
+        }
+        heldRefusal = std::exchange(digitsRefusal_, QString());
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::InputMethod:
@@ -66,8 +143,37 @@ bool NumberTextField::event(QEvent* event)
     ++handEdits_;
     const bool handled = QLineEdit::event(event);
     --handEdits_;
-    if (refused_ && handEdits_ == 0) Refuse();
+    if (refused_ && handEdits_ == 0) {
+        if (typed == Typed::Point) RefuseDigitsAfterPoint();
+        // A key refused in its turn ("12,a5") changed nothing: the digits
+        // after it still follow the refused point.
+        else if (!heldRefusal.isEmpty() && StillWhereRefused()) digitsRefusal_ = heldRefusal;
+        Refuse();
+    }
     return handled;
+}
+
+void NumberTextField::RefuseDigitsAfterPoint()
+{
+    refusedText_ = text();
+    digitsRefusal_ = validator_->RefusedPointNotice(refusedText_);
+    refusedCursor_ = cursorPosition();
+    refusedSelection_ = {selectionStart(), selectionLength()};
+}
+
+bool NumberTextField::StillWhereRefused() const
+{
+    // The program may have written the text with its signals held, moved the
+    // cursor or selected text since: the digits then go elsewhere and are
+    // judged on their own.
+    return cursorPosition() == refusedCursor_ && std::pair(selectionStart(), selectionLength()) == refusedSelection_ &&
+           text() == refusedText_;
+}
+
+void NumberTextField::EndDigitsRefusal()
+{
+    digitsRefusal_.clear();
+    refusedText_.clear();
 }
 
 void NumberTextField::InputRejected()
@@ -112,6 +218,7 @@ void NumberTextField::keyPressEvent(QKeyEvent* event)
 
 void NumberTextField::focusInEvent(QFocusEvent* event)
 {
+    EndDigitsRefusal();
     QLineEdit::focusInEvent(event);
     // The typed text replaces a marker while it is edited.
     if (marked_ && !MayMark()) Fit();
@@ -119,6 +226,7 @@ void NumberTextField::focusInEvent(QFocusEvent* event)
 
 void NumberTextField::focusOutEvent(QFocusEvent* event)
 {
+    EndDigitsRefusal();
     CompleteLeadingDigit();
     QLineEdit::focusOutEvent(event);
     if (shrunk_ && !marked_) Fit();
@@ -261,6 +369,7 @@ void NumberTextField::changeEvent(QEvent* event)
         room_ = -1;
         Fit();
     } else if (event->type() == QEvent::ReadOnlyChange) {
+        EndDigitsRefusal();
         Fit();
     }
 }

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QString>
+#include <utility>
 
 class NumberFieldValidator;
 
@@ -18,7 +19,10 @@ class NumberFieldValidator;
 //
 // Typing and pasting go through a NumberFieldValidator: a comma is the
 // decimal point, and what the field refuses is told at once (a beep, and a
-// tip at the field saying what it takes) while its text stays as it was. A
+// tip at the field saying what it takes) while its text stays as it was. The
+// digits typed after a refused comma or point are refused too, each told in
+// turn, until any other key, a click, a new text or leaving the field: taken,
+// they would change the figure's meaning ("12,5" read as 125). A
 // number typed without a digit before the point gains one when the field is
 // left (".5" becomes "0.5"); its value is the same, so the window hears of no
 // change.
@@ -64,6 +68,11 @@ private:
     void TextChanged(const QString& text);
     void InputRejected();
     void Refuse();
+    // After a refused comma or point: digits are refused until the user does
+    // something else.
+    void RefuseDigitsAfterPoint();
+    bool StillWhereRefused() const;
+    void EndDigitsRefusal();
     // ".5" becomes "0.5", "-.5" "-0.5".
     void CompleteLeadingDigit();
     void Fit();
@@ -97,4 +106,8 @@ private:
     int handEdits_ = 0;  // depth of the user's events being handled
     bool refused_ = false;
     bool refusalCheckQueued_ = false;
+    QString digitsRefusal_;  // the notice while digits are refused
+    QString refusedText_;
+    int refusedCursor_ = 0;
+    std::pair<int, int> refusedSelection_;
 };

@@ -13,6 +13,8 @@
 namespace {
 
 const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
+const QString WholeOnly = QStringLiteral("Whole numbers only: the digits after the point were not taken");
+const QString OnePoint = QStringLiteral("One decimal point only: the digits after the second point were not taken");
 
 // The user's keys in the calculator's typed fields: what a field takes, what
 // it tells when it takes nothing, and the figures that follow.
@@ -101,7 +103,8 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         {Field::Dose, Action::Keys, "1,5", "1.5", "0.7500", none},
         {Field::Dose, Action::NumberPad, "0,25", "0.25", "0.1250", none},
         {Field::Dose, Action::Keys, "12345", "1234", "617.0000", Decimal},
-        {Field::Dose, Action::Keys, "1.2.3", "1.23", "0.6150", Decimal},
+        {Field::Dose, Action::Keys, "1.2.3", "1.2", "0.6000", OnePoint},
+        {Field::Dose, Action::Keys, "1.000,5", "1.000", "0.5000", OnePoint},
         {Field::Dose, Action::Keys, "-5", "5", "2.5000", Decimal},
         {Field::Dose, Action::Paste, " 12.5 ", "12.5", "6.2500", none},
         {Field::Dose, Action::Paste, "3,25", "3.25", "1.6250", none},
@@ -109,19 +112,24 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         {Field::Concentration, Action::Keys, "1,5", "1.5", "0.6667", none},
         {Field::Concentration, Action::NumberPad, "0,25", "0.25", "4.0000", none},
         {Field::Concentration, Action::Keys, "12345", "1234", "0.0008", Decimal},
-        {Field::Concentration, Action::Keys, "1.2.3", "1.23", "0.8130", Decimal},
+        {Field::Concentration, Action::Keys, "1.2.3", "1.2", "0.8333", OnePoint},
+        {Field::Concentration, Action::Keys, "1.000,5", "1.000", "1.0000", OnePoint},
         {Field::Concentration, Action::Keys, "-5", "5", "0.2000", Decimal},
         {Field::Concentration, Action::Paste, " 12.5 ", "12.5", "0.0800", none},
         {Field::Concentration, Action::Paste, "3,25", "3.25", "0.3077", none},
-        {Field::Reservoir, Action::Keys, "1,5", "15", "30", FourDigits},
+        {Field::Reservoir, Action::Keys, "1,5", "1", "2", WholeOnly},
+        {Field::Reservoir, Action::Keys, "12,5", "12", "24", WholeOnly},
+        {Field::Reservoir, Action::Keys, "12.5", "12", "24", WholeOnly},
+        {Field::Reservoir, Action::NumberPad, "12,5", "12", "24", WholeOnly},
         {Field::Reservoir, Action::NumberPad, "40", "40", "80", none},
         {Field::Reservoir, Action::Keys, "12345", "1234", "2468", FourDigits},
-        {Field::Reservoir, Action::Keys, "1.2.3", "123", "246", FourDigits},
+        {Field::Reservoir, Action::Keys, "1.2.3", "1", "2", WholeOnly},
         {Field::Reservoir, Action::Keys, "-5", "5", "10", FourDigits},
         {Field::Reservoir, Action::Paste, " 12 ", "12", "24", none},
         {Field::Reservoir, Action::Paste, "3,25", "20", "40", FourDigits},
         {Field::Reservoir, Action::Paste, " 12.5 ", "20", "40", FourDigits},
-        {Field::Lockout, Action::Keys, "1,5", "15", "1.1600", ThreeDigits},
+        {Field::Lockout, Action::Keys, "1,5", "1", "3.4000", WholeOnly},
+        {Field::Lockout, Action::Keys, "12.5", "12", "1.2000", WholeOnly},
         {Field::Lockout, Action::NumberPad, "8", "8", "1.3000", none},
         {Field::Lockout, Action::Keys, "1234", "123", "1.0195", ThreeDigits},
         {Field::Lockout, Action::Keys, "-5", "5", "1.4800", ThreeDigits},
@@ -130,6 +138,8 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         // More than the whole daily dose is no bolus: the field takes 100 and says so.
         {Field::Percent, Action::Keys, "100", "100", "7.0000", none},
         {Field::Percent, Action::Keys, "150", "100", "7.0000", Percent},
+        {Field::Percent, Action::Keys, "12,5", "12", "1.7200", WholeOnly},
+        {Field::Percent, Action::Keys, "1,5", "1", "1.0600", WholeOnly},
         {Field::Percent, Action::Paste, "250", "100", "7.0000", Percent},
     };
     const QStringList start = Screen();
@@ -164,6 +174,75 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         TypeKeys(field, before);
         ASSERT_EQ(Screen(), start);
     }
+}
+
+// A digit typed after a refused comma or point never joins the whole number:
+// "12,5" is 12, never 125, in every whole-number field, and the figures are
+// those of 12 once the field is left.
+TEST_F(TypingTest, DigitsAfterARefusedPointNeverJoinTheWholeNumber)
+{
+    struct Case {
+        Field field;
+        const char* keys;
+        const char* shown;
+        const char* figure;      // the figure that follows from the field
+        const char* withBolus;   // the refill interval with boluses
+        const char* corrected;   // after Backspace and "3"
+    };
+    // The dose is 1 mg/day at 0.5 ml/day, the reservoir 20 ml, 10 percent
+    // every 4 hours.
+    const Case cases[] = {
+        {Field::Reservoir, "12,5", "12", "24", "15", "13"},
+        {Field::Reservoir, "12.5", "12", "24", "15", "13"},
+        {Field::Percent, "12,5", "12", "1.7200", "23", "13"},
+        {Field::Lockout, "1,5", "1", "3.4000", "11", "3"},
+    };
+    for (const Case& c : cases) {
+        NumberTextField* field = FieldOf(c.field);
+        SCOPED_TRACE(field->objectName().toStdString() + " typed " + c.keys);
+        const QString before = field->text();
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        TypeKeys(field, QString::fromLatin1(c.keys));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        ASSERT_EQ(refusals.count(), 2) << "the separator and the digit after it";
+        EXPECT_EQ(refusals.last().at(0).toString(), WholeOnly);
+        EXPECT_EQ(QToolTip::text(), WholeOnly);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_FALSE(field->hasFocus());
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(FigureOf(c.field), QString::fromLatin1(c.figure));
+        EXPECT_EQ(w->RefillIntervalWithPTM()->text(), QString::fromLatin1(c.withBolus));
+
+        // Backspace ends the refusal: the next digit is taken.
+        TypeKeys(field, QString::fromLatin1(c.keys));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QStringLiteral("3"));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.corrected));
+        const QStringList figures = Screen();
+        TypeKeys(field, QString::fromLatin1(c.corrected));
+        EXPECT_EQ(Screen(), figures);
+        TypeKeys(field, before);
+    }
+}
+
+// "1.000,5" typed in the German way means 1000.5: it reads 1.000 with the
+// comma and the 5 each told, never 1.0005 in silence.
+TEST_F(TypingTest, AGroupedNumberInADoseFieldIsToldNeverTakenAsDecimals)
+{
+    NumberTextField* field = FieldOf(Field::Dose);
+    const QStringList start = Screen();
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    TypeKeys(field, QStringLiteral("1.000,"));
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(refusals.last().at(0).toString(), Decimal);
+    QTest::keyClick(field, '5');
+    ASSERT_EQ(refusals.count(), 2) << "a warning at the 5";
+    EXPECT_EQ(refusals.last().at(0).toString(), OnePoint);
+    EXPECT_EQ(QToolTip::text(), OnePoint);
+    EXPECT_EQ(field->text(), u"1.000");
+    EXPECT_EQ(w->RateTextField()->text(), u"0.5000");
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(Screen(), start);
 }
 
 TEST_F(TypingTest, ANakedPointGainsItsZeroWhenTheFieldIsLeftAndNoFigureChanges)

@@ -8,9 +8,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -18,9 +21,25 @@ const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 af
 const QString FourDigits = QStringLiteral("Whole numbers of up to 4 digits");
 const QString ThreeDigits = QStringLiteral("Whole numbers of up to 3 digits");
 const QString ANumber = QStringLiteral("A number, starting with a digit, a sign or the point");
+const QString WholeOnly = QStringLiteral("Whole numbers only: the digits after the point were not taken");
+const QString OnePoint = QStringLiteral("One decimal point only: the digits after the second point were not taken");
+
+const QString None;
 
 // Shown before each case, so a tip seen afterwards is the case's own.
 const QString NoTip = QStringLiteral("(no tip)");
+
+// Keys typed into an empty field, what it then shows and what it told.
+struct TypedCase {
+    const char* mask;
+    const char* keys;
+    bool numberPad;
+    const char* shown;
+    int refusals;
+    const QString& last;  // the last notice; empty: nothing refused
+
+    std::string Trace() const { return std::string(mask) + " typed " + keys + (numberPad ? " on the number pad" : ""); }
+};
 
 class NumberFieldTypingTest : public AppFixture {
 protected:
@@ -50,6 +69,55 @@ protected:
     }
 
     static void ShowNoTip() { QToolTip::showText(QPoint(0, 0), NoTip); }
+
+    // Types the case's keys into a new field, after showing NoTip.
+    void ExpectTyped(const TypedCase& c)
+    {
+        NumberTextField* field = Make(c.mask);
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        ShowNoTip();
+        Press(field, QString::fromLatin1(c.keys), c.numberPad ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        ASSERT_EQ(refusals.count(), c.refusals);
+        if (c.refusals > 0) {
+            EXPECT_EQ(refusals.last().at(0).toString(), c.last);
+        }
+        EXPECT_EQ(field->LastRefusal(), c.last);
+    }
+
+    // Types the keys one by one. "{Name}" is a key without text ("{Backspace}",
+    // "{Shift}" pressed alone), "{SelectAll}" its shortcut, "{Click}" a click
+    // at the end of the text and "{Away}" the focus going to the neighbour
+    // and back.
+    void Press(NumberTextField* field, const QString& script, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        static const std::map<QString, Qt::Key> keys = {
+            {QStringLiteral("Backspace"), Qt::Key_Backspace}, {QStringLiteral("Delete"), Qt::Key_Delete},
+            {QStringLiteral("Left"), Qt::Key_Left},           {QStringLiteral("Home"), Qt::Key_Home},
+            {QStringLiteral("End"), Qt::Key_End},             {QStringLiteral("Escape"), Qt::Key_Escape},
+            {QStringLiteral("Return"), Qt::Key_Return},       {QStringLiteral("Shift"), Qt::Key_Shift},
+        };
+        for (qsizetype at = 0; at < script.size(); ++at) {
+            if (script[at] != u'{') {
+                QTest::keyClick(field, script[at].toLatin1(), modifiers);
+                continue;
+            }
+            const qsizetype end = script.indexOf(u'}', at);
+            const QString name = script.mid(at + 1, end - at - 1);
+            at = end;
+            if (name == u"SelectAll") {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            } else if (name == u"Click") {
+                QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+            } else if (name == u"Away") {
+                neighbour_->setFocus();
+                field->setFocus();
+            } else {
+                ASSERT_TRUE(keys.count(name)) << name.toStdString();
+                QTest::keyClick(field, keys.at(name));
+            }
+        }
+    }
 
     // Deleted with the other windows at the end of the test.
     QPointer<QWidget> window_;
@@ -92,53 +160,166 @@ TEST_F(NumberFieldTypingTest, OnlyTheDigitsTheReaderReadsAreTaken)
 // key the field refuses leaves the text as it was and is told.
 TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
 {
-    struct Case {
-        const char* mask;
-        const char* keys;
-        bool numberPad;
-        const char* shown;
-        const QString& refusal;  // empty: nothing refused
+    const TypedCase cases[] = {
+        {"9999.9999", "1,5", false, "1.5", 0, None},
+        {"9999.9999", "0,25", true, "0.25", 0, None},
+        {"9999.9999", "1234,5678", false, "1234.5678", 0, None},
+        {"9999.9999", "12345", false, "1234", 1, Decimal},
+        {"9999.9999", "1.23456", false, "1.2345", 1, Decimal},
+        {"9999.9999", "1.2.3", false, "1.2", 2, OnePoint},
+        {"9999.9999", "1,2,3", true, "1.2", 2, OnePoint},
+        {"9999.9999", "-5", false, "5", 1, Decimal},
+        {"9999.9999", "+5", false, "5", 1, Decimal},
+        {"9999.9999", "a", false, "", 1, Decimal},
+        {"9999.9999", " 5", false, "5", 1, Decimal},
+        {"9999", "40", false, "40", 0, None},
+        {"9999", "12345", false, "1234", 1, FourDigits},
+        {"9999", "1,5", false, "1", 2, WholeOnly},
+        {"999", "1000", false, "100", 1, ThreeDigits},
+        {"999", "4.", true, "4", 1, ThreeDigits},
+        {"", "-,5", false, "-.5", 0, None},
+        {"", "5a", false, "5a", 0, None},
+        {"", "x5", false, "5", 1, ANumber},
     };
-    const QString none;
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.Trace());
+        ExpectTyped(c);
+        EXPECT_EQ(QToolTip::text(), c.last.isEmpty() ? NoTip : c.last);
+    }
+}
+
+// A comma or point the field refuses is told, and so is every digit typed
+// after it: taken, they would change the figure's meaning ("12,5" read as
+// 125, "1.000,5" as 1.0005). Any other key, a click or leaving the field ends
+// the refusal, and that key does what it always does.
+TEST_F(NumberFieldTypingTest, DigitsAfterARefusedPointAreRefusedUntilTheUserDoesSomethingElse)
+{
+    const TypedCase cases[] = {
+        {"9999", "12,5", false, "12", 2, WholeOnly},
+        {"9999", "12.5", false, "12", 2, WholeOnly},
+        {"9999", "12,5", true, "12", 2, WholeOnly},
+        {"999", "1,5", false, "1", 2, WholeOnly},
+        {"9999", "12,55", false, "12", 3, WholeOnly},
+        {"9999", "1.2.3", false, "1", 4, WholeOnly},
+        {"9999", "12,,5", false, "12", 3, WholeOnly},
+        {"9999", "1234,5", false, "1234", 2, WholeOnly},
+        {"9999", "1234{SelectAll},5", false, "1234", 2, WholeOnly},
+        // A key refused in its turn changes nothing: the digits still follow the point.
+        {"9999", "12,a5", false, "12", 3, WholeOnly},
+        {"9999", "12,{Shift}5", false, "12", 2, WholeOnly},
+        {"9999", "12,5{Backspace}3", false, "13", 2, WholeOnly},
+        {"9999", "12,{Backspace}3", false, "13", 1, FourDigits},
+        {"9999", "12,5{Left}3", false, "132", 2, WholeOnly},
+        {"9999", "12,5{Home}3", false, "312", 2, WholeOnly},
+        {"9999", "12,5{End}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Delete}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Escape}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Return}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Click}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Away}3", false, "123", 2, WholeOnly},
+        {"9999.9999", "1.000,5", false, "1.000", 2, OnePoint},
+        {"9999.9999", "1,000.5", false, "1.000", 2, OnePoint},
+        {"9999.9999", "1.000,5", true, "1.000", 2, OnePoint},
+        {"9999.9999", "1.5,25", false, "1.5", 3, OnePoint},
+        {"9999.9999", "1.5,2{Backspace}", false, "1.", 2, OnePoint},
+        {"9999.9999", "1.5,2{Left}2", false, "1.25", 2, OnePoint},
+        // A refused digit is no refused point: the point after it is taken.
+        {"9999.9999", "12345,5", false, "1234.5", 1, Decimal},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.Trace());
+        ExpectTyped(c);
+    }
+}
+
+// Each refused digit is told where it was typed, the point first in words of
+// what the field takes: never a figure changed in silence.
+TEST_F(NumberFieldTypingTest, EachDigitAfterARefusedPointIsToldAtTheField)
+{
+    const std::tuple<const char*, const char*, const QString&> fields[] = {{"9999", "12", WholeOnly},
+                                                                          {"9999.9999", "1.000", OnePoint}};
+    for (const auto& [mask, typed, notice] : fields) {
+        SCOPED_TRACE(mask);
+        NumberTextField* field = Make(mask);
+        const QString start = QString::fromLatin1(typed);
+        QTest::keyClicks(field, start);
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        QSignalSpy changes(field, &QLineEdit::textChanged);
+        ShowNoTip();
+        QTest::keyClick(field, ',');
+        ASSERT_EQ(refusals.count(), 1);
+        EXPECT_EQ(refusals.last().at(0).toString(), field->Description());
+        EXPECT_EQ(QToolTip::text(), field->Description());
+        for (int digit = 1; digit <= 2; ++digit) {
+            ShowNoTip();
+            QTest::keyClick(field, '5');
+            ASSERT_EQ(refusals.count(), 1 + digit);
+            EXPECT_EQ(refusals.last().at(0).toString(), notice);
+            EXPECT_EQ(QToolTip::text(), notice);
+        }
+        EXPECT_EQ(field->text(), start);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+// A new text, cursor or selection the program makes ends the refusal: the
+// digits then go where the program put the cursor, and are judged there.
+TEST_F(NumberFieldTypingTest, WhatTheProgramWritesOrSelectsEndsTheRefusal)
+{
+    enum class Write { Text, QuietText, Cursor, Selection, ReadOnly };
+    struct Case {
+        Write write;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"9999.9999", "1,5", false, "1.5", none},
-        {"9999.9999", "0,25", true, "0.25", none},
-        {"9999.9999", "1234,5678", false, "1234.5678", none},
-        {"9999.9999", "12345", false, "1234", Decimal},
-        {"9999.9999", "1.23456", false, "1.2345", Decimal},
-        {"9999.9999", "1.2.3", false, "1.23", Decimal},
-        {"9999.9999", "1,2,3", true, "1.23", Decimal},
-        {"9999.9999", "-5", false, "5", Decimal},
-        {"9999.9999", "+5", false, "5", Decimal},
-        {"9999.9999", "a", false, "", Decimal},
-        {"9999.9999", " 5", false, "5", Decimal},
-        {"9999", "40", false, "40", none},
-        {"9999", "12345", false, "1234", FourDigits},
-        {"9999", "1,5", false, "15", FourDigits},
-        {"999", "1000", false, "100", ThreeDigits},
-        {"999", "4.", true, "4", ThreeDigits},
-        {"", "-,5", false, "-.5", none},
-        {"", "5a", false, "5a", none},
-        {"", "x5", false, "5", ANumber},
+        {Write::Text, "405"},
+        {Write::QuietText, "405"},
+        {Write::Cursor, "152"},
+        {Write::Selection, "5"},
+        {Write::ReadOnly, "125"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mask) + " typed " + c.keys);
-        NumberTextField* field = Make(c.mask);
-        QSignalSpy refusals(field, &NumberTextField::Refused);
-        ShowNoTip();
-        QTest::keyClicks(field, QString::fromLatin1(c.keys), c.numberPad ? Qt::KeypadModifier : Qt::NoModifier);
-        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
-        if (c.refusal.isEmpty()) {
-            EXPECT_EQ(refusals.count(), 0);
-            EXPECT_EQ(field->LastRefusal(), QString());
-            EXPECT_EQ(QToolTip::text(), NoTip);
-        } else {
-            ASSERT_GE(refusals.count(), 1);
-            EXPECT_EQ(refusals.last().at(0).toString(), c.refusal);
-            EXPECT_EQ(field->LastRefusal(), c.refusal);
-            EXPECT_EQ(QToolTip::text(), c.refusal);
+        SCOPED_TRACE(int(c.write));
+        NumberTextField* field = Make("9999");
+        QTest::keyClicks(field, QStringLiteral("12,"));
+        switch (c.write) {
+        case Write::Text: field->setText(QStringLiteral("40")); break;
+        case Write::QuietText: {
+            const QSignalBlocker quiet(field);
+            field->setText(QStringLiteral("40"));
+            break;
         }
+        case Write::Cursor: field->setCursorPosition(1); break;
+        case Write::Selection: field->selectAll(); break;
+        case Write::ReadOnly:
+            field->setReadOnly(true);
+            field->setReadOnly(false);
+            break;
+        }
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        QTest::keyClick(field, '5');
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(refusals.count(), 0);
     }
+}
+
+// A paste is judged whole as always: one taken ends the refusal, one refused
+// leaves the digits after the point refused.
+TEST_F(NumberFieldTypingTest, APasteAfterARefusedPointIsTakenOrRefusedWhole)
+{
+    NumberTextField* field = Make("9999");
+    QTest::keyClicks(field, QStringLiteral("12,"));
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    Paste(field, QStringLiteral("3,25"));
+    EXPECT_EQ(field->text(), u"12");
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(field->LastRefusal(), FourDigits);
+    QTest::keyClick(field, '5');
+    EXPECT_EQ(field->text(), u"12");
+    EXPECT_EQ(field->LastRefusal(), WholeOnly);
+    Paste(field, QStringLiteral("3"));
+    EXPECT_EQ(field->text(), u"123");
+    EXPECT_EQ(refusals.count(), 2);
 }
 
 TEST_F(NumberFieldTypingTest, EachRefusedKeyIsToldOnceAndTheFieldsOwnTooltipStays)

@@ -1,7 +1,9 @@
 #include "database/DoubleTextField.h"
+#include "database/IntegerTextField.h"
 #include "library/LibraryFixture.h"
 #include "library/ListBox.h"
 #include "library/ManageDrugsWindow.h"
+#include "library/ManagePumpsWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +16,7 @@
 namespace {
 
 const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
+const QString OnePoint = QStringLiteral("One decimal point only: the digits after the second point were not taken");
 
 // The user's keys in a library form's number field, and what Update stores.
 class LibraryTypingTest : public LibraryFixture {
@@ -47,7 +50,10 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
         {Action::Keys, "1,5", "1.5", 1.5, none},
         {Action::NumberPad, "0,25", "0.25", 0.25, none},
         {Action::Keys, "12345", "1234", 1234, Decimal},
-        {Action::Keys, "1.2.3", "1.23", 1.23, Decimal},
+        {Action::Keys, "1.2.3", "1.2", 1.2, OnePoint},
+        // "1000.5" typed in the German way: never 1.0005.
+        {Action::Keys, "1.000,5", "1.000", 1, OnePoint},
+        {Action::NumberPad, "1.000,5", "1.000", 1, OnePoint},
         {Action::Keys, "-5", "5", 5, Decimal},
         {Action::Paste, " 12.5 ", "12.5", 12.5, none},
         {Action::Paste, "3,25", "3.25", 3.25, none},
@@ -89,6 +95,46 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
             w->close();
         });
         EXPECT_EQ(StoredMaximumDose(), c.stored);
+    }
+}
+
+// The pump's reservoir takes whole millilitres: "12,5" is stored as 12,
+// never 125, and the 5 is told at the field.
+TEST_F(LibraryTypingTest, TheDigitsAfterARefusedPointNeverJoinAPumpsReservoir)
+{
+    const QString WholeOnly = QStringLiteral("Whole numbers only: the digits after the point were not taken");
+    const QString pump = Stored(QStringLiteral("SELECT PumpID from Pumps WHERE ReservoirVolume = 20")).toString();
+    ASSERT_FALSE(pump.isEmpty());
+    for (const char* keys : {"12,5", "12.5"}) {
+        SCOPED_TRACE(keys);
+        RunInEventLoop([&] {
+            ManagePumpsWindow* w = ManagePumpsWindow::Instance();
+            QApplication::setActiveWindow(w);
+            ListBox* list = w->PumpsListbox();
+            int row = 0;
+            while (row < list->ListCount() && w->PumpID()->text() != pump) ChooseRow(list, row++);
+            ASSERT_EQ(w->PumpID()->text(), pump);
+            Click(w->ActionPushButton());
+            ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
+            IntegerTextField* field = w->ReservoirVolume();
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, QString::fromLatin1(keys));
+            EXPECT_EQ(field->text(), u"12");
+            ASSERT_EQ(refusals.count(), 2);
+            EXPECT_EQ(refusals.last().at(0).toString(), WholeOnly);
+            EXPECT_EQ(QToolTip::text(), WholeOnly);
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_FALSE(field->hasFocus());
+            EXPECT_EQ(field->value(), 12);
+            Click(w->ActionPushButton());
+            EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+            w->close();
+        });
+        EXPECT_EQ(Stored(QStringLiteral("SELECT ReservoirVolume from Pumps WHERE PumpID = ?"), {pump}).toInt(), 12);
+        Execute(QStringLiteral("UPDATE Pumps SET ReservoirVolume = 20 WHERE PumpID = '%1'").arg(pump));
     }
 }
 
