@@ -162,6 +162,20 @@ bool ServerExchangeGate::WaitAsUser(const QDeadlineTimer& deadline, std::chrono:
     state.userLoop = &loop;
     ++state.waiting;
     state.changed.notify_all();
+    // On every way out, an exception from an event handler too.
+    struct WaitEnds {
+        TurnState& state;
+        std::unique_lock<std::mutex>& lock;
+        ~WaitEnds()
+        {
+            if (!lock.owns_lock()) lock.lock();
+            state.userWaiting = false;
+            state.userLoop = nullptr;
+            --state.waiting;
+            // The checks may go on when this wait gave up.
+            state.changed.notify_all();
+        }
+    } waitEnds {state, lock};
     bool held = false;
     for (;;) {
         if (stopped_) break;
@@ -189,11 +203,6 @@ bool ServerExchangeGate::WaitAsUser(const QDeadlineTimer& deadline, std::chrono:
         // Any other end is the program's: QCoreApplication::exit ends every loop.
         if (woken != 1) break;
     }
-    state.userWaiting = false;
-    state.userLoop = nullptr;
-    --state.waiting;
-    // The checks may go on when this wait gave up.
-    state.changed.notify_all();
     return held;
 }
 
