@@ -447,7 +447,9 @@ TEST_F(LaunchStartupTest, CheckForUpdateRightAfterStartAnswersWithinItsOwnTimeOu
 
     file = FileMenu();
     bar = MainWindow::Existing()->menuBar();
-    QObject::connect(file, &QMenu::aboutToShow, file, [&] {
+    // The menu outlives the test; the connection ends with it.
+    const QObject connection;
+    QObject::connect(file, &QMenu::aboutToShow, &connection, [&] {
         opened->Raise();
         QTimer::singleShot(0, file, [file] { file->hide(); });
     });
