@@ -8,6 +8,7 @@
 #include "server/ProductServerAnswer.h"
 #include "server/ReferenceHelperClass.h"
 #include "server/SendUserMessageWindow.h"
+#include "server/UserExchange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,12 @@ void App::DoMenuHelpSubmitaComment()
 
 void App::DoMenuHelpCheckforUpdate()
 {
+    // Chosen while an earlier exchange of the user's still waits: a second
+    // would fail at once, which is not the server's answer.
+    if (UserExchange::UnderWay()) {
+        ShowModalMessage(UserExchange::UnderWayMessage());
+        return;
+    }
     if (!FamilyApplicationConstants::CheckForHost(
             &Probe(), Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
         ShowModalMessage(QStringLiteral("Cannot reach update server."));

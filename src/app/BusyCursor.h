@@ -1,7 +1,7 @@
 #pragma once
 
 // The wait cursor for as long as the object lives, on the user-interface
-// thread only: an exchange that holds that thread takes no input, and the
+// thread only: the user's exchange keeps its command waiting, and the
 // program must not look hung meanwhile. Restored on every way out.
 class BusyCursor {
 public:

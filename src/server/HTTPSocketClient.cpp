@@ -65,9 +65,17 @@ bool HTTPSocketClient::SplitTarget(const QString& target, int defaultPort, QStri
 bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
                             int timeoutSeconds)
 {
+    if (timeoutSeconds <= 0) return false;
+    return Post(target, defaultPort, body, answerFile, QDeadlineTimer(qint64(timeoutSeconds) * 1000, Qt::PreciseTimer));
+}
+
+bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
+                            const QDeadlineTimer& deadline)
+{
     QString host;
     quint16 port = 0;
-    if (ServerExchangeGate::Stopped() || timeoutSeconds <= 0 || answerFile.isEmpty() || !SplitTarget(target, defaultPort, host, port))
+    if (ServerExchangeGate::GivenUp() || deadline.hasExpired() || answerFile.isEmpty()
+        || !SplitTarget(target, defaultPort, host, port))
         return false;
 
     QTcpSocket socket;
@@ -115,15 +123,17 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     QObject::connect(&timer, &QTimer::timeout, [&] { finish(Outcome::Failed); });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (ServerExchangeGate::Stopped()) finish(Outcome::Failed);
+        if (ServerExchangeGate::GivenUp()) finish(Outcome::Failed);
     });
     watch.start(50);
 
-    // A time-out in milliseconds must fit the timer's int.
-    timer.start(int(std::min<qint64>(qint64(timeoutSeconds) * 1000, std::numeric_limits<int>::max())));
+    // What is left of the time-out, in milliseconds, must fit the timer's int.
+    if (!deadline.isForever())
+        timer.start(int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
     socket.connectToHost(host, port);
     // A failure can be reported inside connectToHost, before the loop runs.
-    if (outcome == Outcome::Waiting) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // An end of the loop from outside (the program ending) leaves it waiting: a failure.
+    if (outcome == Outcome::Waiting) loop.exec();
     socket.disconnect();
     socket.abort();
     if (outcome != Outcome::Received) return false;

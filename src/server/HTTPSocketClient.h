@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 // The small HTTP/1.0 client of the product server. One object per exchange;
-// it runs on the calling thread, in a local event loop that lets the
-// thread's timers, repaints and queued calls run but keeps user input out,
-// so no menu command can start a second exchange under a running one.
+// it runs on the calling thread, in a local event loop that lets every event
+// of the thread run meanwhile: on the user-interface thread the window
+// answers input while the answer is awaited (a second exchange asked for
+// there fails at once: ServerExchangeGate).
 class HTTPSocketClient {
 public:
     // The most an answer may hold, headers included.
@@ -18,10 +20,13 @@ public:
     // connection error, a time-out, an answer without a header block or
     // shorter than its Content-Length, or a file that cannot be written. A
     // time-out of zero or less fails at once, and so does every exchange
-    // once ServerExchangeGate has stopped: one under way within a twentieth
-    // of a second.
+    // once ServerExchangeGate has stopped or given it up: one under way
+    // within a twentieth of a second.
     bool Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
               int timeoutSeconds);
+    // The same, failing when the deadline passes.
+    bool Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
+              const QDeadlineTimer& deadline);
 
     // The request exactly as it is sent.
     static QByteArray Request(const QString& target, const QByteArray& body);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <stdexcept>
 
 NetworkHelperClass::NetworkHelperClass(const AppEnvironment& environment) : environment_(&environment) {}
@@ -44,22 +45,26 @@ std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
 {
     // Turn-taking and the stop at the end: server/ServerExchangeGate.h.
     if (ServerExchangeGate::InsideExchange()) return std::nullopt;
-    // From the wait for its turn to the answer read back.
-    const BusyCursor busy;
-    const ServerExchangeGate::Turn turn;
-
     // Its own hold on the settings: a background check may be ending with the program.
     const std::shared_ptr<ConfigurationClass> configurationsHeld = environment_->ConfigurationSettings();
     if (!configurationsHeld) return std::nullopt;
     const ConfigurationClass& configurations = *configurationsHeld;
+    const std::chrono::seconds timeout {
+        configurations.GetConfigInteger(QStringLiteral("ProductServerRequestTimeout"))};
+
+    // From the wait for its turn to the answer read back.
+    const BusyCursor busy;
+    // The user's time-out holds from here, the wait for the turn included.
+    const ServerExchangeGate::Turn turn(timeout);
+    if (!turn.Held()) return std::nullopt;
+
     HTTPSocketClient client;
     const QString answerFile = GetQueryFilePath();
     const QString target = configurations.GetConfigString(QStringLiteral("ProductServerAddress")).trimmed() + u':'
         + configurations.GetConfigString(QStringLiteral("ProductServerPort")).trimmed();
     const QByteArray body = GetJSONStr(command, parameters, identity).toUtf8();
     const bool received = client.Post(target, configurations.GetConfigInteger(QStringLiteral("ProductServerPort")), body,
-                                      answerFile,
-                                      configurations.GetConfigInteger(QStringLiteral("ProductServerRequestTimeout")));
+                                      answerFile, turn.Deadline());
     if (!received) return std::nullopt;
     return JSONHelperClass().parse(QStringView(GetQueryFileContent(answerFile)));
 }

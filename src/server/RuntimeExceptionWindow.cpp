@@ -8,6 +8,7 @@
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
 #include "server/ProductServerClient.h"
+#include "server/UserExchange.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -164,8 +165,12 @@ void RuntimeExceptionWindow::SendReport()
 {
     WindowServices& app = WindowServices::Current();
     const RecordDictionary report = ReportParameters();
-    const std::optional<RecordDictionary> answer =
-        Client().GetHTTPRequestCommand(QStringLiteral("SendReport"), report, false);
+    std::optional<RecordDictionary> answer;
+    if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {ok_, cancel_}, answer)
+        == UserExchange::Outcome::Refused) {
+        app.ShowSheetMessage(UserExchange::UnderWayMessage());
+        return;
+    }
     if (answer) {
         // Never thrown on: that would offer a crash report about the crash
         // report, again at every try.

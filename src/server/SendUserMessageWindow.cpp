@@ -9,6 +9,7 @@
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
 #include "server/ProductServerClient.h"
+#include "server/UserExchange.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -225,8 +226,14 @@ void SendUserMessageWindow::DoSend()
         return;
     }
     const RecordDictionary report = ReportParameters();
-    const std::optional<RecordDictionary> answer =
-        Client().GetHTTPRequestCommand(QStringLiteral("SendReport"), report, false);
+    std::optional<RecordDictionary> answer;
+    // The form stays open while the server answers: its own buttons would
+    // send it twice or close it under this call.
+    if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {sendButton_, cancelButton_}, answer)
+        == UserExchange::Outcome::Refused) {
+        app.ShowSheetMessage(UserExchange::UnderWayMessage());
+        return;
+    }
     if (answer) {
         // The number is required but not shown. An answer without it cannot
         // be taken as a receipt: the form stays as it is, so nothing typed is lost.

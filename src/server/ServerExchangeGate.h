@@ -2,6 +2,7 @@
 
 #include "server/BaseThreadClass.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QThread>
 #include <atomic>
@@ -21,12 +22,17 @@
 //   one lock. A thread belongs to the user-interface thread whichever check
 //   made it, and is released there.
 // - Exchanges. Every exchange writes and reads the one answer file, so
-//   exchanges take turns: one at a time on one lock, the background checks
-//   and the user's requests alike. A background thread waits for its turn
-//   blocked; the user-interface thread waits with events running but no user
-//   input, so the window keeps painting and shows a check's message meanwhile.
-//   An exchange asked for on a thread already inside one (a queued call run
-//   during the client's wait) fails at once instead of waiting for itself.
+//   exchanges take turns: one at a time. The user's exchange (one asked for
+//   on the user-interface thread) goes first: while it waits, no check takes
+//   a free turn. A check that still holds the turn after a tenth of the
+//   user's time-out (one second at most, Grace) is given up: its exchange
+//   fails as a time-out would, and the check goes on as after any failed
+//   exchange. So the user's exchange ends within its own time-out, the wait
+//   for the turn included. It waits with every event running, input too, so
+//   the window answers meanwhile; a background thread waits blocked, for as
+//   long as it takes, and its time-out starts with its turn. An exchange
+//   asked for on a thread already inside one (a menu command or a queued
+//   call run during the wait) fails at once instead of waiting for itself.
 // - Stop. At the end of the program StopChecks closes the gate before
 //   anything is released: no check starts any more, every exchange fails at
 //   once and one waiting for the server within a twentieth of a second (the
@@ -83,24 +89,54 @@ public:
         BaseThreadClass::Release(base);
     }
 
-    // True on a thread that holds the turn: a new exchange there would wait for itself.
+    // True on a thread that waits for the turn or holds it: a new exchange
+    // there would wait for itself.
     static bool InsideExchange();
+    // True on a thread whose exchange is to end now: the gate is stopped, or
+    // this thread is a check that a user's exchange has given up.
+    static bool GivenUp();
+
+    // How long a user's exchange with that time-out lets a check that holds
+    // the turn go on before giving it up.
+    static std::chrono::milliseconds Grace(std::chrono::milliseconds timeout);
+
+    // The exchanges waiting for a turn now.
+    static int Waiting();
+    // Waits until at least that many exchanges wait for a turn; false when
+    // the limit passed first.
+    static bool WaitForWaiting(int count, std::chrono::milliseconds limit);
 
     // One exchange's turn, from the wait for it to the end of the object.
     class Turn {
     public:
-        Turn();
+        static constexpr std::chrono::milliseconds NoTimeout = std::chrono::milliseconds::max();
+        // Waits for the turn of an exchange with that time-out: on the
+        // user-interface thread no longer than the time-out, elsewhere until
+        // the turn is free. Held() tells whether it came; never once stopped.
+        explicit Turn(std::chrono::milliseconds timeout = NoTimeout);
         ~Turn();
         Turn(const Turn&) = delete;
         Turn& operator=(const Turn&) = delete;
 
+        bool Held() const { return held_; }
+        // What is left of the exchange's time-out: the user's counts from the
+        // start of its wait, a check's from its turn.
+        QDeadlineTimer Deadline() const { return deadline_; }
+
     private:
-        std::unique_lock<std::mutex> lock_;
+        bool held_ = false;
+        bool nested_ = false;
+        QDeadlineTimer deadline_;
     };
 
 private:
+    static bool OnUserThread();
+    static bool WaitAsUser(const QDeadlineTimer& deadline, std::chrono::milliseconds grace);
+    static bool WaitAsCheck();
+    static void Release();
+    static void WakeWaiters();
+
     static std::mutex checksMutex_;
     static std::atomic<bool> stopped_;
-    static std::mutex exchangeMutex_;
     static thread_local bool exchanging_;
 };

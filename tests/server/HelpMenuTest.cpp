@@ -5,6 +5,8 @@
 #include "server/ProductServerAnswer.h"
 #include "server/ReferenceHelperClass.h"
 #include "server/SendUserMessageWindow.h"
+#include "server/ServerExchangeGate.h"
+#include "server/UserExchange.h"
 #include "support/AppFixture.h"
 #include "support/LoopbackHTTPServer.h"
 #include "support/QtPrinters.h"
@@ -102,6 +104,20 @@ TEST_F(HelpMenuTest, CheckForUpdateTellsEveryOutcomeInOneModalMessage)
     }
     EXPECT_EQ(probe->Asked.size(), qsizetype(std::size(cases)));
     EXPECT_EQ(probe->Asked.first(), u"127.0.0.1");
+}
+
+// Chosen while an exchange of the user's is under way (the File menu opens
+// during its wait), Check for Update is refused instead of failing at once.
+TEST_F(HelpMenuTest, CheckForUpdateWhileAnotherExchangeOfTheUsersIsUnderWayIsRefused)
+{
+    responder->ThenPress(QStringLiteral("OK"));
+    {
+        const ServerExchangeGate::Turn turn;
+        EXPECT_TRUE(Choose("HelpCheckforUpdate"));
+    }
+    EXPECT_EQ(responder->SeenMessages(), QStringList{UserExchange::UnderWayMessage()});
+    EXPECT_TRUE(probe->Asked.isEmpty()) << "not even a ping";
+    EXPECT_EQ(server.RequestCount(), 0);
 }
 
 TEST_F(HelpMenuTest, AVersionAnswerWithoutAMemberIsAnErrorNotAMessage)

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/ApplicationDataClass.h"
+#include "app/Menu.h"
 #include "app/ConfigurationClass.h"
 #include "app/PreferenceClass.h"
 #include "calculator/MainWindow.h"
@@ -11,6 +12,9 @@
 #include "server/ReferenceHelperClass.h"
 #include "support/AppFixture.h"
 #include "support/LoopbackHTTPServer.h"
+#include "support/QtPrinters.h"
+#include "support/QueuedInput.h"
+#include "support/ThreadSignal.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -19,10 +23,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -359,12 +366,17 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        // Start-up reads the settings from their files.
+        WriteConfigs(10);
+    }
+    // Start-up reads the settings from their files.
+    void WriteConfigs(int timeoutSeconds)
+    {
         QDir().mkpath(folders->AppDataFolder());
         QFile configs(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Configs.txt")));
         ASSERT_TRUE(configs.open(QIODevice::WriteOnly));
         configs.write("FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort,"
-                      + QByteArray::number(server.Port()) + "\nProductServerRequestTimeout,10\n");
+                      + QByteArray::number(server.Port()) + "\nProductServerRequestTimeout,"
+                      + QByteArray::number(timeoutSeconds) + "\n");
         configs.close();
     }
     bool Start()
@@ -403,6 +415,70 @@ TEST_F(LaunchStartupTest, AnAnsweringHostStartsTheChainAfterTheMainWindowIsShown
     EXPECT_EQ(server.Body(1),
               R"({"command":"GetCurrentEULAPayloadChecksum","ProductName":"Tavrin","Region":"United States"})");
     EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement at start-up";
+}
+
+// Right after start the launch-time checks meet a server that keeps them
+// waiting. Check for Update, chosen then, goes ahead of them and answers
+// within its own time-out, and the File menu opens while it waits: both
+// while it waits for its turn and while it waits for its answer.
+TEST_F(LaunchStartupTest, CheckForUpdateRightAfterStartAnswersWithinItsOwnTimeOutAndTheMenusOpenMeanwhile)
+{
+    constexpr int timeoutSeconds = 2;
+    constexpr int answerDelay = 500;
+    WriteConfigs(timeoutSeconds);
+    probe->Reachable = true;
+    QMenu* file = nullptr;
+    QMenuBar* bar = nullptr;
+    auto opened = std::make_shared<ThreadSignal>();
+    // Clicks File as the user would; the menu closes again as soon as it is open.
+    auto clickFile = [&] { QueuedInput::Click(bar, bar->actionGeometry(file->menuAction()).center()); };
+    // The version check's request is left unanswered, and so is the agreement
+    // check's after the user's. The user's is answered a while after its File
+    // click was handled.
+    std::atomic<int> requests {0};
+    server.Otherwise([&](const QByteArray&) {
+        if (++requests != 2) return LoopbackHTTPServer::Silent();
+        QMetaObject::invokeMethod(&app(), clickFile, Qt::QueuedConnection);
+        opened->WaitFor(2, std::chrono::seconds(3));
+        return LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0"), 200, answerDelay);
+    });
+    EXPECT_TRUE(Start());
+    ASSERT_TRUE(server.WaitForRequests(1, 10000)) << "the version check waits for the server";
+
+    file = FileMenu();
+    bar = MainWindow::Existing()->menuBar();
+    // The menu outlives the test; the connection ends with it.
+    const QObject connection;
+    QObject::connect(file, &QMenu::aboutToShow, &connection, [&] {
+        opened->Raise();
+        QTimer::singleShot(0, file, [file] { file->hide(); });
+    });
+    QElapsedTimer clock;
+    qint64 answeredAfter = -1;
+    int openedBeforeTheAnswer = -1;
+    responder->Then([&](QDialog& window) {
+        answeredAfter = clock.elapsed();
+        openedBeforeTheAnswer = opened->Count();
+        ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+    });
+    const qsizetype shownBefore = responder->SeenMessages().size();
+    RunInEventLoop([&] {
+        // Handled only by a wait that takes input: the one for the turn.
+        clickFile();
+        clock.start();
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("HelpCheckforUpdate")));
+    });
+    EXPECT_EQ(responder->SeenMessages().mid(shownBefore),
+              QStringList{QStringLiteral("You are up to date!\n\nThe newest version of Tavrin on Linux is 1.0.0.")});
+    RecordProperty("AnsweredAfterMs", int(answeredAfter));
+    EXPECT_GE(answeredAfter, answerDelay);
+    EXPECT_LT(answeredAfter, timeoutSeconds * 1000) << "within its own time-out";
+    EXPECT_EQ(openedBeforeTheAnswer, 2) << "File opened in the wait for the turn and in the wait for the answer";
+    EXPECT_EQ(Commands().mid(0, 2), QStringList({"GetCurrentApplicationVersion", "GetCurrentApplicationVersion"}));
+    // The version check was given up; the agreement check came after the user.
+    WaitForChain();
+    EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentApplicationVersion",
+                                       "GetCurrentEULAPayloadChecksum"}));
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include "server/NetworkHelperClass.h"
 #include "support/AppFixture.h"
 #include "support/LoopbackHTTPServer.h"
+#include "support/QueuedInput.h"
+#include "support/ThreadSignal.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
@@ -42,6 +46,20 @@ protected:
         app().Configurations->SetValue(QStringLiteral("ProductServerPort"), port);
     }
     NetworkHelperClass& client() { return *app().NetworkHelper; }
+    // From the server's thread: runs the call on the interface thread, inside
+    // whatever wait it is in, and returns once it has run (or after a limit
+    // that only keeps a broken test from hanging).
+    void RunOnInterfaceThreadAndWait(const std::function<void()>& call)
+    {
+        auto done = std::make_shared<ThreadSignal>();
+        QMetaObject::invokeMethod(
+            &app(), [call, done] {
+                call();
+                done->Raise();
+            },
+            Qt::QueuedConnection);
+        done->WaitFor(1, std::chrono::seconds(5));
+    }
     QString AnswerFile() const { return QDir(app().appDataFolder).filePath(QStringLiteral("QueryResult.tmp")); }
     std::optional<RecordDictionary> Exchange(const QString& command = QStringLiteral("GetCurrentApplicationVersion"))
     {
@@ -266,29 +284,56 @@ TEST_F(NetworkHelperTest, AnExchangeOnTheInterfaceThreadShowsTheBusyCursorUntilI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        server.Then(c.Reply);
         ASSERT_EQ(OverrideShape(), std::nullopt);
-        // Looked at while the exchange runs: its wait lets timers fire.
+        // Looked at while the exchange runs: its wait lets timers and queued
+        // calls run. The server looks once the request is in, and answers
+        // only after that look.
         QList<std::optional<Qt::CursorShape>> seen;
+        server.Otherwise([&](const QByteArray&) {
+            RunOnInterfaceThreadAndWait([&] { seen.append(OverrideShape()); });
+            return c.Reply;
+        });
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { seen.append(OverrideShape()); });
         sampler.start(50);
         EXPECT_EQ(Exchange().has_value(), c.Answered);
         sampler.stop();
         EXPECT_EQ(OverrideShape(), std::nullopt) << "restored";
-        if (c.Reply.What != LoopbackHTTPServer::Reply::Kind::Hangup) {
-            ASSERT_FALSE(seen.isEmpty());
-            for (const auto& shape : seen) EXPECT_EQ(shape, std::optional(Qt::WaitCursor));
-        }
+        ASSERT_FALSE(seen.isEmpty());
+        for (const auto& shape : seen) EXPECT_EQ(shape, std::optional(Qt::WaitCursor));
     }
 
-    // An exchange asked for inside a running one fails at once and leaves one cursor to restore.
-    server.Then(LoopbackHTTPServer::Answer(R"({"ok":1})", 200, 300));
+    // An exchange asked for inside a running one fails at once and leaves one
+    // cursor to restore. It is asked for once the server has the first request,
+    // which is answered only after that.
     bool nestedFailed = false;
-    QTimer::singleShot(50, &app(), [&] { nestedFailed = !Exchange().has_value(); });
+    server.Otherwise([&](const QByteArray&) {
+        RunOnInterfaceThreadAndWait([&] { nestedFailed = !Exchange().has_value(); });
+        return LoopbackHTTPServer::Answer(R"({"ok":1})");
+    });
     EXPECT_TRUE(Exchange().has_value());
     EXPECT_TRUE(nestedFailed);
     EXPECT_EQ(OverrideShape(), std::nullopt);
+    EXPECT_EQ(server.RequestCount(), qsizetype(std::size(cases)) + 1) << "the nested one sent nothing";
+}
+
+// The window goes on taking the user's input while the interface thread
+// waits for an answer: a click made then is handled then.
+TEST_F(NetworkHelperTest, TheWindowTakesInputWhileTheInterfaceThreadAwaitsTheAnswer)
+{
+    QPushButton button(QStringLiteral("Other work"));
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    auto clicked = std::make_shared<ThreadSignal>();
+    QObject::connect(&button, &QPushButton::clicked, [clicked] { clicked->Raise(); });
+    // The click is made once the request is in; the answer waits for it to be handled.
+    server.Otherwise([&](const QByteArray&) {
+        RunOnInterfaceThreadAndWait([&] { QueuedInput::Click(&button, button.rect().center()); });
+        clicked->WaitFor(1, std::chrono::seconds(3));
+        return LoopbackHTTPServer::Answer(R"({"ok":1})");
+    });
+    EXPECT_EQ(Serialized(Exchange()), QStringLiteral(R"({"ok":1})"));
+    EXPECT_EQ(clicked->Count(), 1) << "handled while the answer was awaited";
 }
 
 TEST_F(NetworkHelperTest, AnExchangeOnABackgroundThreadLeavesTheCursorAlone)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // A product-server client that sends nothing: it records every exchange and
@@ -22,6 +23,8 @@ public:
 
     QList<Exchange> Exchanges;
     std::optional<RecordDictionary> Answer;
+    // Runs while the exchange waits for its answer, as the user's input would.
+    std::function<void()> During;
 
     // It sends nothing, so it never reads its environment.
     RecordingProductServer() : NetworkHelperClass(Unused()) {}
@@ -32,6 +35,7 @@ public:
                                                           bool identity) override
     {
         Exchanges.append({command, parameters, identity});
+        if (During) During();
         return Answer;
     }
 

@@ -4,6 +4,8 @@
 #include "server/ProductServerAnswer.h"
 #include "server/RecordingProductServer.h"
 #include "server/RuntimeExceptionWindow.h"
+#include "server/ServerExchangeGate.h"
+#include "server/UserExchange.h"
 #include "support/AppFixture.h"
 #include "support/QtPrinters.h"
 
@@ -247,6 +249,46 @@ TEST_F(RuntimeExceptionWindowTest, AServerThatGivesNoAnswerIsReportedAndTheAlert
     ShowError(std::runtime_error("lost"));
     EXPECT_EQ(server.Exchanges.size(), 1) << "no second attempt";
     EXPECT_EQ(responder->SeenMessages().last(), u"Error with sending report to server.");
+    EXPECT_EQ(RuntimeExceptionWindow::Existing(), nullptr);
+}
+
+// While the report is sent the alert takes neither a second Send nor No.
+TEST_F(RuntimeExceptionWindowTest, WhileTheReportIsSentItsButtonsAreHeld)
+{
+    server.AnswerWith(QStringLiteral("ReportNumber"), 12);
+    bool held = false;
+    server.During = [&] {
+        RuntimeExceptionWindow* window = RuntimeExceptionWindow::Existing();
+        ASSERT_NE(window, nullptr);
+        held = !window->OK()->isEnabled() && !window->Cancel()->isEnabled();
+        ScriptedDialogResponder::Key(*window, Qt::Key_Escape);
+        ScriptedDialogResponder::Key(*window, Qt::Key_Return);
+        EXPECT_TRUE(window->isVisible());
+    };
+    responder->ThenPress(QStringLiteral("OK"));  // Send
+    responder->ThenPress(QStringLiteral("OK"));  // the outcome
+    ShowError(std::runtime_error("held"));
+    server.During = nullptr;
+    EXPECT_TRUE(held);
+    EXPECT_EQ(server.Exchanges.size(), 1);
+    EXPECT_EQ(responder->SeenMessages().last(), u"Report number assigned: 12");
+    EXPECT_EQ(RuntimeExceptionWindow::Existing(), nullptr);
+}
+
+// Send while another exchange of the user's is under way is refused; the alert stays.
+TEST_F(RuntimeExceptionWindowTest, SendWhileAnotherExchangeOfTheUsersIsUnderWayIsRefused)
+{
+    responder->Then([this](QDialog& window) {
+        const ServerExchangeGate::Turn turn;
+        ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(server.Exchanges.isEmpty());
+        ScriptedDialogResponder::Press(window, QStringLiteral("Cancel"));  // No
+    });
+    responder->ThenPress(QStringLiteral("OK"));  // the refusal
+    ShowError(std::runtime_error("refused"));
+    EXPECT_EQ(responder->SeenMessages().last(), UserExchange::UnderWayMessage());
+    EXPECT_TRUE(server.Exchanges.isEmpty());
     EXPECT_EQ(RuntimeExceptionWindow::Existing(), nullptr);
 }
 

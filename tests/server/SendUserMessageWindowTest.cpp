@@ -3,6 +3,8 @@
 #include "dialogs/AcceptCancelSheetWindow.h"
 #include "server/ProductServerAnswer.h"
 #include "server/SendUserMessageWindow.h"
+#include "server/ServerExchangeGate.h"
+#include "server/UserExchange.h"
 #include "support/AppFixture.h"
 #include "support/QtPrinters.h"
 #include "server/RecordingProductServer.h"
@@ -461,6 +463,51 @@ TEST_F(SendUserMessageWindowTest, TwoOpenFormsKeepTheirOwnTexts)
     EXPECT_EQ(comment->mode, u"Comment");
     EXPECT_EQ(server.Exchanges.front().Parameters->Value(QStringLiteral("ReportTitle")).toString(),
               u"Manual submission by user (Problem Report)");
+}
+
+// The form stays open while its message is sent, so the user may go on
+// meanwhile: its own Send and Cancel take nothing then, and Send on another
+// form is refused without losing what was typed there.
+TEST_F(SendUserMessageWindowTest, WhileAMessageIsSentItsButtonsAreHeldAndAnotherSendIsRefused)
+{
+    server.AnswerWith(QStringLiteral("ReportNumber"), 9);
+    QPointer<SendUserMessageWindow> first = FilledForm(QStringLiteral("Comment"));
+    QPointer<SendUserMessageWindow> second = FilledForm(QStringLiteral("Feature Request"));
+    bool held = false;
+    server.During = [&] {
+        // As in the real wait: an exchange of the user's is under way.
+        const ServerExchangeGate::Turn turn;
+        held = !first->SendButton()->isEnabled() && !first->CancelButton()->isEnabled();
+        first->CancelButton()->click();
+        QTest::keyClick(first, Qt::Key_Escape);
+        QTest::mouseClick(second->SendButton(), Qt::LeftButton);
+    };
+    responder->ThenPress(QStringLiteral("OK"));  // the refusal
+    responder->ThenPress(QStringLiteral("OK"));  // the outcome
+    RunInEventLoop([&] { QTest::mouseClick(first->SendButton(), Qt::LeftButton); });
+    server.During = nullptr;
+
+    EXPECT_TRUE(held);
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList({UserExchange::UnderWayMessage(), QStringLiteral("Message sent.  Thank you.")}));
+    EXPECT_EQ(server.Exchanges.size(), 1) << "the second form sent nothing";
+    EXPECT_TRUE(Gone(first)) << "closed by its Send alone";
+    ASSERT_FALSE(Gone(second));
+    EXPECT_EQ(second->UserMessage()->toPlainText(), u"The slider\nsticks.");
+    EXPECT_EQ(second->Name()->text(), u"Ann Lee");
+    EXPECT_TRUE(second->SendButton()->isEnabled());
+    EXPECT_TRUE(second->CancelButton()->isEnabled());
+}
+
+// A send that ends without closing the form gives its buttons back.
+TEST_F(SendUserMessageWindowTest, AFormLeftOpenAfterItsSendHasItsButtonsBack)
+{
+    server.AnswerWith(QStringLiteral("Status"), QStringLiteral("stored"));
+    QPointer<SendUserMessageWindow> form = FilledForm(QStringLiteral("Comment"));
+    SendAndDismiss(form);
+    ASSERT_FALSE(Gone(form));
+    EXPECT_TRUE(form->SendButton()->isEnabled());
+    EXPECT_TRUE(form->CancelButton()->isEnabled());
 }
 
 }  // namespace
