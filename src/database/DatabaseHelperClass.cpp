@@ -26,6 +26,8 @@ namespace {
 
 const QString BackupFolderName = QStringLiteral("Database Backups");
 const QString CannotOpenMessage = QStringLiteral("Cannot open database file");
+// The record tables whose rows the menus need counted.
+const QString CountedTables[] = {QStringLiteral("MedicationCombinations"), QStringLiteral("Drugs"), QStringLiteral("Pumps")};
 
 struct SeedDrug {
     const char* Name;
@@ -160,6 +162,9 @@ QString DatabaseHelperClass::OpenDatabaseOrTellWhyNot()
 void DatabaseHelperClass::OpenDatabaseFile()
 {
     fatalShown_ = false;
+    keptCounts_.clear();
+    countsBehind_ = false;
+    lockWait_->SetMilliseconds(BusyTimeoutMilliseconds);
     const QString file = DatabaseFilePath();
     MainDatabase = std::make_shared<SQLiteDatabase>(file);
     // The user's alone, as the whole data folder is.
@@ -167,10 +172,13 @@ void DatabaseHelperClass::OpenDatabaseFile()
         QDir().mkdir(BackupFolderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     if (!Exists(file)) {
-        if (CreateDatabaseFile()) InitialFillTestDatabase();
+        if (CreateDatabaseFile()) {
+            InitialFillTestDatabase();
+            RecountRows();
+        }
         return;
     }
-    if (!MainDatabase->Connect(BusyTimeoutMilliseconds)) {
+    if (!MainDatabase->Connect(lockWait_)) {
         if (IsBusy()) Fatal(InUseMessage(file));
         else DisplayDatabaseError(false, CannotOpenMessage, true);
         return;
@@ -183,6 +191,7 @@ void DatabaseHelperClass::OpenDatabaseFile()
     bool damaged = false;
     switch (CheckVersion(stored)) {
     case Version::Current:
+        RecountRows();
         return;
     case Version::Busy:
         // Another program's file is never taken for a damaged or an old one.
@@ -267,7 +276,7 @@ DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
 bool DatabaseHelperClass::CreateDatabaseFile()
 {
     SQLiteDatabase& db = Connection();
-    if (!db.CreateDatabaseFile(BusyTimeoutMilliseconds)) {
+    if (!db.CreateDatabaseFile(lockWait_)) {
         Fatal(QStringLiteral("Cannot create database file"));
         return false;
     }
@@ -370,6 +379,8 @@ bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QSt
 void DatabaseHelperClass::CloseDatabase()
 {
     if (MainDatabase) MainDatabase->Close();
+    keptCounts_.clear();
+    countsBehind_ = false;
 }
 
 std::int32_t DatabaseHelperClass::NumberOfTables()
@@ -502,12 +513,58 @@ bool DatabaseHelperClass::GetDatabaseError()
 
 void DatabaseHelperClass::TransactionCommit()
 {
-    Connection().Commit();
+    SQLiteDatabase& db = Connection();
+    // Counted inside the transaction, which holds the file: no wait, and
+    // exactly what the commit stores.
+    const bool wrote = db.Writing();
+    const QHash<QString, std::int32_t> counted = wrote ? CountRows() : QHash<QString, std::int32_t>();
+    db.Commit();
+    if (db.Error() || db.InTransaction()) return;
+    if (wrote) keptCounts_ = counted;
+    else if (countsBehind_) RecountRows();
+    countsBehind_ = false;
 }
 
 void DatabaseHelperClass::TransactionRollback()
 {
-    Connection().Rollback();
+    SQLiteDatabase& db = Connection();
+    db.Rollback();
+    // What an earlier COMMIT of the same text stored stays.
+    if (countsBehind_ && !db.InTransaction()) {
+        RecountRows();
+        countsBehind_ = false;
+    }
+}
+
+std::int32_t DatabaseHelperClass::KeptRecordCount(const QString& table) const
+{
+    if (!MainDatabase || !MainDatabase->IsConnected()) return -1;
+    for (auto kept = keptCounts_.cbegin(); kept != keptCounts_.cend(); ++kept) {
+        if (kept.key().compare(table, Qt::CaseInsensitive) == 0) return kept.value();
+    }
+    return -1;
+}
+
+QHash<QString, std::int32_t> DatabaseHelperClass::CountRows()
+{
+    QHash<QString, std::int32_t> counts;
+    for (const QString& table : CountedTables) {
+        const std::int64_t rows = Connection().RowCount(table);
+        counts.insert(table, rows < 0 || rows > INT32_MAX ? -1 : std::int32_t(rows));
+    }
+    return counts;
+}
+
+void DatabaseHelperClass::RecountRows()
+{
+    keptCounts_ = CountRows();
+}
+
+void DatabaseHelperClass::AfterStatement(std::uint64_t commitsBefore)
+{
+    if (!MainDatabase || MainDatabase->CommitsBegun() == commitsBefore) return;
+    if (MainDatabase->InTransaction()) countsBehind_ = true;
+    else RecountRows();
 }
 
 bool DatabaseHelperClass::CommitOrRollBack(QString* reason)
@@ -522,12 +579,19 @@ bool DatabaseHelperClass::CommitOrRollBack(QString* reason)
 
 void DatabaseHelperClass::SQLExecute(const QString& statement, const QVariantList& values)
 {
-    Connection().SQLExecute(statement, values);
+    SQLiteDatabase& db = Connection();
+    const std::uint64_t commits = db.CommitsBegun();
+    db.SQLExecute(statement, values);
+    AfterStatement(commits);
 }
 
 std::shared_ptr<RecordSet> DatabaseHelperClass::SQLSelect(const QString& statement, const QVariantList& values)
 {
-    return Connection().SQLSelect(statement, values);
+    SQLiteDatabase& db = Connection();
+    const std::uint64_t commits = db.CommitsBegun();
+    auto rows = db.SQLSelect(statement, values);
+    AfterStatement(commits);
+    return rows;
 }
 
 void DatabaseHelperClass::InsertRecord(const QString& table, const DatabaseRecord& record)
