@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -26,6 +29,7 @@ namespace {
 
 const QString BackupFolderName = QStringLiteral("Database Backups");
 const QString CannotOpenMessage = QStringLiteral("Cannot open database file");
+const QString CannotCreateMessage = QStringLiteral("Cannot create database file");
 // The record tables whose rows the menus need counted.
 const QString CountedTables[] = {QStringLiteral("MedicationCombinations"), QStringLiteral("Drugs"), QStringLiteral("Pumps")};
 
@@ -95,19 +99,41 @@ bool SameContent(const QString& first, const QString& second)
     return b.atEnd();
 }
 
-bool SyncFolder(const QString& folder)
+// A file's bytes, or a folder's names, on the disk.
+bool Sync(const QString& path, int openFlags)
 {
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | openFlags);
     if (handle < 0) return false;
     const bool synced = ::fsync(handle) == 0;
     ::close(handle);
     return synced;
 }
 
+bool SyncFolder(const QString& folder)
+{
+    return Sync(folder, O_DIRECTORY);
+}
+
 bool Exists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Gives the file its name unless a file has that name already.
+bool PutInPlace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot refuse to replace: the name was free a moment
+    // ago, and the data folder has one user, one copy of the program.
+    if (Exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 }  // namespace
@@ -172,10 +198,7 @@ void DatabaseHelperClass::OpenDatabaseFile()
         QDir().mkdir(BackupFolderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     if (!Exists(file)) {
-        if (CreateDatabaseFile()) {
-            InitialFillTestDatabase();
-            RecountRows();
-        }
+        if (MakeNewDatabaseFile()) RecountRows();
         return;
     }
     if (!MainDatabase->Connect(lockWait_)) {
@@ -273,27 +296,82 @@ DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
     return stored == FamilyApplicationConstants::CurrentDatabaseVersionString() ? Version::Current : Version::Differs;
 }
 
+bool DatabaseHelperClass::MakeNewDatabaseFile()
+{
+    const QString file = DatabaseFilePath();
+    // Until it is whole the new file has another name, so no start finds it
+    // half-made; one a stopped start left is nothing of the user's.
+    const QString aside = file + QStringLiteral(".new");
+    auto removeAside = [&aside] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) AppConstants::DeleteAnything(aside + QLatin1String(suffix));
+    };
+    removeAside();
+    MainDatabase = std::make_shared<SQLiteDatabase>(aside);
+    seedFailed_ = false;
+    seedFailure_.clear();
+    bool made = CreateDatabaseFile();
+    if (made) {
+        InitialFillTestDatabase();
+        // A failing disk ends the whole transaction, the tables with it: an
+        // empty file is no database.
+        if (!MainDatabase->InTransaction()) {
+            Fatal(AppConstants::WithReason(CannotCreateMessage, seedFailure_));
+            made = false;
+        }
+    }
+    if (made) {
+        TransactionCommit();
+        if (GetDatabaseError()) {
+            Fatal(AppConstants::WithReason(CannotCreateMessage, DatabaseFailure::RollBack(*this)));
+            made = false;
+        }
+    }
+    CloseDatabase();
+    // On the disk before it takes the file's name, and the name too.
+    if (made && !(Sync(aside, 0) && PutInPlace(aside, file) && SyncFolder(QFileInfo(file).path()))) {
+        Fatal(AppConstants::WithReason(CannotCreateMessage, QString::fromLocal8Bit(std::strerror(errno))));
+        made = false;
+    }
+    if (!made) {
+        removeAside();
+        return false;
+    }
+
+    MainDatabase = std::make_shared<SQLiteDatabase>(file);
+    if (!MainDatabase->Connect(lockWait_)) {
+        DisplayDatabaseError(false, CannotOpenMessage, true);
+        return false;
+    }
+    if (seedFailed_) {
+        // The file keeps its tables; the libraries start empty, and the user is told.
+        DisplayDatabaseError(false, AppConstants::WithReason(QStringLiteral("Error in inserting the shipped drugs and "
+                                                                            "pumps.  The drug and pump libraries are "
+                                                                            "empty."),
+                                                             seedFailure_),
+                             false);
+    }
+    return true;
+}
+
 bool DatabaseHelperClass::CreateDatabaseFile()
 {
     SQLiteDatabase& db = Connection();
-    if (!db.CreateDatabaseFile(lockWait_)) {
-        Fatal(QStringLiteral("Cannot create database file"));
+    if (!db.CreateDatabaseFile(lockWait_) || !db.KeepJournalInMemory()) {
+        Fatal(AppConstants::WithReason(CannotCreateMessage, DatabaseFailure::Reason(*this)));
         return false;
     }
-    // Its failure shows when the version row cannot be written.
-    SQLExecute(DatabaseSchema::AdminParametersStatement());
-    TransactionCommit();
-
+    // Nothing is committed here: the caller commits the tables, the version
+    // row and the shipped rows together.
     const std::pair<QString, QString> tables[] = {
+        {DatabaseSchema::AdminParametersStatement(), QStringLiteral("Error creating AdminParameters table")},
         {DatabaseSchema::DrugsStatement(), QStringLiteral("Error creating Drugs table")},
         {DatabaseSchema::MedicationCombinationsStatement(), QStringLiteral("Error creating MedicationCombinations table")},
         {DatabaseSchema::PumpsStatement(), QStringLiteral("Error creating Pumps table")},
     };
     for (const auto& [statement, message] : tables) {
         SQLExecute(statement);
-        if (!GetDatabaseError()) TransactionCommit();
         if (GetDatabaseError()) {
-            DisplayDatabaseError(true, message, true);
+            Fatal(AppConstants::WithReason(message, DatabaseFailure::RollBack(*this)));
             return false;
         }
     }
@@ -302,9 +380,9 @@ bool DatabaseHelperClass::CreateDatabaseFile()
     version.Column(QStringLiteral("AdminKey"), QStringLiteral("Database Version"));
     version.Column(QStringLiteral("AdminValue"), FamilyApplicationConstants::CurrentDatabaseVersionString());
     InsertRecord(QStringLiteral("AdminParameters"), version);
-    if (!GetDatabaseError()) TransactionCommit();
     if (GetDatabaseError()) {
-        DisplayDatabaseError(true, QStringLiteral("Error in inserting record in AdminParameters table"), true);
+        Fatal(AppConstants::WithReason(QStringLiteral("Error in inserting record in AdminParameters table"),
+                                       DatabaseFailure::RollBack(*this)));
         return false;
     }
     return true;
@@ -312,9 +390,10 @@ bool DatabaseHelperClass::CreateDatabaseFile()
 
 void DatabaseHelperClass::InitialFillTestDatabase()
 {
-    // The fifteen rows are one transaction: one commit (a few disk syncs
-    // instead of a few per row), and a failure leaves none of them.
-    bool stored = true;
+    // The fifteen rows stand or fall together; the tables before them stay.
+    const QString savepoint = QStringLiteral("ShippedRows");
+    SQLExecute(QStringLiteral("SAVEPOINT ") + savepoint);
+    bool stored = !GetDatabaseError();
     auto write = [this, &stored](const QString& id, const QString& statement) {
         // No row is stored without its identifier.
         if (!stored || id.isEmpty()) {
@@ -323,6 +402,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
         }
         SQLExecute(statement);
         stored = !GetDatabaseError();
+        if (!stored) seedFailure_ = DatabaseFailure::Reason(*this);
     };
     const QString comma = QStringLiteral(",");
     for (const SeedDrug& drug : SeedDrugs) {
@@ -348,16 +428,9 @@ void DatabaseHelperClass::InitialFillTestDatabase()
                                  "Lifespan, HasPTM, InfusionRate, ReservoirVolume) values (")
                       + values + u')');
     }
-    if (stored) {
-        TransactionCommit();
-        stored = !GetDatabaseError();
-    }
-    if (!stored) {
-        // The file keeps its tables; the libraries start empty, and the user is told.
-        DisplayDatabaseError(true, QStringLiteral("Error in inserting the shipped drugs and pumps.  The drug and pump "
-                                                  "libraries are empty."),
-                             false);
-    }
+    if (!stored) SQLExecute(QStringLiteral("ROLLBACK TO ") + savepoint);
+    SQLExecute(QStringLiteral("RELEASE ") + savepoint);
+    seedFailed_ = !stored;
 }
 
 bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders)

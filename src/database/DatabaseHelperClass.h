@@ -63,8 +63,8 @@ public:
     // counted, without reading the file; -1 for another table, or while no
     // database is open or the count could not be read.
     std::int32_t KeptRecordCount(const QString& table) const;
-    // The four tables and the version row in a new file; false after a
-    // fatal message.
+    // Creates the file of MainDatabase, with the four tables and the version
+    // row in a transaction it leaves open; false after a fatal message.
     virtual bool CreateDatabaseFile();
     virtual void DisplayDatabaseError(bool rollBack, const QString& message, bool fatal);
     virtual void CloseDatabase();
@@ -80,8 +80,8 @@ public:
     // A verified copy of the database file in "Database Backups".
     virtual bool CopyDatabaseFile();
     virtual void DeleteAndCreateNewDatabase();
-    // The shipped drugs and pumps, committed together; a failure stores none
-    // of them and is told in a message.
+    // The shipped drugs and pumps, written into the open transaction; a
+    // failure writes none of them and is told once the file is in place.
     virtual void InitialFillTestDatabase();
     // Deletes the rows of each table whose Name is its placeholder ("<New
     // Drug>"), ignoring letter case, and commits; false (rolled back) when
@@ -137,6 +137,10 @@ private:
     // Backs up (unless a verified copy exists), deletes and creates anew;
     // false when the new file is not open.
     bool ReplaceDatabaseFile();
+    // A new file made aside and put in its place whole, the tables, the
+    // version row and the shipped rows in one commit: a failure leaves no
+    // file and says why. False after a fatal message.
+    bool MakeNewDatabaseFile();
     SQLiteDatabase& Connection();
     // The counts of the record tables, from the connection as it stands.
     QHash<QString, std::int32_t> CountRows();
@@ -162,4 +166,8 @@ private:
     QHash<QString, std::int32_t> keptCounts_;
     // A commit went by that the counts do not include yet.
     bool countsBehind_ = false;
+    // The shipped rows could not be written (and why, when known); told
+    // once the new file is in place.
+    bool seedFailed_ = false;
+    QString seedFailure_;
 };

@@ -110,9 +110,10 @@ bool SQLiteDatabase::Open(int flags, std::shared_ptr<LockWait> lockWait)
     const int code = sqlite3_open_v2(file_.toUtf8().constData(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+        Failed(code, message);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        return Failed(code, message);
+        return false;
     }
     // Another program reading the file (a backup tool, a second copy of
     // Tavrin) makes us wait a moment, not fail at once.
@@ -163,6 +164,11 @@ bool SQLiteDatabase::CreateDatabaseFile(std::shared_ptr<LockWait> lockWait)
     return Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::move(lockWait));
 }
 
+bool SQLiteDatabase::KeepJournalInMemory()
+{
+    // Neither setting is kept in the file.
+    return Plain("PRAGMA journal_mode = MEMORY") && Plain("PRAGMA synchronous = OFF");
+}
 
 void SQLiteDatabase::Close()
 {
@@ -176,6 +182,7 @@ void SQLiteDatabase::Succeeded()
 {
     error_ = false;
     errorCode_ = SQLITE_OK;
+    systemError_ = 0;
     errorMessage_.clear();
 }
 
@@ -189,6 +196,16 @@ bool SQLiteDatabase::Failed(int code, const QString& message)
     error_ = true;
     errorCode_ = code;
     errorMessage_ = message;
+    // SQLite takes the system's error number afresh for these two codes
+    // only; for any other it may be an earlier failure's. A failed write of
+    // the file leaves it with the file alone.
+    const int primary = code & 0xff;
+    systemError_ = 0;
+    if (db_ && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) {
+        systemError_ = sqlite3_system_errno(db_);
+        if (systemError_ == 0 && primary == SQLITE_IOERR)
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError_);
+    }
     return false;
 }
 

@@ -40,6 +40,10 @@ public:
     bool CreateDatabaseFile(std::shared_ptr<LockWait> lockWait);
     void Close();
     bool IsConnected() const { return db_ != nullptr; }
+    // For a file that is made aside and put in place only once it is whole:
+    // its journal is kept in memory and nothing is synced, so the one commit
+    // writes the file alone. The caller syncs the finished file.
+    bool KeepJournalInMemory();
 
     // Runs every statement of the text; the values are bound in order to the
     // statements' "?" parameters. Stops at the first failing statement.
@@ -79,6 +83,9 @@ public:
     bool Error() const { return error_; }
     int ErrorCode() const { return errorCode_; }
     const QString& ErrorMessage() const { return errorMessage_; }
+    // The system's error number behind a failed read, write or open of the
+    // file (EFBIG for a file-size limit); 0 for any other failure.
+    int SystemErrorCode() const { return systemError_; }
 
     // "name" with every double quote doubled: safe as a table or column name.
     static QString QuoteIdentifier(const QString& name);
@@ -108,5 +115,6 @@ private:
     bool ranOutsideTransaction_ = false;
     bool error_ = false;
     int errorCode_ = 0;
+    int systemError_ = 0;
     QString errorMessage_;
 };
