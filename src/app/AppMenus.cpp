@@ -192,25 +192,24 @@ std::int32_t App::TableRowCount(const QString& table)
 void App::BeforeInput(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // Only a key that is some item's shortcut pays for the enabling.
-        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (QAction* item : Menu::Instance().ShortcutItems()) {
-            if (item->shortcut() == keys) {
-                Event_EnableMenuItems();
-                break;
-            }
-        }
-        [[fallthrough]];
-    }
+    case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-        if (DatabaseHelper) DatabaseHelper->Waits().Renew();
         break;
     default:
-        break;
+        return;
+    }
+    if (DatabaseHelper) DatabaseHelper->Waits().Renew();
+    if (event->type() != QEvent::ShortcutOverride) return;
+    // Only a key that is some item's shortcut pays for the enabling.
+    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (QAction* item : Menu::Instance().ShortcutItems()) {
+        if (item->shortcut() == keys) {
+            Event_EnableMenuItems();
+            break;
+        }
     }
 }
 
