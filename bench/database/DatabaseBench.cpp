@@ -1,5 +1,6 @@
-// Costs of the database work a user waits for: the open at start-up, one
-// save, the row counts behind the menus and the list of a pick-by-name sheet.
+// Costs of the database work a user waits for: the open at start-up, the new
+// file of a first start, one save, the row counts and the list of a
+// pick-by-name sheet.
 // The files live on the disk of this machine (under TMPDIR, or /tmp).
 #include "app/App.h"
 #include "support/BenchApp.h"
@@ -105,6 +106,25 @@ void SaveNewCombination(benchmark::State& state)
     db.TransactionCommit();
 }
 BENCHMARK(SaveNewCombination)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What a first start spends on its database: from no file to a new one open
+// with its tables, its version row and the shipped drugs and pumps.
+void CreateAtFirstStart(benchmark::State& state)
+{
+    App& app = App::Instance();
+    const QString folder = QDir(Root).filePath(QStringLiteral("first"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        app.appDataFolder = folder;
+        auto helper = std::make_shared<DatabaseHelperClass>(app, app);
+        state.ResumeTiming();
+        helper->OpenDatabase();
+        benchmark::DoNotOptimize(helper->MainDatabase->IsConnected());
+    }
+}
+BENCHMARK(CreateAtFirstStart)->Unit(benchmark::kMillisecond);
 
 void RecordCount(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/ApplicationDataClass.h"
+#include "app/BusyCursor.h"
 #include "app/ConfigurationClass.h"
 #include "app/FamilyApplicationConstants.h"
 #include "app/Menu.h"
@@ -57,7 +58,6 @@ App::App(int& argc, char** argv)
     WindowFont::Load();
     // Until start-up has shown the main window, closing a message must not end the program.
     setQuitOnLastWindowClosed(false);
-    installEventFilter(this);
     Menu::Instance();
     ApplicationAddMenuHandlers();
 }
@@ -321,6 +321,7 @@ void App::InitData()
     ApplicationData = std::make_shared<ApplicationDataClass>(*this, *this);
     NetworkHelper = std::make_shared<NetworkHelperClass>(*this);
     DatabaseHelper = std::make_shared<DatabaseHelperClass>(*this, *this);
+    DatabaseHelper->Waits().SetWatcher([this](bool waiting) { ShowLockWait(waiting); });
     HashHelper = std::make_shared<HashHelperClass>(*this);
     ReferenceHelper = std::make_shared<ReferenceHelperClass>(*this, *this);
     MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
@@ -416,6 +417,8 @@ bool App::Event_UnhandledException(const std::exception& error)
 bool App::notify(QObject* receiver, QEvent* event)
 {
     try {
+        // Once per event: QApplication passes a key on to the parents itself.
+        BeforeInput(event);
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         Event_UnhandledException(error);

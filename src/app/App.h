@@ -20,6 +20,7 @@
 #include <memory>
 
 class ApplicationDataClass;
+class BusyCursor;
 class ConfigurationClass;
 class DatabaseHelperClass;
 class DrugHelperClass;
@@ -299,8 +300,6 @@ public:
     static QString WindowFontName();
 
     bool notify(QObject* receiver, QEvent* event) override;
-    // Enables the items before a keyboard shortcut is matched.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The steps of ApplicationStartup, in order; each returns whether start-up goes on.
@@ -316,7 +315,14 @@ private:
     bool ShowMainWindow();
     bool StartLaunchChecks();
 
+    // The rows of a record table as last counted; the menus read no table.
     std::int32_t TableRowCount(const QString& table);
+    // Before a key or a click is delivered: a request of the user, with a
+    // whole lock wait of the database for its answer. A key that is some
+    // item's shortcut first finds its item enabled as the menu would show it.
+    void BeforeInput(QEvent* event);
+    // Shows the wait cursor while a statement waits for another program's lock.
+    void ShowLockWait(bool waiting);
     QString CheckSettings(const std::function<bool()>& load, const std::function<QString()>& formatVersion,
                           const std::function<void()>& reset, const QString& errorText);
 
@@ -329,4 +335,5 @@ private:
     std::unique_ptr<DocumentOpener> documentOpener_;
     // Held from start-up to the end of the run.
     std::unique_ptr<SingleInstanceLock> instanceLock_;
+    std::unique_ptr<BusyCursor> lockWaitCursor_;
 };

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BusyCursor.h"
 #include "app/Menu.h"
 #include "app/PreferencesWindow.h"
 #include "calculator/MainWindow.h"
@@ -12,7 +13,8 @@
 #include <QMenu>
 
 // App's menu items: their binding to the handlers and the enabling of the
-// File, Drug and Pump items before a menu opens or a shortcut is matched.
+// File, Drug and Pump items before a menu opens or a shortcut is matched; and
+// the database's lock wait, renewed at each key or click of the user.
 
 void App::ApplicationAddMenuHandlers()
 {
@@ -184,20 +186,35 @@ void App::EnableMenus(bool)
 
 std::int32_t App::TableRowCount(const QString& table)
 {
-    return DatabaseHelper ? DatabaseHelper->GetRecordCount(table) : -1;
+    return DatabaseHelper ? DatabaseHelper->KeptRecordCount(table) : -1;
 }
 
-bool App::eventFilter(QObject* watched, QEvent* event)
+void App::BeforeInput(QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Only a key that is some item's shortcut pays for the enabling.
-        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (QAction* item : Menu::Instance().ShortcutItems()) {
-            if (item->shortcut() == keys) {
-                Event_EnableMenuItems();
-                break;
-            }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return;
+    }
+    if (DatabaseHelper) DatabaseHelper->Waits().Renew();
+    if (event->type() != QEvent::ShortcutOverride) return;
+    // Only a key that is some item's shortcut pays for the enabling.
+    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (QAction* item : Menu::Instance().ShortcutItems()) {
+        if (item->shortcut() == keys) {
+            Event_EnableMenuItems();
+            break;
         }
     }
-    return QApplication::eventFilter(watched, event);
+}
+
+void App::ShowLockWait(bool waiting)
+{
+    if (waiting) lockWaitCursor_ = std::make_unique<BusyCursor>();
+    else lockWaitCursor_.reset();
 }

@@ -3,6 +3,7 @@
 #include "database/DatabaseHelperClass.h"
 #include "database/SQLiteDatabase.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace DatabaseFailure {
@@ -37,7 +38,11 @@ QString Reason(int code)
 QString Reason(DatabaseHelperClass& db)
 {
     if (!db.GetDatabaseError() || !db.MainDatabase) return {};
-    return Reason(db.MainDatabase->ErrorCode());
+    const QString reason = Reason(db.MainDatabase->ErrorCode());
+    // The system's own word says which limit was met ("File too large").
+    const int system = db.MainDatabase->SystemErrorCode();
+    if (reason.isEmpty() || system == 0) return reason;
+    return reason.chopped(1) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) + QStringLiteral(").");
 }
 
 QString RollBack(DatabaseHelperClass& db)

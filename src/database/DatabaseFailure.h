@@ -13,7 +13,9 @@ namespace DatabaseFailure {
 // is in use by another program." ...; empty for a code that says nothing a
 // user can act on.
 QString Reason(int code);
-// The reason for the last operation's error; empty when it succeeded.
+// The reason for the last operation's error, with the system's word for a
+// failed read, write or open of the file ("The disk could not be read or
+// written (File too large)."); empty when it succeeded.
 QString Reason(DatabaseHelperClass& db);
 // Takes the reason of the error that is pending, then rolls back.
 QString RollBack(DatabaseHelperClass& db);

@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -26,6 +29,9 @@ namespace {
 
 const QString BackupFolderName = QStringLiteral("Database Backups");
 const QString CannotOpenMessage = QStringLiteral("Cannot open database file");
+const QString CannotCreateMessage = QStringLiteral("Cannot create database file");
+// The record tables whose rows the menus need counted.
+const QString CountedTables[] = {QStringLiteral("MedicationCombinations"), QStringLiteral("Drugs"), QStringLiteral("Pumps")};
 
 struct SeedDrug {
     const char* Name;
@@ -93,19 +99,41 @@ bool SameContent(const QString& first, const QString& second)
     return b.atEnd();
 }
 
-bool SyncFolder(const QString& folder)
+// A file's bytes, or a folder's names, on the disk.
+bool Sync(const QString& path, int openFlags)
 {
-    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | openFlags);
     if (handle < 0) return false;
     const bool synced = ::fsync(handle) == 0;
     ::close(handle);
     return synced;
 }
 
+bool SyncFolder(const QString& folder)
+{
+    return Sync(folder, O_DIRECTORY);
+}
+
 bool Exists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Gives the file its name unless a file has that name already.
+bool PutInPlace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot refuse to replace: the name was free a moment
+    // ago, and the data folder has one user, one copy of the program.
+    if (Exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 }  // namespace
@@ -160,6 +188,9 @@ QString DatabaseHelperClass::OpenDatabaseOrTellWhyNot()
 void DatabaseHelperClass::OpenDatabaseFile()
 {
     fatalShown_ = false;
+    keptCounts_.clear();
+    countsBehind_ = false;
+    lockWait_->SetMilliseconds(BusyTimeoutMilliseconds);
     const QString file = DatabaseFilePath();
     MainDatabase = std::make_shared<SQLiteDatabase>(file);
     // The user's alone, as the whole data folder is.
@@ -167,10 +198,10 @@ void DatabaseHelperClass::OpenDatabaseFile()
         QDir().mkdir(BackupFolderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     if (!Exists(file)) {
-        if (CreateDatabaseFile()) InitialFillTestDatabase();
+        if (MakeNewDatabaseFile()) RecountRows();
         return;
     }
-    if (!MainDatabase->Connect(BusyTimeoutMilliseconds)) {
+    if (!MainDatabase->Connect(lockWait_)) {
         if (IsBusy()) Fatal(InUseMessage(file));
         else DisplayDatabaseError(false, CannotOpenMessage, true);
         return;
@@ -183,6 +214,7 @@ void DatabaseHelperClass::OpenDatabaseFile()
     bool damaged = false;
     switch (CheckVersion(stored)) {
     case Version::Current:
+        RecountRows();
         return;
     case Version::Busy:
         // Another program's file is never taken for a damaged or an old one.
@@ -264,27 +296,82 @@ DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
     return stored == FamilyApplicationConstants::CurrentDatabaseVersionString() ? Version::Current : Version::Differs;
 }
 
+bool DatabaseHelperClass::MakeNewDatabaseFile()
+{
+    const QString file = DatabaseFilePath();
+    // Until it is whole the new file has another name, so no start finds it
+    // half-made; one a stopped start left is nothing of the user's.
+    const QString aside = file + QStringLiteral(".new");
+    auto removeAside = [&aside] {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) AppConstants::DeleteAnything(aside + QLatin1String(suffix));
+    };
+    removeAside();
+    MainDatabase = std::make_shared<SQLiteDatabase>(aside);
+    seedFailed_ = false;
+    seedFailure_.clear();
+    bool made = CreateDatabaseFile();
+    if (made) {
+        InitialFillTestDatabase();
+        // A failing disk ends the whole transaction, the tables with it: an
+        // empty file is no database.
+        if (!MainDatabase->InTransaction()) {
+            Fatal(AppConstants::WithReason(CannotCreateMessage, seedFailure_));
+            made = false;
+        }
+    }
+    if (made) {
+        TransactionCommit();
+        if (GetDatabaseError()) {
+            Fatal(AppConstants::WithReason(CannotCreateMessage, DatabaseFailure::RollBack(*this)));
+            made = false;
+        }
+    }
+    CloseDatabase();
+    // On the disk before it takes the file's name, and the name too.
+    if (made && !(Sync(aside, 0) && PutInPlace(aside, file) && SyncFolder(QFileInfo(file).path()))) {
+        Fatal(AppConstants::WithReason(CannotCreateMessage, QString::fromLocal8Bit(std::strerror(errno))));
+        made = false;
+    }
+    if (!made) {
+        removeAside();
+        return false;
+    }
+
+    MainDatabase = std::make_shared<SQLiteDatabase>(file);
+    if (!MainDatabase->Connect(lockWait_)) {
+        DisplayDatabaseError(false, CannotOpenMessage, true);
+        return false;
+    }
+    if (seedFailed_) {
+        // The file keeps its tables; the libraries start empty, and the user is told.
+        DisplayDatabaseError(false, AppConstants::WithReason(QStringLiteral("Error in inserting the shipped drugs and "
+                                                                            "pumps.  The drug and pump libraries are "
+                                                                            "empty."),
+                                                             seedFailure_),
+                             false);
+    }
+    return true;
+}
+
 bool DatabaseHelperClass::CreateDatabaseFile()
 {
     SQLiteDatabase& db = Connection();
-    if (!db.CreateDatabaseFile(BusyTimeoutMilliseconds)) {
-        Fatal(QStringLiteral("Cannot create database file"));
+    if (!db.CreateDatabaseFile(lockWait_) || !db.KeepJournalInMemory()) {
+        Fatal(AppConstants::WithReason(CannotCreateMessage, DatabaseFailure::Reason(*this)));
         return false;
     }
-    // Its failure shows when the version row cannot be written.
-    SQLExecute(DatabaseSchema::AdminParametersStatement());
-    TransactionCommit();
-
+    // Nothing is committed here: the caller commits the tables, the version
+    // row and the shipped rows together.
     const std::pair<QString, QString> tables[] = {
+        {DatabaseSchema::AdminParametersStatement(), QStringLiteral("Error creating AdminParameters table")},
         {DatabaseSchema::DrugsStatement(), QStringLiteral("Error creating Drugs table")},
         {DatabaseSchema::MedicationCombinationsStatement(), QStringLiteral("Error creating MedicationCombinations table")},
         {DatabaseSchema::PumpsStatement(), QStringLiteral("Error creating Pumps table")},
     };
     for (const auto& [statement, message] : tables) {
         SQLExecute(statement);
-        if (!GetDatabaseError()) TransactionCommit();
         if (GetDatabaseError()) {
-            DisplayDatabaseError(true, message, true);
+            Fatal(AppConstants::WithReason(message, DatabaseFailure::RollBack(*this)));
             return false;
         }
     }
@@ -293,9 +380,9 @@ bool DatabaseHelperClass::CreateDatabaseFile()
     version.Column(QStringLiteral("AdminKey"), QStringLiteral("Database Version"));
     version.Column(QStringLiteral("AdminValue"), FamilyApplicationConstants::CurrentDatabaseVersionString());
     InsertRecord(QStringLiteral("AdminParameters"), version);
-    if (!GetDatabaseError()) TransactionCommit();
     if (GetDatabaseError()) {
-        DisplayDatabaseError(true, QStringLiteral("Error in inserting record in AdminParameters table"), true);
+        Fatal(AppConstants::WithReason(QStringLiteral("Error in inserting record in AdminParameters table"),
+                                       DatabaseFailure::RollBack(*this)));
         return false;
     }
     return true;
@@ -303,9 +390,10 @@ bool DatabaseHelperClass::CreateDatabaseFile()
 
 void DatabaseHelperClass::InitialFillTestDatabase()
 {
-    // The fifteen rows are one transaction: one commit (a few disk syncs
-    // instead of a few per row), and a failure leaves none of them.
-    bool stored = true;
+    // The fifteen rows stand or fall together; the tables before them stay.
+    const QString savepoint = QStringLiteral("ShippedRows");
+    SQLExecute(QStringLiteral("SAVEPOINT ") + savepoint);
+    bool stored = !GetDatabaseError();
     auto write = [this, &stored](const QString& id, const QString& statement) {
         // No row is stored without its identifier.
         if (!stored || id.isEmpty()) {
@@ -314,6 +402,7 @@ void DatabaseHelperClass::InitialFillTestDatabase()
         }
         SQLExecute(statement);
         stored = !GetDatabaseError();
+        if (!stored) seedFailure_ = DatabaseFailure::Reason(*this);
     };
     const QString comma = QStringLiteral(",");
     for (const SeedDrug& drug : SeedDrugs) {
@@ -339,16 +428,9 @@ void DatabaseHelperClass::InitialFillTestDatabase()
                                  "Lifespan, HasPTM, InfusionRate, ReservoirVolume) values (")
                       + values + u')');
     }
-    if (stored) {
-        TransactionCommit();
-        stored = !GetDatabaseError();
-    }
-    if (!stored) {
-        // The file keeps its tables; the libraries start empty, and the user is told.
-        DisplayDatabaseError(true, QStringLiteral("Error in inserting the shipped drugs and pumps.  The drug and pump "
-                                                  "libraries are empty."),
-                             false);
-    }
+    if (!stored) SQLExecute(QStringLiteral("ROLLBACK TO ") + savepoint);
+    SQLExecute(QStringLiteral("RELEASE ") + savepoint);
+    seedFailed_ = !stored;
 }
 
 bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders)
@@ -370,6 +452,8 @@ bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QSt
 void DatabaseHelperClass::CloseDatabase()
 {
     if (MainDatabase) MainDatabase->Close();
+    keptCounts_.clear();
+    countsBehind_ = false;
 }
 
 std::int32_t DatabaseHelperClass::NumberOfTables()
@@ -502,12 +586,58 @@ bool DatabaseHelperClass::GetDatabaseError()
 
 void DatabaseHelperClass::TransactionCommit()
 {
-    Connection().Commit();
+    SQLiteDatabase& db = Connection();
+    // Counted inside the transaction, which holds the file: no wait, and
+    // exactly what the commit stores.
+    const bool wrote = db.Writing();
+    const QHash<QString, std::int32_t> counted = wrote ? CountRows() : QHash<QString, std::int32_t>();
+    db.Commit();
+    if (db.Error() || db.InTransaction()) return;
+    if (wrote) keptCounts_ = counted;
+    else if (countsBehind_) RecountRows();
+    countsBehind_ = false;
 }
 
 void DatabaseHelperClass::TransactionRollback()
 {
-    Connection().Rollback();
+    SQLiteDatabase& db = Connection();
+    db.Rollback();
+    // What an earlier COMMIT of the same text stored stays.
+    if (countsBehind_ && !db.InTransaction()) {
+        RecountRows();
+        countsBehind_ = false;
+    }
+}
+
+std::int32_t DatabaseHelperClass::KeptRecordCount(const QString& table) const
+{
+    if (!MainDatabase || !MainDatabase->IsConnected()) return -1;
+    for (auto kept = keptCounts_.cbegin(); kept != keptCounts_.cend(); ++kept) {
+        if (kept.key().compare(table, Qt::CaseInsensitive) == 0) return kept.value();
+    }
+    return -1;
+}
+
+QHash<QString, std::int32_t> DatabaseHelperClass::CountRows()
+{
+    QHash<QString, std::int32_t> counts;
+    for (const QString& table : CountedTables) {
+        const std::int64_t rows = Connection().RowCount(table);
+        counts.insert(table, rows < 0 || rows > INT32_MAX ? -1 : std::int32_t(rows));
+    }
+    return counts;
+}
+
+void DatabaseHelperClass::RecountRows()
+{
+    keptCounts_ = CountRows();
+}
+
+void DatabaseHelperClass::AfterStatement(std::uint64_t commitsBefore)
+{
+    if (!MainDatabase || MainDatabase->CommitsBegun() == commitsBefore) return;
+    if (MainDatabase->InTransaction()) countsBehind_ = true;
+    else RecountRows();
 }
 
 bool DatabaseHelperClass::CommitOrRollBack(QString* reason)
@@ -522,12 +652,19 @@ bool DatabaseHelperClass::CommitOrRollBack(QString* reason)
 
 void DatabaseHelperClass::SQLExecute(const QString& statement, const QVariantList& values)
 {
-    Connection().SQLExecute(statement, values);
+    SQLiteDatabase& db = Connection();
+    const std::uint64_t commits = db.CommitsBegun();
+    db.SQLExecute(statement, values);
+    AfterStatement(commits);
 }
 
 std::shared_ptr<RecordSet> DatabaseHelperClass::SQLSelect(const QString& statement, const QVariantList& values)
 {
-    return Connection().SQLSelect(statement, values);
+    SQLiteDatabase& db = Connection();
+    const std::uint64_t commits = db.CommitsBegun();
+    auto rows = db.SQLSelect(statement, values);
+    AfterStatement(commits);
+    return rows;
 }
 
 void DatabaseHelperClass::InsertRecord(const QString& table, const DatabaseRecord& record)

@@ -4,6 +4,7 @@
 #include "database/RecordSet.h"
 #include "database/SQLiteDatabase.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -26,26 +27,44 @@ class UserMessages;
 // operations work on MainDatabase and throw std::logic_error while there is
 // none (before the first OpenDatabase).
 //
+// Every write of the program passes through here, so the rows of the record
+// tables are counted here too: when the file is opened and, before each
+// commit of a write, inside its transaction, which holds the file, so the
+// count never waits for another program. The menus read those counts and
+// no table.
+//
+// Every statement draws on one lock wait (Waits), which the application
+// renews at each request of the user: however many statements a request
+// runs, it waits for another program's lock no longer than that in all.
+//
 // It tells the user through the messages it is handed, and takes the data
 // folder, the file name, the clock and the identifiers' hash helper from the
 // environment.
 class DatabaseHelperClass {
 public:
     DatabaseHelperClass(UserMessages& messages, const AppEnvironment& environment)
-        : messages_(&messages), environment_(&environment)
+        : messages_(&messages), environment_(&environment),
+          lockWait_(std::make_shared<LockWait>(BusyTimeoutMilliseconds, LockWait::Renewal::ByOwner))
     {
     }
     virtual ~DatabaseHelperClass() = default;
 
     // The connection; replaced by every OpenDatabase.
     std::shared_ptr<SQLiteDatabase> MainDatabase;
-    // How long a statement waits for another program's lock on the file.
+    // How long the statements wait in all for another program's lock on the
+    // file, from one renewal of Waits to the next; taken at each open.
     int BusyTimeoutMilliseconds = 5000;
+    // The wait every connection this helper opens shares.
+    LockWait& Waits() { return *lockWait_; }
 
     // Rows of the table; -1 when it cannot be counted.
     virtual std::int32_t GetRecordCount(const QString& table);
-    // The four tables and the version row in a new file; false after a
-    // fatal message.
+    // The rows of "MedicationCombinations", "Drugs" or "Pumps" as last
+    // counted, without reading the file; -1 for another table, or while no
+    // database is open or the count could not be read.
+    std::int32_t KeptRecordCount(const QString& table) const;
+    // Creates the file of MainDatabase, with the four tables and the version
+    // row in a transaction it leaves open; false after a fatal message.
     virtual bool CreateDatabaseFile();
     virtual void DisplayDatabaseError(bool rollBack, const QString& message, bool fatal);
     virtual void CloseDatabase();
@@ -61,8 +80,8 @@ public:
     // A verified copy of the database file in "Database Backups".
     virtual bool CopyDatabaseFile();
     virtual void DeleteAndCreateNewDatabase();
-    // The shipped drugs and pumps, committed together; a failure stores none
-    // of them and is told in a message.
+    // The shipped drugs and pumps, written into the open transaction; a
+    // failure writes none of them and is told once the file is in place.
     virtual void InitialFillTestDatabase();
     // Deletes the rows of each table whose Name is its placeholder ("<New
     // Drug>"), ignoring letter case, and commits; false (rolled back) when
@@ -118,7 +137,17 @@ private:
     // Backs up (unless a verified copy exists), deletes and creates anew;
     // false when the new file is not open.
     bool ReplaceDatabaseFile();
+    // A new file made aside and put in its place whole, the tables, the
+    // version row and the shipped rows in one commit: a failure leaves no
+    // file and says why. False after a fatal message.
+    bool MakeNewDatabaseFile();
     SQLiteDatabase& Connection();
+    // The counts of the record tables, from the connection as it stands.
+    QHash<QString, std::int32_t> CountRows();
+    void RecountRows();
+    // After a statement: a COMMIT in its text (the developer's SQL window)
+    // stored whatever it held, so the counts are taken again.
+    void AfterStatement(std::uint64_t commitsBefore);
     // Tells the message and ends the program, or keeps it for OpenDatabaseOrTellWhyNot.
     void Fatal(const QString& message);
     // OpenDatabase's steps.
@@ -133,4 +162,12 @@ private:
     bool fatalShown_ = false;
     bool deferFatal_ = false;
     QString pendingFatal_;
+    std::shared_ptr<LockWait> lockWait_;
+    QHash<QString, std::int32_t> keptCounts_;
+    // A commit went by that the counts do not include yet.
+    bool countsBehind_ = false;
+    // The shipped rows could not be written (and why, when known); told
+    // once the new file is in place.
+    bool seedFailed_ = false;
+    QString seedFailure_;
 };

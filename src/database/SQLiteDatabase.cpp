@@ -70,6 +70,20 @@ int BindValue(sqlite3_stmt* statement, int parameter, const QVariant& value)
 
 }  // namespace
 
+struct SQLiteDatabase::StatementScope {
+    explicit StatementScope(SQLiteDatabase& database) : db(database)
+    {
+        if (db.statementDepth_++ == 0 && db.lockWait_) db.lockWait_->StatementStarts();
+    }
+    ~StatementScope()
+    {
+        if (--db.statementDepth_ == 0 && db.lockWait_) db.lockWait_->StatementEnds();
+    }
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+    SQLiteDatabase& db;
+};
+
 SQLiteDatabase::SQLiteDatabase(QString databaseFile) : file_(std::move(databaseFile)) {}
 
 SQLiteDatabase::~SQLiteDatabase()
@@ -77,37 +91,66 @@ SQLiteDatabase::~SQLiteDatabase()
     Close();
 }
 
-bool SQLiteDatabase::Open(int flags, int busyTimeoutMilliseconds)
+int SQLiteDatabase::BusyHandler(void* self, int attempt)
+{
+    const auto& lockWait = static_cast<SQLiteDatabase*>(self)->lockWait_;
+    return lockWait && lockWait->Pause(attempt) ? 1 : 0;
+}
+
+int SQLiteDatabase::CommitHook(void* self)
+{
+    ++static_cast<SQLiteDatabase*>(self)->commitsBegun_;
+    return 0;  // the commit goes ahead
+}
+
+bool SQLiteDatabase::Open(int flags, std::shared_ptr<LockWait> lockWait)
 {
     Close();
+    lockWait_ = std::move(lockWait);
     const int code = sqlite3_open_v2(file_.toUtf8().constData(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+        Failed(code, message);
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        return Failed(code, message);
+        return false;
     }
     // Another program reading the file (a backup tool, a second copy of
     // Tavrin) makes us wait a moment, not fail at once.
-    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
+    sqlite3_busy_handler(db_, &SQLiteDatabase::BusyHandler, this);
+    sqlite3_commit_hook(db_, &SQLiteDatabase::CommitHook, this);
     // A double-quoted name is always a name: a quoted column that does not
     // exist is an error, never silently a text.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // Identifiers are looked up by reading the whole table; with its pages
     // kept in memory that stays quick for thousands of combinations. This
-    // holds for the connection only, never for the file.
-    sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // holds for the connection only, never for the file. It reads the
+    // file's schema, so it may wait like any statement.
+    {
+        const StatementScope scope(*this);
+        sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    }
     Succeeded();
     return true;
 }
 
 bool SQLiteDatabase::Connect(int busyTimeoutMilliseconds)
 {
-    return Open(SQLITE_OPEN_READWRITE, busyTimeoutMilliseconds);
+    return Connect(std::make_shared<LockWait>(busyTimeoutMilliseconds, LockWait::Renewal::EachStatement));
+}
+
+bool SQLiteDatabase::Connect(std::shared_ptr<LockWait> lockWait)
+{
+    return Open(SQLITE_OPEN_READWRITE, std::move(lockWait));
 }
 
 bool SQLiteDatabase::CreateDatabaseFile(int busyTimeoutMilliseconds)
+{
+    return CreateDatabaseFile(std::make_shared<LockWait>(busyTimeoutMilliseconds, LockWait::Renewal::EachStatement));
+}
+
+bool SQLiteDatabase::CreateDatabaseFile(std::shared_ptr<LockWait> lockWait)
 {
     // SQLite would make the file readable by everyone; made here first it is
     // the user's alone, and its journal takes the same mode. An empty file is
@@ -118,7 +161,13 @@ bool SQLiteDatabase::CreateDatabaseFile(int busyTimeoutMilliseconds)
         ::fchmod(handle, S_IRUSR | S_IWUSR);
         ::close(handle);
     }
-    return Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeoutMilliseconds);
+    return Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::move(lockWait));
+}
+
+bool SQLiteDatabase::KeepJournalInMemory()
+{
+    // Neither setting is kept in the file.
+    return Plain("PRAGMA journal_mode = MEMORY") && Plain("PRAGMA synchronous = OFF");
 }
 
 void SQLiteDatabase::Close()
@@ -133,6 +182,7 @@ void SQLiteDatabase::Succeeded()
 {
     error_ = false;
     errorCode_ = SQLITE_OK;
+    systemError_ = 0;
     errorMessage_.clear();
 }
 
@@ -146,12 +196,23 @@ bool SQLiteDatabase::Failed(int code, const QString& message)
     error_ = true;
     errorCode_ = code;
     errorMessage_ = message;
+    // SQLite takes the system's error number afresh for these two codes
+    // only; for any other it may be an earlier failure's. A failed write of
+    // the file leaves it with the file alone.
+    const int primary = code & 0xff;
+    systemError_ = 0;
+    if (db_ && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) {
+        systemError_ = sqlite3_system_errno(db_);
+        if (systemError_ == 0 && primary == SQLITE_IOERR)
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError_);
+    }
     return false;
 }
 
 bool SQLiteDatabase::Plain(const char* statement)
 {
     if (!db_) return Failed(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    const StatementScope scope(*this);
     if (sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) != SQLITE_OK) return Failed();
     Succeeded();
     return true;
@@ -172,6 +233,7 @@ bool SQLiteDatabase::Bind(sqlite3_stmt* statement, const QVariantList& values, i
 bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows)
 {
     if (!db_) return Failed(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    const StatementScope scope(*this);
     const QByteArray text = statement.toUtf8();
     const char* tail = text.constData();
     const char* const end = tail + text.size();
@@ -250,6 +312,11 @@ bool SQLiteDatabase::InTransaction() const
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
+bool SQLiteDatabase::Writing() const
+{
+    return db_ && sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE;
+}
+
 void SQLiteDatabase::Commit()
 {
     if (!InTransaction()) {
@@ -292,6 +359,7 @@ bool SQLiteDatabase::BeginRead()
 bool SQLiteDatabase::LeaveWriteAheadLog()
 {
     if (!db_) return Failed(SQLITE_MISUSE, QStringLiteral("The database is not open."));
+    const StatementScope scope(*this);
     // Run outside any transaction: the journal mode cannot change inside one.
     auto journalMode = [this](const char* statement, QString& mode) {
         Finalizer prepared;
@@ -313,6 +381,17 @@ void SQLiteDatabase::EndRead()
     if (!readLockTaken_) return;
     readLockTaken_ = false;
     Plain("COMMIT");
+}
+
+std::int64_t SQLiteDatabase::RowCount(const QString& table)
+{
+    if (!db_) return -1;
+    const StatementScope scope(*this);
+    Finalizer prepared;
+    const QByteArray statement = (QStringLiteral("SELECT count(*) FROM ") + QuoteIdentifier(table)).toUtf8();
+    if (sqlite3_prepare_v2(db_, statement.constData(), -1, &prepared.statement, nullptr) != SQLITE_OK) return -1;
+    if (sqlite3_step(prepared.statement) != SQLITE_ROW) return -1;
+    return sqlite3_column_int64(prepared.statement, 0);
 }
 
 std::shared_ptr<RecordSet> SQLiteDatabase::TableSchema()

@@ -175,7 +175,8 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(Combinatio
     if (!answer.value(0).toBool()) return {};
 
     const QString id = db.GetUniqueIDForTable(Table, IDColumn, environment_->HardwareAddress());
-    if (id.isEmpty()) return failed;
+    // The lookup of the identifier is the first to find the file held.
+    if (id.isEmpty()) return AppConstants::WithReason(failed, DatabaseFailure::Reason(db));
     const RecordDictionary values =
         WindowValues(window, AppConstants::SQLDateTimeString(environment_->Clock()), answer.value(1).toString(), answer.value(2).toString());
     if (!RecordExchange::AllFinite(values)) return failed;

@@ -58,13 +58,10 @@ TEST(FileSizeSignal, TheProgramUnderAFileSizeLimitMeetsAFailedWriteAndIsNotKille
 
     // Past the limit, the database's first write fails and the program says
     // so and waits for the user; the signal would have ended it at once. The
-    // file made is followed by its first write with nothing to wait for in
+    // settings are followed by the database with nothing to wait for in
     // between: a program then idle, using no time for a second, went on past
     // the failed write to wait.
     const QString database = data.filePath(QStringLiteral("Tavrin Database.rsd"));
-    while (!QFileInfo::exists(database) && !deadline.hasExpired() && !program.waitForFinished(20)) {
-    }
-    ASSERT_TRUE(QFileInfo::exists(database)) << "start-up did not make the database";
     qint64 lastTicks = -1;
     int stillPolls = 0;
     while (stillPolls < 5 && !deadline.hasExpired() && !program.waitForFinished(200)) {
@@ -83,6 +80,9 @@ TEST(FileSizeSignal, TheProgramUnderAFileSizeLimitMeetsAFailedWriteAndIsNotKille
               "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,\nProviderID,\nRegion,United States\n")
         << "the settings are whole";
     EXPECT_LE(QFileInfo(database).size(), FileLimit);
+    // Nor is a half-made database left for the next start to call out of date.
+    EXPECT_EQ(data.entryList({QStringLiteral("Tavrin Database*")}, QDir::Files | QDir::Hidden | QDir::System),
+              QStringList());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "support/AppFixture.h"
+#include "support/ForeignLock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -300,6 +301,40 @@ TEST_F(MenuTest, AShortcutActsExactlyWhenItsItemWouldBeEnabled)
     FileSave()->setEnabled(false);
     QTest::keyClick(main, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);
+}
+
+// Another program holds the database: the enabling, which runs once for a
+// key however many parents the key passes, reads the counts it keeps and no
+// table, so it waits for nothing.
+TEST_F(MenuTest, TheEnablingRunsOncePerKeyOrMenuAndReadsNoTable)
+{
+    InitDatabase();
+    MainWindow* main = ShowMain();
+    DatabaseHelperClass& db = *app().DatabaseHelper;
+    db.Waits().SetMilliseconds(200);
+    ForeignLock other;
+    ASSERT_TRUE(other.Take(db.DatabaseFilePath(), "BEGIN EXCLUSIVE"));
+    // Each run switches Import off, then on again.
+    int runs = 0;
+    const QObject counting;  // the menu outlives the test
+    QObject::connect(FileImport(), &QAction::enabledChanged, &counting, [&runs](bool enabled) { runs += enabled ? 0 : 1; });
+
+    QLineEdit* dose = main->DesiredDoseTextField(0);
+    dose->setFocus();
+    QTest::keyClick(dose, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(db.Waits().Spent().count(), 0);
+    EXPECT_EQ(Enabled({FileOpen(), DrugExport(), PumpExport()}), QStringList({"DrugExport", "PumpExport"}));
+
+    for (QMenu* menu : Menu::Instance().Menus()) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        runs = 0;
+        menu->popup(main->mapToGlobal(QPoint(10, 10)));
+        menu->hide();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(db.Waits().Spent().count(), 0);
+        EXPECT_TRUE(DrugExport()->isEnabled());
+    }
 }
 
 TEST_F(MenuTest, EditItemsActOnTheFocusedTextField)

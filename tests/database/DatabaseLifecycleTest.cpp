@@ -387,7 +387,9 @@ TEST_F(DatabaseLifecycleTest, AFileThatCannotBeCreatedEndsTheProgram)
     app().appDataFolder = QDir(blocker).filePath(QStringLiteral("data"));
     responder->ThenPress(QStringLiteral("Button1"));
     EXPECT_EQ(OpenInLoop(), 0);
-    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot create database file")});
+    // And why: the system's word for a file inside a file.
+    EXPECT_EQ(responder->SeenMessages().join(u'|').toStdString(),
+              "Cannot create database file\nThe database file or its journal could not be opened (Not a directory).");
 }
 
 // Fails as asked; everything else is the real helper.

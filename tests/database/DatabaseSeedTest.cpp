@@ -1,9 +1,12 @@
 #include "app/App.h"
 #include "database/DatabaseHelperClass.h"
 #include "support/DatabaseFixture.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -22,19 +25,11 @@ quint32 FileChangeCounter(const QString& file)
 class SeedingHelper : public DatabaseHelperClass {
 public:
     using DatabaseHelperClass::DatabaseHelperClass;
-    quint32 CounterBefore = 0;
-    quint32 CounterAfter = 0;
     int Commits = 0;
     std::function<bool(const QString&)> FailStatement = [](const QString&) { return false; };
     bool FailCommit = false;
     int EmptyIdentifierAt = -1;
 
-    void InitialFillTestDatabase() override
-    {
-        CounterBefore = FileChangeCounter(DatabaseFilePath());
-        DatabaseHelperClass::InitialFillTestDatabase();
-        CounterAfter = FileChangeCounter(DatabaseFilePath());
-    }
     void SQLExecute(const QString& statement, const QVariantList& values) override
     {
         DatabaseHelperClass::SQLExecute(FailStatement(statement) ? QStringLiteral("insert into NoSuchTable values (1)")
@@ -72,8 +67,10 @@ TEST_F(DatabaseSeedTest, TheShippedDrugsAndPumpsAreCommittedInOneTransaction)
 {
     SeedingHelper& helper = UseSeedingHelper();
     OpenFresh();
-    EXPECT_EQ(helper.CounterAfter - helper.CounterBefore, 1u) << "one transaction changed the file";
-    EXPECT_GT(helper.CounterBefore, 0u) << "the tables were there before";
+    // The tables, the version row and the shipped rows: one commit, a few
+    // disk syncs where a commit for each took two dozen.
+    EXPECT_EQ(helper.Commits, 1);
+    EXPECT_EQ(FileChangeCounter(DatabaseFile()), 1u) << "one transaction made the file";
     EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs; select count(*) from Pumps;")),
               u"7\n8");
     EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select Name from Drugs order by rowid limit 1; "
@@ -93,13 +90,6 @@ TEST_F(DatabaseSeedTest, AFailureAnywhereInTheSeedStoresNoneOfItsRowsAndSaysSo)
         {"a pump row fails", [](SeedingHelper& h) {
              h.FailStatement = [](const QString& s) { return s.contains(u"Codman Medstream"); };
          }},
-        {"the commit fails", [](SeedingHelper& h) {
-             // Every commit from the first seed row on.
-             h.FailStatement = [&h](const QString& s) {
-                 if (s.startsWith(u"insert into Drugs")) h.FailCommit = true;
-                 return false;
-             };
-         }},
         {"no identifier for the third drug", [](SeedingHelper& h) { h.EmptyIdentifierAt = 2; }},
     };
     for (const Case& c : cases) {
@@ -112,7 +102,7 @@ TEST_F(DatabaseSeedTest, AFailureAnywhereInTheSeedStoresNoneOfItsRowsAndSaysSo)
         helper.FailCommit = false;
         ASSERT_TRUE(helper.MainDatabase && helper.MainDatabase->IsConnected());
         EXPECT_FALSE(helper.MainDatabase->InTransaction()) << "rolled back";
-        EXPECT_EQ(helper.CounterAfter, helper.CounterBefore) << "the file did not change";
+        EXPECT_EQ(FileChangeCounter(DatabaseFile()), 1u) << "one commit, without the shipped rows";
         EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs; select count(*) from Pumps; "
                                                      "select AdminValue from AdminParameters;")),
                   u"0\n0\n1.0.0")
@@ -121,6 +111,49 @@ TEST_F(DatabaseSeedTest, AFailureAnywhereInTheSeedStoresNoneOfItsRowsAndSaysSo)
                   QStringList{QStringLiteral("Error in inserting the shipped drugs and pumps.  The drug and pump "
                                              "libraries are empty.")});
         EXPECT_FALSE(app().ShuttingDown) << "the program goes on";
+    }
+}
+
+// A first start that cannot write its database (a disk that refuses the
+// commit, a file-size limit as "ulimit -f 8" sets) leaves no file, not even
+// a half-made one that the next start would call out of date, and says why.
+// Once the fault is gone, the next start makes the whole database.
+TEST_F(DatabaseSeedTest, AFirstStartThatCannotWriteLeavesNoFileAndSaysWhy)
+{
+    struct Case {
+        const char* Name;
+        bool FailCommit;
+        rlim_t FileSizeLimit;
+        QString Told;
+    };
+    const Case cases[] = {
+        {"the commit fails", true, RLIM_INFINITY, QStringLiteral("Cannot create database file")},
+        {"a file-size limit of 8 KB", false, 8 * 1024,
+         QStringLiteral("Cannot create database file\nThe disk could not be read or written (File too large).")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        SeedingHelper& helper = UseSeedingHelper();
+        helper.FailCommit = c.FailCommit;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.FileSizeLimit != RLIM_INFINITY) limit.emplace(c.FileSizeLimit);
+            EXPECT_EQ(db().OpenDatabaseOrTellWhyNot().toStdString(), c.Told.toStdString());
+        }
+        EXPECT_EQ(QDir(folders->AppDataFolder()).entryList({QStringLiteral("Tavrin Database*")},
+                                                             QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
+
+        helper.FailCommit = false;
+        EXPECT_EQ(db().OpenDatabaseOrTellWhyNot().toStdString(), "");
+        EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs; select count(*) from Pumps; "
+                                                     "select AdminValue from AdminParameters;")),
+                  u"7\n8\n1.0.0");
+        EXPECT_TRUE(Backups().isEmpty()) << "nothing was out of date";
+        EXPECT_TRUE(responder->SeenWindows().isEmpty());
+        EXPECT_TRUE(ShownMessageWindows().isEmpty());
     }
 }
 
