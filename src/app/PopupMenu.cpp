@@ -1,10 +1,13 @@
 #include "app/PopupMenu.h"
 
+#include "app/PopupRows.h"
+
 #include <QKeyEvent>
 #include <QWheelEvent>
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
 {
+    setModel(new PopupRows(this));
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!quiet_) emit Change();
     });
@@ -12,16 +15,30 @@ PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
 
 void PopupMenu::AddRow(const QString& text, const QString& key)
 {
+    AddRows({text}, {key});
+}
+
+void PopupMenu::AddRows(const QStringList& texts, const QStringList& keys)
+{
+    if (texts.isEmpty()) return;
     const int selected = currentIndex();
     quiet_ = true;
-    addItem(text, key.isEmpty() ? QVariant() : QVariant(key));
+    // One insertion tells the list and its view once, not once a row.
+    if (auto* rows = qobject_cast<PopupRows*>(model())) {
+        rows->Append(texts, keys);
+    } else {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            addItem(texts[i], keys.value(i).isEmpty() ? QVariant() : QVariant(keys[i]));
+    }
     if (selected < 0) setCurrentIndex(-1);
     quiet_ = false;
+    RowsChanged();
 }
 
 void PopupMenu::DeleteAllRows()
 {
     clear();
+    RowsChanged();
 }
 
 void PopupMenu::SetListIndex(int row)
@@ -29,6 +46,7 @@ void PopupMenu::SetListIndex(int row)
     // A row that is not there selects nothing and changes nothing.
     if (row < -1 || row >= count() || row == currentIndex()) return;
     setCurrentIndex(row);
+    RowsChanged();
 }
 
 int PopupMenu::FindRow(const QString& text) const

@@ -23,6 +23,9 @@ public:
     // The key, when given, names what the row stands for (a drug's
     // identifier), which its text alone may not: two drugs can share a name.
     void AddRow(const QString& text, const QString& key = QString());
+    // The rows in one insertion, as AddRow adds each: a key for a row where
+    // keys has one at its place.
+    void AddRows(const QStringList& texts, const QStringList& keys = QStringList());
     void DeleteAllRows();
     // -1 when no row is selected.
     int ListIndex() const { return currentIndex(); }
@@ -39,6 +42,9 @@ signals:
     void Change();
 
 protected:
+    // After the rows or the selected row changed through the methods above,
+    // also where the popup's signals are blocked.
+    virtual void RowsChanged() {}
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

@@ -1,68 +1,92 @@
 #include "calculator/FittingPopupMenu.h"
 
+#include "app/PopupRows.h"
 #include "database/FittingLabel.h"
 #include "database/LegibleFont.h"
+#include "database/TextWidthCache.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QListView>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
 #include <QStylePainter>
+#include <algorithm>
 #include <cmath>
 
-FittingPopupMenu::FittingPopupMenu(QWidget* parent) : PopupMenu(parent), designFont_(font())
+FittingPopupMenu::FittingPopupMenu(QWidget* parent) : PopupMenu(parent)
 {
-    QAbstractItemModel* rows = model();
-    connect(rows, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { RowsAdded(first, last); });
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, &FittingPopupMenu::Fit);
-    connect(rows, &QAbstractItemModel::modelReset, this, &FittingPopupMenu::Fit);
-    connect(rows, &QAbstractItemModel::dataChanged, this, &FittingPopupMenu::Fit);
-    connect(this, &QComboBox::currentIndexChanged, this, &FittingPopupMenu::ShowTip);
+    // Every row is one line in one font: the list lays its rows out without
+    // measuring each of them.
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    DesignFontChanged();
+    connect(this, &QComboBox::currentTextChanged, this, [this] { Fit(); });
 }
 
+FittingPopupMenu::~FittingPopupMenu() = default;
+
 bool FittingPopupMenu::Fits(const QString& text, const QFont& font) const
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text)) <= TextRoom();
+}
+
+int FittingPopupMenu::TextRoom() const
 {
     // As the style draws the closed popup's text: in its field, a pixel in
     // from either side.
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    return std::ceil(QFontMetricsF(font).horizontalAdvance(text)) <= field.width() - 2;
+    return field.width() - 2;
 }
 
-void FittingPopupMenu::RowsAdded(int first, int last)
+void FittingPopupMenu::DesignFontChanged()
 {
-    for (int row = first; row <= last; ++row) {
-        if (!Fits(itemText(row), font())) {
-            Fit();
-            return;
-        }
-    }
+    designFont_ = font();
+    widths_ = TextWidthCache::Shared(designFont_);
+    // The open list keeps the design font whatever size the closed popup
+    // draws at: every attribute of it is the list's own, and its rows say it
+    // to the style, which would otherwise draw them in the popup's font.
+    QFont listFont = designFont_;
+    listFont.setResolveMask(QFont::AllPropertiesResolved);
+    view()->setFont(listFont);
+    if (auto* rows = qobject_cast<PopupRows*>(model())) rows->SetRowFont(listFont);
+    Fit(true);
 }
 
-void FittingPopupMenu::Fit()
+void FittingPopupMenu::Fit(bool force)
 {
-    const auto allRowsFit = [this](const QFont& font) {
-        for (int row = 0; row < count(); ++row)
-            if (!Fits(itemText(row), font)) return false;
-        return true;
-    };
-    const int designSize = LegibleFont::PixelSize(designFont_);
-    const int size = LegibleFont::LargestFitting(designFont_, designSize, allRowsFit);
-    allFit_ = size > 0;
-    // None fits even at the smallest size: every row is drawn at it.
-    QFont font = designFont_;
-    const int shown = allFit_ ? size : LegibleFont::SmallestPixelSize;
-    if (shown != designSize && designSize >= LegibleFont::SmallestPixelSize) font.setPixelSize(shown);
+    // The size is read, not taken from resize events: a hidden popup has
+    // its size at once and its resize event only when it is shown.
+    const QString text = currentText();
+    if (!force && text == fittedText_ && size() == fittedSize_) return;
+    fittedText_ = text;
+    fittedSize_ = size();
+
+    const int room = TextRoom();
+    const int designSize = widths_->DesignPixelSize();
+    const int fitting =
+        LegibleFont::LargestFitting(designSize, [&](int pixels) { return widths_->Width(text, pixels) <= room; });
+    const bool whole = fitting > 0;
+    // Not even the smallest size shows it whole: its whole words at that size.
+    const int shownSize = whole ? fitting : LegibleFont::SmallestPixelSize;
+    const QFont font =
+        designSize >= LegibleFont::SmallestPixelSize ? LegibleFont::AtPixelSize(designFont_, shownSize) : designFont_;
     ApplyFont(font);
-    ShowTip();
+    shown_ = whole || Fits(text, font)
+                 ? QString()
+                 : FittingLabel::WholeWords(text, [this, &font](const QString& words) { return Fits(words, font); });
+    setToolTip(shown_.isEmpty() ? QString() : text);
+    update();
 }
 
-void FittingPopupMenu::ShowTip()
+void FittingPopupMenu::RowsChanged()
 {
-    setToolTip(allFit_ ? QString() : currentText());
+    // Changes made with the popup's signals blocked are fitted here.
+    Fit();
 }
 
 void FittingPopupMenu::ApplyFont(const QFont& font)
@@ -77,10 +101,9 @@ void FittingPopupMenu::changeEvent(QEvent* event)
 {
     PopupMenu::changeEvent(event);
     if (event->type() == QEvent::FontChange && !applying_) {
-        designFont_ = font();
-        Fit();
+        DesignFontChanged();
     } else if (event->type() == QEvent::StyleChange) {
-        Fit();
+        Fit(true);
     }
 }
 
@@ -92,16 +115,69 @@ void FittingPopupMenu::resizeEvent(QResizeEvent* event)
 
 QString FittingPopupMenu::DisplayedText() const
 {
-    const QString chosen = currentText();
-    if (allFit_ || Fits(chosen, font())) return chosen;
-    const QFont shown = font();
-    return FittingLabel::WholeWords(chosen, [this, &shown](const QString& words) { return Fits(words, shown); });
+    return shown_.isEmpty() ? currentText() : shown_;
+}
+
+void FittingPopupMenu::showPopup()
+{
+    PopupMenu::showPopup();
+    WidenList();
+}
+
+int FittingPopupMenu::ListRowWidth(int row, int textWidth) const
+{
+    QStyleOptionComboBox combo;
+    initStyleOption(&combo);
+    if (!style()->styleHint(QStyle::SH_ComboBox_Popup, &combo, this)) {
+        // Rows drawn as list items: the list's own measure of the row.
+        return view()->sizeHintForIndex(model()->index(row, modelColumn(), rootModelIndex())).width();
+    }
+    // Rows drawn as menu items, which the style sizes by their contents as
+    // a menu does.
+    QStyleOptionMenuItem item;
+    item.initFrom(view());
+    item.font = designFont_;
+    item.fontMetrics = QFontMetrics(designFont_);
+    item.text = itemText(row);
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.checkType = QStyleOptionMenuItem::NonExclusive;
+    item.maxIconWidth = iconSize().width() + 4;
+    const QSize contents(textWidth, item.fontMetrics.height());
+    return style()->sizeFromContents(QStyle::CT_MenuItem, &item, contents, this).width();
+}
+
+void FittingPopupMenu::WidenList()
+{
+    QWidget* list = view()->window();
+    if (count() == 0 || list == window() || !list->isVisible()) return;
+    // The widest row at the design size, each text measured once for every
+    // popup that lists it.
+    const int designSize = widths_->DesignPixelSize();
+    int widest = 0, widestWidth = -1;
+    for (int row = 0; row < count(); ++row) {
+        const int width = widths_->Width(itemText(row), designSize);
+        if (width > widestWidth) {
+            widest = row;
+            widestWidth = width;
+        }
+    }
+    QRect placed = list->geometry();
+    placed.setWidth(placed.width() + std::max(0, ListRowWidth(widest, widestWidth) - view()->viewport()->width()));
+    // Within the screen, where the style may have placed it a little beyond.
+    if (const QScreen* shownOn = screen()) {
+        const QRect room = shownOn->availableGeometry();
+        placed.setWidth(std::min(placed.width(), room.width()));
+        if (placed.right() > room.right()) placed.moveRight(room.right());
+        if (placed.left() < room.left()) placed.moveLeft(room.left());
+    }
+    if (placed != list->geometry()) list->setGeometry(placed);
 }
 
 void FittingPopupMenu::paintEvent(QPaintEvent* event)
 {
-    const QString shown = DisplayedText();
-    if (shown == currentText()) {
+    // Whatever changed the text without a signal is drawn fitted all the same.
+    Fit();
+    if (shown_.isEmpty()) {
         PopupMenu::paintEvent(event);
         return;
     }
@@ -110,7 +186,7 @@ void FittingPopupMenu::paintEvent(QPaintEvent* event)
     painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    option.currentText = shown;
+    option.currentText = shown_;
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

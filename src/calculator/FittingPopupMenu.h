@@ -3,37 +3,62 @@
 #include "app/PopupMenu.h"
 
 #include <QFont>
+#include <memory>
 
-// A popup menu whose every row, once chosen, is shown whole in the closed
-// popup: where one is wider than the popup's field, all rows are drawn in a
-// smaller font, never below LegibleFont::SmallestPixelSize. A
-// chosen row that does not fit even then is shown as far as whole words go,
-// then "…", with the row's text in the tooltip.
+class TextWidthCache;
+
+// A popup menu that shows its chosen row whole. The closed popup fits the
+// one text it shows: at the design size whenever that fits its field, else
+// at the largest smaller size that does, never below
+// LegibleFont::SmallestPixelSize; a row too long even then is shown as far
+// as whole words go, then "…", with the row's text in the tooltip. The open
+// list shows every row at the design size, as wide as its widest row within
+// the screen.
+//
+// Each text is measured once (TextWidthCache, shared by every popup of the
+// same design font), so filling a popup costs time linear in its rows
+// whatever the names.
 class FittingPopupMenu : public PopupMenu {
     Q_OBJECT
 
 public:
     explicit FittingPopupMenu(QWidget* parent = nullptr);
+    ~FittingPopupMenu() override;
 
-    // Whether a row's text fits the closed popup in the font.
+    // Whether a text fits the closed popup in the font.
     bool Fits(const QString& text, const QFont& font) const;
     // What the closed popup shows of the chosen row.
     QString DisplayedText() const;
+    // The font the rows are designed in, which the open list shows.
+    const QFont& DesignFont() const { return designFont_; }
+
+    void showPopup() override;
 
 protected:
+    void RowsChanged() override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A new row is measured alone; the rows are measured again only where
-    // it does not fit, or rows went.
-    void RowsAdded(int first, int last);
-    void Fit();
+    // The width the closed popup's field gives its text.
+    int TextRoom() const;
+    void DesignFontChanged();
+    // Fits the closed popup to its text; again only when the text or the
+    // popup's size changed, unless forced.
+    void Fit(bool force = false);
     void ApplyFont(const QFont& font);
-    void ShowTip();
+    // The width the open list gives a row whose text is that wide at the
+    // design size, as the style draws the list's rows.
+    int ListRowWidth(int row, int textWidth) const;
+    // The open list as wide as its widest row, within the screen.
+    void WidenList();
 
     QFont designFont_;
+    std::shared_ptr<TextWidthCache> widths_;
+    QString fittedText_;
+    QSize fittedSize_;
+    // The whole words shown where the chosen row is not shown whole.
+    QString shown_;
     bool applying_ = false;
-    bool allFit_ = true;
 };

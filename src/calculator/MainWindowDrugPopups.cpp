@@ -127,9 +127,15 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
 
 void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
 {
+    QStringList names {SelectDrugText()}, ids {QString()};
+    names.reserve(drugs.size() + 1);
+    ids.reserve(drugs.size() + 1);
+    for (const auto& drug : drugs) {
+        names.append(drug.second);
+        ids.append(drug.first);
+    }
     popup->DeleteAllRows();
-    popup->AddRow(SelectDrugText());
-    for (const auto& drug : drugs) popup->AddRow(drug.second, drug.first);
+    popup->AddRows(names, ids);
     popup->SetListIndex(0);
 }
 

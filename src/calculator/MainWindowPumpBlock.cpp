@@ -47,16 +47,19 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
     popup->DeleteAllRows();
     SuppressCalculations = true;
     int defaultRow = 0, wantedRow = 0;
+    QStringList rowTexts;
+    rowTexts.reserve(pumps->Count());
     for (qsizetype i = 0; i < pumps->Count(); ++i) {
         const RecordDictionary& pump = *pumps->ValueAt(i);
         const QString key = pumps->KeyAt(i);
-        popup->AddRow(FieldValue::Text(pump.Value(QStringLiteral("Manufacturer"))) + u' '
-                      + FieldValue::Text(pump.Value(QStringLiteral("Name"))) + QStringLiteral(" (")
-                      + FieldValue::Text(pump.Value(QStringLiteral("Model"))) + u')');
+        rowTexts.append(FieldValue::Text(pump.Value(QStringLiteral("Manufacturer"))) + u' '
+                        + FieldValue::Text(pump.Value(QStringLiteral("Name"))) + QStringLiteral(" (")
+                        + FieldValue::Text(pump.Value(QStringLiteral("Model"))) + u')');
         PumpsPopupIndexDictionary->insert(std::int32_t(i), key);
         if (!defaultPumpID.isEmpty() && key == defaultPumpID) defaultRow = int(i);
         if (!wanted.isEmpty() && key == wanted) wantedRow = int(i);
     }
+    popup->AddRows(rowTexts);
 
     if (atOpen) {
         popup->SetListIndex(pumps->Count() > 0 ? defaultRow : -1);

@@ -12,8 +12,13 @@ public:
 
     // The pixel size a font shows at, also when it is given in points.
     static int PixelSize(const QFont& font);
+    // The design font at a pixel size: at its own size the design font
+    // itself, so a font given in points is drawn as it is.
+    static QFont AtPixelSize(const QFont& design, int size);
     // The largest pixel size from largest down to the smallest legible one
     // at which fits accepts the design font; 0 when it accepts none. At the
     // design font's own size the design font itself is tried.
     static int LargestFitting(const QFont& design, int largest, const std::function<bool(const QFont&)>& fits);
+    // The same search by size alone, for a caller that knows its widths.
+    static int LargestFitting(int largest, const std::function<bool(int size)>& fits);
 };

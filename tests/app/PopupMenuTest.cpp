@@ -40,6 +40,38 @@ TEST(PopupMenu, FindRowPrefersTheExactNameAndFallsBackToLetterCase)
     for (const auto& c : cases) EXPECT_EQ(popup.FindRow(QString::fromLatin1(c.text)), c.row) << c.text;
 }
 
+TEST(PopupMenu, RowsAddedTogetherAreTheRowsAddedOneByOne)
+{
+    const QStringList texts {QStringLiteral("<Select Drug>"), QStringLiteral("Morphine"), QStringLiteral("morphine"),
+                             QStringLiteral("Clonidine")};
+    const QStringList keys {QString(), QStringLiteral("id1"), QStringLiteral("id2")};  // the last row has none
+    PopupMenu oneByOne, together;
+    QSignalSpy oneByOneChanges(&oneByOne, &PopupMenu::Change), togetherChanges(&together, &PopupMenu::Change);
+    for (qsizetype i = 0; i < texts.size(); ++i) oneByOne.AddRow(texts[i], keys.value(i));
+    together.AddRows(texts, keys);
+    for (PopupMenu* popup : {&oneByOne, &together}) {
+        EXPECT_EQ(popup->count(), 4);
+        EXPECT_EQ(popup->ListIndex(), -1) << "adding selects nothing";
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(popup->itemText(row), texts[row]);
+            EXPECT_EQ(popup->itemData(row).isValid(), !keys.value(row).isEmpty()) << row;
+        }
+        popup->SetListIndex(2);
+        EXPECT_EQ(popup->Key(), u"id2");
+        // Rows added to a popup with a row selected leave it selected.
+        popup->AddRows({QStringLiteral("Ziconitide"), QStringLiteral("Sufentanil")}, {QStringLiteral("id9")});
+        EXPECT_EQ(popup->ListIndex(), 2);
+        EXPECT_EQ(popup->count(), 6);
+        popup->SetListIndex(4);
+        EXPECT_EQ(popup->Key(), u"id9");
+        EXPECT_EQ(popup->itemText(5), u"Sufentanil");
+    }
+    EXPECT_EQ(oneByOneChanges.count(), 2);
+    EXPECT_EQ(togetherChanges.count(), 2) << "a change for each selection, none for the rows";
+    together.AddRows({});
+    EXPECT_EQ(together.count(), 6);
+}
+
 TEST(PopupMenu, KeysHeldWithAltCtrlOrMetaChooseNoRow)
 {
     PopupMenu popup;

@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(LegibleFont, TheLargestSizeTheTextFitsAtIsFoundAndNoneBelowSeven)
 {
@@ -46,4 +47,25 @@ TEST(LegibleFont, AFontInPointsIsTriedAsItIsAtItsOwnSizeThenInPixels)
     ASSERT_EQ(tried.size(), 2u);
     EXPECT_EQ(tried[0], design);
     EXPECT_EQ(tried[1].pixelSize(), own - 1);
+}
+
+TEST(LegibleFont, AtItsOwnSizeTheDesignFontIsItselfAndInPixelsAtAnyOther)
+{
+    QFont points(QStringLiteral("DejaVu Sans"));
+    points.setPointSizeF(10);
+    const int own = LegibleFont::PixelSize(points);
+    EXPECT_EQ(LegibleFont::AtPixelSize(points, own), points);
+    const QFont smaller = LegibleFont::AtPixelSize(points, own - 1);
+    EXPECT_EQ(smaller.pixelSize(), own - 1);
+    EXPECT_EQ(smaller.family(), points.family());
+
+    // The search by size alone tries the same sizes as the one by font.
+    std::vector<int> tried;
+    EXPECT_EQ(LegibleFont::LargestFitting(12, [&](int size) {
+                  tried.push_back(size);
+                  return size <= 9;
+              }),
+              9);
+    EXPECT_EQ(tried, (std::vector<int> {12, 11, 10, 9}));
+    EXPECT_EQ(LegibleFont::LargestFitting(12, [](int) { return false; }), 0);
 }

@@ -1,5 +1,7 @@
 #include "support/LayoutCheck.h"
 
+#include "calculator/FittingPopupMenu.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +79,11 @@ QStringList CutTexts(const QWidget& window)
             option.editable = popup->isEditable();
             const QRect field =
                 popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup);
+            if (const auto* fitting = qobject_cast<const FittingPopupMenu*>(popup)) {
+                // It fits its font to the row it shows.
+                Check(cut, *popup, fitting->DisplayedText(), field.width());
+                continue;
+            }
             // Each row is shown in the closed popup once chosen.
             for (int row = 0; row < popup->count(); ++row) Check(cut, *popup, popup->itemText(row), field.width());
         }

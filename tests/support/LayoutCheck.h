@@ -10,8 +10,9 @@ class QWidget;
 namespace LayoutCheck {
 
 // "Name: text (needs N px, has M px)" for each visible label, button, check
-// box and popup row under the window whose text is wider than its room. Word-
-// wrapped labels and number fields (which shrink their own text) are left out.
+// box and popup row under the window whose text is wider than its room; of a
+// popup that fits its font to its chosen row, what it shows. Word-wrapped
+// labels and number fields (which shrink their own text) are left out.
 QStringList CutTexts(const QWidget& window);
 
 // "A over B" for each pair of visible siblings whose rectangles intersect.

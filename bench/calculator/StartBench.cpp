@@ -1,0 +1,138 @@
+// The main window's start, its popups filled from the libraries, over 10,000
+// drugs, pumps and combinations (a hundred drugs long-named) beside the same
+// start over the shipped library; and one refill of the drug popups, as the
+// drug library's Done makes it, over 1,000 drugs with a hundred long names
+// beside 1,000 short ones.
+#include "app/App.h"
+#include "calculator/MainWindow.h"
+#include "database/DatabaseHelperClass.h"
+#include "database/DatabaseSchema.h"
+#include "support/BenchApp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <tuple>
+
+namespace {
+
+QString Root;
+
+QString Identifier(int n)
+{
+    return QStringLiteral("%1").arg(n, 32, 10, QChar(u'0'));
+}
+
+// After the shipped drugs, by name; with long names every hundredth of them.
+QString DrugName(int n, int count, bool longNames)
+{
+    const bool named = longNames && n % (count / 100) == 0;
+    return QStringLiteral("Drug %1").arg(n, 5, 10, QChar(u'0'))
+        + (named ? QStringLiteral(" hydrochloride, preservative-free solution for intrathecal infusion") : QString());
+}
+
+void AddItems(DatabaseHelperClass& db, int drugs, int others, bool longNames)
+{
+    for (int n = 0; n < drugs; ++n) {
+        DatabaseRecord drug;
+        drug.Column(QStringLiteral("DrugID"), Identifier(n));
+        drug.Column(QStringLiteral("Name"), DrugName(n, drugs, longNames));
+        drug.Column(QStringLiteral("Info"), QStringLiteral("bench drug"));
+        drug.Column(QStringLiteral("MaximumDose"), 10.0);
+        drug.Column(QStringLiteral("StartingDose"), 1.0);
+        drug.Column(QStringLiteral("MaximumConcentration"), 10.0);
+        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
+        db.InsertRecord(QStringLiteral("Drugs"), drug);
+    }
+    for (int n = 0; n < others; ++n) {
+        DatabaseRecord pump;
+        pump.Column(QStringLiteral("PumpID"), Identifier(n));
+        pump.Column(QStringLiteral("DefaultPump"), false);
+        pump.Column(QStringLiteral("Name"), QStringLiteral("Pump %1").arg(n));
+        pump.Column(QStringLiteral("Info"), QStringLiteral("bench pump"));
+        pump.Column(QStringLiteral("Manufacturer"), QStringLiteral("Maker"));
+        pump.Column(QStringLiteral("Model"), QStringLiteral("M%1").arg(n));
+        pump.Column(QStringLiteral("Version"), QStringLiteral("1.0"));
+        pump.Column(QStringLiteral("Lifespan"), QStringLiteral("7 years"));
+        pump.Column(QStringLiteral("HasPTM"), n % 2 == 0);
+        pump.Column(QStringLiteral("InfusionRate"), 1.0);
+        pump.Column(QStringLiteral("ReservoirVolume"), 20);
+        db.InsertRecord(QStringLiteral("Pumps"), pump);
+
+        DatabaseRecord combination;
+        for (const auto& [column, type] : DatabaseSchema::MedicationCombinationColumns())
+            combination.Column(column, type == u"double" ? QVariant(1.0) : QVariant(QStringLiteral("Morphine")));
+        combination.Column(QStringLiteral("MedicationCombinationID"), Identifier(n));
+        combination.Column(QStringLiteral("Name"), QStringLiteral("Combination %1").arg(n));
+        db.InsertRecord(QStringLiteral("MedicationCombinations"), combination);
+    }
+    db.TransactionCommit();
+}
+
+// A seeded database with that many more drugs and that many pumps and
+// combinations, made once; the application then works on it with no main
+// window.
+void UseDatabase(int drugs, int others, bool longNames)
+{
+    static std::map<std::tuple<int, int, bool>, QString> folders;
+    static QString current;
+    App& app = App::Instance();
+    const auto key = std::make_tuple(drugs, others, longNames);
+    auto found = folders.find(key);
+    if (found == folders.end()) {
+        const QString folder =
+            QDir(Root).filePath(QStringLiteral("db-%1-%2-%3").arg(drugs).arg(others).arg(longNames ? 1 : 0));
+        QDir().mkpath(folder);
+        app.appDataFolder = folder;
+        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app);
+        app.DatabaseHelper->OpenDatabase();
+        AddItems(*app.DatabaseHelper, drugs, others, longNames);
+        found = folders.emplace(key, folder).first;
+        current.clear();
+    }
+    if (current == found->second) return;
+    delete MainWindow::Existing();
+    app.appDataFolder = found->second;
+    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app);
+    app.DatabaseHelper->OpenDatabase();
+    current = found->second;
+}
+
+// The window made, filled and shown, as start-up shows it; then let go.
+void Start(benchmark::State& state)
+{
+    const int items = int(state.range(0));
+    UseDatabase(items, items, items > 0);
+    for (auto _ : state) {
+        MainWindow* window = MainWindow::Instance();
+        window->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = items;
+}
+// 0: the shipped library alone, the bare window.
+BENCHMARK(Start)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The eight drug popups refilled over 1,000 drugs; 1: a hundred of them long-named.
+void Refill(benchmark::State& state)
+{
+    UseDatabase(1000, 0, state.range(0) != 0);
+    MainWindow* window = MainWindow::Instance();
+    for (auto _ : state) window->SetDrugPopupMenu();
+    state.counters["rows"] = window->DrugPopupMenu(0)->count();
+}
+BENCHMARK(Refill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApp bench(argc, argv);
+    Root = bench.Root();
+    return bench.Run(argc, argv);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QFont>
+#include <QStringList>
+#include <QVariant>
+
+// The rows of a popup menu: each row's text, and the key beside it. Rows
+// added to an empty popup take the lists as they are given, so popups
+// filled from the same lists (the eight drug popups) share one copy of the
+// names, and filling one costs no allocation per row.
+class PopupRows : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit PopupRows(QObject* parent = nullptr);
+
+    // The rows at the end, in one insertion; a row past the end of keys has
+    // no key.
+    void Append(const QStringList& texts, const QStringList& keys);
+    // The font the open list draws every row in, whatever font the closed
+    // popup shows its row in; none (the popup's own) at first.
+    void SetRowFont(const QFont& font);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The text (display and edit roles), the key (user role; none when
+    // empty) and the row font (font role).
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // A key is kept as text.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+private:
+    QStringList texts_;
+    // Never longer than texts_; the rows past its end have no key.
+    QStringList keys_;
+    QVariant rowFont_;
+};

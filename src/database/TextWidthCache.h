@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <map>
+#include <memory>
+
+// The widths of texts in one design font at its legible pixel sizes, each
+// text measured once at each size. Every control of the same design font
+// shares one (Shared), so the eight drug popups, which list the same names,
+// measure each name once between them, and a refill measures no name again.
+class TextWidthCache {
+public:
+    explicit TextWidthCache(const QFont& design);
+
+    // The cache of every control in this design font, made on first use and
+    // let go with its last user.
+    static std::shared_ptr<TextWidthCache> Shared(const QFont& design);
+
+    const QFont& Design() const { return design_; }
+    int DesignPixelSize() const { return designSize_; }
+    // The text's advance in whole pixels (rounded up) in the design font at
+    // the pixel size (LegibleFont::AtPixelSize).
+    int Width(const QString& text, int pixelSize);
+    // How many times a text was measured: for telling that none was twice.
+    qint64 Measured() const { return measured_; }
+
+    // Beyond this many texts at one size the oldest are forgotten all at
+    // once, so that a long session of edited names cannot grow it without end.
+    static constexpr qsizetype MostTextsPerSize = 200000;
+
+private:
+    struct AtSize {
+        QFontMetricsF metrics;
+        QHash<QString, int> widths;
+    };
+
+    QFont design_;
+    int designSize_ = 0;
+    std::map<int, AtSize> sizes_;
+    qint64 measured_ = 0;
+};
