@@ -69,7 +69,8 @@ TEST_F(LibraryBusyTest, AnUpdateWhileAnotherProgramHoldsTheDatabaseSaysItIsInUse
 // program's hold.
 TEST_F(LibraryBusyTest, NewDeleteAndCancelThatCannotWriteSayWhy)
 {
-    const QString refused = QStringLiteral("The disk could not be read or written.");
+    // The system's word says which limit the write met.
+    const QString refused = QStringLiteral("The disk could not be read or written (File too large).");
     const QString inUse = QStringLiteral("The database is in use by another program.");
     enum class Failure { DiskRefuses, AnotherProgram };
     for (const Failure failure : {Failure::DiskRefuses, Failure::AnotherProgram}) {
