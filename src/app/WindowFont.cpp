@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace {
 
@@ -28,7 +29,12 @@ const CarriedFaces& Faces()
     static const CarriedFaces faces = [] {
         CarriedFaces carried;
         for (const QString& file : WindowFont::Files()) {
-            const int id = QFontDatabase::addApplicationFont(file);
+            const QResource resource(file);
+            // Stored uncompressed: the face is read where the program holds it.
+            const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                      reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
+                : QFontDatabase::addApplicationFont(file);
             carried.IDs.append(id);
             if (id < 0) carried.Loaded = false;
         }

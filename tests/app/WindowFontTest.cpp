@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QResource>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +99,8 @@ TEST_F(WindowFontTest, TheWindowsAreSetInTheCarriedFaces)
     for (int i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(WindowFont::Files().at(i).toStdString());
         EXPECT_GE(ids.at(i), 0) << "registered";
+        // Registered where the program holds it, without inflating a copy first.
+        EXPECT_EQ(QResource(WindowFont::Files().at(i)).compressionAlgorithm(), QResource::NoCompression);
         EXPECT_EQ(QFontDatabase::applicationFontFamilies(ids.at(i)), families[i]);
     }
     EXPECT_EQ(WindowFont::Name(), u"DejaVu Sans");
