@@ -221,11 +221,14 @@ public:
     QString GetPasswordMessage(const QString& message);
     QString GetPasswordSheetMessage(const QString& message, const QString& initialText);
     // {Save pressed, name, information}; the texts are filled after Cancel too.
-    QVariantList GetNameInfoSheetMessage(const QString& message, const QString& name, const QString& info) override;
+    QVariantList GetNameInfoSheetMessage(const QString& message, const QString& name, const QString& info);
     // {confirmed, record identifier}; the identifier is filled after Cancel too.
     QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices);
     QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices,
-                                           const QString& actionCaption) override;
+                                           const QString& actionCaption);
+    // The same two, as the lower layers and the windows ask them.
+    NameInfoAnswer AskNameAndInfo(const QString& message, const QString& name, const QString& info) override;
+    PickAnswer AskToPick(const QString& message, const RecordsByID& choices, const QString& actionCaption) override;
 
     // System report and identifiers; the report and the network identity are
     // app/SystemReport's, read from SystemInfo().
@@ -285,7 +288,8 @@ public:
     std::int32_t UniqueKeyAttempts() const override;
 
     // The rest of what the windows, menus and printing are handed.
-    std::shared_ptr<QPrinter>& PrinterSetup() override { return CurrentPrinterSetup; }
+    std::shared_ptr<QPrinter> PageSetup() const override { return CurrentPrinterSetup; }
+    void SetPageSetup(std::shared_ptr<QPrinter> setup) override { CurrentPrinterSetup = std::move(setup); }
     std::shared_ptr<PreferenceClass> PreferenceSettings() const override { return Preferences; }
     std::shared_ptr<DatabaseHelperClass> DatabaseHelperIfMade() const override { return DatabaseHelper; }
     std::shared_ptr<NetworkHelperClass> Network() const override { return NetworkHelper; }

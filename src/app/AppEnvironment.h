@@ -42,6 +42,8 @@ public:
     virtual std::shared_ptr<ConfigurationClass> ConfigurationSettings() const = 0;
     // Throws std::logic_error while there is none.
     virtual ApplicationDataClass& ApplicationSettings() const = 0;
+    // The line terminator of the texts the program writes.
+    virtual QString LineEnd() const = 0;
     // How many identifiers a new row may try; 0 or less sets no limit.
     virtual std::int32_t UniqueKeyAttempts() const = 0;
 

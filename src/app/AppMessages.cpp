@@ -182,6 +182,18 @@ QVariantList App::GetByNameInfoSheetMessage(const QString& message, const Record
     return AskChoice([&](OpenByNameInfoWindow& window) { window.GetChoice(message, choices, actionCaption); });
 }
 
+NameInfoAnswer App::AskNameAndInfo(const QString& message, const QString& name, const QString& info)
+{
+    const QVariantList answer = GetNameInfoSheetMessage(message, name, info);
+    return {answer.value(0).toBool(), answer.value(1).toString(), answer.value(2).toString()};
+}
+
+PickAnswer App::AskToPick(const QString& message, const RecordsByID& choices, const QString& actionCaption)
+{
+    const QVariantList answer = GetByNameInfoSheetMessage(message, choices, actionCaption);
+    return {answer.value(0).toBool(), answer.value(1).toString()};
+}
+
 int App::RunModal(QDialog& window)
 {
     responder_->ModalShown(window);

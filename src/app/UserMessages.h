@@ -1,13 +1,27 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
 
 class RecordsByID;
 
-// What the database, record, settings and server layers may tell or ask the user. The
-// application object implements it; those layers are handed it and never
-// reach the application object itself.
+// The answer of the name and information sheet.
+struct NameInfoAnswer {
+    // Save was pressed; the texts are filled after Cancel too.
+    bool Saved = false;
+    QString Name;
+    QString Info;
+};
+
+// The answer of a pick-by-name window.
+struct PickAnswer {
+    bool Confirmed = false;
+    // The chosen record's identifier; filled after Cancel too.
+    QString RecordID;
+};
+
+// What the lower layers and the windows may tell or ask the user. The
+// application implements it; they are handed it and never reach the
+// application object itself.
 class UserMessages {
 public:
     virtual ~UserMessages() = default;
@@ -19,13 +33,18 @@ public:
     // The same, first showing the main window when no window is open, so the
     // sheet has one to sit on.
     virtual void ShowSheetMessageOverWindow(const QString& message) = 0;
+    // An empty caption keeps the button's own ("Cancel", "OK").
+    virtual bool GetAcceptCancelSheetMessage(const QString& message, const QString& cancelCaption,
+                                             const QString& acceptCaption) = 0;
+    virtual bool GetAcceptCancelSheetMessage(const QString& message) = 0;
+    // True only when both this question and "Are you absolutely sure?" are accepted.
+    virtual bool GetDoubleConfirm(const QString& message, const QString& cancelCaption,
+                                  const QString& acceptCaption) = 0;
+    // The name and information sheet, and the pick-by-name window.
+    virtual NameInfoAnswer AskNameAndInfo(const QString& message, const QString& name, const QString& info) = 0;
+    virtual PickAnswer AskToPick(const QString& message, const RecordsByID& choices, const QString& actionCaption) = 0;
     // Tells the message and ends the program.
     virtual void FatalErrorShutDown(const QString& message, const QString& title) = 0;
-    // {Save pressed, name, information}.
-    virtual QVariantList GetNameInfoSheetMessage(const QString& message, const QString& name, const QString& info) = 0;
-    // {confirmed, record identifier}.
-    virtual QVariantList GetByNameInfoSheetMessage(const QString& message, const RecordsByID& choices,
-                                                   const QString& actionCaption) = 0;
     // Whether the program has begun to end; nothing more is asked then.
     virtual bool IsShuttingDown() const = 0;
 

@@ -23,7 +23,7 @@ std::shared_ptr<PageSurface> PrinterHelperClass::initializeWithDialog(MainWindow
 {
     currentWindow = window;
     WindowServices& app = WindowServices::Current();
-    currentGraphics = app.Printing().PrintDialog(app.PrinterSetup(), window);
+    currentGraphics = app.Printing().PrintDialog(app.PageSetup(), window);
     return currentGraphics;
 }
 

@@ -18,8 +18,8 @@ namespace {
 QPrinter& SharedSetup()
 {
     WindowServices& app = WindowServices::Current();
-    if (!app.PrinterSetup()) app.PrinterSetup() = app.Printing().NewPageSetup();
-    return *app.PrinterSetup();
+    if (!app.PageSetup()) app.SetPageSetup(app.Printing().NewPageSetup());
+    return *app.PageSetup();
 }
 
 // A picture's size at the picture position: as given where it fits the
@@ -49,7 +49,7 @@ void PrintWindow(MainWindow& window)
     setup.setResolution(MaximumResolution);
     const auto restore = qScopeGuard([&setup, resolution] { setup.setResolution(resolution); });
     WindowServices& app = WindowServices::Current();
-    const std::shared_ptr<PageSurface> page = app.Printing().PrintDialog(app.PrinterSetup(), &window);
+    const std::shared_ptr<PageSurface> page = app.Printing().PrintDialog(app.PageSetup(), &window);
     if (!page) return;
 
     // The window's own area of 788 x 801; Linux puts the menu bar inside the frame.

@@ -168,17 +168,17 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(Combinatio
 
     const QString name = window.CombinationName();
     const QString info = window.CombinationInfo();
-    const QVariantList answer = messages_->GetNameInfoSheetMessage(
+    const NameInfoAnswer answer = messages_->AskNameAndInfo(
         QStringLiteral("Save medication combination as..."),
         name.isEmpty() ? QStringLiteral("<NAME>") : name + QStringLiteral(" <COPY>"),
         info.isEmpty() ? QStringLiteral("<INFO>") : info + QStringLiteral(" <COPY>"));
-    if (!answer.value(0).toBool()) return {};
+    if (!answer.Saved) return {};
 
     const QString id = db.GetUniqueIDForTable(Table, IDColumn, environment_->HardwareAddress());
     // The lookup of the identifier is the first to find the file held.
     if (id.isEmpty()) return AppConstants::WithReason(failed, DatabaseFailure::Reason(db));
     const RecordDictionary values =
-        WindowValues(window, AppConstants::SQLDateTimeString(environment_->Clock()), answer.value(1).toString(), answer.value(2).toString());
+        WindowValues(window, AppConstants::SQLDateTimeString(environment_->Clock()), answer.Name, answer.Info);
     if (!RecordExchange::AllFinite(values)) return failed;
 
     DatabaseRecord record;

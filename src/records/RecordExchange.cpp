@@ -99,12 +99,12 @@ RecordPtr PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, cons
 {
     const auto list = ListForPicking(db, table, identifierColumn);
     if (!list) return nullptr;
-    const QVariantList answer = messages.GetByNameInfoSheetMessage(message, *list, actionCaption);
-    if (!answer.value(0).toBool()) return nullptr;
+    const PickAnswer answer = messages.AskToPick(message, *list, actionCaption);
+    if (!answer.Confirmed) return nullptr;
     const auto chosen = db.SQLSelect(QStringLiteral("SELECT * from %1 WHERE %2 = ?")
                                          .arg(SQLiteDatabase::QuoteIdentifier(table),
                                               SQLiteDatabase::QuoteIdentifier(identifierColumn)),
-                                     {answer.value(1).toString()});
+                                     {answer.RecordID});
     if (db.GetDatabaseError()) return nullptr;
     return LastRow(chosen);
 }

@@ -28,11 +28,18 @@ public:
     {
         Told.append(QStringLiteral("fatal: ") + message);
     }
-    QVariantList GetNameInfoSheetMessage(const QString&, const QString&, const QString&) override { return {false}; }
-    QVariantList GetByNameInfoSheetMessage(const QString&, const RecordsByID&, const QString&) override
+    bool GetAcceptCancelSheetMessage(const QString& message, const QString&, const QString&) override
     {
-        return {false};
+        Told.append(QStringLiteral("question: ") + message);
+        return false;
     }
+    bool GetAcceptCancelSheetMessage(const QString& message) override { return GetAcceptCancelSheetMessage(message, {}, {}); }
+    bool GetDoubleConfirm(const QString& message, const QString&, const QString&) override
+    {
+        return GetAcceptCancelSheetMessage(message, {}, {});
+    }
+    NameInfoAnswer AskNameAndInfo(const QString&, const QString&, const QString&) override { return {}; }
+    PickAnswer AskToPick(const QString&, const RecordsByID&, const QString&) override { return {}; }
     // As the application: ending once a fatal message was told.
     bool IsShuttingDown() const override { return !Of("fatal").isEmpty(); }
 
@@ -80,6 +87,7 @@ public:
         return *Hash;
     }
     std::int32_t UniqueKeyAttempts() const override { return 0; }
+    QString LineEnd() const override { return QStringLiteral("\n"); }
     std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return Configurations; }
     ApplicationDataClass& ApplicationSettings() const override
     {
