@@ -58,6 +58,7 @@ App::App(int& argc, char** argv)
     WindowFont::Load();
     // Until start-up has shown the main window, closing a message must not end the program.
     setQuitOnLastWindowClosed(false);
+    RegisterWindows();
     Menu::Instance();
     ApplicationAddMenuHandlers();
 }

@@ -306,6 +306,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    // Hands each window class the roles it uses (AppWindows.cpp).
+    void RegisterWindows();
     // The steps of ApplicationStartup, in order; each returns whether start-up goes on.
     bool TakeDataFolder();
     bool MakeTemporaryFolder();

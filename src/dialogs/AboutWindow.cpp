@@ -3,12 +3,12 @@
 #include "app/AppConstants.h"
 #include "app/FamilyApplicationConstants.h"
 #include "app/Pictures.h"
-#include "app/WindowServices.h"
+#include "app/ServerAccess.h"
 #include "server/ReferenceHelperClass.h"
 
 #include <QLabel>
 
-AboutWindow::AboutWindow()
+AboutWindow::AboutWindow(const Services& services) : DialogWindow(services.Loop), server_(services.Server)
 {
     ApplyFixedFrame(QStringLiteral("About"), 470, 199);
     auto line = [this](const QString& name, const QString& text, const QRect& rect) {
@@ -72,7 +72,7 @@ void AboutWindow::CopyrightLabel_Open()
 void AboutWindow::EULAButton_Action()
 {
     CloseWindow();
-    WindowServices::Current().References().ShowEULA();
+    server_.References().ShowEULA();
 }
 
 void AboutWindow::Event_Open()

@@ -2,7 +2,9 @@
 
 #include "dialogs/DialogWindow.h"
 
+class ModalLoop;
 class QLabel;
+class ServerAccess;
 
 // The product name, its versions, icon and copyright notice, and a button to
 // the end-user agreement. Application-modal while it is open; Close (also
@@ -11,7 +13,12 @@ class AboutWindow : public DialogWindow {
     Q_OBJECT
 
 public:
-    AboutWindow();
+    struct Services {
+        ModalLoop& Loop;
+        // The agreement its EULA button shows.
+        ServerAccess& Server;
+    };
+    explicit AboutWindow(const Services& services);
     static AboutWindow* Instance() { return SingleInstance<AboutWindow>::Instance(); }
     static AboutWindow* Existing() { return SingleInstance<AboutWindow>::Existing(); }
 
@@ -35,6 +42,7 @@ private:
     void EULAButton_Action();
     void Event_Open();
 
+    ServerAccess& server_;
     QPushButton* closeButton_;
     QLabel* databaseVersionLabel_;
     QLabel* appVersionLabel_;

@@ -10,6 +10,8 @@
 
 DialogWindow::DialogWindow(QWidget* parent) : QDialog(parent) {}
 
+DialogWindow::DialogWindow(ModalLoop& loop, QWidget* parent) : QDialog(parent), loop_(&loop) {}
+
 void DialogWindow::CloseWindow()
 {
     if (closed_) return;
@@ -29,7 +31,8 @@ int DialogWindow::ShowModal()
     showingModal_ = true;
     int result = 0;
     try {
-        result = WindowServices::Current().RunModal(*this);
+        ModalLoop& loop = loop_ ? *loop_ : WindowServices::Current();
+        result = loop.RunModal(*this);
     } catch (...) {
         // The window can be shown again after a failed show.
         showingModal_ = false;

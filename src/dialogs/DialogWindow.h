@@ -4,7 +4,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 
+class ModalLoop;
 class QLabel;
 class QLineEdit;
 
@@ -17,6 +20,8 @@ class DialogWindow : public QDialog {
 
 public:
     explicit DialogWindow(QWidget* parent = nullptr);
+    // Its modal shows run through the loop.
+    explicit DialogWindow(ModalLoop& loop, QWidget* parent = nullptr);
 
     // 0 from the opening and after the cancel button, 1 after the accept button.
     std::int32_t mode = 0;
@@ -64,20 +69,23 @@ protected:
     QLineEdit* AddField(const QString& name, const QRect& rect);
 
 private:
+    ModalLoop* loop_ = nullptr;
     QPointer<QPushButton> cancelButton_;
     bool closed_ = false;
     bool showingModal_ = false;
     bool hasCloseBox_ = true;
 };
 
-// One instance per window class, made on first use and again after a close.
+// One instance per window class, made on first use and again after a close,
+// with the services the application registered for the class: a window is
+// handed what it uses and looks nothing up.
 template <class Window>
 class SingleInstance {
 public:
     static Window* Instance()
     {
         QPointer<Window>& slot = Slot();
-        if (!slot || slot->IsClosed()) slot = new Window();
+        if (!slot || slot->IsClosed()) slot = Make();
         return slot.data();
     }
     static Window* Existing()
@@ -85,8 +93,30 @@ public:
         QPointer<Window>& slot = Slot();
         return slot && !slot->IsClosed() ? slot.data() : nullptr;
     }
+    // What Instance() makes the window with from now on.
+    template <class Services>
+    static void Register(const Services& services)
+    {
+        Registered<Services>().reset(new Services(services));
+    }
 
 private:
+    static Window* Make()
+    {
+        if constexpr (requires { typename Window::Services; }) {
+            const auto& services = Registered<typename Window::Services>();
+            if (!services) throw std::logic_error("no services are registered for this window");
+            return new Window(*services);
+        } else {
+            return new Window();
+        }
+    }
+    template <class Services>
+    static std::unique_ptr<Services>& Registered()
+    {
+        static std::unique_ptr<Services> services;
+        return services;
+    }
     static QPointer<Window>& Slot()
     {
         static QPointer<Window> slot;
