@@ -64,8 +64,11 @@ void SingleInstanceLock::WriteLockFile() const
                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (file < 0) return;
     ::fchmod(file, 0600);
-    const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n' + QSysInfo::machineHostName().toUtf8()
-        + '\n' + QCoreApplication::applicationName().toUtf8() + '\n';
+    // The lines an earlier version's lock file holds, so that an earlier
+    // version started after this one was killed takes the lock as stale.
+    const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n'
+        + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'
+        + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
     [[maybe_unused]] const ssize_t written = ::write(file, owner.constData(), size_t(owner.size()));
     ::close(file);
 }

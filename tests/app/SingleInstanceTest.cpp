@@ -9,6 +9,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -220,6 +223,22 @@ TEST_F(SingleInstanceTest, AFolderThatIsNotThereIsNotLockedAndTheLockSaysWhy)
     EXPECT_EQ(lock.Acquire(), SingleInstanceLock::Outcome::Failed);
     EXPECT_FALSE(lock.IsHeld());
     EXPECT_EQ(lock.Failure(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+// The lock file names its holder as an earlier version's lock did, so that
+// an earlier version started after this one was killed takes it as stale.
+TEST_F(SingleInstanceTest, TheLockFileNamesItsHolderAsAnEarlierVersionReadsIt)
+{
+    ASSERT_TRUE(QDir().mkpath(folders->AppDataFolder()));
+    SingleInstanceLock lock(folders->AppDataFolder());
+    ASSERT_EQ(lock.Acquire(), SingleInstanceLock::Outcome::Acquired);
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    EXPECT_TRUE(QLockFile(LockFile()).getLockInfo(&pid, &host, &application));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(host, QSysInfo::machineHostName());
+    EXPECT_EQ(application, QCoreApplication::applicationName());
 }
 
 }  // namespace
