@@ -59,7 +59,7 @@ App::App(int& argc, char** argv)
     // Until start-up has shown the main window, closing a message must not end the program.
     setQuitOnLastWindowClosed(false);
     RegisterWindows();
-    Menu::Instance();
+    Menu::Instance().SetEnabling(this);
     ApplicationAddMenuHandlers();
 }
 

@@ -1,6 +1,6 @@
 #include "app/Menu.h"
 
-#include "app/WindowServices.h"
+#include "app/MenuEnabling.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +46,11 @@ void Menu::Release()
     delete Slot().data();
 }
 
+void Menu::SetEnabling(MenuEnabling* enabling)
+{
+    enabling_ = enabling;
+}
+
 QMenu* Menu::AddMenu(const QString& name, const QString& caption)
 {
     auto* menu = new QMenu(caption);
@@ -55,7 +60,9 @@ QMenu* Menu::AddMenu(const QString& name, const QString& caption)
     items_.insert(name, menu->menuAction());
     submenus_.insert(name, menu);
     // Items are enabled from the program's state each time a menu opens.
-    connect(menu, &QMenu::aboutToShow, this, [] { WindowServices::Current().Event_EnableMenuItems(); });
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (enabling_) enabling_->Event_EnableMenuItems();
+    });
     return menu;
 }
 

@@ -11,6 +11,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class MenuEnabling;
 
 // The one menu model: File, Edit, Drug, Pump and Help with every item's name,
 // caption and shortcut. Linux has no shared menu bar, so the main window shows
@@ -29,6 +30,8 @@ public:
     static Menu& Instance();
     // Drops the one instance (at the end of the program).
     static void Release();
+    // What sets the items for the front window before a menu opens.
+    void SetEnabling(MenuEnabling* enabling);
 
     // The item of that name anywhere in the bar, title items included; null
     // when the bar holds none.
@@ -70,6 +73,7 @@ private:
     QHash<QString, QPointer<QMenu>> submenus_;
     QHash<QString, Handler> appHandlers_;
     QHash<QWidget*, QHash<QString, Handler>> windowHandlers_;
+    MenuEnabling* enabling_ = nullptr;
 };
 
 // Item accessors, named like the items.
