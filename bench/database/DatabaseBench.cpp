@@ -44,7 +44,7 @@ void UseDatabaseWith(int combinations)
         const QString folder = QDir(Root).filePath(QStringLiteral("db%1").arg(combinations));
         QDir().mkpath(folder);
         app.appDataFolder = folder;
-        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app);
+        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
         app.DatabaseHelper->OpenDatabase();
         for (int n = 0; n < combinations; ++n)
             app.DatabaseHelper->InsertRecord(QStringLiteral("MedicationCombinations"),
@@ -53,7 +53,7 @@ void UseDatabaseWith(int combinations)
         found = folders.emplace(combinations, folder).first;
     }
     app.appDataFolder = found->second;
-    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app);
+    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
     app.DatabaseHelper->OpenDatabase();
 }
 
@@ -61,7 +61,7 @@ void OpenAtStartUp(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
     for (auto _ : state) {
-        auto helper = std::make_shared<DatabaseHelperClass>(App::Instance(), App::Instance());
+        auto helper = std::make_shared<DatabaseHelperClass>(App::Instance(), App::Instance(), App::Instance().Binding());
         helper->OpenDatabase();
         benchmark::DoNotOptimize(helper->MainDatabase->IsConnected());
     }
@@ -118,7 +118,7 @@ void CreateAtFirstStart(benchmark::State& state)
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         app.appDataFolder = folder;
-        auto helper = std::make_shared<DatabaseHelperClass>(app, app);
+        auto helper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
         state.ResumeTiming();
         helper->OpenDatabase();
         benchmark::DoNotOptimize(helper->MainDatabase->IsConnected());

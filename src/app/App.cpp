@@ -4,7 +4,9 @@
 #include "app/ApplicationDataClass.h"
 #include "app/BusyCursor.h"
 #include "app/ConfigurationClass.h"
+#include "app/DesktopDocumentOpener.h"
 #include "app/FamilyApplicationConstants.h"
+#include "app/FileDialogChooser.h"
 #include "app/Menu.h"
 #include "app/PreferenceClass.h"
 #include "app/PrivateFolder.h"
@@ -14,6 +16,7 @@
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/HashHelperClass.h"
+#include "database/WidgetControlBinding.h"
 #include "dialogs/FatalErrorMessageWindow.h"
 #include "records/DrugHelperClass.h"
 #include "records/ExportEnvelope.h"
@@ -46,9 +49,10 @@ App::App(int& argc, char** argv)
       hostProbe_(std::make_unique<HostProbe>()),
       systemInfo_(std::make_unique<SystemInfoSource>()),
       responder_(std::make_unique<DialogResponder>()),
-      fileChooser_(std::make_unique<FileChooser>()),
+      fileChooser_(std::make_unique<FileDialogChooser>()),
       printPlatform_(std::make_unique<PrintPlatform>()),
-      documentOpener_(std::make_unique<DocumentOpener>())
+      documentOpener_(std::make_unique<DesktopDocumentOpener>()),
+      controlBinding_(std::make_unique<WidgetControlBinding>())
 {
     // The lower layers read the time and the data folder through these.
     Clock::SetCurrent(clock_.get());
@@ -271,10 +275,17 @@ bool App::ShowMainWindow()
 bool App::StartLaunchChecks()
 {
     // The launch-time checks run only when the product server's host answers now.
-    if (FamilyApplicationConstants::CheckForHost(
-            &Probe(), Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
+    if (HostAnswers(Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
         DoCheckforParametersUpdateAuto();
     return !ShuttingDown;
+}
+
+bool App::HostAnswers(const QString& host)
+{
+    // The ping comes before every exchange with the product server and holds
+    // the calling thread for up to a second.
+    const BusyCursor busy;
+    return FamilyApplicationConstants::CheckForHost(&Probe(), host);
 }
 
 void App::IgnoreFileSizeSignal()
@@ -315,16 +326,15 @@ void App::InitData()
     ApplicationDataFileName = QStringLiteral("Tavrin AppData.txt");
     DatabaseFileName = QStringLiteral("Tavrin Database.rsd");
 
-    // The helpers reach the application only through the two interfaces it
-    // hands them.
+    // The helpers reach the application only through the roles it hands them.
     Preferences = std::make_shared<PreferenceClass>(*this, *this);
     Configurations = std::make_shared<ConfigurationClass>(*this, *this);
     ApplicationData = std::make_shared<ApplicationDataClass>(*this, *this);
     NetworkHelper = std::make_shared<NetworkHelperClass>(*this);
-    DatabaseHelper = std::make_shared<DatabaseHelperClass>(*this, *this);
+    DatabaseHelper = std::make_shared<DatabaseHelperClass>(*this, *this, Binding());
     DatabaseHelper->Waits().SetWatcher([this](bool waiting) { ShowLockWait(waiting); });
     HashHelper = std::make_shared<HashHelperClass>(*this);
-    ReferenceHelper = std::make_shared<ReferenceHelperClass>(*this, *this);
+    ReferenceHelper = std::make_shared<ReferenceHelperClass>(*this, *this, *this);
     MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
     DrugHelper = std::make_shared<DrugHelperClass>(*this, *this);
     PumpHelper = std::make_shared<PumpHelperClass>(*this, *this);
@@ -397,7 +407,7 @@ bool App::Event_UnhandledException(const std::exception& error)
         ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
     // Either way the program goes on.
-    if (FamilyApplicationConstants::CheckForHost(&Probe(), host)) {
+    if (HostAnswers(host)) {
         // The alert is a window: from another thread it is shown on the
         // user-interface thread, which the throwing thread waits for.
         RunOnUserInterfaceThread([&error] { RuntimeExceptionWindow::Instance()->ShowError(error); });

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/Clock.h"
+#include "app/DatabaseReports.h"
 #include "app/DialogResponder.h"
 #include "app/DocumentOpener.h"
 #include "app/FileChooser.h"
 #include "app/HostProbe.h"
+#include "app/ReferenceWindows.h"
 #include "app/SystemInfoSource.h"
+#include "app/WaitIndicator.h"
 #include "app/WindowServices.h"
 #include "printing/PrintPlatform.h"
 #include "server/CheckAppUpdateThreadClass.h"
@@ -22,6 +25,7 @@
 class ApplicationDataClass;
 class BusyCursor;
 class ConfigurationClass;
+class ControlBinding;
 class DatabaseHelperClass;
 class DrugHelperClass;
 class HashHelperClass;
@@ -43,9 +47,14 @@ class RecordsByID;
 // AppMenus.cpp, AppMessages.cpp, AppHelpCommands.cpp, AppBackgroundChecks.cpp,
 // AppDebugCommands.cpp, AppSystemReport.cpp, AppIdentifiers.cpp and
 // AppControlHelpers.cpp. The database, record, settings and server helpers
-// see it only as UserMessages and AppEnvironment (AppIdentifiers.cpp); the
-// windows, menus and printing as WindowServices.
-class App : public QApplication, public WindowServices {
+// see it only as the roles it hands them in InitData: UserMessages,
+// AppEnvironment, DatabaseReports and ReferenceWindows, and the record
+// binding it makes; the windows, menus and printing as WindowServices.
+class App : public QApplication,
+            public WindowServices,
+            public DatabaseReports,
+            public ReferenceWindows,
+            public WaitIndicator {
     Q_OBJECT
 
 public:
@@ -164,6 +173,10 @@ public:
     void DoMenuHelpUsersManual();
     void DoMenuHelpWebSite();
     void DoMenuHelpEndUserLicenseAgreement();
+    // The reference documents' windows: a new HTML viewer, and the agreement
+    // window, read and closed once answered.
+    void ShowDocument(const QString& html, const QString& title, const QString& folder) override;
+    bool AcceptAgreement(const QString& message, const QString& html, const QString& folder) override;
     // The launch-time checks, through server/ServerExchangeGate, which tells
     // how they and the exchanges take turns. StopChecks ends them at shut-down:
     // no check starts any more, a waiting exchange fails, and the running
@@ -197,6 +210,14 @@ public:
     void ShowSheetMessageOverWindow(const QString& message) override;
     // The plain alert: a modal box whose whole text is the message.
     void ShowAlert(const QString& message) override;
+    // What the database helper reports: the fatal-error window, a message
+    // window, and after a rebuild a sheet over the main window (shown first
+    // when no window is open), unless the program is ending.
+    void FatalDatabaseError(const QString& message) override;
+    void DatabaseNotice(const QString& message) override;
+    void DatabaseRebuilt(const QString& message) override;
+    // The wait cursor, on the user-interface thread only.
+    std::unique_ptr<WaitIndicator::Hold> ShowWait() const override;
 
     // Questions and requests. Each runs one window on the user-interface
     // thread and waits for the answer, from any thread. A request for a
@@ -265,6 +286,8 @@ public:
     FileChooser& Files() const override { return *fileChooser_; }
     PrintPlatform& Printing() const override { return *printPlatform_; }
     DocumentOpener& Documents() const { return *documentOpener_; }
+    // The windows' record binding, which the database helper hands on.
+    ControlBinding& Binding() const { return *controlBinding_; }
     void SetClock(std::unique_ptr<::Clock> clock);
     void SetHostProbe(std::unique_ptr<HostProbe> probe);
     void SetSystemInfoSource(std::unique_ptr<SystemInfoSource> source);
@@ -283,6 +306,7 @@ public:
     QString NetworkAddress() const override { return IPAddress; }
     DatabaseHelperClass& Database() const override;
     HashHelperClass& Hashes() const override;
+    const WaitIndicator& Waits() const override { return *this; }
     std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return Configurations; }
     ApplicationDataClass& ApplicationSettings() const override;
     std::int32_t UniqueKeyAttempts() const override;
@@ -329,6 +353,9 @@ private:
     void BeforeInput(QEvent* event);
     // Shows the wait cursor while a statement waits for another program's lock.
     void ShowLockWait(bool waiting);
+    // FamilyApplicationConstants::CheckForHost through the host probe, the
+    // wait shown on the user-interface thread.
+    bool HostAnswers(const QString& host);
     QString CheckSettings(const std::function<bool()>& load, const std::function<QString()>& formatVersion,
                           const std::function<void()>& reset, const QString& errorText);
 
@@ -339,6 +366,7 @@ private:
     std::unique_ptr<FileChooser> fileChooser_;
     std::unique_ptr<PrintPlatform> printPlatform_;
     std::unique_ptr<DocumentOpener> documentOpener_;
+    std::unique_ptr<ControlBinding> controlBinding_;
     // Held from start-up to the end of the run.
     std::unique_ptr<SingleInstanceLock> instanceLock_;
     std::unique_ptr<BusyCursor> lockWaitCursor_;

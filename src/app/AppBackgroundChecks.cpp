@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include "app/FamilyApplicationConstants.h"
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
 #include "server/CheckParametersUpdateThreadClass.h"
@@ -49,7 +48,7 @@ CheckParametersUpdateThreadClass::Inputs App::ParametersCheckInputs()
 CheckAppUpdateThreadClass::Inputs App::VersionCheckInputs()
 {
     return {Configurations,
-            [this](const QString& host) { return FamilyApplicationConstants::CheckForHost(&Probe(), host); },
+            [this](const QString& host) { return HostAnswers(host); },
             [this](bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build) {
                 DoCheckforAppUpdate(failed, major, minor, build);
             },

@@ -10,6 +10,7 @@ class ConfigurationClass;
 class DatabaseHelperClass;
 class FileChooser;
 class HashHelperClass;
+class WaitIndicator;
 
 // Where the program keeps its files, who it is, and the services the
 // database, record, settings and server helpers use. The application object implements it and
@@ -34,6 +35,8 @@ public:
     virtual QString NetworkAddress() const = 0;
     virtual ::Clock& Clock() const = 0;
     virtual FileChooser& Files() const = 0;
+    // Shows that a command of the user's waits (the product server's answer).
+    virtual const WaitIndicator& Waits() const = 0;
     // Throw std::logic_error while there is none.
     virtual DatabaseHelperClass& Database() const = 0;
     virtual HashHelperClass& Hashes() const = 0;

@@ -2,11 +2,12 @@
 
 #include "app/AppConstants.h"
 #include "app/ConfigurationClass.h"
-#include "app/FamilyApplicationConstants.h"
+#include "dialogs/HTMLViewerWindow.h"
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
 #include "server/ReferenceHelperClass.h"
+#include "server/EULAWindow.h"
 #include "server/SendUserMessageWindow.h"
 #include "server/UserExchange.h"
 
@@ -39,8 +40,7 @@ void App::DoMenuHelpCheckforUpdate()
         ShowModalMessage(UserExchange::UnderWayMessage());
         return;
     }
-    if (!FamilyApplicationConstants::CheckForHost(
-            &Probe(), Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
+    if (!HostAnswers(Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
         ShowModalMessage(QStringLiteral("Cannot reach update server."));
         return;
     }
@@ -137,4 +137,18 @@ void App::DoMenuHelpWebSite()
 void App::DoMenuHelpEndUserLicenseAgreement()
 {
     ReferenceHelper->ShowEULA();
+}
+
+void App::ShowDocument(const QString& html, const QString& title, const QString& folder)
+{
+    auto* viewer = new HTMLViewerWindow();
+    viewer->ShowHTML(html, title, QDir(folder));
+}
+
+bool App::AcceptAgreement(const QString& message, const QString& html, const QString& folder)
+{
+    EULAWindow::Instance()->ShowEULA(message, html, folder);
+    const std::int32_t answer = EULAWindow::Instance()->mode;
+    EULAWindow::Instance()->CloseWindow();
+    return answer == 1;
 }

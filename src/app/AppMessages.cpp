@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/BusyCursor.h"
 #include "calculator/MainWindow.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
 #include "dialogs/GetInputSheetWindow.h"
@@ -65,6 +66,28 @@ void App::ShowAlert(const QString& message)
         QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok);
         RunModal(box);
     });
+}
+
+void App::FatalDatabaseError(const QString& message)
+{
+    FatalErrorShutDown(message, QString());
+}
+
+void App::DatabaseNotice(const QString& message)
+{
+    ShowMessage(message);
+}
+
+void App::DatabaseRebuilt(const QString& message)
+{
+    // Ending already: nobody is left to read it.
+    if (ShuttingDown) return;
+    ShowSheetMessageOverWindow(message);
+}
+
+std::unique_ptr<WaitIndicator::Hold> App::ShowWait() const
+{
+    return std::make_unique<BusyCursor>();
 }
 
 namespace {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "app/WaitIndicator.h"
+
 // The wait cursor for as long as the object lives, on the user-interface
 // thread only: the user's exchange keeps its command waiting, and the
 // program must not look hung meanwhile. Restored on every way out.
-class BusyCursor {
+class BusyCursor : public WaitIndicator::Hold {
 public:
     BusyCursor();
-    ~BusyCursor();
+    ~BusyCursor() override;
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 

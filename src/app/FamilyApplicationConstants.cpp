@@ -1,6 +1,5 @@
 #include "app/FamilyApplicationConstants.h"
 
-#include "app/BusyCursor.h"
 #include "app/HostProbe.h"
 
 #include <QElapsedTimer>
@@ -15,9 +14,6 @@ QString CurrentReferenceVersionString() { return QStringLiteral("2"); }
 
 bool CheckForHost(HostProbe* probe, const QString& host)
 {
-    // The ping comes before every exchange with the product server and holds
-    // the calling thread for up to a second.
-    const BusyCursor busy;
     if (probe) return probe->Answers(host);
     return PingHost(host);
 }

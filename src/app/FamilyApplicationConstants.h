@@ -11,7 +11,8 @@ QString CurrentDatabaseVersionString();
 QString CurrentReferenceVersionString();
 
 // True when the host answers one ping; asks the host probe (the
-// application's), or pings itself when there is none.
+// application's), or pings itself when there is none. It holds the calling
+// thread for up to a second: a caller on the user-interface thread shows the wait.
 bool CheckForHost(HostProbe* probe, const QString& host);
 
 // The real test behind the probe: one echo request, a 0.5 s wait and a hard

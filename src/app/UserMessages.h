@@ -43,10 +43,6 @@ public:
     // The name and information sheet, and the pick-by-name window.
     virtual NameInfoAnswer AskNameAndInfo(const QString& message, const QString& name, const QString& info) = 0;
     virtual PickAnswer AskToPick(const QString& message, const RecordsByID& choices, const QString& actionCaption) = 0;
-    // Tells the message and ends the program.
-    virtual void FatalErrorShutDown(const QString& message, const QString& title) = 0;
-    // Whether the program has begun to end; nothing more is asked then.
-    virtual bool IsShuttingDown() const = 0;
 
 protected:
     UserMessages() = default;

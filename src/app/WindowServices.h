@@ -32,8 +32,6 @@ public:
 
     // Named by two roles; the application answers both alike.
     using RecordHelpers::Database;
-    using ProgramLifetime::FatalErrorShutDown;
-    using ProgramLifetime::IsShuttingDown;
 
 protected:
     WindowServices() = default;

@@ -2,15 +2,15 @@
 
 #include "app/AppConstants.h"
 #include "app/AppEnvironment.h"
+#include "app/ControlBinding.h"
+#include "app/DatabaseReports.h"
 #include "app/FamilyApplicationConstants.h"
 #include "app/NumberText.h"
 #include "app/UniqueIDs.h"
-#include "app/UserMessages.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseSchema.h"
 #include "database/FieldValue.h"
 #include "database/HashHelperClass.h"
-#include "database/RecordBinding.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,14 +166,14 @@ void DatabaseHelperClass::Fatal(const QString& message)
 {
     fatalShown_ = true;
     // While start-up opens the file, the first such error is handed back to it.
-    if (!deferFatal_) messages_->FatalErrorShutDown(message, QString());
+    if (!deferFatal_) reports_->FatalDatabaseError(message);
     else if (pendingFatal_.isEmpty()) pendingFatal_ = message;
 }
 
 void DatabaseHelperClass::OpenDatabase()
 {
     const QString fatal = OpenDatabaseOrTellWhyNot();
-    if (!fatal.isEmpty()) messages_->FatalErrorShutDown(fatal, QString());
+    if (!fatal.isEmpty()) reports_->FatalDatabaseError(fatal);
 }
 
 QString DatabaseHelperClass::OpenDatabaseOrTellWhyNot()
@@ -257,9 +257,9 @@ void DatabaseHelperClass::OpenDatabaseFile()
                                  "created for use.").arg(QDir::toNativeSeparators(lastBackup_));
     }
     rebuilt_ = true;
-    if (!ReplaceDatabaseFile() || fatalShown_ || messages_->IsShuttingDown()) return;
+    if (!ReplaceDatabaseFile() || fatalShown_) return;
 
-    messages_->ShowSheetMessageOverWindow(message);
+    reports_->DatabaseRebuilt(message);
 }
 
 bool DatabaseHelperClass::IsBusy() const
@@ -576,7 +576,7 @@ void DatabaseHelperClass::DisplayDatabaseError(bool rollBack, const QString& mes
 {
     if (rollBack) TransactionRollback();
     if (fatal) Fatal(message);
-    else messages_->ShowMessage(message);
+    else reports_->DatabaseNotice(message);
 }
 
 bool DatabaseHelperClass::GetDatabaseError()
@@ -694,32 +694,32 @@ QString DatabaseHelperClass::GetUniqueIDForTable(const QString& table, const QSt
 
 void DatabaseHelperClass::EnableEditControls(QWidget* window, bool enable, const QStringList& except)
 {
-    RecordBinding::EnableEditControls(window, enable, except);
+    binding_->EnableEditControls(window, enable, except);
 }
 
 bool DatabaseHelperClass::ControlIsIn(const QString& name, const QStringList& names)
 {
-    return RecordBinding::ControlIsIn(name, names);
+    return binding_->ControlIsIn(name, names);
 }
 
 void DatabaseHelperClass::KeyControlsLock(QWidget* window, bool lock, const QStringList& keys)
 {
-    RecordBinding::KeyControlsLock(window, lock, keys);
+    binding_->KeyControlsLock(window, lock, keys);
 }
 
 void DatabaseHelperClass::ClearEditControls(QWidget* window)
 {
-    RecordBinding::ClearEditControls(window);
+    binding_->ClearEditControls(window);
 }
 
 void DatabaseHelperClass::PopulateControls(QWidget* window, RecordPtr& record, const RecordsByID& records,
                                            const QString& key)
 {
-    RecordBinding::PopulateControls(window, record, records, key);
+    binding_->PopulateControls(window, record, records, key);
 }
 
 RecordDictionary DatabaseHelperClass::UpdateRecordDictionary(QWidget* window, RecordPtr& record,
                                                              const QStringList& except)
 {
-    return RecordBinding::UpdateRecordDictionary(window, record, except);
+    return binding_->UpdateRecordDictionary(window, record, except);
 }

@@ -14,8 +14,9 @@
 #include <optional>
 
 class AppEnvironment;
+class ControlBinding;
+class DatabaseReports;
 class QWidget;
-class UserMessages;
 
 // The program's one way to its database file "Tavrin Database.rsd": creates,
 // opens, checks, backs up and rebuilds it, runs every statement and
@@ -37,13 +38,14 @@ class UserMessages;
 // renews at each request of the user: however many statements a request
 // runs, it waits for another program's lock no longer than that in all.
 //
-// It tells the user through the messages it is handed, and takes the data
-// folder, the file name, the clock and the identifiers' hash helper from the
-// environment.
+// It reports its errors and a rebuilt file to the reports it is handed,
+// which tell the user, takes the data folder, the file name, the clock and
+// the identifiers' hash helper from the environment, and hands the record
+// binding on to the binding it is handed.
 class DatabaseHelperClass {
 public:
-    DatabaseHelperClass(UserMessages& messages, const AppEnvironment& environment)
-        : messages_(&messages), environment_(&environment),
+    DatabaseHelperClass(DatabaseReports& reports, const AppEnvironment& environment, ControlBinding& binding)
+        : reports_(&reports), environment_(&environment), binding_(&binding),
           lockWait_(std::make_shared<LockWait>(BusyTimeoutMilliseconds, LockWait::Renewal::ByOwner))
     {
     }
@@ -105,7 +107,7 @@ public:
     virtual std::shared_ptr<RecordSet> SQLSelect(const QString& statement, const QVariantList& values = {});
     virtual void InsertRecord(const QString& table, const DatabaseRecord& record);
 
-    // The record binding (see RecordBinding).
+    // The record binding, handed on to the binding.
     virtual void EnableEditControls(QWidget* window, bool enable, const QStringList& except);
     virtual bool ControlIsIn(const QString& name, const QStringList& names);
     virtual void KeyControlsLock(QWidget* window, bool lock, const QStringList& keys);
@@ -148,13 +150,14 @@ private:
     // After a statement: a COMMIT in its text (the developer's SQL window)
     // stored whatever it held, so the counts are taken again.
     void AfterStatement(std::uint64_t commitsBefore);
-    // Tells the message and ends the program, or keeps it for OpenDatabaseOrTellWhyNot.
+    // Reports the message as fatal, or keeps it for OpenDatabaseOrTellWhyNot.
     void Fatal(const QString& message);
     // OpenDatabase's steps.
     void OpenDatabaseFile();
 
-    UserMessages* messages_;
+    DatabaseReports* reports_;
     const AppEnvironment* environment_;
+    ControlBinding* binding_;
     QString lastBackup_;
     // A rebuild happens at most once per run; a file that comes back out of
     // date after one (it could not be deleted) ends the program instead.

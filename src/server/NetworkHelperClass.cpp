@@ -2,8 +2,8 @@
 
 #include "app/AppConstants.h"
 #include "app/AppEnvironment.h"
-#include "app/BusyCursor.h"
 #include "app/ConfigurationClass.h"
+#include "app/WaitIndicator.h"
 #include "records/JSONHelperClass.h"
 #include "records/JSONValue.h"
 #include "server/HTTPSocketClient.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 NetworkHelperClass::NetworkHelperClass(const AppEnvironment& environment) : environment_(&environment) {}
@@ -53,7 +54,7 @@ std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
         configurations.GetConfigInteger(QStringLiteral("ProductServerRequestTimeout"))};
 
     // From the wait for its turn to the answer read back.
-    const BusyCursor busy;
+    const std::unique_ptr<WaitIndicator::Hold> waiting = environment_->Waits().ShowWait();
     // The user's time-out holds from here, the wait for the turn included.
     const ServerExchangeGate::Turn turn(timeout);
     if (!turn.Held()) return std::nullopt;

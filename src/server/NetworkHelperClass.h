@@ -12,7 +12,7 @@ class AppEnvironment;
 // written to the answer file, read back and parsed. No state is kept between
 // exchanges and nothing is retried. The data folder, the server's
 // configuration and the computer's addresses are read from the environment at
-// each exchange.
+// each exchange, and the wait for the answer is shown through it.
 class NetworkHelperClass {
 public:
     explicit NetworkHelperClass(const AppEnvironment& environment);

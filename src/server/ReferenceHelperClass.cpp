@@ -4,10 +4,9 @@
 #include "app/AppEnvironment.h"
 #include "app/ApplicationDataClass.h"
 #include "app/FamilyApplicationConstants.h"
+#include "app/ReferenceWindows.h"
 #include "app/UserMessages.h"
 #include "app/WholeFile.h"
-#include "dialogs/HTMLViewerWindow.h"
-#include "server/EULAWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +37,9 @@ QString HTMLText(const QByteArray& bytes)
 
 }  // namespace
 
-ReferenceHelperClass::ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment)
-    : messages_(&messages), environment_(&environment)
+ReferenceHelperClass::ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment,
+                                           ReferenceWindows& windows)
+    : messages_(&messages), environment_(&environment), windows_(&windows)
 {
 }
 
@@ -130,11 +130,9 @@ bool ReferenceHelperClass::ShowEULAForAcceptance()
     const WholeFile::Contents agreement = ReadDocument(AgreementFile());
     if (!agreement.Read() || agreement.bytes.isEmpty()) return false;
 
-    EULAWindow::Instance()->ShowEULA(QStringLiteral("You must read and accept the End User License Agreement to continue"),
-                                     HTMLText(agreement.bytes), agreementFilesFolder);
-    const std::int32_t answer = EULAWindow::Instance()->mode;
-    EULAWindow::Instance()->CloseWindow();
-    if (answer != 1) return false;
+    if (!windows_->AcceptAgreement(QStringLiteral("You must read and accept the End User License Agreement to continue"),
+                                   HTMLText(agreement.bytes), agreementFilesFolder))
+        return false;
 
     data.SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
     data.WriteAppData();
@@ -149,9 +147,7 @@ void ReferenceHelperClass::ShowEULA()
             AppConstants::WithReason(QStringLiteral("The End User License Agreement could not be opened."), agreement.reason));
         return;
     }
-    auto* viewer = new HTMLViewerWindow();
-    viewer->ShowHTML(HTMLText(agreement.bytes),
-                     QStringLiteral("End User License Agreement"), QDir(agreementFilesFolder));
+    windows_->ShowDocument(HTMLText(agreement.bytes), QStringLiteral("End User License Agreement"), agreementFilesFolder);
 }
 
 WholeFile::Contents ReferenceHelperClass::ReadDocument(const QString& path)

@@ -5,14 +5,16 @@
 #include <QString>
 
 class AppEnvironment;
+class ReferenceWindows;
 class UserMessages;
 
 // Keeps the end-user agreement and the user guide on disk in the version this
 // build carries, and asks for acceptance of the agreement. The data folder
-// and the application data are read from the environment at each use.
+// and the application data are read from the environment at each use; the
+// documents are shown in the windows it is handed.
 class ReferenceHelperClass {
 public:
-    ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment);
+    ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment, ReferenceWindows& windows);
     virtual ~ReferenceHelperClass() = default;
 
     // Folders; empty until GetAllReferenceFolders has run.
@@ -67,4 +69,5 @@ protected:
 private:
     UserMessages* messages_;
     const AppEnvironment* environment_;
+    ReferenceWindows* windows_;
 };

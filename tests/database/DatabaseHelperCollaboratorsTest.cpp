@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -49,7 +50,8 @@ protected:
     OwnAppEnvironment environment;
     SeedRecorder hash {environment};
     RecordedUserMessages messages;
-    DatabaseHelperClass helper {messages, environment};
+    RecordedControlBinding binding;
+    DatabaseHelperClass helper {messages, environment, binding};
 };
 
 TEST_F(DatabaseHelperCollaborators, TheFileIsMadeInTheEnvironmentsFolderAndSeededWithItsHardwareAddress)
@@ -91,6 +93,43 @@ TEST_F(DatabaseHelperCollaborators, ErrorsAreToldThroughTheMessagesItWasHanded)
     helper.DisplayDatabaseError(false, QStringLiteral("the end"), true);
     EXPECT_EQ(Fatal(), QStringList({"the end"}));
     helper.CloseDatabase();
+}
+
+TEST_F(DatabaseHelperCollaborators, AnOutOfDateFileIsReportedAsRebuiltOnceTheNewOneIsOpen)
+{
+    helper.OpenDatabase();
+    helper.SQLExecute(QStringLiteral("update AdminParameters set AdminValue = '0.9.0'"));
+    helper.TransactionCommit();
+    helper.CloseDatabase();
+
+    DatabaseHelperClass reopened {messages, environment, binding};
+    reopened.OpenDatabase();
+    EXPECT_EQ(messages.Told, QStringList({"sheet over window: Database structure (0.9.0) is out of date.  The old "
+                                          "database file was backed up and a new empty database was created for use."}));
+    EXPECT_EQ(reopened.GetRecordCount(QStringLiteral("Drugs")), 7) << "told with the new file open";
+    reopened.CloseDatabase();
+}
+
+TEST_F(DatabaseHelperCollaborators, TheRecordBindingGoesToTheBindingItWasHanded)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("Library"));
+    RecordPtr record;
+    RecordsByID records;
+
+    helper.EnableEditControls(&window, true, {});
+    EXPECT_TRUE(helper.ControlIsIn(QStringLiteral("Name"), {QStringLiteral("Name")}));
+    EXPECT_FALSE(helper.ControlIsIn(QStringLiteral("Info"), {QStringLiteral("Name")}));
+    helper.KeyControlsLock(&window, true, {QStringLiteral("Name")});
+    helper.ClearEditControls(&window);
+    helper.PopulateControls(&window, record, records, QString());
+    const RecordDictionary values = helper.UpdateRecordDictionary(&window, record, {QStringLiteral("Kept")});
+
+    EXPECT_EQ(binding.Calls, QStringList({"EnableEditControls: Library", "ControlIsIn: Name", "ControlIsIn: Info",
+                                          "KeyControlsLock: Library", "ClearEditControls: Library",
+                                          "PopulateControls: Library", "UpdateRecordDictionary: Library"}));
+    EXPECT_EQ(values.Count(), 1) << "the binding's answer comes back";
+    EXPECT_TRUE(values.Value(QStringLiteral("Kept")).toBool());
 }
 
 TEST_F(DatabaseHelperCollaborators, AFileThatCannotBeOpenedIsHandedBackToStartUpOrEndsTheProgram)

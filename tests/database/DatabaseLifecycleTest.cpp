@@ -126,7 +126,7 @@ TEST_F(DatabaseLifecycleTest, AFileOfTheCurrentVersionIsOpenedAsItIsAndKeepsItsR
     db().SQLExecute(QStringLiteral("insert into MedicationCombinations (MedicationCombinationID, Name) values ('A', 'Kept')"));
     db().TransactionCommit();
     ASSERT_FALSE(db().GetDatabaseError());
-    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app());
+    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app(), app().Binding());
     const QByteArray before = ReadFile(DatabaseFile());
 
     OpenFresh();
@@ -190,6 +190,21 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsBackedUpByteForByteAndReplacedByA
         EXPECT_TRUE(db().MainDatabase->IsConnected());
         EXPECT_EQ(db().GetRecordCount(QStringLiteral("Drugs")), 7);
     }
+}
+
+TEST_F(DatabaseLifecycleTest, AFileRebuiltWhileTheProgramEndsIsReplacedWithoutASheet)
+{
+    Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
+    const QByteArray old = ReadFile(DatabaseFile());
+    app().ShuttingDown = true;
+
+    db().OpenDatabase();
+
+    EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "nobody is left to read it";
+    EXPECT_EQ(MainWindow::Existing(), nullptr);
+    ASSERT_EQ(Backups().size(), 1);
+    EXPECT_EQ(ReadFile(QDir(BackupFolder()).filePath(Backups().first())), old);
+    ExpectSeeded(DatabaseFile());
 }
 
 TEST_F(DatabaseLifecycleTest, RowsStillInAWriteAheadLogAreInTheBackup)
@@ -348,7 +363,7 @@ TEST_F(DatabaseLifecycleTest, AFileLockedByAnotherProgramIsNeitherReplacedNorBac
 TEST_F(DatabaseLifecycleTest, ALockReleasedWithinTheBusyTimeoutIsWaitedFor)
 {
     OpenFresh();
-    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app());
+    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app(), app().Binding());
     ASSERT_EQ(db().BusyTimeoutMilliseconds, 5000) << "the default wait";
     const QByteArray before = ReadFile(DatabaseFile());
 
@@ -444,7 +459,7 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
         for (const bool damaged : {false, true}) {
             TearDown();
             SetUp();
-            auto helper = std::make_shared<FaultyFilesHelper>(app(), app());
+            auto helper = std::make_shared<FaultyFilesHelper>(app(), app(), app().Binding());
             helper->Copy = c.Copy;
             app().DatabaseHelper = helper;
             if (damaged) WriteFile(DatabaseFile(), QByteArray(4096, '\x5a'));
@@ -471,7 +486,7 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
 
 TEST_F(DatabaseLifecycleTest, AnOldFileThatCannotBeDeletedEndsTheOpenInsteadOfLooping)
 {
-    auto helper = std::make_shared<FaultyFilesHelper>(app(), app());
+    auto helper = std::make_shared<FaultyFilesHelper>(app(), app(), app().Binding());
     helper->Delete = [](const QString&) {};
     app().DatabaseHelper = helper;
     Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));

@@ -57,7 +57,7 @@ class DatabaseSeedTest : public DatabaseFixture {
 protected:
     SeedingHelper& UseSeedingHelper()
     {
-        auto helper = std::make_shared<SeedingHelper>(app(), app());
+        auto helper = std::make_shared<SeedingHelper>(app(), app(), app().Binding());
         app().DatabaseHelper = helper;
         return *helper;
     }

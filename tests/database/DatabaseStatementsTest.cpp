@@ -226,7 +226,7 @@ TEST_F(DatabaseStatementsTest, ADatabaseErrorIsShownWithOrWithoutARollback)
 
 TEST(DatabaseHelperWithoutADatabase, StatementsBeforeTheOpenAreAProgrammingFault)
 {
-    DatabaseHelperClass helper(App::Instance(), App::Instance());
+    DatabaseHelperClass helper(App::Instance(), App::Instance(), App::Instance().Binding());
     EXPECT_THROW(helper.SQLExecute(QStringLiteral("select 1")), std::logic_error);
     EXPECT_THROW(helper.SQLSelect(QStringLiteral("select 1")), std::logic_error);
     // The menus count rows before every opening, also before the database is open.

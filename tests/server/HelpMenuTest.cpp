@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/ConfigurationClass.h"
+#include "app/DesktopDocumentOpener.h"
 #include "app/Menu.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "server/ProductServerAnswer.h"
@@ -13,12 +14,16 @@
 #include "support/SpecialFiles.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -52,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        app().SetDocumentOpener(std::make_unique<DocumentOpener>());
+        app().SetDocumentOpener(std::make_unique<DesktopDocumentOpener>());
         AppFixture::TearDown();
     }
     // Chooses the item as the user would; true when a handler took it.
@@ -104,6 +109,32 @@ TEST_F(HelpMenuTest, CheckForUpdateTellsEveryOutcomeInOneModalMessage)
     }
     EXPECT_EQ(probe->Asked.size(), qsizetype(std::size(cases)));
     EXPECT_EQ(probe->Asked.first(), u"127.0.0.1");
+}
+
+// The ping before the user's exchange with the product server holds the
+// user-interface thread: the wait cursor shows while it runs, and goes after.
+TEST_F(HelpMenuTest, ThePingsOnTheInterfaceThreadShowTheWaitCursor)
+{
+    probe->Reachable = false;
+    QList<std::optional<Qt::CursorShape>> seen;
+    probe->WhileAsked = [&seen] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        seen.append(cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt);
+    };
+    const std::pair<const char*, std::function<void()>> pings[] = {
+        {"Check for Update", [] { EXPECT_TRUE(Choose("HelpCheckforUpdate")); }},
+        {"an error nothing caught", [] { EXPECT_TRUE(app().Event_UnhandledException(std::runtime_error("lost"))); }},
+    };
+    for (const auto& [name, ping] : pings) {
+        SCOPED_TRACE(name);
+        seen.clear();
+        responder->ThenPress(QStringLiteral("OK"));
+        ping();
+        EXPECT_EQ(seen, QList<std::optional<Qt::CursorShape>>{Qt::WaitCursor});
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "restored";
+    }
+    EXPECT_EQ(probe->Asked.size(), 2);
+    probe->WhileAsked = nullptr;
 }
 
 // Chosen while an exchange of the user's is under way (the File menu opens

@@ -319,7 +319,7 @@ TEST_F(LaunchChainTest, ReleasingTheDataFirstEndsACheckWaitingForTheServer)
     app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(seen->Server.Port()));
     app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
     app().DatabaseHelper = std::shared_ptr<DatabaseHelperClass>(
-        new DatabaseHelperClass(app(), app()), [seen](DatabaseHelperClass* helper) {
+        new DatabaseHelperClass(app(), app(), app().Binding()), [seen](DatabaseHelperClass* helper) {
         seen->Reached = true;
         QThread* check = App::Instance().CheckAppUpdateThread.get();
         seen->CheckHadEnded = check && check->isFinished();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 
 // The product-server client and the reference files work from the messages
@@ -29,10 +30,27 @@ protected:
     }
 
     QString PathOf(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    // The configuration names the loopback server, answering within 10 s.
+    void UseServer(const LoopbackHTTPServer& server)
+    {
+        environment.Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
+        environment.Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(server.Port()));
+        environment.Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+    }
+    // Exchanges may run while it lives; the gate is left as the test found it.
+    struct OpenGate {
+        bool stopped = ServerExchangeGate::Stopped();
+        OpenGate() { ServerExchangeGate::AllowChecks(); }
+        ~OpenGate()
+        {
+            if (stopped) ServerExchangeGate::StopChecks([] { return QList<QThread*>(); });
+        }
+    };
 
     QTemporaryDir folder;
     OwnAppEnvironment environment;
     RecordedUserMessages messages;
+    RecordedReferenceWindows windows;
     ApplicationDataClass applicationData {messages, environment};
 };
 
@@ -49,20 +67,9 @@ TEST_F(ServerHelperCollaborators, TheRequestCarriesTheAddressesTheEnvironmentHol
 
 TEST_F(ServerHelperCollaborators, TheExchangeGoesToTheServerTheHandedConfigurationNamesAndAnswersInItsFolder)
 {
-    // The gate is left as the test found it.
-    const bool stopped = ServerExchangeGate::Stopped();
-    ServerExchangeGate::AllowChecks();
-    struct Restore {
-        bool stopped;
-        ~Restore()
-        {
-            if (stopped) ServerExchangeGate::StopChecks([] { return QList<QThread*>(); });
-        }
-    } restore {stopped};
+    const OpenGate gate;
     LoopbackHTTPServer server;
-    environment.Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
-    environment.Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(server.Port()));
-    environment.Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+    UseServer(server);
     server.Then(LoopbackHTTPServer::Answer(R"({"Version":"1.2.0"})"));
     NetworkHelperClass client(environment);
 
@@ -80,9 +87,61 @@ TEST_F(ServerHelperCollaborators, TheExchangeGoesToTheServerTheHandedConfigurati
     EXPECT_EQ(server.RequestCount(), 1);
 }
 
+TEST_F(ServerHelperCollaborators, TheWaitForTheAnswerIsShownThroughTheEnvironment)
+{
+    const OpenGate gate;
+    LoopbackHTTPServer server;
+    UseServer(server);
+    // Looked at by the server once the request is in, before it answers.
+    std::atomic<int> showingWhileAnswered = -1;
+    server.Otherwise([&](const QByteArray&) {
+        showingWhileAnswered = environment.Wait.Showing.load();
+        return LoopbackHTTPServer::Answer(R"({"ok":1})");
+    });
+    NetworkHelperClass client(environment);
+
+    EXPECT_TRUE(client.GetHTTPRequestCommand(QStringLiteral("Y"), false));
+    EXPECT_EQ(showingWhileAnswered, 1);
+    EXPECT_EQ(environment.Wait.Shown, 1);
+    EXPECT_EQ(environment.Wait.Showing, 0) << "ended with the exchange";
+
+    // Without a configuration there is nothing to wait for.
+    environment.Configurations.reset();
+    EXPECT_FALSE(client.GetHTTPRequestCommand(QStringLiteral("Y"), false));
+    EXPECT_EQ(environment.Wait.Shown, 1);
+}
+
+TEST_F(ServerHelperCollaborators, TheAgreementIsShownAndAskedForInTheHandedWindows)
+{
+    ReferenceHelperClass helper(messages, environment, windows);
+    helper.CheckReferenceFiles();
+
+    helper.ShowEULA();
+    ASSERT_EQ(windows.Shown, QStringList({"End User License Agreement"}));
+    EXPECT_TRUE(windows.Texts[0].contains(u"License"));
+    EXPECT_EQ(windows.Folders[0], helper.agreementFilesFolder);
+
+    // Refused: nothing is stored.
+    const QString asked = QStringLiteral("accept: You must read and accept the End User License Agreement to continue");
+    EXPECT_FALSE(helper.ShowEULAForAcceptance());
+    EXPECT_EQ(windows.Shown.last(), asked);
+    EXPECT_EQ(windows.Texts.last(), windows.Texts.first()) << "the agreement on disk";
+    EXPECT_FALSE(applicationData.GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
+
+    windows.Accepts = true;
+    EXPECT_TRUE(helper.ShowEULAForAcceptance());
+    EXPECT_EQ(applicationData.GetAppDataString(QStringLiteral("AcceptedEULA")), u"True");
+    EXPECT_EQ(windows.Shown.size(), 3);
+
+    // Accepted once, it is not asked again.
+    EXPECT_TRUE(helper.ShowEULAForAcceptance());
+    EXPECT_EQ(windows.Shown.size(), 3);
+    EXPECT_TRUE(messages.Told.isEmpty());
+}
+
 TEST_F(ServerHelperCollaborators, TheReferenceFilesAreWrittenInTheEnvironmentsFolderAndRecordedInItsApplicationData)
 {
-    ReferenceHelperClass helper(messages, environment);
+    ReferenceHelperClass helper(messages, environment, windows);
     helper.CheckReferenceFiles();
     EXPECT_EQ(helper.referenceFilesFolder, PathOf(QStringLiteral("Reference Files")));
     EXPECT_TRUE(helper.AgreementOnDisk());
@@ -95,7 +154,7 @@ TEST_F(ServerHelperCollaborators, TheReferenceFilesAreWrittenInTheEnvironmentsFo
 TEST_F(ServerHelperCollaborators, AReferenceFileThatCannotBeWrittenIsToldThroughTheHandedMessages)
 {
     // A plain file where the data folder is said to be, so no folder can be made in it.
-    ReferenceHelperClass helper(messages, environment);
+    ReferenceHelperClass helper(messages, environment, windows);
     environment.Folder = PathOf(QStringLiteral("elsewhere"));
     {
         QFile blocker(environment.Folder);

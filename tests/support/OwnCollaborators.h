@@ -1,19 +1,26 @@
 #pragma once
 
 #include "app/AppEnvironment.h"
+#include "app/ControlBinding.h"
+#include "app/DatabaseReports.h"
+#include "app/ReferenceWindows.h"
 #include "app/UserMessages.h"
+#include "app/WaitIndicator.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileChooser.h"
 
 #include <QStringList>
+#include <QWidget>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
 class ApplicationDataClass;
 class ConfigurationClass;
 
-// Messages a helper was handed, recorded as "kind: text" in the order told.
-class RecordedUserMessages : public UserMessages {
+// Messages and reports a helper was handed, recorded as "kind: text" in the
+// order told; a report is recorded as the application tells it.
+class RecordedUserMessages : public UserMessages, public DatabaseReports {
 public:
     QStringList Told;
 
@@ -24,9 +31,12 @@ public:
     {
         Told.append(QStringLiteral("sheet over window: ") + message);
     }
-    void FatalErrorShutDown(const QString& message, const QString&) override
+    void FatalDatabaseError(const QString& message) override { Told.append(QStringLiteral("fatal: ") + message); }
+    void DatabaseNotice(const QString& message) override { ShowMessage(message); }
+    // As the application: not once the program is ending after a fatal message.
+    void DatabaseRebuilt(const QString& message) override
     {
-        Told.append(QStringLiteral("fatal: ") + message);
+        if (Of("fatal").isEmpty()) ShowSheetMessageOverWindow(message);
     }
     bool GetAcceptCancelSheetMessage(const QString& message, const QString&, const QString&) override
     {
@@ -40,9 +50,6 @@ public:
     }
     NameInfoAnswer AskNameAndInfo(const QString&, const QString&, const QString&) override { return {}; }
     PickAnswer AskToPick(const QString&, const RecordsByID&, const QString&) override { return {}; }
-    // As the application: ending once a fatal message was told.
-    bool IsShuttingDown() const override { return !Of("fatal").isEmpty(); }
-
     // The texts told in one way ("message", "sheet", "fatal", ...), in order.
     QStringList Of(const char* kind) const
     {
@@ -51,6 +58,86 @@ public:
         for (const QString& told : Told)
             if (told.startsWith(prefix)) texts.append(told.mid(prefix.size()));
         return texts;
+    }
+};
+
+// Counts the waits shown, and those still shown (read from any thread).
+class RecordedWaits : public WaitIndicator {
+public:
+    mutable std::atomic<int> Shown = 0;
+    mutable std::atomic<int> Showing = 0;
+
+    std::unique_ptr<Hold> ShowWait() const override
+    {
+        ++Shown;
+        return std::make_unique<Counted>(Showing);
+    }
+
+private:
+    class Counted : public Hold {
+    public:
+        explicit Counted(std::atomic<int>& showing) : showing_(showing) { ++showing_; }
+        ~Counted() override { --showing_; }
+
+    private:
+        std::atomic<int>& showing_;
+    };
+};
+
+// The record binding's operations a helper handed on, recorded as
+// "operation: window's name" in order; a record update gives back the except list.
+class RecordedControlBinding : public ControlBinding {
+public:
+    QStringList Calls;
+
+    bool ControlIsIn(const QString& name, const QStringList& names) override
+    {
+        Calls.append(QStringLiteral("ControlIsIn: ") + name);
+        return names.contains(name);
+    }
+    void EnableEditControls(QWidget* window, bool, const QStringList&) override { Record("EnableEditControls", window); }
+    void KeyControlsLock(QWidget* window, bool, const QStringList&) override { Record("KeyControlsLock", window); }
+    void ClearEditControls(QWidget* window) override { Record("ClearEditControls", window); }
+    void PopulateControls(QWidget* window, RecordPtr&, const RecordsByID&, const QString&) override
+    {
+        Record("PopulateControls", window);
+    }
+    RecordDictionary UpdateRecordDictionary(QWidget* window, RecordPtr&, const QStringList& except) override
+    {
+        Record("UpdateRecordDictionary", window);
+        RecordDictionary values;
+        for (const QString& name : except) values.SetValue(name, true);
+        return values;
+    }
+
+private:
+    void Record(const char* operation, QWidget* window)
+    {
+        Calls.append(QString::fromLatin1(operation) + QStringLiteral(": ") + (window ? window->objectName() : QString()));
+    }
+};
+
+// The documents a helper asked to show, as "title" or "accept: message",
+// answering each agreement with Accepts.
+class RecordedReferenceWindows : public ReferenceWindows {
+public:
+    QStringList Shown;
+    QStringList Texts;
+    QStringList Folders;
+    bool Accepts = false;
+
+    void ShowDocument(const QString& html, const QString& title, const QString& folder) override
+    {
+        Shown.append(title);
+        Texts.append(html);
+        Folders.append(folder);
+    }
+    bool AcceptAgreement(const QString& message, const QString& html, const QString& folder) override
+    {
+        Shown.append(QStringLiteral("accept: ") + message);
+        Texts.append(html);
+        Folders.append(folder);
+        return Accepts;
     }
 };
 
@@ -70,6 +157,7 @@ public:
     HashHelperClass* Hash = nullptr;
     mutable FakeClock Time;
     mutable FakeFileChooser Chooser;
+    RecordedWaits Wait;
 
     QString DataFolder() const override { return Folder; }
     QString DatabaseName() const override { return QStringLiteral("Own Database.rsd"); }
@@ -80,6 +168,7 @@ public:
     QString NetworkAddress() const override { return IP; }
     ::Clock& Clock() const override { return Time; }
     FileChooser& Files() const override { return Chooser; }
+    const WaitIndicator& Waits() const override { return Wait; }
     DatabaseHelperClass& Database() const override { throw std::logic_error("no database here"); }
     HashHelperClass& Hashes() const override
     {

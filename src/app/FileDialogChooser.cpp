@@ -1,4 +1,4 @@
-#include "app/FileChooser.h"
+#include "app/FileDialogChooser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +20,7 @@ QString Suffix(const FileTypes::FileType& type)
 
 }  // namespace
 
-QString FileChooser::OpenFile(const FileTypes::FileType& type)
+QString FileDialogChooser::OpenFile(const FileTypes::FileType& type)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::homePath(), type.DialogFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -28,7 +28,7 @@ QString FileChooser::OpenFile(const FileTypes::FileType& type)
     return Run(dialog);
 }
 
-QString FileChooser::SaveFile(const FileTypes::FileType& type, const QString& proposedName)
+QString FileDialogChooser::SaveFile(const FileTypes::FileType& type, const QString& proposedName)
 {
     QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::homePath(), type.DialogFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/FileChooser.h"
+
+// The system's open and save dialogs, over the active window.
+class FileDialogChooser : public FileChooser {
+public:
+    QString OpenFile(const FileTypes::FileType& type) override;
+    QString SaveFile(const FileTypes::FileType& type, const QString& proposedName) override;
+};
