@@ -47,7 +47,7 @@ App::App(int& argc, char** argv)
       systemInfo_(std::make_unique<SystemInfoSource>()),
       responder_(std::make_unique<DialogResponder>()),
       fileChooser_(std::make_unique<FileChooser>()),
-      printPlatform_(std::make_unique<PrintPlatform>()),
+      printPlatform_(std::make_unique<PrintPlatform>(*this)),
       documentOpener_(std::make_unique<DocumentOpener>())
 {
     // The lower layers read the time and the data folder through these.

@@ -7,6 +7,7 @@
 #include "app/UserMessages.h"
 #include "app/WholeFile.h"
 #include "dialogs/HTMLViewerWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "server/EULAWindow.h"
 
 #include <QDir>
@@ -149,7 +150,7 @@ void ReferenceHelperClass::ShowEULA()
             AppConstants::WithReason(QStringLiteral("The End User License Agreement could not be opened."), agreement.reason));
         return;
     }
-    auto* viewer = new HTMLViewerWindow();
+    auto* viewer = WindowRegistry<HTMLViewerWindow>::New();
     viewer->ShowHTML(HTMLText(agreement.bytes),
                      QStringLiteral("End User License Agreement"), QDir(agreementFilesFolder));
 }
