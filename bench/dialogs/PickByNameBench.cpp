@@ -3,6 +3,7 @@
 // built (every row one line, so one row's height serves them all) and,
 // beside it, with every row above measured on its own.
 #include "dialogs/OpenByNameInfoWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "records/RecordsByID.h"
 #include "support/BenchApp.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 class Sheet : public OpenByNameInfoWindow {
 public:
+    using OpenByNameInfoWindow::OpenByNameInfoWindow;
     using OpenByNameInfoWindow::PopulateList;
 };
 
@@ -38,7 +40,7 @@ void SelectTheMiddleRow(benchmark::State& state)
     const RecordsByID choices = Combinations(rows);
     for (auto _ : state) {
         state.PauseTiming();
-        auto sheet = std::make_unique<Sheet>();
+        auto sheet = std::make_unique<Sheet>(WindowRegistry<OpenByNameInfoWindow>::Registered());
         sheet->ChoicesDictionary = &choices;
         sheet->PopulateList();
         QTreeWidget* list = sheet->ChoicesListbox();

@@ -50,7 +50,7 @@ App::App(int& argc, char** argv)
       systemInfo_(std::make_unique<SystemInfoSource>()),
       responder_(std::make_unique<DialogResponder>()),
       fileChooser_(std::make_unique<FileDialogChooser>()),
-      printPlatform_(std::make_unique<PrintPlatform>()),
+      printPlatform_(std::make_unique<PrintPlatform>(*this)),
       documentOpener_(std::make_unique<DesktopDocumentOpener>()),
       controlBinding_(std::make_unique<WidgetControlBinding>())
 {

@@ -317,6 +317,7 @@ public:
     std::shared_ptr<PreferenceClass> PreferenceSettings() const override { return Preferences; }
     std::shared_ptr<DatabaseHelperClass> DatabaseHelperIfMade() const override { return DatabaseHelper; }
     std::shared_ptr<NetworkHelperClass> Network() const override { return NetworkHelper; }
+    NetworkHelperClass& ProductServerClient() override;
     std::shared_ptr<ApplicationDataClass> ApplicationDataIfRead() const override { return ApplicationData; }
     MedicationCombinationHelperClass& Combinations() const override;
     DrugHelperClass& Drugs() const override;
@@ -370,4 +371,6 @@ private:
     // Held from start-up to the end of the run.
     std::unique_ptr<SingleInstanceLock> instanceLock_;
     std::unique_ptr<BusyCursor> lockWaitCursor_;
+    // The user's client while NetworkHelper is not there.
+    std::shared_ptr<NetworkHelperClass> spareServerClient_;
 };

@@ -6,6 +6,7 @@
 #include "devtools/DictionaryListWindow.h"
 #include "devtools/JSONParsingWindow.h"
 #include "devtools/SQLToolstWindow.h"
+#include "dialogs/WindowRegistry.h"
 
 #include <QLabel>
 
@@ -13,12 +14,12 @@
 
 void App::FileDebugOpenSQLUtilityWindow()
 {
-    (new SQLToolstWindow())->show();
+    WindowRegistry<SQLToolstWindow>::New()->show();
 }
 
 void App::FileDebugOpenJSONParsingWindow()
 {
-    (new JSONParsingWindow())->show();
+    WindowRegistry<JSONParsingWindow>::New()->show();
 }
 
 void App::FileDebugBackupDatabase()
@@ -33,13 +34,13 @@ void App::FileDebugBackupDatabase()
 
 void App::FileDebugCreateATestDatabase()
 {
-    if constexpr (DeveloperCommands::CreateTestDatabaseEnabled) DeveloperCommands::CreateATestDatabase();
+    if constexpr (DeveloperCommands::CreateTestDatabaseEnabled) DeveloperCommands::CreateATestDatabase(*this, *this);
 }
 
 void App::ShowDictionary(std::shared_ptr<const RecordDictionary> dictionary, const QString& title,
                          const QString& message, const QVariant& exclude)
 {
-    auto* window = new DictionaryListWindow();
+    auto* window = WindowRegistry<DictionaryListWindow>::New();
     window->setWindowTitle(title);
     window->MessageField()->setText(message);
     window->DictionaryListField()->set(std::move(dictionary), exclude);

@@ -83,6 +83,13 @@ void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& m
     failed = false;
 }
 
+NetworkHelperClass& App::ProductServerClient()
+{
+    if (NetworkHelper) return *NetworkHelper;
+    if (!spareServerClient_) spareServerClient_ = std::make_shared<NetworkHelperClass>(*this);
+    return *spareServerClient_;
+}
+
 QString App::VersionText(std::int32_t major, std::int32_t minor, std::int32_t build)
 {
     return QString::number(major) + u'.' + QString::number(minor) + u'.' + QString::number(build);

@@ -12,6 +12,7 @@
 #include "dialogs/MessageWindow.h"
 #include "dialogs/ModalMessageWindow.h"
 #include "dialogs/OpenByNameInfoWindow.h"
+#include "dialogs/WindowRegistry.h"
 
 #include <QMessageBox>
 #include <QThread>
@@ -22,7 +23,7 @@
 void App::ShowMessage(const QString& message)
 {
     RunOnUserInterfaceThread([&] {
-        auto* window = new MessageWindow();
+        auto* window = WindowRegistry<MessageWindow>::New();
         window->ShowMessage(message);
         window->show();
     });
@@ -31,7 +32,7 @@ void App::ShowMessage(const QString& message)
 void App::ShowMessage(const QString& message, const QString& title)
 {
     RunOnUserInterfaceThread([&] {
-        auto* window = new MessageWindow();
+        auto* window = WindowRegistry<MessageWindow>::New();
         window->setWindowTitle(title);
         window->ShowMessage(message);
         window->show();
@@ -40,13 +41,13 @@ void App::ShowMessage(const QString& message, const QString& title)
 
 void App::ShowModalMessage(const QString& message)
 {
-    RunOnUserInterfaceThread([&] { ModalMessageWindow::ShowInTurn(message); });
+    RunOnUserInterfaceThread([&] { ModalMessageWindow::ShowInTurn(message, *this); });
 }
 
 void App::ShowSheetMessage(const QString& message)
 {
     RunOnUserInterfaceThread([&] {
-        auto* sheet = new MessageSheetWindow();
+        auto* sheet = WindowRegistry<MessageSheetWindow>::New();
         sheet->ShowMessage(message);
         sheet->ShowModal();
     });
@@ -136,7 +137,7 @@ void App::ShowLargeMessage(const QString& title, const QString& information, con
                            std::int32_t width, std::int32_t height)
 {
     RunOnUserInterfaceThread([&] {
-        auto* window = new LargeMessageWindow();
+        auto* window = WindowRegistry<LargeMessageWindow>::New();
         window->initialize(title, information, message);
         if (width != 0) window->resize(width, window->height());
         if (height != 0) window->resize(window->width(), height);

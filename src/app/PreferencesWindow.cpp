@@ -2,7 +2,8 @@
 
 #include "app/AppConstants.h"
 #include "app/PreferenceClass.h"
-#include "app/WindowServices.h"
+#include "app/SettingsAccess.h"
+#include "app/WindowAppearance.h"
 #include "database/RecordBinding.h"
 
 #include <QApplication>
@@ -268,7 +269,8 @@ QStringList PreferencesWindow::RegionNames()
     return QString::fromUtf8(RegionText).split(u'\n');
 }
 
-PreferencesWindow::PreferencesWindow()
+PreferencesWindow::PreferencesWindow(const Services& services)
+    : DialogWindow(services.Loop), appearance_(services.Appearance), settings_(services.Settings)
 {
     ApplyFixedFrame(QStringLiteral("Preferences"), 470, 199);
     setWindowModality(Qt::ApplicationModal);
@@ -358,9 +360,8 @@ void PreferencesWindow::CreateControls0()
 
 void PreferencesWindow::initialize()
 {
-    WindowServices& app = WindowServices::Current();
-    app.SetWindowFont(this);
-    prefsCopy = app.PreferenceSettings()->CopyPreferences();
+    appearance_.SetWindowFont(this);
+    prefsCopy = settings_.PreferenceSettings()->CopyPreferences();
 
     const QString autoCheck = CopyValue(QStringLiteral("AutoCheckUpdateOnLaunch"));
     if (!autoCheck.isEmpty()) autoCheck_->setChecked(autoCheck == u"True");
@@ -383,7 +384,7 @@ void PreferencesWindow::initialize()
 void PreferencesWindow::AcceptPreferences()
 {
     if (!ValidatePreferences()) return;
-    PreferenceClass& preferences = *WindowServices::Current().PreferenceSettings();
+    PreferenceClass& preferences = *settings_.PreferenceSettings();
     preferences.Replace(prefsCopy);
     preferences.WritePreferences();
     CloseWindow();

@@ -3,12 +3,15 @@
 #include "app/SettingsFileClass.h"
 #include "dialogs/DialogWindow.h"
 
+class ModalLoop;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class SettingsAccess;
+class WindowAppearance;
 
 // Edits a private copy of the preferences; Save makes the copy the program's
 // preferences and writes the file, Cancel drops it.
@@ -16,7 +19,13 @@ class PreferencesWindow : public DialogWindow {
     Q_OBJECT
 
 public:
-    PreferencesWindow();
+    struct Services {
+        ModalLoop& Loop;
+        WindowAppearance& Appearance;
+        // The preferences it edits a copy of and saves.
+        SettingsAccess& Settings;
+    };
+    explicit PreferencesWindow(const Services& services);
     static PreferencesWindow* Instance() { return SingleInstance<PreferencesWindow>::Instance(); }
     static PreferencesWindow* Existing() { return SingleInstance<PreferencesWindow>::Existing(); }
 
@@ -47,6 +56,8 @@ private:
     void SetCopyValue(const QString& key, const QString& value);
     QString CopyValue(const QString& key) const;
 
+    WindowAppearance& appearance_;
+    SettingsAccess& settings_;
     QPushButton* cancelButton_;
     QPushButton* saveButton_;
     QTabWidget* tabPanel_;

@@ -1,18 +1,18 @@
 #include "devtools/DeveloperCommands.h"
 
-#include "app/WindowServices.h"
+#include "app/RecordHelpers.h"
+#include "app/UserMessages.h"
 #include "database/DatabaseHelperClass.h"
 
 namespace DeveloperCommands {
 
-void CreateATestDatabase()
+void CreateATestDatabase(UserMessages& messages, RecordHelpers& records)
 {
-    WindowServices& app = WindowServices::Current();
-    if (!app.GetDoubleConfirm(
+    if (!messages.GetDoubleConfirm(
             QStringLiteral("This will delete the current database and create a new test database.  Are you sure?"),
             QStringLiteral("Cancel"), QStringLiteral("Create")))
         return;
-    app.Database().DeleteAndCreateNewDatabase();
+    records.Database().DeleteAndCreateNewDatabase();
 }
 
 }  // namespace DeveloperCommands

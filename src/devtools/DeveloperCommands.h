@@ -1,5 +1,8 @@
 #pragma once
 
+class RecordHelpers;
+class UserMessages;
+
 // The Debug submenu's database reset, behind a build switch of its own that
 // is off unless the build defines TAVRIN_CREATE_TEST_DATABASE.
 namespace DeveloperCommands {
@@ -12,6 +15,6 @@ inline constexpr bool CreateTestDatabaseEnabled = false;
 
 // Asks twice, then replaces the database file (after its verified backup) by
 // a new one holding the shipped drugs and pumps. Shows nothing else.
-void CreateATestDatabase();
+void CreateATestDatabase(UserMessages& messages, RecordHelpers& records);
 
 }  // namespace DeveloperCommands

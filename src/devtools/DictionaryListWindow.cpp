@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-DictionaryListWindow::DictionaryListWindow() : anchors_(QSize(631, 448))
+DictionaryListWindow::DictionaryListWindow(const Services& services)
+    : menus_(services.Menus), anchors_(QSize(631, 448))
 {
     DeveloperWindow::SetUpFrame(this, QStringLiteral("Report"), 631, 448);
     using A = AnchoredLayout;
@@ -23,7 +24,7 @@ DictionaryListWindow::DictionaryListWindow() : anchors_(QSize(631, 448))
 
 void DictionaryListWindow::AddMenuHandlers()
 {
-    Menu::Instance().BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    menus_.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
 }
 
 bool DictionaryListWindow::FileCloseWindow_Action()

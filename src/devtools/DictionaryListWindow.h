@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class DictionaryList;
+class Menu;
 class QLabel;
 
 // Shows a dictionary as a key and value list under a title and a one-line
@@ -14,7 +15,11 @@ class DictionaryListWindow : public QWidget {
     Q_OBJECT
 
 public:
-    DictionaryListWindow();
+    struct Services {
+        // Where it binds Close Window.
+        Menu& Menus;
+    };
+    explicit DictionaryListWindow(const Services& services);
 
     DictionaryList* DictionaryListField() const { return dictionaryListField_; }
     QLabel* MessageField() const { return messageField_; }
@@ -27,6 +32,7 @@ protected:
 private:
     void AddMenuHandlers();
 
+    Menu& menus_;
     AnchoredLayout anchors_;
     DictionaryList* dictionaryListField_;
     QLabel* messageField_;

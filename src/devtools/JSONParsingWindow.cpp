@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-JSONParsingWindow::JSONParsingWindow() : anchors_(QSize(763, 587))
+JSONParsingWindow::JSONParsingWindow(const Services& services)
+    : menus_(services.Menus), anchors_(QSize(763, 587))
 {
     DeveloperWindow::SetUpFrame(this, QStringLiteral("JSON Parsing"), 763, 587);
     CreateControls0();
@@ -103,7 +104,7 @@ void JSONParsingWindow::CreateControls0()
 
 void JSONParsingWindow::AddMenuHandlers()
 {
-    Menu::Instance().BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    menus_.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
 }
 
 bool JSONParsingWindow::FileCloseWindow_Action()

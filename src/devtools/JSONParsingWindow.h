@@ -6,6 +6,7 @@
 #include <memory>
 
 class DictionaryList;
+class Menu;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -20,7 +21,11 @@ class JSONParsingWindow : public QWidget {
     Q_OBJECT
 
 public:
-    JSONParsingWindow();
+    struct Services {
+        // Where it binds Close Window.
+        Menu& Menus;
+    };
+    explicit JSONParsingWindow(const Services& services);
     ~JSONParsingWindow() override;
 
     // The object the window opens with: 18 lines with CR line ends.
@@ -56,6 +61,7 @@ private:
     // The result of the last parse; null after a failed one.
     std::shared_ptr<RecordDictionary> data;
 
+    Menu& menus_;
     AnchoredLayout anchors_;
     QLabel* label2_ = nullptr;
     QPlainTextEdit* jsonTextArea_ = nullptr;

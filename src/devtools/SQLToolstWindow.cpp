@@ -2,7 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/Menu.h"
-#include "app/WindowServices.h"
+#include "app/RecordHelpers.h"
 #include "database/DatabaseHelperClass.h"
 #include "devtools/DeveloperWindow.h"
 #include "devtools/DictionaryList.h"
@@ -16,7 +16,8 @@
 #include <QTreeWidgetItem>
 #include <stdexcept>
 
-SQLToolstWindow::SQLToolstWindow() : anchors_(QSize(763, 587))
+SQLToolstWindow::SQLToolstWindow(const Services& services)
+    : records_(services.Records), menus_(services.Menus), anchors_(QSize(763, 587))
 {
     DeveloperWindow::SetUpFrame(this, QStringLiteral("SQL Tools"), 763, 587);
     CreateControls0();
@@ -85,7 +86,7 @@ void SQLToolstWindow::Event_Open()
 
 void SQLToolstWindow::AddMenuHandlers()
 {
-    Menu::Instance().BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    menus_.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
 }
 
 bool SQLToolstWindow::FileCloseWindow_Action()
@@ -111,7 +112,7 @@ void SQLToolstWindow::SQLExecute()
     auto records = std::make_shared<RecordDictionary>(JSONValue::NewObject());
     const QString statement = DeveloperWindow::TypedText(*sqlStatementTextArea_).trimmed();
 
-    const std::shared_ptr<DatabaseHelperClass> helper = WindowServices::Current().DatabaseHelperIfMade();
+    const std::shared_ptr<DatabaseHelperClass> helper = records_.DatabaseHelperIfMade();
     if (!helper) throw std::logic_error("there is no database helper");
     DatabaseHelperClass& database = *helper;
     // The developer's statement as typed: running it is what this window is for.

@@ -6,10 +6,12 @@
 #include <memory>
 
 class DictionaryList;
+class Menu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class RecordDictionary;
+class RecordHelpers;
 
 // A developer window that runs one typed SQL statement at a time against the
 // program's database and shows the outcome, the rows returned and a numbered
@@ -19,7 +21,13 @@ class SQLToolstWindow : public QWidget {
     Q_OBJECT
 
 public:
-    SQLToolstWindow();
+    struct Services {
+        // The database the statements run against.
+        RecordHelpers& Records;
+        // Where it binds Close Window.
+        Menu& Menus;
+    };
+    explicit SQLToolstWindow(const Services& services);
     ~SQLToolstWindow() override;
 
     QPlainTextEdit* SQLStatementTextArea() const { return sqlStatementTextArea_; }
@@ -52,6 +60,8 @@ private:
     // Statement by its running number "1", "2", ...
     std::shared_ptr<RecordDictionary> history;
 
+    RecordHelpers& records_;
+    Menu& menus_;
     AnchoredLayout anchors_;
     QLabel* label2_ = nullptr;
     QPlainTextEdit* sqlStatementTextArea_ = nullptr;

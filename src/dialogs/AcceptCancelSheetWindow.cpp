@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-AcceptCancelSheetWindow::AcceptCancelSheetWindow()
+AcceptCancelSheetWindow::AcceptCancelSheetWindow(const Services& services) : DialogWindow(services.Loop)
 {
     ApplyFixedFrame(QStringLiteral("Alert"), 360, 132);
     ok_ = AddButton(QStringLiteral("OK"), QStringLiteral("OK"), QRect(280, 93, 60, 20));

@@ -10,7 +10,8 @@ class AcceptCancelSheetWindow : public DialogWindow {
     Q_OBJECT
 
 public:
-    AcceptCancelSheetWindow();
+    using Services = LoopOnly;
+    explicit AcceptCancelSheetWindow(const Services& services);
     static AcceptCancelSheetWindow* Instance() { return SingleInstance<AcceptCancelSheetWindow>::Instance(); }
     static AcceptCancelSheetWindow* Existing() { return SingleInstance<AcceptCancelSheetWindow>::Existing(); }
 

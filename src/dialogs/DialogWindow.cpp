@@ -1,6 +1,6 @@
 #include "dialogs/DialogWindow.h"
 
-#include "app/WindowServices.h"
+#include "app/ModalLoop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,9 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-DialogWindow::DialogWindow(QWidget* parent) : QDialog(parent) {}
-
-DialogWindow::DialogWindow(ModalLoop& loop, QWidget* parent) : QDialog(parent), loop_(&loop) {}
+DialogWindow::DialogWindow(ModalLoop& loop, QWidget* parent) : QDialog(parent), loop_(loop) {}
 
 void DialogWindow::CloseWindow()
 {
@@ -31,8 +29,7 @@ int DialogWindow::ShowModal()
     showingModal_ = true;
     int result = 0;
     try {
-        ModalLoop& loop = loop_ ? *loop_ : WindowServices::Current();
-        result = loop.RunModal(*this);
+        result = loop_.RunModal(*this);
     } catch (...) {
         // The window can be shown again after a failed show.
         showingModal_ = false;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "dialogs/WindowRegistry.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
 
 class ModalLoop;
 class QLabel;
@@ -19,7 +19,11 @@ class DialogWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit DialogWindow(QWidget* parent = nullptr);
+    // What a window that needs only its modal loop is made with.
+    struct LoopOnly {
+        ModalLoop& Loop;
+    };
+
     // Its modal shows run through the loop.
     explicit DialogWindow(ModalLoop& loop, QWidget* parent = nullptr);
 
@@ -69,7 +73,7 @@ protected:
     QLineEdit* AddField(const QString& name, const QRect& rect);
 
 private:
-    ModalLoop* loop_ = nullptr;
+    ModalLoop& loop_;
     QPointer<QPushButton> cancelButton_;
     bool closed_ = false;
     bool showingModal_ = false;
@@ -97,25 +101,17 @@ public:
     template <class Services>
     static void Register(const Services& services)
     {
-        Registered<Services>().reset(new Services(services));
+        WindowRegistry<Window>::Register(services);
     }
 
 private:
     static Window* Make()
     {
         if constexpr (requires { typename Window::Services; }) {
-            const auto& services = Registered<typename Window::Services>();
-            if (!services) throw std::logic_error("no services are registered for this window");
-            return new Window(*services);
+            return WindowRegistry<Window>::New();
         } else {
             return new Window();
         }
-    }
-    template <class Services>
-    static std::unique_ptr<Services>& Registered()
-    {
-        static std::unique_ptr<Services> services;
-        return services;
     }
     static QPointer<Window>& Slot()
     {

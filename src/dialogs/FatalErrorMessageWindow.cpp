@@ -1,11 +1,13 @@
 #include "dialogs/FatalErrorMessageWindow.h"
 
+#include "app/ProgramLifetime.h"
+
 #include <QLabel>
 
-#include "app/WindowServices.h"
-
-FatalErrorMessageWindow::FatalErrorMessageWindow()
-    : MessageWindowBase(NoticeDesign(QStringLiteral("Error"), QStringLiteral("Button1"), QStringLiteral("Exit")))
+FatalErrorMessageWindow::FatalErrorMessageWindow(const Services& services)
+    : MessageWindowBase(services.Loop,
+                        NoticeDesign(QStringLiteral("Error"), QStringLiteral("Button1"), QStringLiteral("Exit"))),
+      lifetime_(services.Lifetime)
 {
 }
 
@@ -18,5 +20,5 @@ void FatalErrorMessageWindow::ShowMessage(const QString& message)
 void FatalErrorMessageWindow::ButtonAction()
 {
     // Ends the program; the window goes with it.
-    WindowServices::Current().ShutDown();
+    lifetime_.ShutDown();
 }

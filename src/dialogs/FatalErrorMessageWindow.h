@@ -2,12 +2,19 @@
 
 #include "dialogs/MessageWindowBase.h"
 
+class ProgramLifetime;
+
 // The message of an error the program cannot go on from: its one button ends the program.
 class FatalErrorMessageWindow : public MessageWindowBase {
     Q_OBJECT
 
 public:
-    FatalErrorMessageWindow();
+    struct Services {
+        ModalLoop& Loop;
+        // What the button ends.
+        ProgramLifetime& Lifetime;
+    };
+    explicit FatalErrorMessageWindow(const Services& services);
     static FatalErrorMessageWindow* Instance() { return SingleInstance<FatalErrorMessageWindow>::Instance(); }
     static FatalErrorMessageWindow* Existing() { return SingleInstance<FatalErrorMessageWindow>::Existing(); }
 
@@ -16,4 +23,7 @@ public:
 
 protected:
     void ButtonAction() override;
+
+private:
+    ProgramLifetime& lifetime_;
 };

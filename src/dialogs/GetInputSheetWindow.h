@@ -7,7 +7,11 @@ class GetInputSheetWindow : public TextRequestWindowBase {
     Q_OBJECT
 
 public:
-    GetInputSheetWindow() : TextRequestWindowBase(QStringLiteral("Input"), false) {}
+    using Services = LoopOnly;
+    explicit GetInputSheetWindow(const Services& services)
+        : TextRequestWindowBase(services.Loop, QStringLiteral("Input"), false)
+    {
+    }
     static GetInputSheetWindow* Instance() { return SingleInstance<GetInputSheetWindow>::Instance(); }
     static GetInputSheetWindow* Existing() { return SingleInstance<GetInputSheetWindow>::Existing(); }
 };

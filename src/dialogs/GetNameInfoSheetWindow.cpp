@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-GetNameInfoSheetWindow::GetNameInfoSheetWindow()
+GetNameInfoSheetWindow::GetNameInfoSheetWindow(const Services& services) : DialogWindow(services.Loop)
 {
     ApplyFixedFrame(QStringLiteral("Input"), 390, 180);
     message_ = AddLabel(QStringLiteral("Message"), QString(), QRect(20, 14, 350, 20));

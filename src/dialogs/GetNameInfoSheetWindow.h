@@ -12,7 +12,8 @@ class GetNameInfoSheetWindow : public DialogWindow {
     Q_OBJECT
 
 public:
-    GetNameInfoSheetWindow();
+    using Services = LoopOnly;
+    explicit GetNameInfoSheetWindow(const Services& services);
     static GetNameInfoSheetWindow* Instance() { return SingleInstance<GetNameInfoSheetWindow>::Instance(); }
     static GetNameInfoSheetWindow* Existing() { return SingleInstance<GetNameInfoSheetWindow>::Existing(); }
 

@@ -7,7 +7,11 @@ class GetPasswordSheetWindow : public TextRequestWindowBase {
     Q_OBJECT
 
 public:
-    GetPasswordSheetWindow() : TextRequestWindowBase(QStringLiteral("Password"), true) {}
+    using Services = LoopOnly;
+    explicit GetPasswordSheetWindow(const Services& services)
+        : TextRequestWindowBase(services.Loop, QStringLiteral("Password"), true)
+    {
+    }
     static GetPasswordSheetWindow* Instance() { return SingleInstance<GetPasswordSheetWindow>::Instance(); }
     static GetPasswordSheetWindow* Existing() { return SingleInstance<GetPasswordSheetWindow>::Existing(); }
 };

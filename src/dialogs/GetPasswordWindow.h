@@ -8,7 +8,11 @@ class GetPasswordWindow : public TextRequestWindowBase {
     Q_OBJECT
 
 public:
-    GetPasswordWindow() : TextRequestWindowBase(QStringLiteral("Tavrin"), true) {}
+    using Services = LoopOnly;
+    explicit GetPasswordWindow(const Services& services)
+        : TextRequestWindowBase(services.Loop, QStringLiteral("Tavrin"), true)
+    {
+    }
     static GetPasswordWindow* Instance() { return SingleInstance<GetPasswordWindow>::Instance(); }
     static GetPasswordWindow* Existing() { return SingleInstance<GetPasswordWindow>::Existing(); }
 };

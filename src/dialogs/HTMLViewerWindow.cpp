@@ -1,7 +1,7 @@
 #include "dialogs/HTMLViewerWindow.h"
 
 #include "app/Menu.h"
-#include "app/WindowServices.h"
+#include "app/ModalLoop.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QApplication>
@@ -14,7 +14,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-HTMLViewerWindow::HTMLViewerWindow() : anchors_(QSize(674, 469))
+HTMLViewerWindow::HTMLViewerWindow(const Services& services)
+    : loop_(services.Loop), menus_(services.Menus), anchors_(QSize(674, 469))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window);
@@ -52,7 +53,7 @@ HTMLViewerWindow::HTMLViewerWindow() : anchors_(QSize(674, 469))
 
 void HTMLViewerWindow::AddMenuHandlers()
 {
-    Menu::Instance().BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    menus_.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
 }
 
 bool HTMLViewerWindow::FileCloseWindow_Action()
@@ -99,5 +100,5 @@ void HTMLViewerWindow::PrintButton_Action()
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     // Printed only when the dialog is confirmed.
-    if (WindowServices::Current().RunModal(dialog) == QDialog::Accepted) htmlViewerField_->print(&printer);
+    if (loop_.RunModal(dialog) == QDialog::Accepted) htmlViewerField_->print(&printer);
 }

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class Menu;
+class ModalLoop;
 class QDir;
 class QFileInfo;
 class QPushButton;
@@ -15,7 +17,13 @@ class HTMLViewerWindow : public QWidget {
     Q_OBJECT
 
 public:
-    HTMLViewerWindow();
+    struct Services {
+        // The print dialog's.
+        ModalLoop& Loop;
+        // Where it binds Close Window.
+        Menu& Menus;
+    };
+    explicit HTMLViewerWindow(const Services& services);
 
     QPushButton* CloseButton1() const { return closeButton1_; }
     QTextBrowser* HTMLViewerField() const { return htmlViewerField_; }
@@ -38,6 +46,8 @@ private:
     void PrintButton_Action();
     void AddMenuHandlers();
 
+    ModalLoop& loop_;
+    Menu& menus_;
     AnchoredLayout anchors_;
     QTextBrowser* htmlViewerField_;
     QPushButton* printButton_;

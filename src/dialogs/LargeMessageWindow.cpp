@@ -2,7 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/Menu.h"
-#include "app/WindowServices.h"
+#include "app/WindowAppearance.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QLabel>
@@ -48,7 +48,8 @@ QPushButton* MakeButton(QWidget* window, const QString& name, const QString& cap
 }
 }  // namespace
 
-LargeMessageWindow::LargeMessageWindow() : anchors_(QSize(520, 334))
+LargeMessageWindow::LargeMessageWindow(const Services& services)
+    : appearance_(services.Appearance), menus_(services.Menus), anchors_(QSize(520, 334))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window);
@@ -101,7 +102,7 @@ void LargeMessageWindow::Event_Open()
 {
     // Never smaller than at the opening.
     setMinimumSize(width(), height());
-    WindowServices::Current().SetWindowFont(this);
+    appearance_.SetWindowFont(this);
     fontSizeField_->setText(QString::number(MessageTextSize()));
 }
 
@@ -112,7 +113,7 @@ void LargeMessageWindow::Label1_Open()
 
 void LargeMessageWindow::AddMenuHandlers()
 {
-    Menu::Instance().BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
+    menus_.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
 }
 
 bool LargeMessageWindow::FileCloseWindow_Action()

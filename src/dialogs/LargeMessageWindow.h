@@ -4,10 +4,12 @@
 
 #include <QWidget>
 
+class Menu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class WindowAppearance;
 
 // A long text to read in an ordinary resizable window, with buttons that make
 // the text smaller or bigger. A new window for every message; the caller
@@ -16,7 +18,12 @@ class LargeMessageWindow : public QWidget {
     Q_OBJECT
 
 public:
-    LargeMessageWindow();
+    struct Services {
+        WindowAppearance& Appearance;
+        // Where it binds Close Window.
+        Menu& Menus;
+    };
+    explicit LargeMessageWindow(const Services& services);
 
     QTextEdit* MessageField() const { return messageField_; }
     QTextEdit* InformationField() const { return informationField_; }
@@ -40,6 +47,8 @@ private:
     void SetMessageTextSize(int size);
     int MessageTextSize() const;
 
+    WindowAppearance& appearance_;
+    Menu& menus_;
     AnchoredLayout anchors_;
     QTextEdit* messageField_;
     QTextEdit* informationField_;

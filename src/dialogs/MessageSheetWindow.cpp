@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-MessageSheetWindow::MessageSheetWindow()
-    : MessageWindowBase({QStringLiteral("Message"), QSize(360, 160), QStringLiteral("OK"), QStringLiteral("OK"),
+MessageSheetWindow::MessageSheetWindow(const Services& services)
+    : MessageWindowBase(services.Loop, {QStringLiteral("Message"), QSize(360, 160), QStringLiteral("OK"), QStringLiteral("OK"),
                          QRect(280, 123, 60, 20), QRect(20, 14, 320, 94)})
 {
 }

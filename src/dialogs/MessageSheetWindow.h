@@ -8,7 +8,8 @@ class MessageSheetWindow : public MessageWindowBase {
     Q_OBJECT
 
 public:
-    MessageSheetWindow();
+    using Services = LoopOnly;
+    explicit MessageSheetWindow(const Services& services);
 
     QPushButton* OK() const { return Button(); }
     // Puts the text in only; the caller shows the sheet.

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-MessageWindow::MessageWindow()
-    : MessageWindowBase(NoticeDesign(QStringLiteral("Message"), QStringLiteral("OK"), QStringLiteral("OK")))
+MessageWindow::MessageWindow(const Services& services)
+    : MessageWindowBase(services.Loop, NoticeDesign(QStringLiteral("Message"), QStringLiteral("OK"), QStringLiteral("OK")))
 {
     // A modal notice, though its caller goes on without waiting.
     setWindowModality(Qt::ApplicationModal);

@@ -7,7 +7,8 @@ class MessageWindow : public MessageWindowBase {
     Q_OBJECT
 
 public:
-    MessageWindow();
+    using Services = LoopOnly;
+    explicit MessageWindow(const Services& services);
 
     QPushButton* OK() const { return Button(); }
     void ShowMessage(const QString& message);

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-MessageWindowBase::MessageWindowBase(const Design& design)
+MessageWindowBase::MessageWindowBase(ModalLoop& loop, const Design& design) : DialogWindow(loop)
 {
     ApplyFixedFrame(design.Title, design.Size.width(), design.Size.height());
 

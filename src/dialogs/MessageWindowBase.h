@@ -22,7 +22,7 @@ public:
         QRect MessageRect;
     };
 
-    explicit MessageWindowBase(const Design& design);
+    MessageWindowBase(ModalLoop& loop, const Design& design);
     // The 360 by 132 notice shared by the message, modal and fatal windows.
     static Design NoticeDesign(const QString& title, const QString& buttonName, const QString& caption);
 

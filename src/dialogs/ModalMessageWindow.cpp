@@ -1,6 +1,6 @@
 #include "dialogs/ModalMessageWindow.h"
 
-#include "app/WindowServices.h"
+#include "app/ProgramLifetime.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -22,8 +22,8 @@ std::list<std::shared_ptr<Notice>>& Waiting()
 }
 }  // namespace
 
-ModalMessageWindow::ModalMessageWindow()
-    : MessageWindowBase(NoticeDesign(QStringLiteral(""), QStringLiteral("OK"), QStringLiteral("OK")))
+ModalMessageWindow::ModalMessageWindow(const Services& services)
+    : MessageWindowBase(services.Loop, NoticeDesign(QStringLiteral(""), QStringLiteral("OK"), QStringLiteral("OK")))
 {
 }
 
@@ -38,7 +38,7 @@ void ModalMessageWindow::ButtonAction()
     CloseWindow();
 }
 
-void ModalMessageWindow::ShowInTurn(const QString& message)
+void ModalMessageWindow::ShowInTurn(const QString& message, const ProgramLifetime& lifetime)
 {
     auto mine = std::make_shared<Notice>(Notice{message});
     Waiting().push_back(mine);
@@ -46,7 +46,7 @@ void ModalMessageWindow::ShowInTurn(const QString& message)
     // one, so the order holds even though the waiting callers are nested in
     // each other's loops; each caller returns once its own notice is done.
     while (!mine->Done) {
-        if (WindowServices::Current().IsShuttingDown()) {
+        if (lifetime.IsShuttingDown()) {
             Waiting().clear();
             return;
         }

@@ -9,7 +9,8 @@
 #include <QResizeEvent>
 #include <QTreeWidget>
 
-OpenByNameInfoWindow::OpenByNameInfoWindow() : anchors_(QSize(501, 369))
+OpenByNameInfoWindow::OpenByNameInfoWindow(const Services& services)
+    : DialogWindow(services.Loop), anchors_(QSize(501, 369))
 {
     setWindowTitle(QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

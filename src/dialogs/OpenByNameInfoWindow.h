@@ -15,7 +15,8 @@ class OpenByNameInfoWindow : public DialogWindow {
     Q_OBJECT
 
 public:
-    OpenByNameInfoWindow();
+    using Services = LoopOnly;
+    explicit OpenByNameInfoWindow(const Services& services);
     static OpenByNameInfoWindow* Instance() { return SingleInstance<OpenByNameInfoWindow>::Instance(); }
     static OpenByNameInfoWindow* Existing() { return SingleInstance<OpenByNameInfoWindow>::Existing(); }
 

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TextRequestWindowBase::TextRequestWindowBase(const QString& title, bool masked)
+TextRequestWindowBase::TextRequestWindowBase(ModalLoop& loop, const QString& title, bool masked)
+    : DialogWindow(loop)
 {
     ApplyFixedFrame(title, 360, 112);
     ok_ = AddButton(QStringLiteral("OK"), QStringLiteral("OK"), QRect(280, 72, 60, 20), true);

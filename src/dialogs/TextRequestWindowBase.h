@@ -13,7 +13,7 @@ class TextRequestWindowBase : public DialogWindow {
 
 public:
     // A masked field never shows the typed characters.
-    TextRequestWindowBase(const QString& title, bool masked);
+    TextRequestWindowBase(ModalLoop& loop, const QString& title, bool masked);
 
     QString data;
 

@@ -36,7 +36,7 @@ DatabaseHelperClass& LibraryWindow::Database()
 }
 
 LibraryWindow::LibraryWindow(LibraryDefinition definition)
-    : definition_(std::move(definition)), anchors_(definition_.Size)
+    : DialogWindow(WindowServices::Current()), definition_(std::move(definition)), anchors_(definition_.Size)
 {
     // Layout: a movable modal dialog with a close box, no zoom.
     setWindowTitle(definition_.Title);

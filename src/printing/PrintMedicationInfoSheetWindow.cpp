@@ -1,10 +1,12 @@
 #include "printing/PrintMedicationInfoSheetWindow.h"
 
+#include "app/WindowServices.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <limits>
 
-PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow()
+PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow() : DialogWindow(WindowServices::Current())
 {
     ApplyFixedFrame(QStringLiteral("Input"), 390, 222);
     message_ = AddLabel(QStringLiteral("Message"), QString(), QRect(20, 14, 350, 40));

@@ -1,6 +1,6 @@
 #include "printing/PrintPlatform.h"
 
-#include "app/WindowServices.h"
+#include "app/ModalLoop.h"
 #include "printing/PageSurface.h"
 
 #include <QPageSetupDialog>
@@ -15,14 +15,14 @@ std::shared_ptr<QPrinter> PrintPlatform::NewPageSetup()
 bool PrintPlatform::PageSetupDialog(QPrinter& setup, QWidget* parent)
 {
     QPageSetupDialog dialog(&setup, parent);
-    return WindowServices::Current().RunModal(dialog) == QDialog::Accepted;
+    return loop_.RunModal(dialog) == QDialog::Accepted;
 }
 
 std::shared_ptr<PageSurface> PrintPlatform::PrintDialog(const std::shared_ptr<QPrinter>& setup, QWidget* parent)
 {
     const std::shared_ptr<QPrinter> printer = setup ? setup : NewPageSetup();
     QPrintDialog dialog(printer.get(), parent);
-    if (WindowServices::Current().RunModal(dialog) != QDialog::Accepted) return nullptr;
+    if (loop_.RunModal(dialog) != QDialog::Accepted) return nullptr;
     auto surface = std::make_shared<PageSurface>(printer);
     // A job the printer refused prints nothing, like a cancelled one.
     return surface->IsActive() ? surface : nullptr;

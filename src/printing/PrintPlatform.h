@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class ModalLoop;
 class PageSurface;
 class QPrinter;
 class QWidget;
@@ -10,6 +11,8 @@ class QWidget;
 // pages go to a PDF file.
 class PrintPlatform {
 public:
+    // The dialogs run through the loop.
+    explicit PrintPlatform(ModalLoop& loop) : loop_(loop) {}
     virtual ~PrintPlatform() = default;
     // A page setup on the platform's default settings.
     virtual std::shared_ptr<QPrinter> NewPageSetup();
@@ -18,4 +21,7 @@ public:
     // The print dialog on the setup (the default settings when there is
     // none); the first page of the job, or null when the user cancelled.
     virtual std::shared_ptr<PageSurface> PrintDialog(const std::shared_ptr<QPrinter>& setup, QWidget* parent);
+
+private:
+    ModalLoop& loop_;
 };

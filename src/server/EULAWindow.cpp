@@ -1,6 +1,6 @@
 #include "server/EULAWindow.h"
 
-#include "app/WindowServices.h"
+#include "app/UserMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,7 +9,7 @@
 #include <QResizeEvent>
 #include <QTextBrowser>
 
-EULAWindow::EULAWindow()
+EULAWindow::EULAWindow(const Services& services) : DialogWindow(services.Loop), messages_(services.Messages)
 {
     setWindowTitle(QStringLiteral("End User License Agreement"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
@@ -70,7 +70,7 @@ void EULAWindow::ShowEULA(const QString& message, const QString& html, const QSt
 void EULAWindow::AcceptButton_Action()
 {
     if (!checkBox_->isChecked()) {
-        WindowServices::Current().ShowSheetMessage(QStringLiteral("You must check the TERMS and AGREEMENT checkbox to accept"));
+        messages_.ShowSheetMessage(QStringLiteral("You must check the TERMS and AGREEMENT checkbox to accept"));
         return;
     }
     mode = 1;

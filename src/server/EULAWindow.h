@@ -3,9 +3,11 @@
 #include "dialogs/AnchoredLayout.h"
 #include "dialogs/DialogWindow.h"
 
+class ModalLoop;
 class QCheckBox;
 class QLabel;
 class QTextBrowser;
+class UserMessages;
 
 // Shows the agreement and asks for its acceptance: Accept counts only with
 // the check box ticked, Not Accept (or Escape) refuses.
@@ -13,7 +15,12 @@ class EULAWindow : public DialogWindow {
     Q_OBJECT
 
 public:
-    EULAWindow();
+    struct Services {
+        ModalLoop& Loop;
+        // Tells that Accept needs the box ticked.
+        UserMessages& Messages;
+    };
+    explicit EULAWindow(const Services& services);
     static EULAWindow* Instance() { return SingleInstance<EULAWindow>::Instance(); }
     static EULAWindow* Existing() { return SingleInstance<EULAWindow>::Existing(); }
 
@@ -34,6 +41,7 @@ private:
     void AcceptButton_Action();
     void NotAcceptButton_Action();
 
+    UserMessages& messages_;
     QLabel* info_;
     QTextBrowser* viewer_;
     QCheckBox* checkBox_;

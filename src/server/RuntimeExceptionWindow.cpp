@@ -1,13 +1,16 @@
 #include "server/RuntimeExceptionWindow.h"
 
 #include "app/AppConstants.h"
+#include "app/AppEnvironment.h"
 #include "app/ApplicationDataClass.h"
 #include "app/NumberText.h"
-#include "app/WindowServices.h"
+#include "app/ServerAccess.h"
+#include "app/SettingsAccess.h"
+#include "app/SystemFacts.h"
+#include "app/UserMessages.h"
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
-#include "server/ProductServerClient.h"
 #include "server/UserExchange.h"
 
 #include <QDesktopServices>
@@ -28,11 +31,6 @@
 #endif
 
 namespace {
-
-QString LineEnd()
-{
-    return WindowServices::Current().LineEnd();
-}
 
 QString FullClassName(const std::type_info& type)
 {
@@ -61,7 +59,7 @@ ExceptionDetails ExceptionDetails::Of(const std::exception& error)
     return details;
 }
 
-RuntimeFigures RuntimeFigures::Current()
+RuntimeFigures RuntimeFigures::Current(const SystemFacts& facts)
 {
     RuntimeFigures figures;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
@@ -69,15 +67,21 @@ RuntimeFigures RuntimeFigures::Current()
     // Only the low 32 bits are reported.
     figures.MemoryInUse = static_cast<std::int32_t>(static_cast<std::uint32_t>(heap.uordblks + heap.hblkhd));
 #endif
-    if (!WindowServices::Exists()) return figures;
-    WindowServices::Current().VisitHeldObjects([&figures](const void* address, const std::type_info& type, long holders) {
+    facts.VisitHeldObjects([&figures](const void* address, const std::type_info& type, long holders) {
         figures.Objects.append({static_cast<qint64>(reinterpret_cast<quintptr>(address)), FullClassName(type),
                                 static_cast<qint64>(holders)});
     });
     return figures;
 }
 
-RuntimeExceptionWindow::RuntimeExceptionWindow()
+RuntimeExceptionWindow::RuntimeExceptionWindow(const Services& services)
+    : DialogWindow(services.Loop),
+      figures([&facts = services.Facts] { return RuntimeFigures::Current(facts); }),
+      messages_(services.Messages),
+      environment_(services.Environment),
+      facts_(services.Facts),
+      settings_(services.Settings),
+      server_(services.Server)
 {
     ApplyFixedFrame(QStringLiteral("Alert"), 360, 125);
     setWindowModality(Qt::ApplicationModal);
@@ -139,10 +143,9 @@ QString RuntimeExceptionWindow::ExceptionReportText() const
 
 RecordDictionary RuntimeExceptionWindow::ReportParameters() const
 {
-    WindowServices& app = WindowServices::Current();
     const QString description = ExceptionReportText();
-    const QString environment = app.GetSystemReport() + LineEnd();
-    const QString platform = app.GetOS();
+    const QString environment = facts_.GetSystemReport() + LineEnd();
+    const QString platform = facts_.GetOS();
 
     RecordDictionary report(Qt::CaseSensitive);
     report.SetValue(QStringLiteral("ReportTitle"), QStringLiteral("Automatic submission by exception handler"));
@@ -163,12 +166,11 @@ RecordDictionary RuntimeExceptionWindow::ReportParameters() const
 
 void RuntimeExceptionWindow::SendReport()
 {
-    WindowServices& app = WindowServices::Current();
     const RecordDictionary report = ReportParameters();
     std::optional<RecordDictionary> answer;
     if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {ok_, cancel_}, answer)
         == UserExchange::Outcome::Refused) {
-        app.ShowSheetMessage(UserExchange::UnderWayMessage());
+        messages_.ShowSheetMessage(UserExchange::UnderWayMessage());
         return;
     }
     if (answer) {
@@ -177,23 +179,22 @@ void RuntimeExceptionWindow::SendReport()
         const std::optional<std::int32_t> number =
             ProductServerAnswer::MemberIntegerIfThere(*answer, QStringLiteral("ReportNumber"));
         if (!number) {
-            app.ShowSheetMessage(ProductServerAnswer::UnreadableAnswerMessage());
+            messages_.ShowSheetMessage(ProductServerAnswer::UnreadableAnswerMessage());
             return;
         }
-        app.ShowSheetMessage(QStringLiteral("Report number assigned: ") + NumberText::FromInteger(std::int64_t {*number}));
+        messages_.ShowSheetMessage(QStringLiteral("Report number assigned: ") + NumberText::FromInteger(std::int64_t {*number}));
     } else {
-        app.ShowSheetMessage(QStringLiteral("Error with sending report to server."));
+        messages_.ShowSheetMessage(QStringLiteral("Error with sending report to server."));
     }
     CloseWindow();
 }
 
 QString RuntimeExceptionWindow::EmailReportURL() const
 {
-    WindowServices& app = WindowServices::Current();
     const QString eol = LineEnd();
     const QString body = QStringLiteral("Runtime Error Report") + eol + eol + ExceptionReportText()
-        + QStringLiteral("SYSTEM INFO") + eol + app.GetSystemReport() + eol;
-    const std::shared_ptr<ApplicationDataClass> settings = app.ApplicationDataIfRead();
+        + QStringLiteral("SYSTEM INFO") + eol + facts_.GetSystemReport() + eol;
+    const std::shared_ptr<ApplicationDataClass> settings = settings_.ApplicationDataIfRead();
     const QString address = settings
         ? settings->GetAppDataString(QStringLiteral("ErrorReportEmailAddress"))
         : QString();
@@ -224,5 +225,10 @@ void RuntimeExceptionWindow::Released()
 
 NetworkHelperClass& RuntimeExceptionWindow::Client() const
 {
-    return client ? *client : ProductServerClient();
+    return client ? *client : server_.ProductServerClient();
+}
+
+QString RuntimeExceptionWindow::LineEnd() const
+{
+    return environment_.LineEnd();
 }

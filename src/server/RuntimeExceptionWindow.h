@@ -10,9 +10,14 @@
 #include <functional>
 #include <optional>
 
+class AppEnvironment;
 class NetworkHelperClass;
 class QLabel;
 class RecordDictionary;
+class ServerAccess;
+class SettingsAccess;
+class SystemFacts;
+class UserMessages;
 
 // What the crash report tells of an exception, taken when it is shown.
 struct ExceptionDetails {
@@ -41,9 +46,9 @@ struct RuntimeFigures {
 
     // The heap's own count of bytes in use (0 where the C library gives
     // none). C++ keeps no table of live objects, so the program counts its
-    // own reference-counted ones: the settings and helper objects that App
-    // holds, and the database connection.
-    static RuntimeFigures Current();
+    // own reference-counted ones: the settings and helper objects that the
+    // application holds, and the database connection.
+    static RuntimeFigures Current(const SystemFacts& facts);
 };
 
 // The alert offered for an exception nothing else caught: Send posts a
@@ -52,17 +57,30 @@ class RuntimeExceptionWindow : public DialogWindow {
     Q_OBJECT
 
 public:
-    RuntimeExceptionWindow();
+    struct Services {
+        ModalLoop& Loop;
+        UserMessages& Messages;
+        // The line end of the report's text.
+        AppEnvironment& Environment;
+        // The platform, the system report and the program's live objects.
+        SystemFacts& Facts;
+        // The address the mailed report goes to.
+        SettingsAccess& Settings;
+        // The client a report goes through when none is set.
+        ServerAccess& Server;
+    };
+    explicit RuntimeExceptionWindow(const Services& services);
     static RuntimeExceptionWindow* Instance() { return SingleInstance<RuntimeExceptionWindow>::Instance(); }
     static RuntimeExceptionWindow* Existing() { return SingleInstance<RuntimeExceptionWindow>::Existing(); }
 
     // The exception being shown and reported.
     ExceptionDetails error;
     // The client the report goes through; the program's product-server
-    // client (ProductServerClient()) when none is set.
+    // client when none is set.
     NetworkHelperClass* client = nullptr;
-    // Where the report's memory and object figures come from.
-    std::function<RuntimeFigures()> figures = &RuntimeFigures::Current;
+    // Where the report's memory and object figures come from; the program's
+    // own (RuntimeFigures::Current) unless set.
+    std::function<RuntimeFigures()> figures;
 
     QPushButton* OK() const { return ok_; }
     QLabel* Message() const { return message_; }
@@ -90,7 +108,13 @@ private:
     void OK_Action();
     void Cancel_Action();
     NetworkHelperClass& Client() const;
+    QString LineEnd() const;
 
+    UserMessages& messages_;
+    AppEnvironment& environment_;
+    SystemFacts& facts_;
+    SettingsAccess& settings_;
+    ServerAccess& server_;
     QLabel* message_;
     QPushButton* cancel_;
     QPushButton* ok_;

@@ -2,13 +2,15 @@
 
 #include "app/AppConstants.h"
 #include "app/PopupMenu.h"
-#include "app/WindowServices.h"
+#include "app/ServerAccess.h"
+#include "app/SystemFacts.h"
+#include "app/UserMessages.h"
 #include "dialogs/DialogWindow.h"
 #include "dialogs/TypedText.h"
+#include "dialogs/WindowRegistry.h"
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
-#include "server/ProductServerClient.h"
 #include "server/UserExchange.h"
 
 #include <QCheckBox>
@@ -31,7 +33,8 @@ const QString CommentMode = QStringLiteral("Comment");
 
 }  // namespace
 
-SendUserMessageWindow::SendUserMessageWindow() : anchors_(QSize(674, 490))
+SendUserMessageWindow::SendUserMessageWindow(const Services& services)
+    : messages_(services.Messages), facts_(services.Facts), server_(services.Server), anchors_(QSize(674, 490))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // A document window with minimise and maximise buttons but no close box.
@@ -129,7 +132,7 @@ SendUserMessageWindow* SendUserMessageWindow::Open(const QString& mode)
 {
     const QString title = TitleFor(mode);
     if (title.isEmpty()) return nullptr;
-    auto* form = new SendUserMessageWindow();
+    SendUserMessageWindow* form = WindowRegistry<SendUserMessageWindow>::New();
     form->setWindowTitle(title);
     form->mode = mode;
     if (mode == ProblemReportMode) {
@@ -185,9 +188,8 @@ void SendUserMessageWindow::ShowPrompt(const QString& prompt)
 
 RecordDictionary SendUserMessageWindow::ReportParameters()
 {
-    WindowServices& app = WindowServices::Current();
-    const QString platform = app.GetOS();
-    const QString environment = sendSystemInfo_->isChecked() ? app.GetSystemReport() : QString();
+    const QString platform = facts_.GetOS();
+    const QString environment = sendSystemInfo_->isChecked() ? facts_.GetSystemReport() : QString();
 
     RecordDictionary report(Qt::CaseSensitive);
     report.SetValue(QStringLiteral("ReportTitle"), QStringLiteral("Manual submission by user (") + mode + u')');
@@ -216,13 +218,12 @@ RecordDictionary SendUserMessageWindow::ReportParameters()
 
 void SendUserMessageWindow::DoSend()
 {
-    WindowServices& app = WindowServices::Current();
     if (name_->text().isEmpty()) {
-        app.ShowSheetMessage(QStringLiteral("Your name is required so we can contact you."));
+        messages_.ShowSheetMessage(QStringLiteral("Your name is required so we can contact you."));
         return;
     }
     if (emailAddress_->text().isEmpty()) {
-        app.ShowSheetMessage(QStringLiteral("Your email address is required so we can contact you."));
+        messages_.ShowSheetMessage(QStringLiteral("Your email address is required so we can contact you."));
         return;
     }
     const RecordDictionary report = ReportParameters();
@@ -231,19 +232,19 @@ void SendUserMessageWindow::DoSend()
     // send it twice or close it under this call.
     if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {sendButton_, cancelButton_}, answer)
         == UserExchange::Outcome::Refused) {
-        app.ShowSheetMessage(UserExchange::UnderWayMessage());
+        messages_.ShowSheetMessage(UserExchange::UnderWayMessage());
         return;
     }
     if (answer) {
         // The number is required but not shown. An answer without it cannot
         // be taken as a receipt: the form stays as it is, so nothing typed is lost.
         if (!ProductServerAnswer::MemberIntegerIfThere(*answer, QStringLiteral("ReportNumber"))) {
-            app.ShowSheetMessage(ProductServerAnswer::UnreadableAnswerMessage());
+            messages_.ShowSheetMessage(ProductServerAnswer::UnreadableAnswerMessage());
             return;
         }
-        app.ShowSheetMessage(QStringLiteral("Message sent.  Thank you."));
+        messages_.ShowSheetMessage(QStringLiteral("Message sent.  Thank you."));
     } else {
-        app.ShowSheetMessage(QStringLiteral("Error with sending message to server."));
+        messages_.ShowSheetMessage(QStringLiteral("Error with sending message to server."));
     }
     CloseForm();
 }
@@ -251,8 +252,8 @@ void SendUserMessageWindow::DoSend()
 void SendUserMessageWindow::DoCancel()
 {
     if (!userMessage_->toPlainText().isEmpty()
-        && WindowServices::Current().GetAcceptCancelSheetMessage(QStringLiteral("Close without sending?"),
-                                                       QStringLiteral("Close"), QStringLiteral("No"))) {
+        && messages_.GetAcceptCancelSheetMessage(QStringLiteral("Close without sending?"), QStringLiteral("Close"),
+                                                 QStringLiteral("No"))) {
         return;
     }
     CloseForm();
@@ -322,7 +323,7 @@ void SendUserMessageWindow::CloseForm()
 
 NetworkHelperClass& SendUserMessageWindow::Client() const
 {
-    return client ? *client : ProductServerClient();
+    return client ? *client : server_.ProductServerClient();
 }
 
 void SendUserMessageWindow::resizeEvent(QResizeEvent* event)

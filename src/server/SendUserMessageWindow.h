@@ -13,6 +13,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class RecordDictionary;
+class ServerAccess;
+class SystemFacts;
+class UserMessages;
 
 // The feedback form: a feature request, a problem report or a comment sent to
 // the product server as one "SendReport" command. A new form for every
@@ -22,14 +25,21 @@ class SendUserMessageWindow : public QWidget {
     Q_OBJECT
 
 public:
-    SendUserMessageWindow();
+    struct Services {
+        UserMessages& Messages;
+        // The platform and the system information a report carries.
+        SystemFacts& Facts;
+        // The client a report goes through when none is set.
+        ServerAccess& Server;
+    };
+    explicit SendUserMessageWindow(const Services& services);
 
     // "Feature Request", "Problem Report" or "Comment", set by the opener:
     // part of the report's title, and decides its Category and Effect.
     QString mode;
 
     // The client the report goes through; the program's product-server
-    // client (ProductServerClient()) when none is set.
+    // client when none is set.
     NetworkHelperClass* client = nullptr;
 
     // The most characters a message holds; a character outside the basic
@@ -37,9 +47,10 @@ public:
     static constexpr int MessageLimit = 3000;
     static qsizetype CharacterCount(QStringView text);
 
-    // What the Help menu's three openers do, by mode: a new form with the
-    // mode's title and prompt (the problem report with its system-information
-    // box and popups shown), shown without waiting. Null for another mode.
+    // What the Help menu's three openers do, by mode: a new form, made with
+    // what the application registered, with the mode's title and prompt (the
+    // problem report with its system-information box and popups shown),
+    // shown without waiting. Null for another mode.
     static SendUserMessageWindow* Open(const QString& mode);
     static QString TitleFor(const QString& mode);
     static QString PromptFor(const QString& mode);
@@ -79,6 +90,9 @@ private:
     void CloseForm();
     NetworkHelperClass& Client() const;
 
+    UserMessages& messages_;
+    SystemFacts& facts_;
+    ServerAccess& server_;
     AnchoredLayout anchors_;
     QPushButton* sendButton_;
     QLabel* prompt_;

@@ -7,6 +7,7 @@
 #include "dialogs/AboutWindow.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "dialogs/LargeMessageWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "library/ListBox.h"
 #include "library/ListDrawing.h"
 #include "library/ManageDrugsWindow.h"
@@ -138,7 +139,7 @@ TEST_F(WindowLayoutTest, TheApplicationsOtherWindowsShowTheirCaptionsWhole)
     ASSERT_EQ(large.size(), 1);
     ExpectWhole(*large.first());
 
-    auto* viewer = new HTMLViewerWindow();
+    auto* viewer = WindowRegistry<HTMLViewerWindow>::New();
     viewer->ShowHTML(QStringLiteral("<p>Agreement</p>"), QStringLiteral("Agreement"), QDir::temp());
     ExpectWhole(*viewer);
     viewer->close();

@@ -7,6 +7,7 @@
 #include "devtools/DictionaryRows.h"
 #include "devtools/JSONParsingWindow.h"
 #include "devtools/SQLToolstWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "records/JSONValue.h"
 #include "support/DatabaseFixture.h"
 
@@ -146,7 +147,7 @@ TEST_F(DebugCommandsTest, TheResetReplacesTheDatabaseByTheShippedRowsOnlyAfterTw
         const qsizetype seenBefore = responder->SeenWindows().size();
         ThenAnswer(ResetQuestion, "Cancel", "Create", c.Yeses >= 1);
         if (c.Yeses >= 1) ThenAnswer("Are you absolutely sure?", "Cancel", "Create", c.Yeses >= 2);
-        DeveloperCommands::CreateATestDatabase();
+        DeveloperCommands::CreateATestDatabase(app(), app());
         EXPECT_EQ(responder->SeenWindows().size() - seenBefore, c.Yeses == 0 ? 1 : 2) << "nothing else is shown";
         EXPECT_TRUE(ShownMessageWindows().isEmpty());
         if (!c.Replaced) {

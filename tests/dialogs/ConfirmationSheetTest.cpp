@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(ConfirmationSheetTest, Design)
 {
-    AcceptCancelSheetWindow sheet;
+    AcceptCancelSheetWindow sheet(WindowRegistry<AcceptCancelSheetWindow>::Registered());
     EXPECT_EQ(sheet.windowTitle(), u"Alert");
     EXPECT_EQ(sheet.size(), QSize(360, 132));
     EXPECT_EQ(sheet.minimumSize(), sheet.maximumSize()) << "not resizable";

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/Menu.h"
 #include "dialogs/HTMLViewerWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ TEST_F(HTMLViewerWindowTest, ShowsTheGivenFileUnderItsTitle)
 {
     const QString path = WriteFile(QStringLiteral("EULA.html"),
                                    "<html><body><h1>Agreement</h1><p>Use at your own judgement.</p></body></html>");
-    auto* window = new HTMLViewerWindow();
+    auto* window = WindowRegistry<HTMLViewerWindow>::New();
     EXPECT_EQ(window->windowTitle(), QString());
     window->ShowHTML(QFileInfo(path), QStringLiteral("End User License Agreement"));
     EXPECT_TRUE(window->isVisible());
@@ -58,7 +59,7 @@ TEST_F(HTMLViewerWindowTest, SourceResolvesAgainstItsBaseFolder)
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("logo.png"))));
-    auto* window = new HTMLViewerWindow();
+    auto* window = WindowRegistry<HTMLViewerWindow>::New();
     window->ShowHTML(QStringLiteral("<p>Text <img src=\"logo.png\"></p>"), QStringLiteral("Source"), QDir(dir.path()));
     EXPECT_EQ(window->windowTitle(), u"Source");
     EXPECT_TRUE(window->HTMLViewerField()->toPlainText().contains(u"Text"));
@@ -67,7 +68,7 @@ TEST_F(HTMLViewerWindowTest, SourceResolvesAgainstItsBaseFolder)
 
 TEST_F(HTMLViewerWindowTest, AMissingFileStillGivesAWorkingWindow)
 {
-    auto* window = new HTMLViewerWindow();
+    auto* window = WindowRegistry<HTMLViewerWindow>::New();
     window->ShowHTML(QFileInfo(dir.filePath(QStringLiteral("missing.html"))), QStringLiteral("End User License Agreement"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), u"End User License Agreement");
@@ -80,7 +81,7 @@ TEST_F(HTMLViewerWindowTest, AMissingFileStillGivesAWorkingWindow)
 TEST_F(HTMLViewerWindowTest, CloseWindowClosesOnlyThatWindowAndCountsAsHandled)
 {
     const QString path = WriteFile(QStringLiteral("EULA.html"), "<p>x</p>");
-    for (int i = 0; i < 2; ++i) (new HTMLViewerWindow())->ShowHTML(QFileInfo(path), QStringLiteral("End User License Agreement"));
+    for (int i = 0; i < 2; ++i) (WindowRegistry<HTMLViewerWindow>::New())->ShowHTML(QFileInfo(path), QStringLiteral("End User License Agreement"));
     QList<HTMLViewerWindow*> windows = Windows();
     ASSERT_EQ(windows.size(), 2);
     // The window carries the menu's Close Window item, so its shortcut works there.
@@ -103,7 +104,7 @@ TEST_F(HTMLViewerWindowTest, CloseWindowClosesOnlyThatWindowAndCountsAsHandled)
 
 TEST_F(HTMLViewerWindowTest, AtTheMinimumSizeTheButtonsStayWholeAndApart)
 {
-    auto* window = new HTMLViewerWindow();
+    auto* window = WindowRegistry<HTMLViewerWindow>::New();
     window->ShowHTML(QStringLiteral("<p>x</p>"), QStringLiteral("t"), QDir(dir.path()));
     window->resize(360, 95);
     EXPECT_EQ(window->HTMLViewerField()->geometry(), QRect(20, 14, 320, 28));
@@ -113,7 +114,7 @@ TEST_F(HTMLViewerWindowTest, AtTheMinimumSizeTheButtonsStayWholeAndApart)
 
 TEST_F(HTMLViewerWindowTest, PrintAsksThePrintDialogFirst)
 {
-    auto* window = new HTMLViewerWindow();
+    auto* window = WindowRegistry<HTMLViewerWindow>::New();
     window->ShowHTML(QStringLiteral("<p>x</p>"), QStringLiteral("t"), QDir(dir.path()));
     bool printDialog = false;
     responder->Then([&](QDialog& dialog) {

@@ -3,6 +3,7 @@
 #include "dialogs/MessageSheetWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "dialogs/ModalMessageWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>
@@ -23,9 +24,9 @@ protected:
 
 TEST_F(MessageWindowsTest, DesignOfTheThreeNotices)
 {
-    ModalMessageWindow modal;
-    MessageWindow plain;
-    FatalErrorMessageWindow fatal;
+    ModalMessageWindow modal(WindowRegistry<ModalMessageWindow>::Registered());
+    MessageWindow plain(WindowRegistry<MessageWindow>::Registered());
+    FatalErrorMessageWindow fatal(WindowRegistry<FatalErrorMessageWindow>::Registered());
     const std::tuple<MessageWindowBase*, const char*, const char*, const char*> cases[] = {
         {&modal, "", "OK", "OK"}, {&plain, "Message", "OK", "OK"}, {&fatal, "Error", "Button1", "Exit"},
     };
@@ -42,7 +43,7 @@ TEST_F(MessageWindowsTest, DesignOfTheThreeNotices)
         EXPECT_EQ(window->Message()->geometry(), QRect(20, 14, 320, 66));
         EXPECT_EQ(window->Message()->text(), u"Label:");
     }
-    MessageSheetWindow sheet;
+    MessageSheetWindow sheet(WindowRegistry<MessageSheetWindow>::Registered());
     EXPECT_EQ(sheet.size(), QSize(360, 160));
     EXPECT_EQ(sheet.windowTitle(), u"Message");
     EXPECT_EQ(sheet.OK()->geometry(), QRect(280, 123, 60, 20));
@@ -110,7 +111,7 @@ TEST_F(MessageWindowsTest, SheetMessagesComeOneAfterTheOther)
 
 TEST_F(MessageWindowsTest, TheMessageSheetIsDismissedByOKAndReturnOnly)
 {
-    MessageSheetWindow design;
+    MessageSheetWindow design(WindowRegistry<MessageSheetWindow>::Registered());
     EXPECT_EQ(design.minimumSize(), design.maximumSize()) << "not resizable";
     EXPECT_FALSE(design.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(design.Message()->geometry(), QRect(20, 14, 320, 94));

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "dialogs/GetNameInfoSheetWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ protected:
 
 TEST_F(NameInfoSheetTest, Design)
 {
-    GetNameInfoSheetWindow sheet;
+    GetNameInfoSheetWindow sheet(WindowRegistry<GetNameInfoSheetWindow>::Registered());
     EXPECT_EQ(sheet.windowTitle(), u"Input");
     EXPECT_EQ(sheet.size(), QSize(390, 180));
     EXPECT_EQ(sheet.minimumSize(), sheet.maximumSize()) << "not resizable";

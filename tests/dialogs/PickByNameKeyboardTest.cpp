@@ -2,6 +2,7 @@
 #include "calculator/CalculatorFixture.h"
 #include "database/DoubleTextField.h"
 #include "dialogs/OpenByNameInfoWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "records/MedicationCombinationHelperClass.h"
 #include "records/RecordsByID.h"
 
@@ -113,7 +114,7 @@ public:
 // above it (bench/dialogs has the cost).
 TEST_F(PickByNameKeyboardTest, SelectingFarDownALongListMeasuresNoRowsAboveIt)
 {
-    OpenByNameInfoWindow window;
+    OpenByNameInfoWindow window(WindowRegistry<OpenByNameInfoWindow>::Registered());
     QTreeWidget* list = window.ChoicesListbox();
     for (int row = 0; row < 2000; ++row)
         list->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Combination %1").arg(row), QStringLiteral("i")}));

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "dialogs/OpenByNameInfoWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "records/RecordsByID.h"
 #include "support/AppFixture.h"
 
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(PickByNameWindowTest, Design)
 {
-    OpenByNameInfoWindow window;
+    OpenByNameInfoWindow window(WindowRegistry<OpenByNameInfoWindow>::Registered());
     EXPECT_EQ(window.windowTitle(), QString());
     EXPECT_EQ(window.size(), QSize(501, 369));
     EXPECT_EQ(window.minimumSize(), QSize(501, 369));

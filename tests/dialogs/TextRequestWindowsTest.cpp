@@ -2,6 +2,7 @@
 #include "dialogs/GetInputSheetWindow.h"
 #include "dialogs/GetPasswordSheetWindow.h"
 #include "dialogs/GetPasswordWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"
 
 #include <QLabel>
@@ -27,13 +28,13 @@ QList<Kind> Kinds()
     return {
         {"input sheet", "Input", false, true,
          [&app](const QString& m, const QString& i) { return app.GetInputSheetMessage(m, i); },
-         [] { return new GetInputSheetWindow(); }},
+         [] { return WindowRegistry<GetInputSheetWindow>::New(); }},
         {"password sheet", "Password", true, true,
          [&app](const QString& m, const QString& i) { return app.GetPasswordSheetMessage(m, i); },
-         [] { return new GetPasswordSheetWindow(); }},
+         [] { return WindowRegistry<GetPasswordSheetWindow>::New(); }},
         {"password window", "Tavrin", true, false,
          [&app](const QString& m, const QString&) { return app.GetPasswordMessage(m); },
-         [] { return new GetPasswordWindow(); }},
+         [] { return WindowRegistry<GetPasswordWindow>::New(); }},
     };
 }
 

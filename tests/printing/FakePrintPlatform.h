@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class ModalLoop;
 class QPrinter;
 class QWidget;
 
@@ -36,7 +37,8 @@ struct Drawn {
 // call of the job is recorded as well.
 class FakePrintPlatform : public PrintPlatform {
 public:
-    explicit FakePrintPlatform(QString folder) : folder_(std::move(folder)) {}
+    // Opens no dialog: the loop is never run.
+    FakePrintPlatform(QString folder, ModalLoop& loop) : PrintPlatform(loop), folder_(std::move(folder)) {}
 
     // The next print dialogs' answers (false cancels); with none left, Print.
     std::deque<bool> PrintAnswers;

@@ -13,7 +13,7 @@ void PrintFixture::SetUp()
 {
     CalculatorFixture::SetUp();
     ASSERT_TRUE(output.isValid());
-    auto owner = std::make_unique<FakePrintPlatform>(output.path());
+    auto owner = std::make_unique<FakePrintPlatform>(output.path(), app());
     printing = owner.get();
     app().SetPrintPlatform(std::move(owner));
 }
@@ -22,7 +22,7 @@ void PrintFixture::TearDown()
 {
     EXPECT_TRUE(printing->PrintAnswers.empty()) << "a prepared print answer found no dialog";
     CalculatorFixture::TearDown();
-    app().SetPrintPlatform(std::make_unique<PrintPlatform>());
+    app().SetPrintPlatform(std::make_unique<PrintPlatform>(app()));
 }
 
 QString PrintFixture::Run(const QString& program, const QStringList& arguments)

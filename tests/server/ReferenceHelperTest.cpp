@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/ApplicationDataClass.h"
+#include "dialogs/WindowRegistry.h"
 #include "server/EULAWindow.h"
 #include "server/ReferenceHelperClass.h"
 #include "support/AppFixture.h"
@@ -288,7 +289,7 @@ TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace
 
 TEST_F(ReferenceHelperTest, AgreementWindowDesign)
 {
-    EULAWindow window;
+    EULAWindow window(WindowRegistry<EULAWindow>::Registered());
     EXPECT_EQ(window.windowTitle(), u"End User License Agreement");
     EXPECT_EQ(window.size(), QSize(674, 469));
     EXPECT_EQ(window.minimumSize(), QSize(360, 95));

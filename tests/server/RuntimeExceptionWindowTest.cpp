@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/ApplicationDataClass.h"
 #include "app/PreferenceClass.h"
+#include "dialogs/WindowRegistry.h"
 #include "server/ProductServerAnswer.h"
 #include "server/RecordingProductServer.h"
 #include "server/RuntimeExceptionWindow.h"
@@ -44,7 +45,7 @@ protected:
     // The alert's text lines of a report built for this exception.
     QStringList ReportLines(const std::exception& error, const std::function<RuntimeFigures()>& figures = nullptr)
     {
-        RuntimeExceptionWindow window;
+        RuntimeExceptionWindow window(WindowRegistry<RuntimeExceptionWindow>::Registered());
         window.error = ExceptionDetails::Of(error);
         if (figures) window.figures = figures;
         return window.ExceptionReportText().split(u'\n');
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(RuntimeExceptionWindowTest, Design)
 {
-    RuntimeExceptionWindow window;
+    RuntimeExceptionWindow window(WindowRegistry<RuntimeExceptionWindow>::Registered());
     EXPECT_EQ(window.windowTitle(), u"Alert");
     EXPECT_EQ(window.size(), QSize(360, 125));
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
@@ -148,7 +149,7 @@ bool ObjectLinesMatchTheirCount(const QStringList& lines)
 TEST_F(RuntimeExceptionWindowTest, TheObjectCountIsOfTheProgramsOwnLiveObjects)
 {
     InitDatabase();
-    const RuntimeFigures figures = RuntimeFigures::Current();
+    const RuntimeFigures figures = RuntimeFigures::Current(app());
     QStringList classes;
     for (const auto& object : figures.Objects) {
         classes.append(object.ClassName);
@@ -160,7 +161,7 @@ TEST_F(RuntimeExceptionWindowTest, TheObjectCountIsOfTheProgramsOwnLiveObjects)
                                     "DrugHelperClass", "PumpHelperClass", "ConfigurationClass", "NetworkHelperClass"}));
     // A second holder shows in the reference count.
     const std::shared_ptr<PreferenceClass> held = app().Preferences;
-    EXPECT_EQ(RuntimeFigures::Current().Objects.first().References, figures.Objects.first().References + 1);
+    EXPECT_EQ(RuntimeFigures::Current(app()).Objects.first().References, figures.Objects.first().References + 1);
 
     const QStringList lines = ReportLines(std::runtime_error("x"));
     const qsizetype at = lines.indexOf(QStringLiteral("Object Count: 11"));
@@ -171,13 +172,13 @@ TEST_F(RuntimeExceptionWindowTest, TheObjectCountIsOfTheProgramsOwnLiveObjects)
 
     // Released at the end: none left to count.
     app().ReleaseData();
-    EXPECT_TRUE(RuntimeFigures::Current().Objects.isEmpty());
+    EXPECT_TRUE(RuntimeFigures::Current(app()).Objects.isEmpty());
     EXPECT_EQ(ReportLines(std::runtime_error("x")).mid(6), QStringList({"Object Count: 0", "", ""}));
 }
 
 TEST_F(RuntimeExceptionWindowTest, StackEntriesAndLiveObjectsHaveOneTabbedLineEach)
 {
-    RuntimeExceptionWindow window;
+    RuntimeExceptionWindow window(WindowRegistry<RuntimeExceptionWindow>::Registered());
     window.error = ExceptionDetails::Of(std::runtime_error("x"));
     window.error.Stack = QStringList({"MainWindow.DoCalc", "App.Event_Open"});
     window.figures = Objects(2);
@@ -337,7 +338,7 @@ TEST_F(RuntimeExceptionWindowTest, EachExceptionGetsAFreshAlert)
 TEST_F(RuntimeExceptionWindowTest, TheMailLinkCarriesTheReportToTheErrorAddress)
 {
     InitSettings();
-    RuntimeExceptionWindow window;
+    RuntimeExceptionWindow window(WindowRegistry<RuntimeExceptionWindow>::Registered());
     window.error = ExceptionDetails::Of(std::runtime_error("x"));
     window.figures = Objects(0);
     const QString expectedBody = QStringLiteral("Runtime Error Report\n\n") + window.ExceptionReportText() + QStringLiteral("SYSTEM INFO\n")

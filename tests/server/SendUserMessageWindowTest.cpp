@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/PopupMenu.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "server/ProductServerAnswer.h"
 #include "server/SendUserMessageWindow.h"
 #include "server/ServerExchangeGate.h"
@@ -84,7 +85,7 @@ protected:
 
 TEST_F(SendUserMessageWindowTest, DesignAndEdgeLocks)
 {
-    SendUserMessageWindow form;
+    SendUserMessageWindow form(WindowRegistry<SendUserMessageWindow>::Registered());
     EXPECT_EQ(form.mode, QString());
     EXPECT_EQ(form.windowTitle(), QString());
     EXPECT_EQ(form.size(), QSize(674, 490));
