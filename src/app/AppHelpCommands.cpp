@@ -3,6 +3,7 @@
 #include "app/AppConstants.h"
 #include "app/ConfigurationClass.h"
 #include "dialogs/HTMLViewerWindow.h"
+#include "dialogs/WindowRegistry.h"
 #include "records/RecordDictionary.h"
 #include "server/NetworkHelperClass.h"
 #include "server/ProductServerAnswer.h"
@@ -148,7 +149,7 @@ void App::DoMenuHelpEndUserLicenseAgreement()
 
 void App::ShowDocument(const QString& html, const QString& title, const QString& folder)
 {
-    auto* viewer = new HTMLViewerWindow();
+    auto* viewer = WindowRegistry<HTMLViewerWindow>::New();
     viewer->ShowHTML(html, title, QDir(folder));
 }
 
