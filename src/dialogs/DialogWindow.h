@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -93,23 +94,33 @@ public:
         QPointer<Window>& slot = Slot();
         return slot && !slot->IsClosed() ? slot.data() : nullptr;
     }
-    // What Instance() makes the window with from now on.
+    // What Instance() makes the window with from now on, and what is done
+    // with each window it makes (the application connects to its signals).
     template <class Services>
-    static void Register(const Services& services)
+    static void Register(const Services& services, std::function<void(Window&)> made = {})
     {
         Registered<Services>().reset(new Services(services));
+        Made() = std::move(made);
     }
 
 private:
     static Window* Make()
     {
+        Window* window = nullptr;
         if constexpr (requires { typename Window::Services; }) {
             const auto& services = Registered<typename Window::Services>();
             if (!services) throw std::logic_error("no services are registered for this window");
-            return new Window(*services);
+            window = new Window(*services);
         } else {
-            return new Window();
+            window = new Window();
         }
+        if (Made()) Made()(*window);
+        return window;
+    }
+    static std::function<void(Window&)>& Made()
+    {
+        static std::function<void(Window&)> made;
+        return made;
     }
     template <class Services>
     static std::unique_ptr<Services>& Registered()

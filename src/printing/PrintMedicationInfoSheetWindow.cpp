@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <limits>
 
-PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow()
+PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow(const Services& services) : DialogWindow(services.Loop)
 {
     ApplyFixedFrame(QStringLiteral("Input"), 390, 222);
     message_ = AddLabel(QStringLiteral("Message"), QString(), QRect(20, 14, 350, 40));
