@@ -74,6 +74,8 @@ public:
         AppEnvironment& Environment;
         Commands Wired;
     };
+    // The program makes its one main window through Instance().
+    explicit MainWindow(const Services& services);
     // What Instance() makes the window with from now on.
     static void Register(const Services& services);
     static MainWindow* Instance();
@@ -378,7 +380,6 @@ private:
 
     static constexpr int RowCount = 8;
 
-    explicit MainWindow(const Services& services);
     // The window and its controls, built from MainWindowLayout.
     void Layout();
     void CreateControls();
