@@ -86,7 +86,7 @@ TEST_F(MainWindowServicesTest, EachMenuCommandRunsTheOneCommandWiredForItWithThi
         ran.clear();
         ranWith.clear();
         (w->*item.menu)();
-        EXPECT_EQ(ran, QStringList {QString::fromLatin1(item.command)}) << item.command;
+        EXPECT_EQ(ran.join(u',').toStdString(), item.command);
         EXPECT_EQ(ranWith, item.withWindow ? QList<MainWindow*> {w} : QList<MainWindow*> {}) << item.command;
     }
     EXPECT_EQ(ManageDrugsWindow::Existing(), nullptr) << "only the wired command opens a library";
