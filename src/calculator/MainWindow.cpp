@@ -1,7 +1,8 @@
 #include "calculator/MainWindow.h"
 
 #include "app/PopupMenu.h"
-#include "app/WindowServices.h"
+#include "app/ProgramLifetime.h"
+#include "app/UserMessages.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSlider>
+#include <stdexcept>
 
 namespace {
 
@@ -20,6 +22,12 @@ QPointer<MainWindow>& Slot()
 {
     static QPointer<MainWindow> slot;
     return slot;
+}
+
+std::unique_ptr<MainWindow::Services>& Registered()
+{
+    static std::unique_ptr<MainWindow::Services> services;
+    return services;
 }
 
 }  // namespace
@@ -31,7 +39,9 @@ bool MainWindow::RowHasDrug(int row) const
     return popup->ListIndex() >= 0 && !IsSelectDrug(popup->Text());
 }
 
-MainWindow::MainWindow()
+MainWindow::MainWindow(const Services& services)
+    : messages_(services.Messages), lifetime_(services.Lifetime), records_(services.Records),
+      environment_(services.Environment), commands_(services.Wired)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
@@ -45,9 +55,17 @@ MainWindow::MainWindow()
     Event_Open();
 }
 
+void MainWindow::Register(const Services& services)
+{
+    Registered() = std::make_unique<Services>(services);
+}
+
 MainWindow* MainWindow::Instance()
 {
-    if (!Slot()) Slot() = new MainWindow();
+    if (!Slot()) {
+        if (!Registered()) throw std::logic_error("no services are registered for the main window");
+        Slot() = new MainWindow(*Registered());
+    }
     return Slot().data();
 }
 
@@ -279,14 +297,13 @@ void MainWindow::AddDrugToRows(int row, const QString& name, const QString& id)
 
 bool MainWindow::Event_CancelClose()
 {
-    WindowServices& app = WindowServices::Current();
     if (CurrentMedicationCombinationChanged) {
-        return !app.GetAcceptCancelSheetMessage(
+        return !messages_.GetAcceptCancelSheetMessage(
             QStringLiteral("Medication combination in this window was changed.  Close window anyway?"),
             QStringLiteral("No"), QStringLiteral("Yes"));
     }
     if (!CurrentMedicationCombinationGroupBox()->isHidden()) {
-        return !app.GetAcceptCancelSheetMessage(
+        return !messages_.GetAcceptCancelSheetMessage(
             QStringLiteral("You currently have a medication combination open.  Close window anyway?"),
             QStringLiteral("No"), QStringLiteral("Yes"));
     }
@@ -296,7 +313,7 @@ bool MainWindow::Event_CancelClose()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Once shutting down, the question has been asked or there is no way back.
-    if (!WindowServices::Current().IsShuttingDown() && Event_CancelClose()) {
+    if (!lifetime_.IsShuttingDown() && Event_CancelClose()) {
         event->ignore();
         return;
     }
@@ -306,6 +323,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::Event_Close()
 {
-    WindowServices::Current().ShutDown();
+    lifetime_.ShutDown();
 }
 

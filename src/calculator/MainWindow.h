@@ -27,7 +27,11 @@
 #include <memory>
 #include <type_traits>
 
+class AppEnvironment;
+class ProgramLifetime;
 class QScrollArea;
+class RecordHelpers;
+class UserMessages;
 struct MainWindowControl;
 
 // The calculator: eight drug rows (row 0 the independent drug that fixes the
@@ -50,6 +54,30 @@ public:
     // Drug identifier and name, in the order the library query returned them.
     using DrugList = QList<QPair<QString, QString>>;
 
+    // The menu commands that open another window or print this one. The
+    // application wires them; one it left empty does nothing.
+    struct Commands {
+        std::function<void()> ManageAllDrugs;
+        std::function<void()> ManageAllPumps;
+        std::function<void(MainWindow&)> PageSetup;
+        std::function<void(MainWindow&)> PrintWindow;
+        std::function<void(MainWindow&)> PrintMedicationReport;
+        std::function<void(MainWindow&)> PrintDrugs;
+        std::function<void(MainWindow&)> PrintPumps;
+    };
+    // What the window is made with.
+    struct Services {
+        UserMessages& Messages;
+        ProgramLifetime& Lifetime;
+        RecordHelpers& Records;
+        // The line end of the texts the window shows.
+        AppEnvironment& Environment;
+        Commands Wired;
+    };
+    // The program makes its one main window through Instance().
+    explicit MainWindow(const Services& services);
+    // What Instance() makes the window with from now on.
+    static void Register(const Services& services);
     static MainWindow* Instance();
     static MainWindow* Existing();
 
@@ -170,7 +198,7 @@ public:
     void DoMenuPumpManageAllPumps();
     void DoMenuPumpExport();
     void DoMenuPumpImport();
-    // Printing (printing/PrintCommands).
+    // The commands the application wired.
     void DoMenuFilePageSetup();
     void DoMenuFilePrintWindow();
     void DoMenuFilePrintMedicationReport();
@@ -352,7 +380,6 @@ private:
 
     static constexpr int RowCount = 8;
 
-    MainWindow();
     // The window and its controls, built from MainWindowLayout.
     void Layout();
     void CreateControls();
@@ -389,7 +416,9 @@ private:
     // Reads the limits of the drug of that name into the row's values; of the
     // drug of that identifier too, when one is given.
     DrugLookup LoadDrugLimits(int row, const QString& name, const QString& id);
-    static void ShowStatus(const QString& status);
+    void ShowStatus(const QString& status);
+    // Runs a wired command with this window.
+    void Run(const std::function<void(MainWindow&)>& command);
 
     // Handlers of the control events; a row member's handler takes its row
     // from the member.
@@ -409,6 +438,12 @@ private:
     void CurrentMedicationCombinationNameField_TextChange();
     void CurrentMedicationCombinationInfoField_TextChange();
     void CopyrightNameLabel_Open();
+
+    UserMessages& messages_;
+    ProgramLifetime& lifetime_;
+    RecordHelpers& records_;
+    AppEnvironment& environment_;
+    const Commands commands_;
 
     QWidget* content_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -1,7 +1,9 @@
 #include "calculator/MainWindow.h"
 
 #include "app/PopupMenu.h"
-#include "app/WindowServices.h"
+#include "app/AppEnvironment.h"
+#include "app/RecordHelpers.h"
+#include "app/UserMessages.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldValue.h"
@@ -27,11 +29,11 @@ void MainWindow::SetDrugPopupMenu()
 
     DrugList drugs;
     allowDrugToBeSelected = false;
-    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().DatabaseHelperIfMade();
+    const std::shared_ptr<DatabaseHelperClass> db = records_.DatabaseHelperIfMade();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name")) : nullptr;
     if (!rows) {
         // The popups keep their rows; the window stays usable.
-        WindowServices::Current().ShowMessage(QStringLiteral("Error reading the drug library"));
+        messages_.ShowMessage(QStringLiteral("Error reading the drug library"));
         SetRowArraysToEightEntries();
         allowDrugToBeSelected = true;
         return;
@@ -118,8 +120,8 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // a row lost its drug.
     CurrentMedicationCombinationChanged = changed || !gone.isEmpty();
     if (!removed.isEmpty()) {
-        const QString lineEnd = WindowServices::Current().LineEnd();
-        WindowServices::Current().ShowSheetMessage(
+        const QString lineEnd = environment_.LineEnd();
+        messages_.ShowSheetMessage(
             QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:")
             + lineEnd + removed.join(lineEnd));
     }
@@ -141,7 +143,7 @@ void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
 
 MainWindow::DrugLookup MainWindow::LoadDrugLimits(int row, const QString& name, const QString& id)
 {
-    DatabaseHelperClass& db = WindowServices::Current().Database();
+    DatabaseHelperClass& db = records_.Database();
     // Of two drugs of one name, the one chosen, by its identifier where the
     // row has one; a drug renamed since the popups were filled is gone either way.
     const QString select = QStringLiteral("SELECT MaximumDose, StartingDose, MaximumConcentration, "
@@ -184,7 +186,7 @@ void MainWindow::DoPopupDrugSelected(int row)
             // popups were filled: the row must not show this name over the
             // limits of the drug it held before. Only a drug that is really
             // gone is reported as gone.
-            WindowServices::Current().ShowSheetMessage(
+            messages_.ShowSheetMessage(
                 found == DrugLookup::Failed
                     ? QStringLiteral("Error with getting drug.  The drug selected has been removed from the row")
                     : QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));

@@ -2,12 +2,10 @@
 
 #include "app/Menu.h"
 #include "app/PopupMenu.h"
-#include "app/WindowServices.h"
+#include "app/RecordHelpers.h"
+#include "app/UserMessages.h"
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
-#include "library/ManageDrugsWindow.h"
-#include "library/ManagePumpsWindow.h"
-#include "printing/PrintCommands.h"
 #include "records/DrugHelperClass.h"
 #include "records/MedicationCombinationHelperClass.h"
 #include "records/PumpHelperClass.h"
@@ -19,18 +17,6 @@
 
 // The menu commands of the main window: the handlers the menu bar calls and
 // the commands they run.
-
-namespace {
-
-// A library window that is already open comes to the front as it is.
-void BringToFront(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-}  // namespace
 
 QAction* MainWindow::MenuItem(const char* name)
 {
@@ -187,106 +173,110 @@ bool MainWindow::FilePrintPumps_Action()
 
 void MainWindow::ShowStatus(const QString& status)
 {
-    if (!status.isEmpty()) WindowServices::Current().ShowSheetMessage(status);
+    if (!status.isEmpty()) messages_.ShowSheetMessage(status);
+}
+
+void MainWindow::Run(const std::function<void(MainWindow&)>& command)
+{
+    if (command) command(*this);
 }
 
 void MainWindow::DoMenuFilePageSetup()
 {
-    PrintCommands::PageSetup(*this);
+    Run(commands_.PageSetup);
 }
 
 void MainWindow::DoMenuFilePrintWindow()
 {
-    PrintCommands::PrintWindow(*this);
+    Run(commands_.PrintWindow);
 }
 
 void MainWindow::DoMenuFilePrintMedicationReport()
 {
-    PrintCommands::PrintMedicationReport(*this);
+    Run(commands_.PrintMedicationReport);
 }
 
 void MainWindow::DoMenuFilePrintDrugs()
 {
-    PrintCommands::PrintDrugs(*this);
+    Run(commands_.PrintDrugs);
 }
 
 void MainWindow::DoMenuFilePrintPumps()
 {
-    PrintCommands::PrintPumps(*this);
+    Run(commands_.PrintPumps);
 }
 
 void MainWindow::DoMenuDrugManageAllDrugs()
 {
-    BringToFront(ManageDrugsWindow::Instance());
+    if (commands_.ManageAllDrugs) commands_.ManageAllDrugs();
 }
 
 void MainWindow::DoMenuPumpManageAllPumps()
 {
-    BringToFront(ManagePumpsWindow::Instance());
+    if (commands_.ManageAllPumps) commands_.ManageAllPumps();
 }
 
 void MainWindow::DoMenuFileOpen()
 {
     if (!MayReplaceChangedCombination(QStringLiteral("Open another one anyway?"))) return;
-    ShowStatus(WindowServices::Current().Combinations().OpenMedicationCombination(*this));
+    ShowStatus(records_.Combinations().OpenMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileSave()
 {
-    ShowStatus(WindowServices::Current().Combinations().SaveMedicationCombination(*this));
+    ShowStatus(records_.Combinations().SaveMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileSaveAs()
 {
-    ShowStatus(WindowServices::Current().Combinations().SaveMedicationCombinationAs(*this, true));
+    ShowStatus(records_.Combinations().SaveMedicationCombinationAs(*this, true));
 }
 
 void MainWindow::DoMenuFileReverttoSaved()
 {
     if (!CurrentMedicationCombinationDictionary) return;
-    WindowServices& app = WindowServices::Current();
-    if (!app.GetAcceptCancelSheetMessage(QStringLiteral("Revert to saved?"), QStringLiteral("Cancel"), QStringLiteral("Yes")))
+    if (!messages_.GetAcceptCancelSheetMessage(QStringLiteral("Revert to saved?"), QStringLiteral("Cancel"), QStringLiteral("Yes")))
         return;
     // Held here: a failed load starts a new combination, which lets go of it.
     const RecordPtr saved = CurrentMedicationCombinationDictionary;
-    if (!app.Combinations().OpenMedicationCombinationSubFunction(*this, saved))
+    if (!records_.Combinations().OpenMedicationCombinationSubFunction(*this, saved))
         ShowStatus(QStringLiteral("Error. Medication combination not reverted"));
 }
 
 void MainWindow::DoMenuFileDelete()
 {
-    ShowStatus(WindowServices::Current().Combinations().DeleteMedicationCombination(*this));
+    ShowStatus(records_.Combinations().DeleteMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileExport()
 {
-    ShowStatus(WindowServices::Current().Combinations().ExportMedicationCombination(*this));
+    ShowStatus(records_.Combinations().ExportMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuFileImport()
 {
     if (!MayReplaceChangedCombination(QStringLiteral("Import another one anyway?"))) return;
-    ShowStatus(WindowServices::Current().Combinations().ImportMedicationCombination(*this));
+    ShowStatus(records_.Combinations().ImportMedicationCombination(*this));
 }
 
 void MainWindow::DoMenuDrugExport()
 {
-    ShowStatus(WindowServices::Current().Drugs().ExportDrug(*this));
+    ShowStatus(records_.Drugs().ExportDrug(*this));
 }
 
 void MainWindow::DoMenuDrugImport()
 {
-    ShowStatus(WindowServices::Current().Drugs().ImportDrug(*this));
+    ShowStatus(records_.Drugs().ImportDrug(*this));
 }
 
 void MainWindow::DoMenuPumpExport()
 {
-    ShowStatus(WindowServices::Current().Pumps().ExportPump(*this));
+    ShowStatus(records_.Pumps().ExportPump(*this));
 }
 
 void MainWindow::DoMenuPumpImport()
 {
-    ShowStatus(WindowServices::Current().Pumps().ImportPump(*this));
+    ShowStatus(records_.Pumps().ImportPump(*this));
 }
 
 // ---------------------------------------------------------------- new combination
@@ -295,7 +285,7 @@ bool MainWindow::MayReplaceChangedCombination(const QString& anyway)
 {
     // Unsaved changes are lost to one keystroke otherwise; No keeps them.
     if (!CurrentMedicationCombinationChanged) return true;
-    return WindowServices::Current().GetAcceptCancelSheetMessage(
+    return messages_.GetAcceptCancelSheetMessage(
         QStringLiteral("Medication combination in this window was changed.  ") + anyway, QStringLiteral("No"),
         QStringLiteral("Yes"));
 }
@@ -305,7 +295,7 @@ void MainWindow::DoMenuFileNew()
     if (CurrentMedicationCombinationChanged) {
         if (!MayReplaceChangedCombination(QStringLiteral("Make a new one anyway?"))) return;
     } else if (!CurrentMedicationCombinationGroupBox()->isHidden()) {
-        if (!WindowServices::Current().GetAcceptCancelSheetMessage(
+        if (!messages_.GetAcceptCancelSheetMessage(
                 QStringLiteral("You currently have a medication combination open.  Make a new one anyway?"),
                 QStringLiteral("No"), QStringLiteral("Yes")))
             return;

@@ -2,7 +2,9 @@
 
 #include "app/NumberText.h"
 #include "app/PopupMenu.h"
-#include "app/WindowServices.h"
+#include "app/AppEnvironment.h"
+#include "app/RecordHelpers.h"
+#include "app/UserMessages.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
 #include "database/IntegerTextField.h"
@@ -25,7 +27,7 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
 {
     auto pumps = std::make_shared<RecordsByID>();
     QString defaultPumpID;
-    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().DatabaseHelperIfMade();
+    const std::shared_ptr<DatabaseHelperClass> db = records_.DatabaseHelperIfMade();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Pumps")) : nullptr;
     if (rows && !db->GetDatabaseError()) {
         for (; !rows->AtEnd(); rows->MoveNext()) {
@@ -68,7 +70,7 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
     } else {
         popup->SetListIndex(pumps->Count() > 0 ? 0 : -1);
         if (!wanted.isEmpty()) {
-            WindowServices::Current().ShowSheetMessage(
+            messages_.ShowSheetMessage(
                 pumps->Count() > 0
                     ? QStringLiteral("The current pump selected has been deleted and replaced by the first in the popup list")
                     : QStringLiteral("The current pump selected has been deleted and the pump library holds no other pump"));
@@ -113,5 +115,5 @@ void MainWindow::DoPopupPumpSelected()
     SuppressCalculations = false;
     CalculateDrugValues();
 
-    PumpInfoLabel()->setText(PumpDescription::Text(pump, WindowServices::Current().LineEnd()));
+    PumpInfoLabel()->setText(PumpDescription::Text(pump, environment_.LineEnd()));
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <cstdint>
+#include <functional>
 
 class ModalLoop;
 class QLabel;
@@ -97,21 +98,31 @@ public:
         QPointer<Window>& slot = Slot();
         return slot && !slot->IsClosed() ? slot.data() : nullptr;
     }
-    // What Instance() makes the window with from now on.
+    // What Instance() makes the window with from now on, and what is done
+    // with each window it makes (the application connects to its signals).
     template <class Services>
-    static void Register(const Services& services)
+    static void Register(const Services& services, std::function<void(Window&)> made = {})
     {
         WindowRegistry<Window>::Register(services);
+        Made() = std::move(made);
     }
 
 private:
     static Window* Make()
     {
+        Window* window = nullptr;
         if constexpr (requires { typename Window::Services; }) {
-            return WindowRegistry<Window>::New();
+            window = WindowRegistry<Window>::New();
         } else {
-            return new Window();
+            window = new Window();
         }
+        if (Made()) Made()(*window);
+        return window;
+    }
+    static std::function<void(Window&)>& Made()
+    {
+        static std::function<void(Window&)> made;
+        return made;
     }
     static QPointer<Window>& Slot()
     {

@@ -2,7 +2,9 @@
 
 #include "app/AppConstants.h"
 #include "app/NumberText.h"
-#include "app/WindowServices.h"
+#include "app/ProgramLifetime.h"
+#include "app/RecordHelpers.h"
+#include "app/UserMessages.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/DoubleTextField.h"
 #include "database/FieldMask.h"
@@ -30,13 +32,15 @@ const QString SearchCaption = QStringLiteral("Search");
 
 }  // namespace
 
-DatabaseHelperClass& LibraryWindow::Database()
+DatabaseHelperClass& LibraryWindow::Database() const
 {
-    return WindowServices::Current().Database();
+    return helpers_.Database();
 }
 
-LibraryWindow::LibraryWindow(LibraryDefinition definition)
-    : DialogWindow(WindowServices::Current()), definition_(std::move(definition)), anchors_(definition_.Size)
+LibraryWindow::LibraryWindow(const Services& services, LibraryDefinition definition)
+    : DialogWindow(services.Loop), messages_(services.Messages), lifetime_(services.Lifetime),
+      helpers_(services.Records), environment_(services.Environment), definition_(std::move(definition)),
+      anchors_(definition_.Size)
 {
     // Layout: a movable modal dialog with a close box, no zoom.
     setWindowTitle(definition_.Title);
@@ -196,7 +200,7 @@ void LibraryWindow::closeEvent(QCloseEvent* event)
 {
     // The close box takes Done's path; only a window already closed, or the
     // end of the program, closes without a question.
-    if (IsClosed() || WindowServices::Current().IsShuttingDown()) {
+    if (IsClosed() || lifetime_.IsShuttingDown()) {
         event->accept();
         CloseWindow();
         return;
@@ -368,7 +372,7 @@ void LibraryWindow::ToggleKeyControls()
 bool LibraryWindow::DoTryClose()
 {
     if (CaptionIs(UpdateCaption) && ActionPushButton()->isEnabled()) {
-        if (!WindowServices::Current().GetAcceptCancelSheetMessage(
+        if (!messages_.GetAcceptCancelSheetMessage(
                 QStringLiteral("Data in this window was changed.  Close window anyway?"), QStringLiteral("No"),
                 QStringLiteral("Yes")))
             return false;
@@ -385,7 +389,7 @@ void LibraryWindow::DonePushButton_Action()
 bool LibraryWindow::TryCloseAndRefresh()
 {
     if (!DoTryClose()) return false;
-    if (anythingChanged) RefreshCalculator();
+    if (anythingChanged) emit RecordsChanged();
     CloseWindow();
     return true;
 }

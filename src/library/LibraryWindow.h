@@ -14,10 +14,14 @@
 #include <memory>
 #include <optional>
 
+class AppEnvironment;
 class DatabaseHelperClass;
-
 class ListBox;
+class ModalLoop;
+class ProgramLifetime;
 class QLabel;
+class RecordHelpers;
+class UserMessages;
 
 // A library window: every record of one table in a list above a form that
 // shows the selected record, with a browse mode (the action button reads
@@ -32,6 +36,17 @@ class LibraryWindow : public DialogWindow {
     Q_OBJECT
 
 public:
+    // What the window is made with.
+    struct Services {
+        ModalLoop& Loop;
+        UserMessages& Messages;
+        ProgramLifetime& Lifetime;
+        // The database every read and write of the window goes to.
+        RecordHelpers& Records;
+        // The hardware address and the clock a new record is made with.
+        AppEnvironment& Environment;
+    };
+
     // What DatabaseNewRecord made: the identifier and the row read back.
     struct NewRecord {
         QString ID;
@@ -97,7 +112,7 @@ public:
     // Whether the last statement changed exactly one row.
     static bool UpdatedOneRow(DatabaseHelperClass& db);
     // The program's database, which every write of the window goes to.
-    static DatabaseHelperClass& Database();
+    DatabaseHelperClass& Database() const;
     void DoNewRecord();
     std::optional<NewRecord> DatabaseNewRecord();
     // Deletes the selected record; quiet asks nothing.
@@ -121,11 +136,16 @@ public:
     // The locks alone move and stretch the controls.
     void Event_Resized() {}
 
+signals:
+    // Done or the close box after a saved update, creation or deletion:
+    // what shows the library's records elsewhere is to be filled again.
+    void RecordsChanged();
+
 protected:
     // Makes the window and its controls and attaches the buttons' handlers.
     // The window's own class attaches the handlers of its list, fields and
     // check boxes, then runs Event_Open.
-    explicit LibraryWindow(LibraryDefinition definition);
+    LibraryWindow(const Services& services, LibraryDefinition definition);
 
     // Reads the records and lists them.
     void Event_Open();
@@ -138,8 +158,6 @@ protected:
     void initialize();
     void GetRecordsFromDatabase();
     void PopulateList();
-    // Done after a change: the calculator's popups follow the library.
-    virtual void RefreshCalculator() = 0;
     // Why the values read from the form cannot be saved, in one sentence for
     // the user; empty when they can.
     virtual QString RecordRefusal(const RecordDictionary&) const { return {}; }
@@ -161,11 +179,15 @@ private:
     bool DeleteRecord(const QString& id, bool quiet);
     void DiscardUnfinishedRecord();
     // Done's path: the question about unsaved edits, the discard of an
-    // unfinished record, the calculator's refresh after any saved change,
-    // then the close. False, with the window open, after a No.
+    // unfinished record, RecordsChanged after any saved change, then the
+    // close. False, with the window open, after a No.
     bool TryCloseAndRefresh();
     QString Message(const QString& format) const;
 
+    UserMessages& messages_;
+    ProgramLifetime& lifetime_;
+    RecordHelpers& helpers_;
+    AppEnvironment& environment_;
     LibraryDefinition definition_;
     AnchoredLayout anchors_;
     QHash<QString, QWidget*> controls_;

@@ -1,7 +1,8 @@
 #include "library/LibraryWindow.h"
 
 #include "app/AppConstants.h"
-#include "app/WindowServices.h"
+#include "app/AppEnvironment.h"
+#include "app/UserMessages.h"
 #include "database/DatabaseFailure.h"
 #include "database/DatabaseHelperClass.h"
 #include "database/FieldValue.h"
@@ -47,20 +48,19 @@ bool IsNonFiniteNumber(const QVariant& value)
 
 void LibraryWindow::DoUpdateRecord()
 {
-    WindowServices& app = WindowServices::Current();
     const QString name = Name()->text();
     if (IsPlaceholder(name)) {
-        app.ShowSheetMessage(QStringLiteral("The %1 name %2 is not allowed.  Please enter a new name.")
+        messages_.ShowSheetMessage(QStringLiteral("The %1 name %2 is not allowed.  Please enter a new name.")
                                  .arg(definition_.Noun, definition_.Placeholder));
         return;
     }
     writeFailureReason_.clear();
     if (definition_.UniqueNames && !NewNameOK(name)) {
         if (nameCheckFailed_) {
-            app.ShowSheetMessage(
+            messages_.ShowSheetMessage(
                 AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), writeFailureReason_));
         } else {
-            app.ShowSheetMessage(
+            messages_.ShowSheetMessage(
                 Message(QStringLiteral("The %1 name is not unique or not allowed.  Please enter a new name.")));
         }
         return;
@@ -71,11 +71,11 @@ void LibraryWindow::DoUpdateRecord()
     RecordPtr edited = std::make_shared<RecordDictionary>(record_ ? *record_ : RecordDictionary());
     const RecordDictionary update = Database().UpdateRecordDictionary(this, edited, ReadOnlyControls);
     if (const QString refusal = RecordRefusal(update); !refusal.isEmpty()) {
-        app.ShowSheetMessage(refusal);
+        messages_.ShowSheetMessage(refusal);
         return;
     }
     if (!DatabaseUpdateRecord(SelectedRecordID, update)) {
-        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), writeFailureReason_));
+        messages_.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), writeFailureReason_));
         return;
     }
 
@@ -163,13 +163,12 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
 
 void LibraryWindow::DoNewRecord()
 {
-    WindowServices& app = WindowServices::Current();
-    if (!app.GetAcceptCancelSheetMessage(Message(QStringLiteral("This will create a new blank %1 record.")),
+    if (!messages_.GetAcceptCancelSheetMessage(Message(QStringLiteral("This will create a new blank %1 record.")),
                                          QStringLiteral("Cancel"), QStringLiteral("Create")))
         return;
     const std::optional<NewRecord> created = DatabaseNewRecord();
     if (!created) {
-        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with getting new %1.")), writeFailureReason_));
+        messages_.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with getting new %1.")), writeFailureReason_));
         RestoreDefaults();
         return;
     }
@@ -190,10 +189,9 @@ void LibraryWindow::DoNewRecord()
 
 std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
 {
-    WindowServices& app = WindowServices::Current();
     DatabaseHelperClass& db = Database();
     writeFailureReason_.clear();
-    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, app.HardwareAddress());
+    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, environment_.HardwareAddress());
     if (id.isEmpty()) {
         writeFailureReason_ = DatabaseFailure::Reason(db);
         if (writeFailureReason_.isEmpty()) writeFailureReason_ = QStringLiteral("No unused record identifier was found.");
@@ -201,7 +199,7 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
     }
 
     DatabaseRecord row;
-    row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(app.Clock()));
+    row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_.Clock()));
     row.Column(definition_.KeyColumn, id);
     row.Column(QStringLiteral("Name"), definition_.Placeholder);
     db.InsertRecord(definition_.Table, row);
@@ -230,12 +228,11 @@ void LibraryWindow::DoDeleteRecord(bool quiet)
 
 bool LibraryWindow::DeleteRecord(const QString& id, bool quiet)
 {
-    WindowServices& app = WindowServices::Current();
-    if (!quiet && !app.GetDoubleConfirm(Message(QStringLiteral("Are you sure you want to delete this %1?")),
+    if (!quiet && !messages_.GetDoubleConfirm(Message(QStringLiteral("Are you sure you want to delete this %1?")),
                                         QStringLiteral("Cancel"), QStringLiteral("Delete")))
         return false;
     if (!DatabaseDeleteRecord(id)) {
-        app.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with deleting %1.")), writeFailureReason_));
+        messages_.ShowSheetMessage(AppConstants::WithReason(Message(QStringLiteral("Error with deleting %1.")), writeFailureReason_));
         return false;
     }
     // A record already gone from memory is as good as deleted.

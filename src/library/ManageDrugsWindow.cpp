@@ -2,11 +2,11 @@
 
 #include "app/Units.h"
 #include "app/NumberText.h"
-#include "calculator/MainWindow.h"
 #include "database/DoubleTextField.h"
 #include "library/ListBox.h"
 #include "records/DrugLimits.h"
 #include "records/NewRecordName.h"
+#include "records/SelectDrug.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ LibraryDefinition Drugs()
     drugs.Noun = QStringLiteral("drug");
     drugs.UniqueNames = true;
     // A drug so named could never be chosen in a popup.
-    drugs.ReservedNames = {MainWindow::SelectDrugText()};
+    drugs.ReservedNames = {SelectDrug::Text()};
     drugs.SingleDefault = false;
     drugs.ListName = QStringLiteral("DrugsListbox");
     drugs.Controls = {
@@ -70,7 +70,7 @@ LibraryDefinition Drugs()
 
 }  // namespace
 
-ManageDrugsWindow::ManageDrugsWindow() : LibraryWindow(Drugs())
+ManageDrugsWindow::ManageDrugsWindow(const Services& services) : LibraryWindow(services, Drugs())
 {
     connect(DrugsListbox(), &ListBox::Change, this, &ManageDrugsWindow::DrugsListbox_Change);
     connect(MaximumDose(), &QLineEdit::textChanged, this, &ManageDrugsWindow::MaximumDose_TextChange);
@@ -103,11 +103,6 @@ DoubleTextField* ManageDrugsWindow::StartingDose() const
 DoubleTextField* ManageDrugsWindow::MaximumConcentration() const
 {
     return Find<DoubleTextField>("MaximumConcentration");
-}
-
-void ManageDrugsWindow::RefreshCalculator()
-{
-    if (MainWindow* main = MainWindow::Existing()) main->SetDrugPopupMenu();
 }
 
 QString ManageDrugsWindow::RecordRefusal(const RecordDictionary& values) const

@@ -11,7 +11,7 @@ class ManageDrugsWindow : public LibraryWindow {
     Q_OBJECT
 
 public:
-    ManageDrugsWindow();
+    explicit ManageDrugsWindow(const Services& services);
     static ManageDrugsWindow* Instance() { return SingleInstance<ManageDrugsWindow>::Instance(); }
     static ManageDrugsWindow* Existing() { return SingleInstance<ManageDrugsWindow>::Existing(); }
 
@@ -54,6 +54,5 @@ protected:
     RecordPtr& drugDictionary {record_};
 
     void GetDrugsFromDatabase() { GetRecordsFromDatabase(); }
-    void RefreshCalculator() override;
     QString RecordRefusal(const RecordDictionary& values) const override;
 };

@@ -2,7 +2,6 @@
 
 #include "app/Units.h"
 #include "app/NumberText.h"
-#include "calculator/MainWindow.h"
 #include "database/DoubleTextField.h"
 #include "database/IntegerTextField.h"
 #include "library/ListBox.h"
@@ -76,7 +75,7 @@ LibraryDefinition Pumps()
 
 }  // namespace
 
-ManagePumpsWindow::ManagePumpsWindow() : LibraryWindow(Pumps())
+ManagePumpsWindow::ManagePumpsWindow(const Services& services) : LibraryWindow(services, Pumps())
 {
     connect(PumpsListbox(), &ListBox::Change, this, &ManagePumpsWindow::PumpsListbox_Change);
     connect(Model(), &QLineEdit::textChanged, this, &ManagePumpsWindow::Model_TextChange);
@@ -114,10 +113,4 @@ QCheckBox* ManagePumpsWindow::HasPTM() const
 QCheckBox* ManagePumpsWindow::DefaultPump() const
 {
     return Find<QCheckBox>("DefaultPump");
-}
-
-void ManagePumpsWindow::RefreshCalculator()
-{
-    // The popup keeps the pump it showed, or falls back to the first with a message.
-    if (MainWindow* main = MainWindow::Existing()) main->SetPumpPopupMenu(false, QString());
 }

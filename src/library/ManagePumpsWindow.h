@@ -12,7 +12,7 @@ class ManagePumpsWindow : public LibraryWindow {
     Q_OBJECT
 
 public:
-    ManagePumpsWindow();
+    explicit ManagePumpsWindow(const Services& services);
     static ManagePumpsWindow* Instance() { return SingleInstance<ManagePumpsWindow>::Instance(); }
     static ManagePumpsWindow* Existing() { return SingleInstance<ManagePumpsWindow>::Existing(); }
 
@@ -66,5 +66,4 @@ protected:
     RecordPtr& pumpDictionary {record_};
 
     void GetPumpsFromDatabase() { GetRecordsFromDatabase(); }
-    void RefreshCalculator() override;
 };

@@ -1,5 +1,5 @@
-#include "app/WindowServices.h"
 #include "app/NumberText.h"
+#include "app/RecordHelpers.h"
 #include "app/Units.h"
 #include "calculator/MainWindow.h"
 #include "database/DatabaseHelperClass.h"
@@ -33,10 +33,10 @@ QString Number(const RecordDictionary& record, const char* column)
 // One block of labelled lines per record, pages broken by the record count
 // and wherever the next record would not fit.
 template <class RecordLines>
-void PrintLibrary(MainWindow& window, const QString& title, const QString& heading, const RecordsByID& records,
+void PrintLibrary(PrintServices& printing, MainWindow& window, const QString& title, const QString& heading, const RecordsByID& records,
                   std::int32_t firstBreak, std::int32_t laterPages, RecordLines recordLines)
 {
-    const std::unique_ptr<ReportLayout> report = ReportLayout::Start(window);
+    const std::unique_ptr<ReportLayout> report = ReportLayout::Start(printing, window);
     if (!report) return;
     report->Print(title, [&](ReportLayout& layout) {
         layout.FrameSettings();
@@ -61,14 +61,14 @@ void PrintLibrary(MainWindow& window, const QString& title, const QString& headi
 
 }  // namespace
 
-void PrintDrugs(MainWindow& window)
+void PrintDrugs(PrintServices& printing, RecordHelpers& records, MainWindow& window)
 {
     // Read before the dialog opens; a cancel throws this copy away.
     RecordsByID drugs;
-    const std::shared_ptr<DatabaseHelperClass> db = WindowServices::Current().DatabaseHelperIfMade();
+    const std::shared_ptr<DatabaseHelperClass> db = records.DatabaseHelperIfMade();
     if (const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr)
         drugs = rows->RecordsBy(QStringLiteral("DrugID"));
-    PrintLibrary(window, QStringLiteral("Drug Library Report"), QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
+    PrintLibrary(printing, window, QStringLiteral("Drug Library Report"), QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
                  [](const RecordDictionary& drug) {
                      return ReportLayout::Labelled{
                          {QStringLiteral("Name: "), Text(drug, "Name")},
@@ -82,11 +82,11 @@ void PrintDrugs(MainWindow& window)
                  });
 }
 
-void PrintPumps(MainWindow& window)
+void PrintPumps(PrintServices& printing, MainWindow& window)
 {
     const RecordsByID none;
     const RecordsByID& pumps = window.PumpsDictionary ? *window.PumpsDictionary : none;
-    PrintLibrary(window, QStringLiteral("Pump Library Report"), QStringLiteral("Pumps"), pumps, PumpsFirstBreak, PumpsPerLaterPage,
+    PrintLibrary(printing, window, QStringLiteral("Pump Library Report"), QStringLiteral("Pumps"), pumps, PumpsFirstBreak, PumpsPerLaterPage,
                  [](const RecordDictionary& pump) {
                      return PumpDescription::Of(pump);
                  });

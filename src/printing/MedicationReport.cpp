@@ -1,7 +1,7 @@
 #include "app/NumberText.h"
 #include "app/PreferenceClass.h"
+#include "app/SettingsAccess.h"
 #include "app/Units.h"
-#include "app/WindowServices.h"
 #include "calculator/MainWindow.h"
 #include "database/FieldValue.h"
 #include "printing/PrintCommands.h"
@@ -21,14 +21,14 @@ struct ProviderDetails {
     QString Info;
 };
 
-ProviderDetails AskProviderDetails()
+ProviderDetails AskProviderDetails(SettingsAccess& settings)
 {
     ProviderDetails details;
     // A sheet still waiting for an earlier answer is left alone.
     if (PrintMedicationInfoSheetWindow* busy = PrintMedicationInfoSheetWindow::Existing();
         busy && busy->IsShowingModal())
         return details;
-    const auto& preferences = WindowServices::Current().PreferenceSettings();
+    const std::shared_ptr<PreferenceClass> preferences = settings.PreferenceSettings();
     const QString name = preferences ? preferences->GetPrefString(QStringLiteral("ProviderName")) : QString();
     const QString id = preferences ? preferences->GetPrefString(QStringLiteral("ProviderID")) : QString();
     QPointer<PrintMedicationInfoSheetWindow> sheet = PrintMedicationInfoSheetWindow::Instance();
@@ -50,11 +50,11 @@ QString ProviderPrompt()
                           "on report. (info limited to 1000 characters)");
 }
 
-void PrintMedicationReport(MainWindow& window)
+void PrintMedicationReport(PrintServices& printing, SettingsAccess& settings, MainWindow& window)
 {
-    const ProviderDetails details = AskProviderDetails();
+    const ProviderDetails details = AskProviderDetails(settings);
     if (!details.Print) return;
-    const std::unique_ptr<ReportLayout> report = ReportLayout::Start(window);
+    const std::unique_ptr<ReportLayout> report = ReportLayout::Start(printing, window);
     if (!report) return;
 
     // Read once, so that every run of the layout draws the same.

@@ -3,6 +3,9 @@
 #include <QString>
 
 class MainWindow;
+class PrintServices;
+class RecordHelpers;
+class SettingsAccess;
 
 // The main window's print commands. None shows a message; a cancelled
 // dialog ends a command without output.
@@ -14,12 +17,15 @@ inline constexpr int EnlargementFactor = 10;
 inline constexpr int MaximumResolution = 1200;
 inline constexpr int PicturePosition = 400;
 
-// Makes the shared page setup on first use.
-void PageSetup(MainWindow& window);
-void PrintWindow(MainWindow& window);
-void PrintDrugs(MainWindow& window);
-void PrintPumps(MainWindow& window);
-void PrintMedicationReport(MainWindow& window);
+// Each prints through the printing's dialogs and shared page setup; page
+// setup and window printing make that setup on first use.
+void PageSetup(PrintServices& printing, MainWindow& window);
+void PrintWindow(PrintServices& printing, MainWindow& window);
+// The Drugs table as the database holds it now.
+void PrintDrugs(PrintServices& printing, RecordHelpers& records, MainWindow& window);
+void PrintPumps(PrintServices& printing, MainWindow& window);
+// The provider's name and ID preset from the preferences.
+void PrintMedicationReport(PrintServices& printing, SettingsAccess& settings, MainWindow& window);
 
 QString ProviderPrompt();
 

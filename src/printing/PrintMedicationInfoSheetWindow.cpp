@@ -1,12 +1,10 @@
 #include "printing/PrintMedicationInfoSheetWindow.h"
 
-#include "app/WindowServices.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <limits>
 
-PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow() : DialogWindow(WindowServices::Current())
+PrintMedicationInfoSheetWindow::PrintMedicationInfoSheetWindow(const Services& services) : DialogWindow(services.Loop)
 {
     ApplyFixedFrame(QStringLiteral("Input"), 390, 222);
     message_ = AddLabel(QStringLiteral("Message"), QString(), QRect(20, 14, 350, 40));

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogWindow.h"
 
+class ModalLoop;
 class QLabel;
 class QLineEdit;
 
@@ -15,7 +16,10 @@ class PrintMedicationInfoSheetWindow : public DialogWindow {
 public:
     static constexpr int InfoLimit = 1000;
 
-    PrintMedicationInfoSheetWindow();
+    struct Services {
+        ModalLoop& Loop;
+    };
+    explicit PrintMedicationInfoSheetWindow(const Services& services);
     static PrintMedicationInfoSheetWindow* Instance()
     {
         return SingleInstance<PrintMedicationInfoSheetWindow>::Instance();

@@ -1,10 +1,10 @@
 #include "printing/PrinterHelperClass.h"
 
 #include "app/NumberText.h"
-#include "app/WindowServices.h"
 #include "calculator/MainWindow.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintPlatform.h"
+#include "printing/PrintServices.h"
 
 #include <stdexcept>
 
@@ -22,8 +22,7 @@ void PrinterHelperClass::PrintString(const QString& text)
 std::shared_ptr<PageSurface> PrinterHelperClass::initializeWithDialog(MainWindow* window)
 {
     currentWindow = window;
-    WindowServices& app = WindowServices::Current();
-    currentGraphics = app.Printing().PrintDialog(app.PageSetup(), window);
+    currentGraphics = printing_->Printing().PrintDialog(printing_->PageSetup(), window);
     return currentGraphics;
 }
 

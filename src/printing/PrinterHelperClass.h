@@ -7,6 +7,7 @@
 
 class MainWindow;
 class PageSurface;
+class PrintServices;
 
 // The print cursor of one report: opens the print dialog, keeps the page it
 // returned and a position, wrap width and tab stops, so that a report writes
@@ -14,6 +15,9 @@ class PageSurface;
 // breaks the report sets on the page itself.
 class PrinterHelperClass {
 public:
+    // The print dialog and the shared page setup come from the printing.
+    explicit PrinterHelperClass(PrintServices& printing) : printing_(&printing) {}
+
     std::int32_t currentX = 0;
     // The baseline of the next text.
     std::int32_t currentY = 0;
@@ -52,4 +56,7 @@ public:
 private:
     // Drawing without a page is a programming fault.
     PageSurface& Page() const;
+
+    // Never null; a pointer so that a report can copy its cursor.
+    PrintServices* printing_;
 };

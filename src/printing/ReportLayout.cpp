@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-std::unique_ptr<ReportLayout> ReportLayout::Start(MainWindow& window)
+std::unique_ptr<ReportLayout> ReportLayout::Start(PrintServices& printing, MainWindow& window)
 {
-    PrinterHelperClass cursor;
+    PrinterHelperClass cursor(printing);
     if (!cursor.initializeWithDialog(&window)) return nullptr;
     return std::unique_ptr<ReportLayout>(new ReportLayout(std::move(cursor)));
 }

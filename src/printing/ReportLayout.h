@@ -11,6 +11,7 @@
 
 class MainWindow;
 class PageSurface;
+class PrintServices;
 
 // The frame the printed reports share: the header with the two pictures and
 // the date, double-size section headings, labelled value lines, tables and
@@ -34,7 +35,7 @@ public:
     static constexpr std::int32_t LinesAfterRunningHead = 2;
 
     // Opens the print dialog; null when the user cancelled it.
-    static std::unique_ptr<ReportLayout> Start(MainWindow& window);
+    static std::unique_ptr<ReportLayout> Start(PrintServices& printing, MainWindow& window);
 
     // Lays the content out on a measuring page until its page count stands,
     // then draws it on paper with that count: the content must draw the same

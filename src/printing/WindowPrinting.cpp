@@ -1,8 +1,8 @@
-#include "app/WindowServices.h"
 #include "calculator/MainWindow.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintCommands.h"
 #include "printing/PrintPlatform.h"
+#include "printing/PrintServices.h"
 
 #include <QImage>
 #include <QPainter>
@@ -15,11 +15,10 @@ namespace PrintCommands {
 
 namespace {
 
-QPrinter& SharedSetup()
+QPrinter& SharedSetup(PrintServices& printing)
 {
-    WindowServices& app = WindowServices::Current();
-    if (!app.PageSetup()) app.SetPageSetup(app.Printing().NewPageSetup());
-    return *app.PageSetup();
+    if (!printing.PageSetup()) printing.SetPageSetup(printing.Printing().NewPageSetup());
+    return *printing.PageSetup();
 }
 
 // A picture's size at the picture position: as given where it fits the
@@ -33,23 +32,22 @@ QSize FittedOnPage(const QSize& size, const PageSurface& page)
 
 }  // namespace
 
-void PageSetup(MainWindow& window)
+void PageSetup(PrintServices& printing, MainWindow& window)
 {
     // Whatever the answer, the setup keeps what the dialog left in it.
-    WindowServices::Current().Printing().PageSetupDialog(SharedSetup(), &window);
+    printing.Printing().PageSetupDialog(SharedSetup(printing), &window);
 }
 
-void PrintWindow(MainWindow& window)
+void PrintWindow(PrintServices& printing, MainWindow& window)
 {
-    QPrinter& setup = SharedSetup();
+    QPrinter& setup = SharedSetup(printing);
     // The high resolution is for this job only: later reports keep the
     // page's own pixels, and so their margins and picture sizes.
     const int resolution = setup.resolution();
     // Qt keeps one resolution for both directions.
     setup.setResolution(MaximumResolution);
     const auto restore = qScopeGuard([&setup, resolution] { setup.setResolution(resolution); });
-    WindowServices& app = WindowServices::Current();
-    const std::shared_ptr<PageSurface> page = app.Printing().PrintDialog(app.PageSetup(), &window);
+    const std::shared_ptr<PageSurface> page = printing.Printing().PrintDialog(printing.PageSetup(), &window);
     if (!page) return;
 
     // The window's own area of 788 x 801; Linux puts the menu bar inside the frame.

@@ -1,5 +1,6 @@
 #include "support/IncludeGraph.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -94,4 +95,61 @@ TEST(IncludeLayers, TheRecordsAndDatabaseIncludeNoWindowNorTheApplication)
         for (const QString& layer : upper)
             EXPECT_FALSE(QString::fromStdString(include).section(u' ', 1).startsWith(layer)) << include;
     }
+}
+
+TEST(IncludeLayers, TheCalculatorLibrariesAndPrintingIncludeOnlyDownwards)
+{
+    // Printing reads the main window; the rest reach each other through the
+    // commands and signals the application wires.
+    const struct {
+        std::string folder;
+        QStringList forbidden;
+    } layers[] = {
+        {"calculator/", {QStringLiteral("library/"), QStringLiteral("printing/")}},
+        {"library/", {QStringLiteral("calculator/"), QStringLiteral("printing/")}},
+        {"printing/", {QStringLiteral("library/")}},
+    };
+    for (const auto& layer : layers) {
+        const std::vector<std::string> reached = IncludesFrom({layer.folder});
+        ASSERT_FALSE(reached.empty()) << layer.folder;
+        for (const std::string& include : reached) {
+            for (const QString& other : layer.forbidden)
+                EXPECT_FALSE(QString::fromStdString(include).section(u' ', 1).startsWith(other)) << include;
+        }
+    }
+}
+
+TEST(IncludeLayers, NoCycleThroughTheCalculatorLibrariesOrPrintingHoldsMoreThanThreeClasses)
+{
+    for (const auto& cycle : Graph().ClassCycles()) {
+        bool through = false;
+        for (const std::string& name : cycle)
+            through = through || name.rfind("calculator/", 0) == 0 || name.rfind("library/", 0) == 0
+                || name.rfind("printing/", 0) == 0;
+        if (through) {
+            EXPECT_LE(cycle.size(), 3u) << Joined(cycle);
+        }
+    }
+}
+
+TEST(IncludeLayers, TheCalculatorLibrariesAndPrintingLookNothingUp)
+{
+    // Their windows and commands are made with the roles they use.
+    const fs::path root(TAVRIN_SOURCE_ROOT);
+    int read = 0;
+    for (const char* folder : {"calculator", "library", "printing"}) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string name = entry.path().filename().string();
+            // PrintPlatform still reaches the modal loop through the application.
+            if (name.rfind("PrintPlatform.", 0) == 0) continue;
+            QFile file(QString::fromStdString(entry.path().string()));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+            const QString text = QString::fromUtf8(file.readAll());
+            ++read;
+            for (const char* lookup : {"WindowServices::Current(", "App::Instance(", "app/App.h", "app/WindowServices.h"})
+                EXPECT_FALSE(text.contains(QLatin1String(lookup))) << folder << '/' << name << ": " << lookup;
+        }
+    }
+    EXPECT_GT(read, 20);
 }

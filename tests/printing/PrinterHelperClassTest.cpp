@@ -13,7 +13,7 @@ using PrinterHelperClassTest = PrintFixture;
 
 TEST_F(PrinterHelperClassTest, TabStopsMoveOnlyXAndOnlyWhenAsked)
 {
-    PrinterHelperClass cursor;
+    PrinterHelperClass cursor(app());
     EXPECT_EQ(cursor.GetX(), 0);
     EXPECT_EQ(cursor.GetY(), 0);
     cursor.SetTabStart(30);
@@ -45,7 +45,7 @@ TEST_F(PrinterHelperClassTest, TabStopsMoveOnlyXAndOnlyWhenAsked)
 
 TEST_F(PrinterHelperClassTest, NextLineStepsByTheLineHeightMeasuredAtEachStep)
 {
-    PrinterHelperClass cursor;
+    PrinterHelperClass cursor(app());
     ASSERT_TRUE(cursor.initializeWithDialog(w));
     PageSurface& page = *cursor.currentGraphics;
     page.SetTextSize(9);
@@ -68,7 +68,7 @@ TEST_F(PrinterHelperClassTest, NextLineStepsByTheLineHeightMeasuredAtEachStep)
 TEST_F(PrinterHelperClassTest, UnderlineLiesTwoPixelsBelowTheBaselineAndSpansTheWholeText)
 {
     {
-        PrinterHelperClass cursor;
+        PrinterHelperClass cursor(app());
         ASSERT_TRUE(cursor.initializeWithDialog(w));
         PageSurface& page = *cursor.currentGraphics;
         page.SetTextSize(9);
@@ -107,7 +107,7 @@ TEST_F(PrinterHelperClassTest, UnderlineLiesTwoPixelsBelowTheBaselineAndSpansThe
 TEST_F(PrinterHelperClassTest, ACancelledDialogLeavesNoPageButKeepsTheWindow)
 {
     printing->PrintAnswers = {false};
-    PrinterHelperClass cursor;
+    PrinterHelperClass cursor(app());
     EXPECT_EQ(cursor.initializeWithDialog(w), nullptr);
     EXPECT_EQ(cursor.currentGraphics, nullptr);
     EXPECT_EQ(cursor.currentWindow, w);
@@ -120,7 +120,7 @@ TEST_F(PrinterHelperClassTest, ACancelledDialogLeavesNoPageButKeepsTheWindow)
 
 TEST_F(PrinterHelperClassTest, EveryKindOfLineBreakStartsALineOrBecomesABlank)
 {
-    PrinterHelperClass cursor;
+    PrinterHelperClass cursor(app());
     ASSERT_TRUE(cursor.initializeWithDialog(w));
     const PageSurface& page = *cursor.currentGraphics;
     const int wide = 10000;
