@@ -2,13 +2,13 @@
 
 #include "app/PopupRows.h"
 #include "database/FittingLabel.h"
-#include "database/LegibleFont.h"
 #include "database/TextWidthCache.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QListView>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
-FittingPopupMenu::FittingPopupMenu(QWidget* parent) : PopupMenu(parent)
+FittingPopupMenu::FittingPopupMenu(QWidget* parent)
+    : PopupMenu(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); })
 {
     // Every row is one line in one font: the list lays its rows out without
     // measuring each of them.
@@ -45,12 +46,10 @@ int FittingPopupMenu::TextRoom() const
 
 void FittingPopupMenu::DesignFontChanged()
 {
-    designFont_ = font();
-    widths_ = TextWidthCache::Shared(designFont_);
     // The open list keeps the design font whatever size the closed popup
     // draws at: every attribute of it is the list's own, and its rows say it
     // to the style, which would otherwise draw them in the popup's font.
-    QFont listFont = designFont_;
+    QFont listFont = fitter_.Design();
     listFont.setResolveMask(QFont::AllPropertiesResolved);
     view()->setFont(listFont);
     if (auto* rows = qobject_cast<PopupRows*>(model())) rows->SetRowFont(listFont);
@@ -66,16 +65,10 @@ void FittingPopupMenu::Fit(bool force)
     fittedText_ = text;
     fittedSize_ = size();
 
-    const int room = TextRoom();
-    const int designSize = widths_->DesignPixelSize();
-    const int fitting =
-        LegibleFont::LargestFitting(designSize, [&](int pixels) { return widths_->Width(text, pixels) <= room; });
+    const int fitting = fitter_.LargestFittingWidth(text, TextRoom());
     const bool whole = fitting > 0;
     // Not even the smallest size shows it whole: its whole words at that size.
-    const int shownSize = whole ? fitting : LegibleFont::SmallestPixelSize;
-    const QFont font =
-        designSize >= LegibleFont::SmallestPixelSize ? LegibleFont::AtPixelSize(designFont_, shownSize) : designFont_;
-    ApplyFont(font);
+    const QFont font = fitter_.ShowAt(fitting);
     shown_ = whole || Fits(text, font)
                  ? QString()
                  : FittingLabel::WholeWords(text, [this, &font](const QString& words) { return Fits(words, font); });
@@ -89,28 +82,31 @@ void FittingPopupMenu::RowsChanged()
     Fit();
 }
 
-void FittingPopupMenu::ApplyFont(const QFont& font)
+void FittingPopupMenu::Refit(FontFitter::Change change)
 {
-    if (font == this->font()) return;
-    applying_ = true;
-    setFont(font);
-    applying_ = false;
+    switch (change) {
+    case FontFitter::Change::Design:
+        DesignFontChanged();
+        break;
+    case FontFitter::Change::Style:
+        Fit(true);
+        break;
+    case FontFitter::Change::Size:
+        Fit();
+        break;
+    }
 }
 
 void FittingPopupMenu::changeEvent(QEvent* event)
 {
     PopupMenu::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !applying_) {
-        DesignFontChanged();
-    } else if (event->type() == QEvent::StyleChange) {
-        Fit(true);
-    }
+    fitter_.Handle(*event);
 }
 
 void FittingPopupMenu::resizeEvent(QResizeEvent* event)
 {
     PopupMenu::resizeEvent(event);
-    Fit();
+    fitter_.Handle(*event);
 }
 
 QString FittingPopupMenu::DisplayedText() const
@@ -136,8 +132,8 @@ int FittingPopupMenu::ListRowWidth(int row, int textWidth) const
     // a menu does.
     QStyleOptionMenuItem item;
     item.initFrom(view());
-    item.font = designFont_;
-    item.fontMetrics = QFontMetrics(designFont_);
+    item.font = fitter_.Design();
+    item.fontMetrics = QFontMetrics(fitter_.Design());
     item.text = itemText(row);
     item.menuItemType = QStyleOptionMenuItem::Normal;
     item.checkType = QStyleOptionMenuItem::NonExclusive;
@@ -152,10 +148,11 @@ void FittingPopupMenu::WidenList()
     if (count() == 0 || list == window() || !list->isVisible()) return;
     // The widest row at the design size, each text measured once for every
     // popup that lists it.
-    const int designSize = widths_->DesignPixelSize();
+    TextWidthCache& widths = fitter_.Widths();
+    const int designSize = fitter_.DesignPixelSize();
     int widest = 0, widestWidth = -1;
     for (int row = 0; row < count(); ++row) {
-        const int width = widths_->Width(itemText(row), designSize);
+        const int width = widths.Width(itemText(row), designSize);
         if (width > widestWidth) {
             widest = row;
             widestWidth = width;

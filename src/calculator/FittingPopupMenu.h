@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/PopupMenu.h"
+#include "database/FontFitter.h"
 
 #include <QFont>
-#include <memory>
-
-class TextWidthCache;
 
 // A popup menu that shows its chosen row whole. The closed popup fits the
 // one text it shows: at the design size whenever that fits its field, else
@@ -30,7 +28,7 @@ public:
     // What the closed popup shows of the chosen row.
     QString DisplayedText() const;
     // The font the rows are designed in, which the open list shows.
-    const QFont& DesignFont() const { return designFont_; }
+    const QFont& DesignFont() const { return fitter_.Design(); }
 
     void showPopup() override;
 
@@ -44,21 +42,19 @@ private:
     // The width the closed popup's field gives its text.
     int TextRoom() const;
     void DesignFontChanged();
+    void Refit(FontFitter::Change change);
     // Fits the closed popup to its text; again only when the text or the
     // popup's size changed, unless forced.
     void Fit(bool force = false);
-    void ApplyFont(const QFont& font);
     // The width the open list gives a row whose text is that wide at the
     // design size, as the style draws the list's rows.
     int ListRowWidth(int row, int textWidth) const;
     // The open list as wide as its widest row, within the screen.
     void WidenList();
 
-    QFont designFont_;
-    std::shared_ptr<TextWidthCache> widths_;
+    FontFitter fitter_;
     QString fittedText_;
     QSize fittedSize_;
     // The whole words shown where the chosen row is not shown whole.
     QString shown_;
-    bool applying_ = false;
 };

@@ -1,14 +1,13 @@
 #include "database/FittingLabel.h"
 
-#include "database/LegibleFont.h"
-
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <cmath>
 
-FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent), designFont_(font())
+FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent), fitter_(*this, [this](FontFitter::Change) { Fit(); })
 {
     // A drug's or a pump's text is shown as written, never read as markup.
     setTextFormat(Qt::PlainText);
@@ -59,26 +58,24 @@ void FittingLabel::Fit()
 {
     const QString text = this->text();
     fitted_ = text;
-    if (text.isEmpty() || Fits(text, designFont_)) {
+    if (text.isEmpty() || Fits(text, fitter_.Design())) {
         if (shrunk_ || marked_) {
             shrunk_ = marked_ = false;
             shown_.clear();
-            ApplyFont(designFont_);
+            fitter_.ShowDesign();
             setToolTip(QString());
             update();
         }
         return;
     }
 
-    const int below = LegibleFont::PixelSize(designFont_) - 1;
-    const int size = LegibleFont::LargestFitting(designFont_, below, [&](const QFont& font) { return Fits(text, font); });
+    const int size = fitter_.LargestFitting(fitter_.DesignPixelSize() - 1,
+                                            [&](const QFont& font) { return Fits(text, font); });
     marked_ = size == 0;
     // Too wide even at the smallest size: its whole words are shown at it.
-    QFont font = designFont_;
-    if (below >= LegibleFont::SmallestPixelSize) font.setPixelSize(marked_ ? LegibleFont::SmallestPixelSize : size);
+    const QFont font = fitter_.ShowAt(size);
     shown_ = marked_ ? WholeWords(text, [&](const QString& words) { return Fits(words, font); }) : QString();
     shrunk_ = true;
-    ApplyFont(font);
     setToolTip(text);
     update();
 }
@@ -100,28 +97,16 @@ QString FittingLabel::WholeWords(const QString& text, const std::function<bool(c
     return low == 0 ? more : text.left(ends[low - 1]) + u' ' + more;
 }
 
-void FittingLabel::ApplyFont(const QFont& font)
-{
-    applying_ = true;
-    setFont(font);
-    applying_ = false;
-}
-
 void FittingLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !applying_) {
-        designFont_ = font();
-        Fit();
-    } else if (event->type() == QEvent::StyleChange) {
-        Fit();
-    }
+    fitter_.Handle(*event);
 }
 
 void FittingLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    Fit();
+    fitter_.Handle(*event);
 }
 
 void FittingLabel::paintEvent(QPaintEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/FontFitter.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QRectF>
@@ -41,13 +43,11 @@ protected:
 
 private:
     void Fit();
-    void ApplyFont(const QFont& font);
     int Flags() const;
 
-    QFont designFont_;
+    FontFitter fitter_;
     QString fitted_;  // the text the font was chosen for
     QString shown_;
-    bool applying_ = false;
     bool shrunk_ = false;
     bool marked_ = false;
 };

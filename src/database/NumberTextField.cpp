@@ -1,6 +1,5 @@
 #include "database/NumberTextField.h"
 
-#include "database/LegibleFont.h"
 #include "database/NumberFieldValidator.h"
 
 #include <QApplication>
@@ -10,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -88,7 +88,8 @@ Typed TypedBy(const QEvent* event)
 }  // namespace
 
 NumberTextField::NumberTextField(QWidget* parent)
-    : QLineEdit(parent), designFont_(font()), validator_(new NumberFieldValidator(this))
+    : QLineEdit(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); }),
+      validator_(new NumberFieldValidator(this))
 {
     setValidator(validator_);
     connect(this, &QLineEdit::textChanged, this, &NumberTextField::TextChanged);
@@ -272,10 +273,9 @@ bool NumberTextField::Fits(const QString& text, const QFont& font) const
     return needed <= TextRoom();
 }
 
-int NumberTextField::FittingPixelSize(const QString& text) const
+int NumberTextField::FittingPixelSize(const QString& text, int largest) const
 {
-    return LegibleFont::LargestFitting(designFont_, LegibleFont::PixelSize(designFont_),
-                                       [&](const QFont& font) { return Fits(text, font); });
+    return fitter_.LargestFitting(largest, [&](const QFont& font) { return Fits(text, font); });
 }
 
 QString NumberTextField::MoreThanMarker(const QString& text, int* size) const
@@ -290,11 +290,11 @@ QString NumberTextField::MoreThanMarker(const QString& text, int* size) const
     // any k-1 nines.
     for (qsizetype nines = number ? digits - 1 : 0; nines >= 1; --nines) {
         const QString marker = (negative ? QStringLiteral("<-") : QStringLiteral(">")) + QString(nines, u'9');
-        *size = FittingPixelSize(marker);
+        *size = FittingPixelSize(marker, fitter_.DesignPixelSize());
         if (*size > 0) return marker;
     }
     const QString unknown = QStringLiteral("###");
-    *size = FittingPixelSize(unknown);
+    *size = FittingPixelSize(unknown, fitter_.DesignPixelSize());
     return unknown;
 }
 
@@ -304,7 +304,7 @@ bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
     // settles the common case without shaping the text again. Kerning could
     // change the sum by a pixel or so, so a text near the edge is measured.
     if (!designMetricsValid_) {
-        const QFontMetricsF metrics(designFont_);
+        const QFontMetricsF metrics(fitter_.Design());
         for (int c = 0; c < int(std::size(designAdvances_)); ++c) designAdvances_[c] = metrics.horizontalAdvance(QChar(c));
         designOverhang_ = std::max(0.0, -metrics.minRightBearing());
         designMetricsValid_ = true;
@@ -327,58 +327,51 @@ bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
 void NumberTextField::Fit()
 {
     const QString shown = text();
-    if (SurelyFitsAtDesignSize(shown) || Fits(shown, designFont_)) {
+    if (SurelyFitsAtDesignSize(shown) || Fits(shown, fitter_.Design())) {
         // The common case on every keystroke: nothing changes.
         if (shrunk_ || marked_) {
             shrunk_ = marked_ = false;
-            ApplyFont(designFont_);
+            fitter_.ShowDesign();
             setToolTip(QString());
             update();
         }
         return;
     }
 
-    int size = FittingPixelSize(shown);
+    // It does not fit as designed: the search starts below.
+    int size = FittingPixelSize(shown, fitter_.DesignPixelSize() - 1);
     marked_ = size == 0 && MayMark();
     marker_ = marked_ ? MoreThanMarker(shown, &size) : QString();
-    QFont font = designFont_;
-    font.setPixelSize(std::max(size, int(SmallestLegiblePixelSize)));
     shrunk_ = true;
-    ApplyFont(font);
+    fitter_.ShowAt(size);
     setToolTip(shown);
     update();
 }
 
-void NumberTextField::ApplyFont(const QFont& font)
+void NumberTextField::Refit(FontFitter::Change change)
 {
-    applying_ = true;
-    setFont(font);
-    applying_ = false;
+    // The room is measured again after any change; the advances only in a
+    // new design.
+    if (change == FontFitter::Change::Design) designMetricsValid_ = false;
+    room_ = -1;
+    Fit();
 }
 
 void NumberTextField::changeEvent(QEvent* event)
 {
     QLineEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !applying_) {
-        designFont_ = font();
-        designMetricsValid_ = false;
-        room_ = -1;
-        shrunk_ = marked_ = false;
-        Fit();
-    } else if (event->type() == QEvent::StyleChange) {
-        room_ = -1;
-        Fit();
-    } else if (event->type() == QEvent::ReadOnlyChange) {
+    if (event->type() == QEvent::ReadOnlyChange) {
         EndDigitsRefusal();
         Fit();
+    } else {
+        fitter_.Handle(*event);
     }
 }
 
 void NumberTextField::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    room_ = -1;
-    Fit();
+    fitter_.Handle(*event);
 }
 
 void NumberTextField::paintEvent(QPaintEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/FontFitter.h"
 #include "database/LegibleFont.h"
 
 #include <QFont>
@@ -75,13 +76,13 @@ private:
     void EndDigitsRefusal();
     // ".5" becomes "0.5", "-.5" "-0.5".
     void CompleteLeadingDigit();
+    void Refit(FontFitter::Change change);
     void Fit();
     // A quick sum over cached advances; false means "measure it".
     bool SurelyFitsAtDesignSize(const QString& text);
-    void ApplyFont(const QFont& font);
-    // The largest size from the design size down to the smallest legible
-    // one at which the text fits; 0 when none does.
-    int FittingPixelSize(const QString& text) const;
+    // The largest size from largest down to the smallest legible one at
+    // which the text fits; 0 when none does.
+    int FittingPixelSize(const QString& text, int largest) const;
     // ">" and the most nines that fit, fewer than the number's digits before
     // the point, so the marker is true of it ("<-" and nines for a negative
     // number); "###" for a text that is no such number, or where none fits.
@@ -90,14 +91,13 @@ private:
     // A field being typed into shows the typed text, never a marker.
     bool MayMark() const { return isReadOnly() || !hasFocus(); }
 
-    QFont designFont_;
+    FontFitter fitter_;
     double designAdvances_[128] = {};
     double designOverhang_ = 0;
     bool designMetricsValid_ = false;
     double room_ = -1;  // the text room, measured again after a resize
     int roomWidth_ = -1;
     QString marker_;
-    bool applying_ = false;
     bool shrunk_ = false;
     bool marked_ = false;
 
