@@ -9,7 +9,17 @@
 #include "app/ReferenceWindows.h"
 #include "app/SystemInfoSource.h"
 #include "app/WaitIndicator.h"
-#include "app/WindowServices.h"
+#include "app/AppEnvironment.h"
+#include "app/MenuEnabling.h"
+#include "app/ModalLoop.h"
+#include "app/ProgramLifetime.h"
+#include "app/RecordHelpers.h"
+#include "app/ServerAccess.h"
+#include "app/SettingsAccess.h"
+#include "app/SystemFacts.h"
+#include "app/UserMessages.h"
+#include "app/WindowAppearance.h"
+#include "printing/PrintServices.h"
 #include "printing/PrintPlatform.h"
 #include "server/CheckAppUpdateThreadClass.h"
 #include "server/CheckEULAUpdateThreadClass.h"
@@ -49,9 +59,20 @@ class RecordsByID;
 // AppControlHelpers.cpp. The database, record, settings and server helpers
 // see it only as the roles it hands them in InitData: UserMessages,
 // AppEnvironment, DatabaseReports and ReferenceWindows, and the record
-// binding it makes; the windows, menus and printing as WindowServices.
+// binding it makes; each window as the roles App::RegisterWindows registers
+// for it.
 class App : public QApplication,
-            public WindowServices,
+            public UserMessages,
+            public AppEnvironment,
+            public ProgramLifetime,
+            public ModalLoop,
+            public WindowAppearance,
+            public RecordHelpers,
+            public SettingsAccess,
+            public ServerAccess,
+            public SystemFacts,
+            public MenuEnabling,
+            public PrintServices,
             public DatabaseReports,
             public ReferenceWindows,
             public WaitIndicator {

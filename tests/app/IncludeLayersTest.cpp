@@ -141,8 +141,6 @@ TEST(IncludeLayers, TheCalculatorLibrariesAndPrintingLookNothingUp)
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
             if (!entry.is_regular_file()) continue;
             const std::string name = entry.path().filename().string();
-            // PrintPlatform still reaches the modal loop through the application.
-            if (name.rfind("PrintPlatform.", 0) == 0) continue;
             QFile file(QString::fromStdString(entry.path().string()));
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
             const QString text = QString::fromUtf8(file.readAll());
