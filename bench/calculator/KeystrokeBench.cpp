@@ -70,6 +70,6 @@ BENCHMARK(PlainFieldTexts)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     BenchApp bench(argc, argv);
-    bench.app().DatabaseHelper->OpenDatabase();
+    bench.app().DatabaseHelper()->OpenDatabase();
     return bench.Run(argc, argv);
 }

@@ -84,18 +84,18 @@ void UseDatabase(int drugs, int others, bool longNames)
         const QString folder =
             QDir(Root).filePath(QStringLiteral("db-%1-%2-%3").arg(drugs).arg(others).arg(longNames ? 1 : 0));
         QDir().mkpath(folder);
-        app.appDataFolder = folder;
-        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
-        app.DatabaseHelper->OpenDatabase();
-        AddItems(*app.DatabaseHelper, drugs, others, longNames);
+        app.SetAppDataFolder(folder);
+        app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
+        app.DatabaseHelper()->OpenDatabase();
+        AddItems(*app.DatabaseHelper(), drugs, others, longNames);
         found = folders.emplace(key, folder).first;
         current.clear();
     }
     if (current == found->second) return;
     delete MainWindow::Existing();
-    app.appDataFolder = found->second;
-    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
-    app.DatabaseHelper->OpenDatabase();
+    app.SetAppDataFolder(found->second);
+    app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
+    app.DatabaseHelper()->OpenDatabase();
     current = found->second;
 }
 

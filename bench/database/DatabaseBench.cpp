@@ -43,18 +43,18 @@ void UseDatabaseWith(int combinations)
     if (found == folders.end()) {
         const QString folder = QDir(Root).filePath(QStringLiteral("db%1").arg(combinations));
         QDir().mkpath(folder);
-        app.appDataFolder = folder;
-        app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
-        app.DatabaseHelper->OpenDatabase();
+        app.SetAppDataFolder(folder);
+        app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
+        app.DatabaseHelper()->OpenDatabase();
         for (int n = 0; n < combinations; ++n)
-            app.DatabaseHelper->InsertRecord(QStringLiteral("MedicationCombinations"),
-                                             Combination(n, app.HashHelper->MakeHashForUniqueString(app.MACAddress)));
-        app.DatabaseHelper->TransactionCommit();
+            app.DatabaseHelper()->InsertRecord(QStringLiteral("MedicationCombinations"),
+                                             Combination(n, app.HashHelper()->MakeHashForUniqueString(app.MACAddress())));
+        app.DatabaseHelper()->TransactionCommit();
         found = folders.emplace(combinations, folder).first;
     }
-    app.appDataFolder = found->second;
-    app.DatabaseHelper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
-    app.DatabaseHelper->OpenDatabase();
+    app.SetAppDataFolder(found->second);
+    app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
+    app.DatabaseHelper()->OpenDatabase();
 }
 
 void OpenAtStartUp(benchmark::State& state)
@@ -71,7 +71,7 @@ BENCHMARK(OpenAtStartUp)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(bench
 void InsertOneRecordAndCommit(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper();
     int n = 0;
     for (auto _ : state) {
         ++n;
@@ -89,12 +89,12 @@ void SaveNewCombination(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
     App& app = App::Instance();
-    DatabaseHelperClass& db = *app.DatabaseHelper;
+    DatabaseHelperClass& db = *app.DatabaseHelper();
     int n = 0;
     QStringList made;
     for (auto _ : state) {
         const QString id = db.GetUniqueIDForTable(QStringLiteral("MedicationCombinations"),
-                                                  QStringLiteral("MedicationCombinationID"), app.MACAddress);
+                                                  QStringLiteral("MedicationCombinationID"), app.MACAddress());
         db.InsertRecord(QStringLiteral("MedicationCombinations"), Combination(++n, id));
         db.TransactionCommit();
         benchmark::DoNotOptimize(
@@ -117,7 +117,7 @@ void CreateAtFirstStart(benchmark::State& state)
         state.PauseTiming();
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        app.appDataFolder = folder;
+        app.SetAppDataFolder(folder);
         auto helper = std::make_shared<DatabaseHelperClass>(app, app, app.Binding());
         state.ResumeTiming();
         helper->OpenDatabase();
@@ -129,7 +129,7 @@ BENCHMARK(CreateAtFirstStart)->Unit(benchmark::kMillisecond);
 void RecordCount(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper();
     for (auto _ : state) benchmark::DoNotOptimize(db.GetRecordCount(QStringLiteral("MedicationCombinations")));
 }
 BENCHMARK(RecordCount)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -139,7 +139,7 @@ void PickByNameList(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
     for (auto _ : state) {
-        const auto list = RecordExchange::ListForPicking(*App::Instance().DatabaseHelper,
+        const auto list = RecordExchange::ListForPicking(*App::Instance().DatabaseHelper(),
                                                          QStringLiteral("MedicationCombinations"),
                                                          QStringLiteral("MedicationCombinationID"));
         benchmark::DoNotOptimize(list->Count());
@@ -152,7 +152,7 @@ BENCHMARK(PickByNameList)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 void WholeTableSelect(benchmark::State& state)
 {
     UseDatabaseWith(int(state.range(0)));
-    DatabaseHelperClass& db = *App::Instance().DatabaseHelper;
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper();
     for (auto _ : state) benchmark::DoNotOptimize(db.SQLSelect(QStringLiteral("SELECT * from MedicationCombinations")));
     state.SetComplexityN(state.range(0));
 }

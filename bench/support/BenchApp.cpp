@@ -13,8 +13,8 @@ BenchApp::BenchApp(int& argc, char** argv)
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     app_ = std::make_unique<App>(argc, argv);
-    app_->BundleID = QStringLiteral("com.kelvane.Tavrin");
-    app_->appDataFolder = root_.path();
+    app_->SetBundleID(QStringLiteral("com.kelvane.Tavrin"));
+    app_->SetAppDataFolder(root_.path());
     app_->InitData();
 }
 

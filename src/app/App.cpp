@@ -56,7 +56,7 @@ App::App(int& argc, char** argv)
 {
     // The lower layers read the time and the data folder through these.
     Clock::SetCurrent(clock_.get());
-    WholeFile::SetDataFolderSource([this] { return appDataFolder; });
+    WholeFile::SetDataFolderSource([this] { return appDataFolder_; });
     setApplicationName(QStringLiteral("Tavrin"));
     // Before any window (the menu bar is one): the faces it is laid out for.
     WindowFont::Load();
@@ -89,7 +89,7 @@ App& App::Instance()
 
 QString App::LineEnd() const
 {
-    return LineTerminator.isEmpty() ? AppConstants::LF : LineTerminator;
+    return lineTerminator_.isEmpty() ? AppConstants::LF : lineTerminator_;
 }
 
 bool App::Exists()
@@ -123,10 +123,10 @@ void App::Event_Open()
     try {
         ApplicationStartup();
     } catch (const std::exception& error) {
-        if (!ShuttingDown) FatalErrorShutDown(QStringLiteral("Tavrin could not start: %1").arg(error.what()), {});
+        if (!shuttingDown_) FatalErrorShutDown(QStringLiteral("Tavrin could not start: %1").arg(error.what()), {});
     } catch (...) {
         // Whatever it was, the program must not go on without a window.
-        if (!ShuttingDown) FatalErrorShutDown(QStringLiteral("Tavrin could not start."), {});
+        if (!shuttingDown_) FatalErrorShutDown(QStringLiteral("Tavrin could not start."), {});
     }
 }
 
@@ -145,17 +145,17 @@ bool App::ApplicationStartup()
 
 bool App::TakeDataFolder()
 {
-    BundleID = QStringLiteral("com.kelvane.") + QStringLiteral("Tavrin").remove(u' ');
+    bundleID_ = QStringLiteral("com.kelvane.") + QStringLiteral("Tavrin").remove(u' ');
 
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataRoot.isEmpty()) throw std::runtime_error("the per-user application-data folder is unknown");
-    appDataFolder = QDir(dataRoot).filePath(BundleID);
-    if (!QFileInfo::exists(appDataFolder) && QDir().mkpath(dataRoot))
-        ::mkdir(QFile::encodeName(appDataFolder).constData(), 0700);
+    appDataFolder_ = QDir(dataRoot).filePath(bundleID_);
+    if (!QFileInfo::exists(appDataFolder_) && QDir().mkpath(dataRoot))
+        ::mkdir(QFile::encodeName(appDataFolder_).constData(), 0700);
 
     // One copy per data folder: a second one leaves every file as it is.
-    if (!instanceLock_ || instanceLock_->Folder() != appDataFolder) {
-        instanceLock_ = std::make_unique<SingleInstanceLock>(appDataFolder);
+    if (!instanceLock_ || instanceLock_->Folder() != appDataFolder_) {
+        instanceLock_ = std::make_unique<SingleInstanceLock>(appDataFolder_);
         connect(instanceLock_.get(), &SingleInstanceLock::ToFrontAsked, this, &App::BringToFront);
     }
     switch (instanceLock_->Acquire()) {
@@ -169,15 +169,15 @@ bool App::TakeDataFolder()
         // Without a folder there is nothing to guard: the settings files then
         // tell what is wrong with it. A folder that refuses the lock could let
         // two copies write one database.
-        if (!QFileInfo(appDataFolder).isDir()) break;
+        if (!QFileInfo(appDataFolder_).isDir()) break;
         const QString message = QStringLiteral("Tavrin cannot lock its data folder \"%1\": %2.")
-                                    .arg(QDir::toNativeSeparators(appDataFolder), instanceLock_->Failure());
+                                    .arg(QDir::toNativeSeparators(appDataFolder_), instanceLock_->Failure());
         instanceLock_.reset();
         FatalErrorShutDown(message, {});
         return false;
     }
     // The user's data is theirs alone, also what an earlier version left open.
-    if (QFileInfo(appDataFolder).isDir()) PrivateFolder::Narrow(appDataFolder);
+    if (QFileInfo(appDataFolder_).isDir()) PrivateFolder::Narrow(appDataFolder_);
     return true;
 }
 
@@ -188,9 +188,9 @@ bool App::MakeTemporaryFolder()
     QString temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (temporaryRoot.isEmpty()) temporaryRoot = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (!temporaryRoot.isEmpty()) QDir().mkpath(temporaryRoot);
-    QString refused = QDir(temporaryRoot).filePath(BundleID);
-    TmpFolder = temporaryRoot.isEmpty() ? QString() : PrivateFolder::Make(temporaryRoot, BundleID, &refused);
-    if (TmpFolder.isEmpty()) {
+    QString refused = QDir(temporaryRoot).filePath(bundleID_);
+    tmpFolder_ = temporaryRoot.isEmpty() ? QString() : PrivateFolder::Make(temporaryRoot, bundleID_, &refused);
+    if (tmpFolder_.isEmpty()) {
         FatalErrorShutDown(QStringLiteral("Tavrin cannot use the temporary folder \"%1\": it belongs to another user, "
                                           "others can change it, or it cannot be made, and no private folder could "
                                           "be made in its place.")
@@ -216,68 +216,68 @@ bool App::LoadSettingsFiles()
             return false;
         }
         // A check's message can end the program; the next check must not run then.
-        if (ShuttingDown) return false;
+        if (shuttingDown_) return false;
     }
     return true;
 }
 
 bool App::OpenTheDatabase()
 {
-    const QString fatal = DatabaseHelper->OpenDatabaseOrTellWhyNot();
+    const QString fatal = databaseHelper_->OpenDatabaseOrTellWhyNot();
     if (!fatal.isEmpty()) {
         FatalErrorShutDown(fatal, {});
         return false;
     }
-    return !ShuttingDown;
+    return !shuttingDown_;
 }
 
 bool App::ClearUnfinishedRecords()
 {
     // A stop in the middle of New leaves a row under the placeholder name;
     // it must never reach a popup.
-    if (!DatabaseHelper->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), NewRecordName::Drug()},
+    if (!databaseHelper_->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), NewRecordName::Drug()},
                                                   {QStringLiteral("Pumps"), NewRecordName::Pump()}}))
         ShowMessage(QStringLiteral("Error with removing an unfinished new drug or pump."));
-    return !ShuttingDown;
+    return !shuttingDown_;
 }
 
 bool App::WriteReferenceFiles()
 {
-    ReferenceHelper->CheckReferenceFiles();
+    referenceHelper_->CheckReferenceFiles();
     // Its folders are made with the platform's mode.
-    if (!ReferenceHelper->referenceFilesFolder.isEmpty()) PrivateFolder::Narrow(ReferenceHelper->referenceFilesFolder);
-    return !ShuttingDown;
+    if (!referenceHelper_->referenceFilesFolder.isEmpty()) PrivateFolder::Narrow(referenceHelper_->referenceFilesFolder);
+    return !shuttingDown_;
 }
 
 bool App::AskForTheAgreement()
 {
     if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
 
-    if (!ReferenceHelper->ShowEULAForAcceptance()) {
+    if (!referenceHelper_->ShowEULAForAcceptance()) {
         // Not asked at all when the agreement could not be written.
-        FatalErrorShutDown(ReferenceHelper->AgreementOnDisk()
+        FatalErrorShutDown(referenceHelper_->AgreementOnDisk()
                                ? QStringLiteral("EULA not accepted.  Exiting.")
                                : QStringLiteral("The End User License Agreement could not be written to \"%1\", so it "
                                                 "cannot be accepted.  Exiting.")
-                                     .arg(QDir::toNativeSeparators(ReferenceHelper->AgreementFile())),
+                                     .arg(QDir::toNativeSeparators(referenceHelper_->AgreementFile())),
                            QStringLiteral("EULA Agreement"));
         return false;
     }
-    return !ShuttingDown;
+    return !shuttingDown_;
 }
 
 bool App::ShowMainWindow()
 {
     MainWindow::Instance()->show();
-    return !ShuttingDown;
+    return !shuttingDown_;
 }
 
 bool App::StartLaunchChecks()
 {
     // The launch-time checks run only when the product server's host answers now.
-    if (HostAnswers(Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))))
+    if (HostAnswers(configurations_->GetConfigString(QStringLiteral("ProductServerAddress"))))
         DoCheckforParametersUpdateAuto();
-    return !ShuttingDown;
+    return !shuttingDown_;
 }
 
 bool App::HostAnswers(const QString& host)
@@ -317,27 +317,27 @@ bool App::KeepsDebugMenu()
 void App::InitData()
 {
     AllowChecks();
-    WorkingPath = QCoreApplication::applicationDirPath();
-    PathDelimiter = QDir::separator();
-    LineTerminator = AppConstants::LF;
-    UnixPathDelimiter = QStringLiteral("/");
-    PreferenceFileName = QStringLiteral("Tavrin Prefs.txt");
-    ConfigurationFileName = QStringLiteral("Tavrin Configs.txt");
-    ApplicationDataFileName = QStringLiteral("Tavrin AppData.txt");
-    DatabaseFileName = QStringLiteral("Tavrin Database.rsd");
+    workingPath_ = QCoreApplication::applicationDirPath();
+    pathDelimiter_ = QDir::separator();
+    lineTerminator_ = AppConstants::LF;
+    unixPathDelimiter_ = QStringLiteral("/");
+    preferenceFileName_ = QStringLiteral("Tavrin Prefs.txt");
+    configurationFileName_ = QStringLiteral("Tavrin Configs.txt");
+    applicationDataFileName_ = QStringLiteral("Tavrin AppData.txt");
+    databaseFileName_ = QStringLiteral("Tavrin Database.rsd");
 
     // The helpers reach the application only through the roles it hands them.
-    Preferences = std::make_shared<PreferenceClass>(*this, *this);
-    Configurations = std::make_shared<ConfigurationClass>(*this, *this);
-    ApplicationData = std::make_shared<ApplicationDataClass>(*this, *this);
-    NetworkHelper = std::make_shared<NetworkHelperClass>(*this);
-    DatabaseHelper = std::make_shared<DatabaseHelperClass>(*this, *this, Binding());
-    DatabaseHelper->Waits().SetWatcher([this](bool waiting) { ShowLockWait(waiting); });
-    HashHelper = std::make_shared<HashHelperClass>(*this);
-    ReferenceHelper = std::make_shared<ReferenceHelperClass>(*this, *this, *this);
-    MedicationCombinationHelper = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
-    DrugHelper = std::make_shared<DrugHelperClass>(*this, *this);
-    PumpHelper = std::make_shared<PumpHelperClass>(*this, *this);
+    preferences_ = std::make_shared<PreferenceClass>(*this, *this);
+    configurations_ = std::make_shared<ConfigurationClass>(*this, *this);
+    applicationData_ = std::make_shared<ApplicationDataClass>(*this, *this);
+    networkHelper_ = std::make_shared<NetworkHelperClass>(*this);
+    databaseHelper_ = std::make_shared<DatabaseHelperClass>(*this, *this, Binding());
+    databaseHelper_->Waits().SetWatcher([this](bool waiting) { ShowLockWait(waiting); });
+    hashHelper_ = std::make_shared<HashHelperClass>(*this);
+    referenceHelper_ = std::make_shared<ReferenceHelperClass>(*this, *this, *this);
+    medicationCombinationHelper_ = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
+    drugHelper_ = std::make_shared<DrugHelperClass>(*this, *this);
+    pumpHelper_ = std::make_shared<PumpHelperClass>(*this, *this);
 
     GetNetworkInfo();
 }
@@ -357,14 +357,14 @@ QString App::CheckSettings(const std::function<bool()>& load, const std::functio
 
 QString App::CheckPreferences()
 {
-    auto& s = *Preferences;
+    auto& s = *preferences_;
     return CheckSettings([&] { return s.GetPreferences(); }, [&] { return s.GetPrefString(QStringLiteral("FormatVersion")); },
                          [&] { s.GetDefaultPrefs(); s.WritePreferences(); }, QStringLiteral("Error with preferences"));
 }
 
 QString App::CheckConfigurations()
 {
-    auto& s = *Configurations;
+    auto& s = *configurations_;
     return CheckSettings([&] { return s.GetConfigurations(); },
                          [&] { return s.GetConfigString(QStringLiteral("FormatVersion")); },
                          [&] { s.GetDefaultConfigs(); s.WriteConfigurations(); },
@@ -373,7 +373,7 @@ QString App::CheckConfigurations()
 
 QString App::CheckApplicationData()
 {
-    auto& s = *ApplicationData;
+    auto& s = *applicationData_;
     return CheckSettings([&] { return s.GetAppData(); }, [&] { return s.GetAppDataString(QStringLiteral("FormatVersion")); },
                          [&] { s.GetDefaultAppData(); s.WriteAppData(); }, QStringLiteral("Error with application data"));
 }
@@ -382,8 +382,8 @@ QString App::CheckApplicationData()
 
 void App::ShutDown()
 {
-    const bool first = !ShuttingDown;
-    ShuttingDown = true;
+    const bool first = !shuttingDown_;
+    shuttingDown_ = true;
     // The main window gets its close event; with ShuttingDown set it asks
     // nothing about unsaved changes. Its close handler comes back here.
     if (MainWindow* main = MainWindow::Existing(); first && main && main->isVisible()) main->close();
@@ -403,8 +403,8 @@ void App::FatalErrorShutDown(const QString& message, const QString& title)
 
 bool App::Event_UnhandledException(const std::exception& error)
 {
-    const QString host = Configurations && Configurations->IsLoaded()
-        ? Configurations->GetConfigString(QStringLiteral("ProductServerAddress"))
+    const QString host = configurations_ && configurations_->IsLoaded()
+        ? configurations_->GetConfigString(QStringLiteral("ProductServerAddress"))
         : QString();
     // Either way the program goes on.
     if (HostAnswers(host)) {
@@ -443,34 +443,34 @@ void App::ReleaseData()
 {
     // First of all: a check still running would use what is released here.
     StopChecks();
-    WorkingPath.clear();
-    PathDelimiter.clear();
-    LineTerminator.clear();
-    UnixPathDelimiter.clear();
-    PreferenceFileName.clear();
-    Preferences.reset();
-    appDataFolder.clear();
-    ShuttingDown = false;
-    MACAddress.clear();
-    IPAddress.clear();
-    DatabaseHelper.reset();
-    HashHelper.reset();
-    DatabaseFileName.clear();
-    BundleID.clear();
-    ApplicationData.reset();
-    ReferenceHelper.reset();
-    MedicationCombinationHelper.reset();
-    DrugHelper.reset();
-    PumpHelper.reset();
-    ApplicationDataFileName.clear();
-    Configurations.reset();
-    ConfigurationFileName.clear();
-    TmpFolder.clear();
-    CurrentPrinterSetup.reset();
-    NetworkHelper.reset();
-    ServerExchangeGate::ReleaseCheck(CheckAppUpdateThread);
-    ServerExchangeGate::ReleaseCheck(CheckEULAUpdateThread);
-    ServerExchangeGate::ReleaseCheck(CheckParametersUpdateThread);
+    workingPath_.clear();
+    pathDelimiter_.clear();
+    lineTerminator_.clear();
+    unixPathDelimiter_.clear();
+    preferenceFileName_.clear();
+    preferences_.reset();
+    appDataFolder_.clear();
+    shuttingDown_ = false;
+    macAddress_.clear();
+    ipAddress_.clear();
+    databaseHelper_.reset();
+    hashHelper_.reset();
+    databaseFileName_.clear();
+    bundleID_.clear();
+    applicationData_.reset();
+    referenceHelper_.reset();
+    medicationCombinationHelper_.reset();
+    drugHelper_.reset();
+    pumpHelper_.reset();
+    applicationDataFileName_.clear();
+    configurations_.reset();
+    configurationFileName_.clear();
+    tmpFolder_.clear();
+    currentPrinterSetup_.reset();
+    networkHelper_.reset();
+    ServerExchangeGate::ReleaseCheck(checkAppUpdateThread_);
+    ServerExchangeGate::ReleaseCheck(checkEULAUpdateThread_);
+    ServerExchangeGate::ReleaseCheck(checkParametersUpdateThread_);
     // Last: until here this copy may still write into the data folder.
     instanceLock_.reset();
 }

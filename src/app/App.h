@@ -85,40 +85,65 @@ public:
     static App& Instance();
     static bool Exists();
 
-    // Properties, filled by start-up.
-    QString WorkingPath;
-    QString PathDelimiter;
-    QString LineTerminator;
+    // Properties, filled by start-up; read through these. The setters serve
+    // start-up and the tests that put a helper or a path in place.
+    const QString& WorkingPath() const { return workingPath_; }
+    void SetWorkingPath(QString value) { workingPath_ = std::move(value); }
+    const QString& PathDelimiter() const { return pathDelimiter_; }
+    void SetPathDelimiter(QString value) { pathDelimiter_ = std::move(value); }
+    const QString& LineTerminator() const { return lineTerminator_; }
+    void SetLineTerminator(QString value) { lineTerminator_ = std::move(value); }
     // LineTerminator, or LF before start-up has set it.
     QString LineEnd() const override;
-    QString UnixPathDelimiter;
-    QString PreferenceFileName;
-    std::shared_ptr<PreferenceClass> Preferences;
-    QString appDataFolder;
-    bool ShuttingDown = false;
-    QString MACAddress;
-    QString IPAddress;
-    std::shared_ptr<DatabaseHelperClass> DatabaseHelper;
-    std::shared_ptr<HashHelperClass> HashHelper;
-    QString DatabaseFileName;
-    QString BundleID;
-    std::shared_ptr<ApplicationDataClass> ApplicationData;
-    QString ApplicationDataFileName;
-    std::shared_ptr<ReferenceHelperClass> ReferenceHelper;
-    std::shared_ptr<MedicationCombinationHelperClass> MedicationCombinationHelper;
-    std::shared_ptr<DrugHelperClass> DrugHelper;
-    std::shared_ptr<PumpHelperClass> PumpHelper;
-    std::shared_ptr<ConfigurationClass> Configurations;
-    QString ConfigurationFileName;
-    QString TmpFolder;
-    // The page setup every print job shares; made by the first Page Setup or Print Window.
-    std::shared_ptr<QPrinter> CurrentPrinterSetup;
-    std::shared_ptr<NetworkHelperClass> NetworkHelper;
-    // The launch-time checks, each made by its starter on first use and kept.
-    // At the end a thread still running is let go, never destroyed.
-    std::unique_ptr<CheckAppUpdateThreadClass> CheckAppUpdateThread;
-    std::unique_ptr<CheckEULAUpdateThreadClass> CheckEULAUpdateThread;
-    std::unique_ptr<CheckParametersUpdateThreadClass> CheckParametersUpdateThread;
+    const QString& UnixPathDelimiter() const { return unixPathDelimiter_; }
+    void SetUnixPathDelimiter(QString value) { unixPathDelimiter_ = std::move(value); }
+    const QString& PreferenceFileName() const { return preferenceFileName_; }
+    void SetPreferenceFileName(QString value) { preferenceFileName_ = std::move(value); }
+    const std::shared_ptr<PreferenceClass>& Preferences() const { return preferences_; }
+    void SetPreferences(std::shared_ptr<PreferenceClass> value) { preferences_ = std::move(value); }
+    const QString& AppDataFolder() const { return appDataFolder_; }
+    void SetAppDataFolder(QString value) { appDataFolder_ = std::move(value); }
+    bool ShuttingDown() const { return shuttingDown_; }
+    void SetShuttingDown(bool value) { shuttingDown_ = value; }
+    const QString& MACAddress() const { return macAddress_; }
+    void SetMACAddress(QString value) { macAddress_ = std::move(value); }
+    const QString& IPAddress() const { return ipAddress_; }
+    void SetIPAddress(QString value) { ipAddress_ = std::move(value); }
+    const std::shared_ptr<DatabaseHelperClass>& DatabaseHelper() const { return databaseHelper_; }
+    void SetDatabaseHelper(std::shared_ptr<DatabaseHelperClass> value) { databaseHelper_ = std::move(value); }
+    const std::shared_ptr<HashHelperClass>& HashHelper() const { return hashHelper_; }
+    void SetHashHelper(std::shared_ptr<HashHelperClass> value) { hashHelper_ = std::move(value); }
+    const QString& DatabaseFileName() const { return databaseFileName_; }
+    void SetDatabaseFileName(QString value) { databaseFileName_ = std::move(value); }
+    const QString& BundleID() const { return bundleID_; }
+    void SetBundleID(QString value) { bundleID_ = std::move(value); }
+    const std::shared_ptr<ApplicationDataClass>& ApplicationData() const { return applicationData_; }
+    void SetApplicationData(std::shared_ptr<ApplicationDataClass> value) { applicationData_ = std::move(value); }
+    const QString& ApplicationDataFileName() const { return applicationDataFileName_; }
+    void SetApplicationDataFileName(QString value) { applicationDataFileName_ = std::move(value); }
+    const std::shared_ptr<ReferenceHelperClass>& ReferenceHelper() const { return referenceHelper_; }
+    void SetReferenceHelper(std::shared_ptr<ReferenceHelperClass> value) { referenceHelper_ = std::move(value); }
+    const std::shared_ptr<MedicationCombinationHelperClass>& MedicationCombinationHelper() const { return medicationCombinationHelper_; }
+    void SetMedicationCombinationHelper(std::shared_ptr<MedicationCombinationHelperClass> value) { medicationCombinationHelper_ = std::move(value); }
+    const std::shared_ptr<DrugHelperClass>& DrugHelper() const { return drugHelper_; }
+    void SetDrugHelper(std::shared_ptr<DrugHelperClass> value) { drugHelper_ = std::move(value); }
+    const std::shared_ptr<PumpHelperClass>& PumpHelper() const { return pumpHelper_; }
+    void SetPumpHelper(std::shared_ptr<PumpHelperClass> value) { pumpHelper_ = std::move(value); }
+    const std::shared_ptr<ConfigurationClass>& Configurations() const { return configurations_; }
+    void SetConfigurations(std::shared_ptr<ConfigurationClass> value) { configurations_ = std::move(value); }
+    const QString& ConfigurationFileName() const { return configurationFileName_; }
+    void SetConfigurationFileName(QString value) { configurationFileName_ = std::move(value); }
+    const QString& TmpFolder() const { return tmpFolder_; }
+    void SetTmpFolder(QString value) { tmpFolder_ = std::move(value); }
+    const std::shared_ptr<QPrinter>& CurrentPrinterSetup() const { return currentPrinterSetup_; }
+    const std::shared_ptr<NetworkHelperClass>& NetworkHelper() const { return networkHelper_; }
+    void SetNetworkHelper(std::shared_ptr<NetworkHelperClass> value) { networkHelper_ = std::move(value); }
+    CheckAppUpdateThreadClass* CheckAppUpdateThread() const { return checkAppUpdateThread_.get(); }
+    void SetCheckAppUpdateThread(std::unique_ptr<CheckAppUpdateThreadClass> value) { checkAppUpdateThread_ = std::move(value); }
+    CheckEULAUpdateThreadClass* CheckEULAUpdateThread() const { return checkEULAUpdateThread_.get(); }
+    void SetCheckEULAUpdateThread(std::unique_ptr<CheckEULAUpdateThreadClass> value) { checkEULAUpdateThread_ = std::move(value); }
+    CheckParametersUpdateThreadClass* CheckParametersUpdateThread() const { return checkParametersUpdateThread_.get(); }
+    void SetCheckParametersUpdateThread(std::unique_ptr<CheckParametersUpdateThreadClass> value) { checkParametersUpdateThread_ = std::move(value); }
 
     // Start-up.
     void Event_Open();
@@ -142,7 +167,7 @@ public:
     // the event loop with status 0.
     void ShutDown() override;
     void FatalErrorShutDown(const QString& message, const QString& title) override;
-    bool IsShuttingDown() const override { return ShuttingDown; }
+    bool IsShuttingDown() const override { return shuttingDown_; }
     bool Event_UnhandledException(const std::exception& error);
     // Releases every property, as at the end of the program, once the
     // background checks have stopped.
@@ -318,28 +343,28 @@ public:
     void SetDocumentOpener(std::unique_ptr<DocumentOpener> opener);
 
     // The rest of what the database and record layers are handed.
-    QString DataFolder() const override { return appDataFolder; }
-    QString DatabaseName() const override { return DatabaseFileName; }
-    QString PreferenceName() const override { return PreferenceFileName; }
-    QString ConfigurationName() const override { return ConfigurationFileName; }
-    QString ApplicationDataName() const override { return ApplicationDataFileName; }
-    QString HardwareAddress() const override { return MACAddress; }
-    QString NetworkAddress() const override { return IPAddress; }
+    QString DataFolder() const override { return appDataFolder_; }
+    QString DatabaseName() const override { return databaseFileName_; }
+    QString PreferenceName() const override { return preferenceFileName_; }
+    QString ConfigurationName() const override { return configurationFileName_; }
+    QString ApplicationDataName() const override { return applicationDataFileName_; }
+    QString HardwareAddress() const override { return macAddress_; }
+    QString NetworkAddress() const override { return ipAddress_; }
     DatabaseHelperClass& Database() const override;
     HashHelperClass& Hashes() const override;
     const WaitIndicator& Waits() const override { return *this; }
-    std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return Configurations; }
+    std::shared_ptr<ConfigurationClass> ConfigurationSettings() const override { return configurations_; }
     ApplicationDataClass& ApplicationSettings() const override;
     std::int32_t UniqueKeyAttempts() const override;
 
     // The rest of what the windows, menus and printing are handed.
-    std::shared_ptr<QPrinter> PageSetup() const override { return CurrentPrinterSetup; }
-    void SetPageSetup(std::shared_ptr<QPrinter> setup) override { CurrentPrinterSetup = std::move(setup); }
-    std::shared_ptr<PreferenceClass> PreferenceSettings() const override { return Preferences; }
-    std::shared_ptr<DatabaseHelperClass> DatabaseHelperIfMade() const override { return DatabaseHelper; }
-    std::shared_ptr<NetworkHelperClass> Network() const override { return NetworkHelper; }
+    std::shared_ptr<QPrinter> PageSetup() const override { return currentPrinterSetup_; }
+    void SetPageSetup(std::shared_ptr<QPrinter> setup) override { currentPrinterSetup_ = std::move(setup); }
+    std::shared_ptr<PreferenceClass> PreferenceSettings() const override { return preferences_; }
+    std::shared_ptr<DatabaseHelperClass> DatabaseHelperIfMade() const override { return databaseHelper_; }
+    std::shared_ptr<NetworkHelperClass> Network() const override { return networkHelper_; }
     NetworkHelperClass& ProductServerClient() override;
-    std::shared_ptr<ApplicationDataClass> ApplicationDataIfRead() const override { return ApplicationData; }
+    std::shared_ptr<ApplicationDataClass> ApplicationDataIfRead() const override { return applicationData_; }
     MedicationCombinationHelperClass& Combinations() const override;
     DrugHelperClass& Drugs() const override;
     PumpHelperClass& Pumps() const override;
@@ -394,4 +419,34 @@ private:
     std::unique_ptr<BusyCursor> lockWaitCursor_;
     // The user's client while NetworkHelper is not there.
     std::shared_ptr<NetworkHelperClass> spareServerClient_;
+
+    // The properties (see their accessors above).
+    QString workingPath_;
+    QString pathDelimiter_;
+    QString lineTerminator_;
+    QString unixPathDelimiter_;
+    QString preferenceFileName_;
+    std::shared_ptr<PreferenceClass> preferences_;
+    QString appDataFolder_;
+    bool shuttingDown_ = false;
+    QString macAddress_;
+    QString ipAddress_;
+    std::shared_ptr<DatabaseHelperClass> databaseHelper_;
+    std::shared_ptr<HashHelperClass> hashHelper_;
+    QString databaseFileName_;
+    QString bundleID_;
+    std::shared_ptr<ApplicationDataClass> applicationData_;
+    QString applicationDataFileName_;
+    std::shared_ptr<ReferenceHelperClass> referenceHelper_;
+    std::shared_ptr<MedicationCombinationHelperClass> medicationCombinationHelper_;
+    std::shared_ptr<DrugHelperClass> drugHelper_;
+    std::shared_ptr<PumpHelperClass> pumpHelper_;
+    std::shared_ptr<ConfigurationClass> configurations_;
+    QString configurationFileName_;
+    QString tmpFolder_;
+    std::shared_ptr<QPrinter> currentPrinterSetup_;
+    std::shared_ptr<NetworkHelperClass> networkHelper_;
+    std::unique_ptr<CheckAppUpdateThreadClass> checkAppUpdateThread_;
+    std::unique_ptr<CheckEULAUpdateThreadClass> checkEULAUpdateThread_;
+    std::unique_ptr<CheckParametersUpdateThreadClass> checkParametersUpdateThread_;
 };

@@ -11,8 +11,8 @@
 void App::StopChecks()
 {
     ServerExchangeGate::StopChecks([this] {
-        return QList<QThread*>{CheckParametersUpdateThread.get(), CheckAppUpdateThread.get(),
-                               CheckEULAUpdateThread.get()};
+        return QList<QThread*>{checkParametersUpdateThread_.get(), checkAppUpdateThread_.get(),
+                               checkEULAUpdateThread_.get()};
     });
 }
 
@@ -23,31 +23,31 @@ void App::AllowChecks()
 
 void App::DoCheckforParametersUpdateAuto()
 {
-    ServerExchangeGate::StartCheck(CheckParametersUpdateThread, thread(), [this](CheckParametersUpdateThreadClass& check) {
+    ServerExchangeGate::StartCheck(checkParametersUpdateThread_, thread(), [this](CheckParametersUpdateThreadClass& check) {
         check.Hold(ParametersCheckInputs());
     });
 }
 
 void App::DoCheckforAppUpdateAuto()
 {
-    ServerExchangeGate::StartCheck(CheckAppUpdateThread, thread(),
+    ServerExchangeGate::StartCheck(checkAppUpdateThread_, thread(),
                                    [this](CheckAppUpdateThreadClass& check) { check.Hold(VersionCheckInputs()); });
 }
 
 void App::DoCheckForEULAUpdateAuto()
 {
-    ServerExchangeGate::StartCheck(CheckEULAUpdateThread, thread(),
+    ServerExchangeGate::StartCheck(checkEULAUpdateThread_, thread(),
                                    [this](CheckEULAUpdateThreadClass& check) { check.Hold(AgreementCheckInputs()); });
 }
 
 CheckParametersUpdateThreadClass::Inputs App::ParametersCheckInputs()
 {
-    return {Preferences, [this] { DoCheckforAppUpdateAuto(); }};
+    return {preferences_, [this] { DoCheckforAppUpdateAuto(); }};
 }
 
 CheckAppUpdateThreadClass::Inputs App::VersionCheckInputs()
 {
-    return {Configurations,
+    return {configurations_,
             [this](const QString& host) { return HostAnswers(host); },
             [this](bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build) {
                 DoCheckforAppUpdate(failed, major, minor, build);
@@ -61,6 +61,6 @@ CheckAppUpdateThreadClass::Inputs App::VersionCheckInputs()
 
 CheckEULAUpdateThreadClass::Inputs App::AgreementCheckInputs()
 {
-    return {NetworkHelper, ApplicationData, Preferences, HashHelper, ReferenceHelper, LineEnd(),
+    return {networkHelper_, applicationData_, preferences_, hashHelper_, referenceHelper_, LineEnd(),
             [this] { return GetUniqueFilename(); }};
 }

@@ -28,7 +28,7 @@ void App::FileDebugBackupDatabase()
                                      QStringLiteral("Cancel"), QStringLiteral("Backup")))
         return;
     // The same verified copy that is made before a rebuild.
-    if (DatabaseHelper->CopyDatabaseFile()) ShowSheetMessage(QStringLiteral("Database backed up."));
+    if (databaseHelper_->CopyDatabaseFile()) ShowSheetMessage(QStringLiteral("Database backed up."));
     else ShowSheetMessage(QStringLiteral("Error. Database not backed up."));
 }
 

@@ -41,7 +41,7 @@ void App::DoMenuHelpCheckforUpdate()
         ShowModalMessage(UserExchange::UnderWayMessage());
         return;
     }
-    if (!HostAnswers(Configurations->GetConfigString(QStringLiteral("ProductServerAddress")))) {
+    if (!HostAnswers(configurations_->GetConfigString(QStringLiteral("ProductServerAddress")))) {
         ShowModalMessage(QStringLiteral("Cannot reach update server."));
         return;
     }
@@ -67,7 +67,7 @@ void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& m
     request.SetValue(QStringLiteral("Name"), QStringLiteral("Tavrin"));
     request.SetValue(QStringLiteral("Platform"), GetOS());
     // Its own hold on the client: a check may call this while the program ends.
-    const std::shared_ptr<NetworkHelperClass> server = NetworkHelper;
+    const std::shared_ptr<NetworkHelperClass> server = networkHelper_;
     if (!server) {
         failed = true;
         return;
@@ -86,7 +86,7 @@ void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& m
 
 NetworkHelperClass& App::ProductServerClient()
 {
-    if (NetworkHelper) return *NetworkHelper;
+    if (networkHelper_) return *networkHelper_;
     if (!spareServerClient_) spareServerClient_ = std::make_shared<NetworkHelperClass>(*this);
     return *spareServerClient_;
 }
@@ -118,15 +118,15 @@ QString App::WebSiteAddress()
 
 void App::DoMenuHelpUsersManual()
 {
-    const QString guide = ReferenceHelper->GetUserManual();
+    const QString guide = referenceHelper_->GetUserManual();
     if (guide.isEmpty()) {
         ShowSheetMessage(QStringLiteral("Cannot find User Manual"));
         return;
     }
     // The viewer gets a copy, so the guide in the reference folder is never held open.
-    const QString copy = QDir(TmpFolder).filePath(QStringLiteral("Tavrin User Manual.pdf"));
+    const QString copy = QDir(tmpFolder_).filePath(QStringLiteral("Tavrin User Manual.pdf"));
     if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) AppConstants::DeleteAnything(copy);
-    if (QString reason; !ReferenceHelper->CopyUserManual(copy, &reason)) {
+    if (QString reason; !referenceHelper_->CopyUserManual(copy, &reason)) {
         ShowSheetMessage(AppConstants::WithReason(QStringLiteral("Cannot find User Manual"), reason));
         return;
     }
@@ -144,7 +144,7 @@ void App::DoMenuHelpWebSite()
 
 void App::DoMenuHelpEndUserLicenseAgreement()
 {
-    ReferenceHelper->ShowEULA();
+    referenceHelper_->ShowEULA();
 }
 
 void App::ShowDocument(const QString& html, const QString& title, const QString& folder)

@@ -53,16 +53,16 @@ T& Held(const std::shared_ptr<T>& holder, const char* what)
 
 }  // namespace
 
-DatabaseHelperClass& App::Database() const { return Held(DatabaseHelper, "database helper"); }
-HashHelperClass& App::Hashes() const { return Held(HashHelper, "hash helper"); }
-ApplicationDataClass& App::ApplicationSettings() const { return Held(ApplicationData, "application data"); }
+DatabaseHelperClass& App::Database() const { return Held(databaseHelper_, "database helper"); }
+HashHelperClass& App::Hashes() const { return Held(hashHelper_, "hash helper"); }
+ApplicationDataClass& App::ApplicationSettings() const { return Held(applicationData_, "application data"); }
 MedicationCombinationHelperClass& App::Combinations() const
 {
-    return Held(MedicationCombinationHelper, "medication combination helper");
+    return Held(medicationCombinationHelper_, "medication combination helper");
 }
-DrugHelperClass& App::Drugs() const { return Held(DrugHelper, "drug helper"); }
-PumpHelperClass& App::Pumps() const { return Held(PumpHelper, "pump helper"); }
-ReferenceHelperClass& App::References() const { return Held(ReferenceHelper, "reference helper"); }
+DrugHelperClass& App::Drugs() const { return Held(drugHelper_, "drug helper"); }
+PumpHelperClass& App::Pumps() const { return Held(pumpHelper_, "pump helper"); }
+ReferenceHelperClass& App::References() const { return Held(referenceHelper_, "reference helper"); }
 
 void App::VisitHeldObjects(const HeldVisitor& visit) const
 {
@@ -70,22 +70,22 @@ void App::VisitHeldObjects(const HeldVisitor& visit) const
     auto add = [&visit](const auto& pointer) {
         if (pointer) visit(pointer.get(), typeid(*pointer), pointer.use_count());
     };
-    add(Preferences);
-    add(DatabaseHelper);
-    if (DatabaseHelper) add(DatabaseHelper->MainDatabase);
-    add(HashHelper);
-    add(ApplicationData);
-    add(ReferenceHelper);
-    add(MedicationCombinationHelper);
-    add(DrugHelper);
-    add(PumpHelper);
-    add(Configurations);
-    add(CurrentPrinterSetup);
-    add(NetworkHelper);
+    add(preferences_);
+    add(databaseHelper_);
+    if (databaseHelper_) add(databaseHelper_->MainDatabase);
+    add(hashHelper_);
+    add(applicationData_);
+    add(referenceHelper_);
+    add(medicationCombinationHelper_);
+    add(drugHelper_);
+    add(pumpHelper_);
+    add(configurations_);
+    add(currentPrinterSetup_);
+    add(networkHelper_);
 }
 
 std::int32_t App::UniqueKeyAttempts() const
 {
     // Read afresh on every call.
-    return ApplicationData ? ApplicationData->GetAppDataInteger(QStringLiteral("NumberAttemptsToGetUniqueKey")) : 0;
+    return applicationData_ ? applicationData_->GetAppDataInteger(QStringLiteral("NumberAttemptsToGetUniqueKey")) : 0;
 }

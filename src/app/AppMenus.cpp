@@ -186,7 +186,7 @@ void App::EnableMenus(bool)
 
 std::int32_t App::TableRowCount(const QString& table)
 {
-    return DatabaseHelper ? DatabaseHelper->KeptRecordCount(table) : -1;
+    return databaseHelper_ ? databaseHelper_->KeptRecordCount(table) : -1;
 }
 
 void App::BeforeInput(QEvent* event)
@@ -201,7 +201,7 @@ void App::BeforeInput(QEvent* event)
     default:
         return;
     }
-    if (DatabaseHelper) DatabaseHelper->Waits().Renew();
+    if (databaseHelper_) databaseHelper_->Waits().Renew();
     if (event->type() != QEvent::ShortcutOverride) return;
     // Only a key that is some item's shortcut pays for the enabling.
     const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());

@@ -82,7 +82,7 @@ void App::DatabaseNotice(const QString& message)
 void App::DatabaseRebuilt(const QString& message)
 {
     // Ending already: nobody is left to read it.
-    if (ShuttingDown) return;
+    if (shuttingDown_) return;
     ShowSheetMessageOverWindow(message);
 }
 

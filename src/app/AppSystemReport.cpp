@@ -7,7 +7,7 @@
 QString App::GetSystemReport()
 {
     const QString eol = LineEnd();
-    return SystemReport(*systemInfo_).GetSystemReport(MACAddress, IPAddress, eol);
+    return SystemReport(*systemInfo_).GetSystemReport(macAddress_, ipAddress_, eol);
 }
 
 QString App::MacOSVersionText(int major, int minor, int bugFix)
@@ -29,6 +29,6 @@ void App::GetNetworkInfo()
 {
     const auto [mac, ip] = SystemReport(*systemInfo_).NetworkIdentity();
     if (mac.isEmpty()) return;
-    MACAddress = mac;
-    IPAddress = ip;
+    macAddress_ = mac;
+    ipAddress_ = ip;
 }

@@ -55,7 +55,7 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     ThenAcceptAgreement();
     EXPECT_EQ(Start(), 99);
     EXPECT_TRUE(started);
-    EXPECT_EQ(app().BundleID, u"com.kelvane.Tavrin");
+    EXPECT_EQ(app().BundleID(), u"com.kelvane.Tavrin");
     EXPECT_TRUE(QFileInfo(folders->AppDataFolder()).isDir());
     EXPECT_TRUE(QFileInfo(QDir(folders->RuntimeRoot()).filePath(QStringLiteral("com.kelvane.Tavrin"))).isDir());
     EXPECT_EQ(Read("Tavrin Prefs.txt"),
@@ -79,8 +79,8 @@ TEST_F(AppStartupTest, FirstStartInAnEmptyHomeMakesFoldersAndDefaultSettingsAndS
     const bool debugBuild = QLatin1String(TAVRIN_TEST_CONFIG) == u"Debug";
     EXPECT_EQ(FileDebug() != nullptr, debugBuild || keepOption) << "build type " << TAVRIN_TEST_CONFIG;
     EXPECT_EQ(App::KeepsDebugMenu(), debugBuild || keepOption);
-    EXPECT_EQ(app().PreferenceFileName, u"Tavrin Prefs.txt");
-    EXPECT_EQ(app().DatabaseFileName, u"Tavrin Database.rsd");
+    EXPECT_EQ(app().PreferenceFileName(), u"Tavrin Prefs.txt");
+    EXPECT_EQ(app().DatabaseFileName(), u"Tavrin Database.rsd");
 }
 
 // Before, the start waited on the pipe for ever, holding the data folder's
@@ -98,8 +98,8 @@ TEST_F(AppStartupTest, ANamedPipeForASettingsFileEndsTheStartAtOnceSayingWhy)
     EXPECT_FALSE(started);
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Message, u"Error with configurations\nThe file is not an ordinary file.");
-    EXPECT_TRUE(app().Preferences->IsLoaded());
-    EXPECT_FALSE(app().ApplicationData->IsLoaded());
+    EXPECT_TRUE(app().Preferences()->IsLoaded());
+    EXPECT_FALSE(app().ApplicationData()->IsLoaded());
 }
 
 TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingElse)
@@ -115,9 +115,9 @@ TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingEl
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Message, u"Error with preferences");
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"Error");
-    EXPECT_TRUE(app().ShuttingDown);
-    EXPECT_FALSE(app().Configurations->IsLoaded());
-    EXPECT_FALSE(app().ApplicationData->IsLoaded());
+    EXPECT_TRUE(app().ShuttingDown());
+    EXPECT_FALSE(app().Configurations()->IsLoaded());
+    EXPECT_FALSE(app().ApplicationData()->IsLoaded());
     EXPECT_EQ(MainWindow::Existing(), nullptr);
     EXPECT_EQ(QDir(folders->DataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
@@ -131,7 +131,7 @@ TEST_F(AppStartupTest, ADatabaseThatCannotBeOpenedEndsStartUpWithItsMessageBefor
     EXPECT_FALSE(started);
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Message, u"Cannot open database file");
-    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_TRUE(app().ShuttingDown());
     EXPECT_EQ(MainWindow::Existing(), nullptr);
 }
 
@@ -147,7 +147,7 @@ TEST_F(AppStartupTest, AnotherConfigurationVersionIsReplacedWithoutAWord)
     EXPECT_EQ(Start(), 99);
     EXPECT_TRUE(started);
     EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement is asked for";
-    EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("ProductServerAddress")), u"products.kelvane.com");
+    EXPECT_EQ(app().Configurations()->GetConfigString(QStringLiteral("ProductServerAddress")), u"products.kelvane.com");
     EXPECT_TRUE(Read("Tavrin Configs.txt").startsWith("FormatVersion,1.0\nWebAddress,"));
 }
 
@@ -185,7 +185,7 @@ TEST_F(AppStartupTest, ReferenceFilesThatCannotBeWrittenAreReportedAndStartUpGoe
     EXPECT_EQ(Start(), 99);
     EXPECT_TRUE(started);
     EXPECT_EQ(responder->SeenWindows().size(), 2) << "written without a word, the agreement not asked again";
-    QFile manual(app().ReferenceHelper->GetUserManual());
+    QFile manual(app().ReferenceHelper()->GetUserManual());
     QFile carried(ReferenceHelperClass::CarriedManualResource());
     ASSERT_TRUE(manual.open(QIODevice::ReadOnly) && carried.open(QIODevice::ReadOnly));
     EXPECT_EQ(manual.readAll(), carried.readAll());
@@ -240,7 +240,7 @@ TEST_F(AppStartupTest, ShutDownEndsTheLoopWithStatusZeroWhileTheFatalWindowIsOpe
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(returned);
-    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_TRUE(app().ShuttingDown());
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"EULA Agreement");
     ASSERT_NE(FatalErrorMessageWindow::Existing(), nullptr);
@@ -255,7 +255,7 @@ TEST_F(AppStartupTest, ClosingTheMainWindowEndsTheProgram)
         MainWindow::Existing()->close();
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_TRUE(app().ShuttingDown());
 }
 
 // The user ends the program at the first settings check's message: the
@@ -275,8 +275,8 @@ TEST_F(AppStartupTest, ShutDownDuringASettingsCheckStopsStartUpBeforeTheNextChec
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(started);
     EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Error with writing preference file\nFile too large")});
-    EXPECT_FALSE(app().Configurations->IsLoaded());
-    EXPECT_FALSE(app().ApplicationData->IsLoaded());
+    EXPECT_FALSE(app().Configurations()->IsLoaded());
+    EXPECT_FALSE(app().ApplicationData()->IsLoaded());
 }
 
 TEST_F(AppStartupTest, ShutDownClosesTheOpenMainWindowWithoutAskingAboutChanges)
@@ -295,7 +295,7 @@ TEST_F(AppStartupTest, ShutDownClosesTheOpenMainWindowWithoutAskingAboutChanges)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(visibleBefore);
     EXPECT_FALSE(visibleAfter) << "the main window is closed";
-    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_TRUE(app().ShuttingDown());
     EXPECT_EQ(responder->SeenWindows().size(), 1) << "only the agreement; nothing asked about the changes";
 }
 
@@ -420,7 +420,7 @@ TEST_F(AgreementGateTest, AFailingAgreementQuestionEndsWithAFatalMessageNotAWind
     EXPECT_EQ(Start(), 0) << "the status of every fatal end";
     EXPECT_EQ(failure->AgreementsAsked, 1);
     EXPECT_FALSE(started);
-    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_TRUE(app().ShuttingDown());
     EXPECT_EQ(MainWindow::Existing(), nullptr);
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"Error");

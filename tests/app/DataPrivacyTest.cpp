@@ -65,9 +65,9 @@ TEST_F(DataPrivacyTest, AFirstStartMakesTheDataFolder0700AndEveryFileInIt0600)
     ThenAcceptAgreement();
     EXPECT_EQ(Start(), 99);
     ASSERT_TRUE(started);
-    app().DatabaseHelper->CopyDatabaseFile();
-    app().Preferences->SetValue(QStringLiteral("ProviderName"), QStringLiteral("Dr Who"));
-    app().Preferences->WritePreferences();
+    app().DatabaseHelper()->CopyDatabaseFile();
+    app().Preferences()->SetValue(QStringLiteral("ProviderName"), QStringLiteral("Dr Who"));
+    app().Preferences()->WritePreferences();
 
     int files = 0;
     EXPECT_EQ(Open(&files), QStringList());
@@ -83,7 +83,7 @@ TEST_F(DataPrivacyTest, AnUpgradeFromFoldersAndFilesOthersCouldReadNarrowsThemAt
 {
     ThenAcceptAgreement();
     ASSERT_EQ(Start(), 99);
-    app().DatabaseHelper->CopyDatabaseFile();
+    app().DatabaseHelper()->CopyDatabaseFile();
     DeleteAllWindows();
     app().ReleaseData();
 
@@ -118,7 +118,7 @@ TEST_F(DataPrivacyTest, FilesWrittenWholeInTheDataFolderAre0600AndElsewhereAsThe
     const QString prefs = Data(QStringLiteral("Tavrin Prefs.txt"));
     EXPECT_EQ(ModeOf(prefs) & 07777, mode_t(0600)) << "made by the first load";
     ASSERT_EQ(::chmod(QFile::encodeName(prefs).constData(), 0644), 0);
-    app().Preferences->WritePreferences();
+    app().Preferences()->WritePreferences();
     EXPECT_EQ(ModeOf(prefs) & 07777, mode_t(0600)) << "rewritten over a file others could read";
 
     // An exported record goes where the user chose, with the mode every new file gets there.
@@ -139,8 +139,8 @@ TEST_F(DataPrivacyTest, TheDatabaseItsJournalAndItsBackupsAreTheUsersAlone)
 {
     Umask everyone(0);
     InitSettings();
-    app().DatabaseHelper->OpenDatabase();
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    app().DatabaseHelper()->OpenDatabase();
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     const QString file = Data(QStringLiteral("Tavrin Database.rsd"));
     EXPECT_EQ(ModeOf(file) & 07777, mode_t(0600));
     EXPECT_EQ(ModeOf(Data(QStringLiteral("Database Backups"))) & 07777, mode_t(0700));

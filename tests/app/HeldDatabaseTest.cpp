@@ -45,7 +45,7 @@ protected:
         CalculatorFixture::TearDown();
     }
 
-    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
+    DatabaseHelperClass& db() { return *app().DatabaseHelper(); }
     void Hold() { ASSERT_TRUE(other.Take(db().DatabaseFilePath(), "BEGIN EXCLUSIVE")); }
     // Milliseconds from the request to its answer.
     qint64 Answer(const std::function<void()>& request)

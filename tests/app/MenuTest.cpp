@@ -208,7 +208,7 @@ TEST_F(MenuTest, ItemsThatNeedRowsFollowTheTableCounts)
     // The shipped drugs and pumps, no combination yet.
     EXPECT_EQ(enabled(), QStringList({"DrugExport", "PumpExport"}));
 
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     DatabaseRecord combination;
     combination.Column(QStringLiteral("MedicationCombinationID"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     combination.Column(QStringLiteral("Name"), QStringLiteral("Test"));
@@ -243,7 +243,7 @@ TEST_F(MenuTest, AnEmptyLibraryTableSwitchesOffOnlyItsExport)
          {"FileImport", "FilePageSetup", "FilePrintDrugs", "FilePrintPumps", "DrugImport", "DrugManageAllDrugs",
           "PumpImport", "PumpManageAllPumps"}},
     };
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.emptied ? c.emptied : "shipped rows");
         if (c.emptied) {
@@ -310,7 +310,7 @@ TEST_F(MenuTest, TheEnablingRunsOncePerKeyOrMenuAndReadsNoTable)
 {
     InitDatabase();
     MainWindow* main = ShowMain();
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     db.Waits().SetMilliseconds(200);
     ForeignLock other;
     ASSERT_TRUE(other.Take(db.DatabaseFilePath(), "BEGIN EXCLUSIVE"));
@@ -399,7 +399,7 @@ TEST_F(MenuTest, QuitClosesTheMainWindowAndEndsTheProgram)
         Menu::Instance().Route("FileQuit");
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_TRUE(app().ShuttingDown());
 }
 
 TEST_F(MenuTest, QuitAsksAboutUnsavedChangesAndNoGoesOn)
@@ -414,7 +414,7 @@ TEST_F(MenuTest, QuitAsksAboutUnsavedChangesAndNoGoesOn)
         EXPECT_TRUE(main->isVisible());
     });
     EXPECT_EQ(status, 99) << "the program goes on";
-    EXPECT_FALSE(app().ShuttingDown);
+    EXPECT_FALSE(app().ShuttingDown());
     EXPECT_EQ(responder->SeenMessages(),
               QStringList{QStringLiteral("Medication combination in this window was changed.  Close window anyway?")});
 

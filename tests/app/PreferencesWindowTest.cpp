@@ -68,13 +68,13 @@ protected:
     }
     QByteArray PrefsFile() const
     {
-        QFile file(QDir(app().appDataFolder).filePath(QStringLiteral("Tavrin Prefs.txt")));
+        QFile file(QDir(app().AppDataFolder()).filePath(QStringLiteral("Tavrin Prefs.txt")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     void Store(const char* key, const QString& value)
     {
-        app().Preferences->SetValue(QString::fromLatin1(key), value);
-        app().Preferences->WritePreferences();
+        app().Preferences()->SetValue(QString::fromLatin1(key), value);
+        app().Preferences()->WritePreferences();
     }
     PreferencesWindow* Open()
     {
@@ -83,7 +83,7 @@ protected:
         EXPECT_NE(window, nullptr);
         return window;
     }
-    QString Pref(const char* key) const { return app().Preferences->GetPrefString(QString::fromLatin1(key)); }
+    QString Pref(const char* key) const { return app().Preferences()->GetPrefString(QString::fromLatin1(key)); }
 };
 
 TEST_F(PreferencesWindowTest, DesignAndDefaults)
@@ -150,7 +150,7 @@ TEST_F(PreferencesWindowTest, SaveStoresTrimmedProviderTextsAndEveryOtherKey)
     EXPECT_EQ(Pref("AutoCheckUpdateOnLaunch"), u"False");
     EXPECT_TRUE(PrefsFile().contains("ProviderName,Smith, John\n"));
     EXPECT_TRUE(PrefsFile().contains("Mystery,kept\n"));
-    ASSERT_TRUE(app().Preferences->GetPreferences());
+    ASSERT_TRUE(app().Preferences()->GetPreferences());
     EXPECT_EQ(Pref("ProviderName"), u"Smith, John");
 }
 
@@ -172,12 +172,12 @@ TEST_F(PreferencesWindowTest, APastedTwoLineProviderNameIsSavedOnOneLineAndReadB
                            "Room 4B\nProviderID,42 FormatVersion,0.9\nRegion,United States\n");
 
     // A restart: the file is read again and checked.
-    app().Preferences->GetDefaultPrefs();
+    app().Preferences()->GetDefaultPrefs();
     EXPECT_EQ(app().CheckPreferences(), QString());
     EXPECT_EQ(Pref("ProviderName"), u"Dr Ann Smith Pain Clinic, Room 4B");
     EXPECT_EQ(Pref("ProviderID"), u"42 FormatVersion,0.9");
     EXPECT_EQ(Pref("FormatVersion"), u"1.0");
-    EXPECT_EQ(app().Preferences->CopyPreferences().size(), 5) << "no junk key";
+    EXPECT_EQ(app().Preferences()->CopyPreferences().size(), 5) << "no junk key";
     PreferencesWindow* again = Open();
     EXPECT_EQ(again->ProviderNameTextField()->text(), u"Dr Ann Smith Pain Clinic, Room 4B");
     QTest::mouseClick(again->CancelButton(), Qt::LeftButton);

@@ -120,10 +120,10 @@ TEST_F(RefusedTemporaryFolderTest, EachStartBesideARefusedFolderUsesTheSameOneFo
         // The agreement is asked at the first start only.
         if (start == 0) ThenAcceptAgreement();
         EXPECT_EQ(RunInEventLoop([this] { app().Event_Open(); }), 99);
-        if (start == 0) first = app().TmpFolder;
-        EXPECT_EQ(app().TmpFolder, first);
-        EXPECT_NE(app().TmpFolder, refused);
-        EXPECT_TRUE(PrivateFolder::IsPrivate(app().TmpFolder));
+        if (start == 0) first = app().TmpFolder();
+        EXPECT_EQ(app().TmpFolder(), first);
+        EXPECT_NE(app().TmpFolder(), refused);
+        EXPECT_TRUE(PrivateFolder::IsPrivate(app().TmpFolder()));
         DeleteAllWindows();
         app().ReleaseData();
     }

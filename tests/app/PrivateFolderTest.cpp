@@ -118,9 +118,9 @@ TEST_F(TemporaryFolderStartUpTest, IsTheUsersOwnUnderTheRuntimeFolder)
 {
     ThenAcceptAgreement();
     EXPECT_EQ(Start(), 99);
-    EXPECT_EQ(app().TmpFolder, Expected());
-    EXPECT_EQ(OwnerOf(app().TmpFolder).User, ::geteuid());
-    EXPECT_EQ(OwnerOf(app().TmpFolder).Mode, mode_t(0700));
+    EXPECT_EQ(app().TmpFolder(), Expected());
+    EXPECT_EQ(OwnerOf(app().TmpFolder()).User, ::geteuid());
+    EXPECT_EQ(OwnerOf(app().TmpFolder()).Mode, mode_t(0700));
     EXPECT_FALSE(QFileInfo::exists(QDir(folders->TempRoot()).filePath(QStringLiteral("com.kelvane.Tavrin"))))
         << "nothing in the temporary folder every user shares";
 }
@@ -134,10 +134,10 @@ TEST_F(TemporaryFolderStartUpTest, AForeignOrWorldWritableOneIsNotUsed)
         c.Make(Expected());
         ThenAcceptAgreement();
         EXPECT_EQ(Start(), 99);
-        EXPECT_NE(app().TmpFolder, Expected());
-        EXPECT_EQ(QFileInfo(app().TmpFolder).path(), folders->RuntimeRoot());
-        EXPECT_TRUE(PrivateFolder::IsPrivate(app().TmpFolder));
-        EXPECT_EQ(OwnerOf(app().TmpFolder).Mode, mode_t(0700));
+        EXPECT_NE(app().TmpFolder(), Expected());
+        EXPECT_EQ(QFileInfo(app().TmpFolder()).path(), folders->RuntimeRoot());
+        EXPECT_TRUE(PrivateFolder::IsPrivate(app().TmpFolder()));
+        EXPECT_EQ(OwnerOf(app().TmpFolder()).Mode, mode_t(0700));
     }
 }
 

@@ -67,7 +67,7 @@ protected:
             WriteRaw(QStringLiteral("Tavrin Prefs.txt"), text);
             QElapsedTimer timer;
             timer.start();
-            EXPECT_TRUE(app().Preferences->GetPreferences());
+            EXPECT_TRUE(app().Preferences()->GetPreferences());
             best = std::min(best, timer.nsecsElapsed());
         }
         return best;
@@ -85,7 +85,7 @@ TEST_F(SettingsFileSizeTest, AHundredThousandLinesAreReadInLinearTimeAndOverlayA
     const QByteArray quarter = PreferencesOfLines(25000);
     const QByteArray text = PreferencesOfLines(100000);
     ASSERT_LT(text.size(), SettingsFileClass::LargestFile);
-    app().appDataFolder = folders->AppDataFolder();
+    app().SetAppDataFolder(folders->AppDataFolder());
     app().InitData();
 
     // Four times the lines take about four times as long to a linear reader
@@ -94,7 +94,7 @@ TEST_F(SettingsFileSizeTest, AHundredThousandLinesAreReadInLinearTimeAndOverlayA
     const qint64 wholeTime = BestReadingTime(text);
     EXPECT_LT(wholeTime, 8 * quarterTime) << "25000 lines in " << quarterTime << " ns, 100000 in " << wholeTime << " ns";
 
-    const SettingsDictionary read = app().Preferences->CopyPreferences();
+    const SettingsDictionary read = app().Preferences()->CopyPreferences();
     ASSERT_EQ(read.size(), 3 + 1 + 100000 + 1);
     // The defaults the file does not name, then the file's keys in the order
     // of their last line: "Region" read again moved to the end.
@@ -126,7 +126,7 @@ TEST_P(SettingsFileSizeLimitTest, AFileUpTo1MBIsReadAndALargerOneIsSetAsideUnrea
     const QByteArray text = FileOfSize(c.Size);
     ASSERT_EQ(text.size(), c.Size);
     WriteRaw(QStringLiteral("Tavrin Configs.txt"), text);
-    app().appDataFolder = folders->AppDataFolder();
+    app().SetAppDataFolder(folders->AppDataFolder());
     app().InitData();
     if (c.SetAside) responder->ThenPress(QStringLiteral("OK"));
 
@@ -142,7 +142,7 @@ TEST_P(SettingsFileSizeLimitTest, AFileUpTo1MBIsReadAndALargerOneIsSetAsideUnrea
     if (!c.SetAside) {
         EXPECT_TRUE(aside.isEmpty());
         EXPECT_TRUE(responder->SeenWindows().isEmpty());
-        EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("K100")), u"v");
+        EXPECT_EQ(app().Configurations()->GetConfigString(QStringLiteral("K100")), u"v");
         return;
     }
     ASSERT_EQ(aside.size(), 1);
@@ -152,8 +152,8 @@ TEST_P(SettingsFileSizeLimitTest, AFileUpTo1MBIsReadAndALargerOneIsSetAsideUnrea
     EXPECT_EQ(responder->SeenMessages(),
               QStringList{MessageNaming(QStringLiteral("Tavrin Configs.txt"), PathOf(aside[0]))});
     EXPECT_TRUE(ReadRaw(PathOf(QStringLiteral("Tavrin Configs.txt"))).startsWith("FormatVersion,1.0\nWebAddress,"));
-    EXPECT_EQ(app().Configurations->GetConfigString(QStringLiteral("K100")), QString());
-    EXPECT_EQ(app().Configurations->GetConfigInteger(QStringLiteral("ProductServerPort")), 7000);
+    EXPECT_EQ(app().Configurations()->GetConfigString(QStringLiteral("K100")), QString());
+    EXPECT_EQ(app().Configurations()->GetConfigInteger(QStringLiteral("ProductServerPort")), 7000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsFileSizeLimitTest,
@@ -185,19 +185,19 @@ TEST_F(SettingsFileSizeTest, StartUpWithA2MBAndA100000LineFileTakesSecondsAndKee
         << "the agreement accepted before is not asked again";
     EXPECT_EQ(ReadRaw(PathOf(QStringLiteral("Tavrin Prefs.txt"))),
               "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,\nProviderID,\nRegion,United States\n");
-    EXPECT_EQ(app().ApplicationData->GetAppDataString(QStringLiteral("a99999")), QString());
-    EXPECT_TRUE(app().ApplicationData->Copy().contains({QStringLiteral("a99999"), QString()}));
+    EXPECT_EQ(app().ApplicationData()->GetAppDataString(QStringLiteral("a99999")), QString());
+    EXPECT_TRUE(app().ApplicationData()->Copy().contains({QStringLiteral("a99999"), QString()}));
 }
 
 TEST_F(SettingsFileSizeTest, TheApplicationDataSetAsideIsToldInAMessageWindow)
 {
     WriteRaw(QStringLiteral("Tavrin AppData.txt"), FileOfSize(SettingsFileClass::LargestFile + 100));
-    app().appDataFolder = folders->AppDataFolder();
+    app().SetAppDataFolder(folders->AppDataFolder());
     app().InitData();
     EXPECT_EQ(app().CheckApplicationData(), QString());
     ASSERT_EQ(SetAside().size(), 1);
     EXPECT_EQ(ShownMessageWindows(), QStringList{MessageNaming(QStringLiteral("Tavrin AppData.txt"), PathOf(SetAside()[0]))});
-    EXPECT_EQ(app().ApplicationData->GetAppDataString(QStringLiteral("AcceptedEULA")), u"false");
+    EXPECT_EQ(app().ApplicationData()->GetAppDataString(QStringLiteral("AcceptedEULA")), u"false");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
         AppFixture::SetUp();
         InitSettings();
     }
-    QString PrefsPath() const { return QDir(app().appDataFolder).filePath(QStringLiteral("Tavrin Prefs.txt")); }
+    QString PrefsPath() const { return QDir(app().AppDataFolder()).filePath(QStringLiteral("Tavrin Prefs.txt")); }
     QByteArray ReadPrefs() const
     {
         QFile file(PrefsPath());
@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
     }
-    PreferenceClass& prefs() { return *app().Preferences; }
+    PreferenceClass& prefs() { return *app().Preferences(); }
 };
 
 TEST(SettingsParse, SplitsAtTheFirstCommaAndTrimsNothing)
@@ -64,17 +64,17 @@ TEST(SettingsParse, SplitsAtTheFirstCommaAndTrimsNothing)
 TEST_F(SettingsFileTest, FirstLoadWritesExactlyTheDefaults)
 {
     EXPECT_EQ(ReadPrefs(), "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,True\nProviderName,\nProviderID,\nRegion,United States\n");
-    QFile configs(QDir(app().appDataFolder).filePath(QStringLiteral("Tavrin Configs.txt")));
+    QFile configs(QDir(app().AppDataFolder()).filePath(QStringLiteral("Tavrin Configs.txt")));
     ASSERT_TRUE(configs.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = configs.readAll().split('\n');
     QList<QByteArray> keys;
     for (const QByteArray& line : lines) if (!line.isEmpty()) keys.append(line.split(',').first());
     EXPECT_EQ(keys, QList<QByteArray>({"FormatVersion", "WebAddress", "ProductServerAddress", "ProductServerPort",
                                        "ProductServerRequestTimeout"}));
-    EXPECT_EQ(app().Configurations->GetConfigInteger(QStringLiteral("ProductServerPort")), 7000);
-    EXPECT_EQ(app().ApplicationData->GetAppDataInteger(QStringLiteral("NumberAttemptsToGetUniqueKey")), 1000);
-    EXPECT_FALSE(app().ApplicationData->GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
-    EXPECT_EQ(app().ApplicationData->GetAppDataString(QStringLiteral("p5")).size(), 32);
+    EXPECT_EQ(app().Configurations()->GetConfigInteger(QStringLiteral("ProductServerPort")), 7000);
+    EXPECT_EQ(app().ApplicationData()->GetAppDataInteger(QStringLiteral("NumberAttemptsToGetUniqueKey")), 1000);
+    EXPECT_FALSE(app().ApplicationData()->GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
+    EXPECT_EQ(app().ApplicationData()->GetAppDataString(QStringLiteral("p5")).size(), 32);
 }
 
 TEST_F(SettingsFileTest, FileLinesOverlayTheDefaultsAndWriteBackUnchanged)
@@ -167,7 +167,7 @@ TEST_F(SettingsFileTest, TypedGetters)
         {"1", false, 1, 1.0},     {"", false, 0, 0.0},     {"30", false, 30, 30.0}, {"7000", false, 7000, 7000.0},
         {"x30", false, 0, 0.0},   {"2.75", false, 2, 2.75}, {"-2.75", false, -2, -2.75}, {"1e12", false, 2147483647, 1e12},
     };
-    auto& configs = *app().Configurations;
+    auto& configs = *app().Configurations();
     for (const auto& c : cases) {
         configs.SetValue(QStringLiteral("Key"), QString::fromLatin1(c.value));
         EXPECT_EQ(configs.GetConfigBoolean(QStringLiteral("Key")), c.boolean) << c.value;
@@ -201,7 +201,7 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(ReadPrefs(), before);
     EXPECT_EQ(responder->SeenMessages(), QStringList({QStringLiteral("Error with writing preference file\nFile too large")}));
     EXPECT_EQ(prefs().GetPrefString(QStringLiteral("ProviderName")).size(), 200);
-    EXPECT_EQ(QDir(app().appDataFolder).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
+    EXPECT_EQ(QDir(app().AppDataFolder()).entryList(QDir::Files).size(), 3) << "no temporary file is left behind";
 }
 
 TEST_F(SettingsFileTest, AFolderWhereTheFileShouldBeIsAFailedWrite)
@@ -217,9 +217,9 @@ TEST_F(SettingsFileTest, AFolderWhereTheFileShouldBeIsAFailedWrite)
 
 TEST_F(SettingsFileTest, NoFileItemShowsTheFileNameThenTheClassMessage)
 {
-    app().appDataFolder = QDir(app().appDataFolder).filePath(QStringLiteral("missing"));
+    app().SetAppDataFolder(QDir(app().AppDataFolder()).filePath(QStringLiteral("missing")));
     responder->ThenPress(QStringLiteral("OK"));
-    RunInEventLoop([&] { app().ApplicationData->WriteAppData(); });
+    RunInEventLoop([&] { app().ApplicationData()->WriteAppData(); });
     EXPECT_EQ(responder->SeenMessages(), QStringList({QStringLiteral("Tavrin AppData.txt")}));
     // The application data reports through a message window, which does not wait.
     bool shown = false;
@@ -228,7 +228,7 @@ TEST_F(SettingsFileTest, NoFileItemShowsTheFileNameThenTheClassMessage)
             shown = true;
     }
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(app().ApplicationData->GetAppData());
+    EXPECT_FALSE(app().ApplicationData()->GetAppData());
 }
 
 TEST_F(SettingsFileTest, AnUnreadableFileIsALoadErrorForTheStartUpCheck)
@@ -271,15 +271,15 @@ TEST_F(SettingsFileTest, SettingsAreSafeToUseFromSeveralThreads)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([this, t] {
             for (int i = 0; i < 200; ++i) {
-                app().ApplicationData->SetValue(QStringLiteral("Key%1").arg(t), QString::number(i));
-                app().ApplicationData->GetAppDataString(QStringLiteral("FormatVersion"));
-                app().ApplicationData->WriteAppData();
+                app().ApplicationData()->SetValue(QStringLiteral("Key%1").arg(t), QString::number(i));
+                app().ApplicationData()->GetAppDataString(QStringLiteral("FormatVersion"));
+                app().ApplicationData()->WriteAppData();
             }
         });
     }
     for (auto& thread : threads) thread.join();
-    ASSERT_TRUE(app().ApplicationData->GetAppData());
-    for (int t = 0; t < 4; ++t) EXPECT_EQ(app().ApplicationData->GetAppDataString(QStringLiteral("Key%1").arg(t)), u"199");
+    ASSERT_TRUE(app().ApplicationData()->GetAppData());
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(app().ApplicationData()->GetAppDataString(QStringLiteral("Key%1").arg(t)), u"199");
 }
 
 }  // namespace

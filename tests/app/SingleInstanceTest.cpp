@@ -123,7 +123,7 @@ TEST_F(SingleInstanceTest, ASecondStartIsToldAndTouchesNothingAndAKilledCopyKeep
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Message, u"Tavrin is already running.");
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"Error");
-    EXPECT_EQ(app().Preferences, nullptr) << "no settings file was read";
+    EXPECT_EQ(app().Preferences(), nullptr) << "no settings file was read";
     EXPECT_EQ(Snapshot(data.path()), dataBefore) << "not a file written, removed or narrowed";
     EXPECT_EQ(Snapshot(folders->RuntimeRoot()), runtimeBefore) << "no temporary folder made";
     // The running copy was asked to come to the front.
@@ -139,7 +139,7 @@ TEST_F(SingleInstanceTest, ASecondStartIsToldAndTouchesNothingAndAKilledCopyKeep
     ThenAcceptAgreement();
     EXPECT_EQ(Start(), 99);
     EXPECT_TRUE(started);
-    EXPECT_EQ(app().Preferences->GetPrefString(QStringLiteral("FormatVersion")), u"1.0");
+    EXPECT_EQ(app().Preferences()->GetPrefString(QStringLiteral("FormatVersion")), u"1.0");
 }
 
 TEST_F(SingleInstanceTest, WhileThisCopyRunsAnotherStartBringsItToTheFrontAndTheLockGoesAtTheEnd)

@@ -7,9 +7,9 @@ class SystemReportTest : public AppFixture {};
 
 TEST_F(SystemReportTest, TenLinesFromTheSystemsValues)
 {
-    app().LineTerminator = QStringLiteral("\n");
-    app().MACAddress = QStringLiteral("52:54:00:12:34:56");
-    app().IPAddress = QStringLiteral("10.0.2.15");
+    app().SetLineTerminator(QStringLiteral("\n"));
+    app().SetMACAddress(QStringLiteral("52:54:00:12:34:56"));
+    app().SetIPAddress(QStringLiteral("10.0.2.15"));
     systemInfo->Brand = QStringLiteral("Intel(R) Xeon(R) CPU");
     EXPECT_EQ(app().GetSystemReport(),
               "OS: Linux 6.1.0\n"
@@ -26,7 +26,7 @@ TEST_F(SystemReportTest, TenLinesFromTheSystemsValues)
 
 TEST_F(SystemReportTest, UnreadableValuesAndNoNetworkLeaveTheirDefaults)
 {
-    app().LineTerminator = QStringLiteral("\n");
+    app().SetLineTerminator(QStringLiteral("\n"));
     systemInfo->Major.reset();
     systemInfo->Minor.reset();
     systemInfo->BugFix.reset();
@@ -68,8 +68,8 @@ TEST_F(SystemReportTest, NetworkInfoIsReadAtInitData)
     systemInfo->Interfaces = {{true, true, QStringLiteral("00:00:00:00:00:00"), {QStringLiteral("127.0.0.1")}},
                               {true, false, QStringLiteral("52:54:00:AB:CD:EF"), {QStringLiteral("192.168.1.5")}}};
     app().GetNetworkInfo();
-    EXPECT_EQ(app().MACAddress, u"52:54:00:AB:CD:EF");
-    EXPECT_EQ(app().IPAddress, u"192.168.1.5");
+    EXPECT_EQ(app().MACAddress(), u"52:54:00:AB:CD:EF");
+    EXPECT_EQ(app().IPAddress(), u"192.168.1.5");
 }
 
 TEST_F(SystemReportTest, UniqueTextsCountSecondsSince1904In64Bits)

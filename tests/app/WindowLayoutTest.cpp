@@ -154,14 +154,14 @@ TEST_F(WindowLayoutTest, TheApplicationsOtherWindowsShowTheirCaptionsWhole)
 
 TEST_F(WindowLayoutTest, TheAgreementAndTheCrashReportShowTheirCaptionsWhole)
 {
-    app().ReferenceHelper->CheckReferenceFiles();
+    app().ReferenceHelper()->CheckReferenceFiles();
     bool seen = false;
     responder->Then([&seen](QDialog& window) {
         seen = true;
         ExpectWhole(window);
         window.done(0);
     });
-    RunInEventLoop([&] { app().ReferenceHelper->ShowEULAForAcceptance(); });
+    RunInEventLoop([&] { app().ReferenceHelper()->ShowEULAForAcceptance(); });
     EXPECT_TRUE(seen) << "the agreement";
 
     seen = false;

@@ -36,7 +36,7 @@ void CalculatorFixture::Type(QLineEdit* field, const QString& text)
 
 void CalculatorFixture::AddDrug(const QString& name, double maximumDose, double startingDose, double maximumConcentration)
 {
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     DatabaseRecord drug;
     drug.Column(QStringLiteral("DrugID"), db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), name));
     drug.Column(QStringLiteral("Name"), name);
@@ -53,7 +53,7 @@ void CalculatorFixture::AddDrug(const QString& name, double maximumDose, double 
 QString CalculatorFixture::AddPump(const QString& manufacturer, const QString& name, const QString& model, bool hasPTM,
                                    double infusionRate, int reservoirVolume, bool isDefault)
 {
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     const QString id = db.GetUniqueIDForTable(QStringLiteral("Pumps"), QStringLiteral("PumpID"), name);
     DatabaseRecord pump;
     pump.Column(QStringLiteral("PumpID"), id);
@@ -81,7 +81,7 @@ void CalculatorFixture::SetPumpBlock(int reservoir, int percent, int lockout)
 
 void CalculatorFixture::Execute(const QString& statement)
 {
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     db.SQLExecute(statement);
     ASSERT_FALSE(db.GetDatabaseError()) << statement.toStdString();
     db.TransactionCommit();

@@ -45,7 +45,7 @@ protected:
         EXPECT_EQ(w->DesiredDoseInfoLabel(1)->text(), u"Max=15.0 Starting=0.25") << after;
         EXPECT_EQ(w->DrugMaximumDose.value(1), 15.0) << after;
     }
-    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
+    DatabaseHelperClass& db() { return *app().DatabaseHelper(); }
     int Drugs() { return db().GetRecordCount(QStringLiteral("Drugs")); }
     QString Path(const QString& name) const { return folder.filePath(name); }
     void ThenPick(const QString& name) { responder->ThenChooseRowShowing(name, 1, QStringLiteral("ActionButton")); }
@@ -76,7 +76,7 @@ TEST_F(ExactDrugNameTest, ADrugImportKeepsTheRowsVeryDrug)
 {
     ThenPick(QStringLiteral("Clonidine"));
     files->Then(Path(QStringLiteral("clonidine.json")));
-    ASSERT_EQ(app().DrugHelper->ExportDrug(*w), QString());
+    ASSERT_EQ(app().DrugHelper()->ExportDrug(*w), QString());
     files->Then(Path(QStringLiteral("clonidine.json")));
     responder->ThenPress(QStringLiteral("OK"));  // the status sheet
     w->DoMenuDrugImport();
@@ -88,11 +88,11 @@ TEST_F(ExactDrugNameTest, SavedThenOpenedOrImportedTheRowsKeepTheirVeryDrugs)
 {
     const int drugs = Drugs();
     responder->ThenType(QStringLiteral("NameField"), QStringLiteral("Pair"), QStringLiteral("SaveButton"));
-    ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+    ASSERT_EQ(app().MedicationCombinationHelper()->SaveMedicationCombination(*w),
               QStringLiteral("Success. Medication combination saved"));
     ThenPick(QStringLiteral("Pair"));
     files->Then(Path(QStringLiteral("pair.json")));
-    ASSERT_EQ(app().MedicationCombinationHelper->ExportMedicationCombination(*w), QString());
+    ASSERT_EQ(app().MedicationCombinationHelper()->ExportMedicationCombination(*w), QString());
 
     responder->ThenPress(QStringLiteral("OK"));  // "Make a new one anyway?"
     w->DoMenuFileNew();
@@ -164,7 +164,7 @@ TEST_F(ExactDrugNameTest, LetterCaseIsIgnoredWhenNoDrugHasTheExactName)
 {
     Choose(2, QStringLiteral("Fentanyl"));
     responder->ThenType(QStringLiteral("NameField"), QStringLiteral("F"), QStringLiteral("SaveButton"));
-    ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+    ASSERT_EQ(app().MedicationCombinationHelper()->SaveMedicationCombination(*w),
               QStringLiteral("Success. Medication combination saved"));
     const int drugs = Drugs();
 

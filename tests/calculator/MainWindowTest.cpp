@@ -61,8 +61,8 @@ TEST_F(MainWindowTest, MenuItemsAreTheBarsOwnItems)
 
 TEST_F(MainWindowTest, AnEmptyDrugLibraryStillHasEightRows)
 {
-    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Drugs"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("delete from Drugs"));
+    app().DatabaseHelper()->TransactionCommit();
     delete w;
     w = MainWindow::Instance();
     EXPECT_EQ(w->NumberOfSelectableDrugs, 8);
@@ -72,8 +72,8 @@ TEST_F(MainWindowTest, AnEmptyDrugLibraryStillHasEightRows)
 
 TEST_F(MainWindowTest, AFailedDrugQueryIsReportedAndLeavesAUsableWindow)
 {
-    app().DatabaseHelper->SQLExecute(QStringLiteral("alter table Drugs rename to Gone"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("alter table Drugs rename to Gone"));
+    app().DatabaseHelper()->TransactionCommit();
     w->SetDrugPopupMenu();
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_EQ(w->DrugMaximumDose.size(), 8);
@@ -275,8 +275,8 @@ TEST_F(MainWindowTest, TakingTheIndependentDrugAwayClearsItsRowOnly)
 TEST_F(MainWindowTest, ADrugGoneFromTheLibraryIsNotTakenWithAnotherDrugsLimits)
 {
     Choose(0, QStringLiteral("Morphine"));
-    app().DatabaseHelper->SQLExecute(QStringLiteral("update Drugs set Name = 'Hydromorphone HP' where Name = 'Hydromorphone'"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("update Drugs set Name = 'Hydromorphone HP' where Name = 'Hydromorphone'"));
+    app().DatabaseHelper()->TransactionCommit();
     responder->ThenPress(QStringLiteral("OK"));
     RunInEventLoop([&] { Choose(0, QStringLiteral("Hydromorphone")); });
     EXPECT_EQ(responder->SeenMessages(),
@@ -291,8 +291,8 @@ TEST_F(MainWindowTest, ADrugGoneFromTheLibraryIsNotTakenWithAnotherDrugsLimits)
 
     // A dependent row likewise.
     Choose(0, QStringLiteral("Morphine"));
-    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Drugs where Name = 'Clonidine'"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("delete from Drugs where Name = 'Clonidine'"));
+    app().DatabaseHelper()->TransactionCommit();
     responder->ThenPress(QStringLiteral("OK"));
     RunInEventLoop([&] { Choose(2, QStringLiteral("Clonidine")); });
     EXPECT_EQ(w->DrugPopupMenu(2)->Text(), u"<Select Drug>");
@@ -321,8 +321,8 @@ TEST_F(MainWindowTest, AFailedDrugLookupSaysWhetherTheDrugIsGoneOrTheLibraryUnre
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);
         Choose(0, QStringLiteral("Bupivacaine"));
-        app().DatabaseHelper->SQLExecute(QString::fromLatin1(failure.statement));
-        app().DatabaseHelper->TransactionCommit();
+        app().DatabaseHelper()->SQLExecute(QString::fromLatin1(failure.statement));
+        app().DatabaseHelper()->TransactionCommit();
         const qsizetype seen = responder->SeenMessages().size();
         responder->ThenPress(QStringLiteral("OK"));
         RunInEventLoop([&] { Choose(0, QString::fromLatin1(failure.drug)); });
@@ -533,8 +533,8 @@ TEST_F(MainWindowTest, TheDefaultPumpIsChosenAtOpeningAndADeletedOneIsReplaced)
     EXPECT_EQ(w->CurrentPumpID, id);
     EXPECT_EQ(w->ReservoirVolume()->text(), u"30");
 
-    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Pumps where PumpID = ?"), {id});
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("delete from Pumps where PumpID = ?"), {id});
+    app().DatabaseHelper()->TransactionCommit();
     responder->ThenPress(QStringLiteral("OK"));
     RunInEventLoop([&] { w->SetPumpPopupMenu(false, QString()); });
     EXPECT_EQ(responder->SeenMessages(),
@@ -564,8 +564,8 @@ TEST_F(MainWindowTest, DeletingEveryPumpLeavesNoCurrentPump)
 
 TEST_F(MainWindowTest, AnEmptyPumpLibraryEmptiesTheDescriptionAndTheIntervals)
 {
-    app().DatabaseHelper->SQLExecute(QStringLiteral("delete from Pumps"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("delete from Pumps"));
+    app().DatabaseHelper()->TransactionCommit();
     delete w;
     w = MainWindow::Instance();
     EXPECT_EQ(w->PumpPopupMenu()->count(), 0);
@@ -732,8 +732,8 @@ TEST_F(MainWindowTest, TakingADrugAwayMarksTheCombinationChanged)
 // placeholder and NumberOfSelectableDrugs stays 0 until a fill succeeds.
 TEST_F(MainWindowTest, BeforeTheDrugPopupsAreFilledNoDependentRowIsComputed)
 {
-    app().DatabaseHelper->SQLExecute(QStringLiteral("alter table Drugs rename to Gone"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("alter table Drugs rename to Gone"));
+    app().DatabaseHelper()->TransactionCommit();
     delete w;
     w = MainWindow::Instance();
     ASSERT_EQ(w->NumberOfSelectableDrugs, 0);
@@ -754,8 +754,8 @@ TEST_F(MainWindowTest, BeforeTheDrugPopupsAreFilledNoDependentRowIsComputed)
     EXPECT_EQ(w->RefillIntervalWithPTM()->text(), u"0");
 
     // Readable again: the next fill gives eight rows, and the dependent ones compute.
-    app().DatabaseHelper->SQLExecute(QStringLiteral("alter table Gone rename to Drugs"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("alter table Gone rename to Drugs"));
+    app().DatabaseHelper()->TransactionCommit();
     w->SetDrugPopupMenu();
     EXPECT_EQ(w->NumberOfSelectableDrugs, 8);
     Choose(0, QStringLiteral("Morphine"));
@@ -796,7 +796,7 @@ TEST_F(MainWindowTest, AStoredUnchangedCombinationGetsTheOpenCombinationQuestion
 {
     Choose(0, QStringLiteral("Morphine"));
     responder->ThenPress(QStringLiteral("SaveButton"));  // the proposed name
-    ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+    ASSERT_EQ(app().MedicationCombinationHelper()->SaveMedicationCombination(*w),
               QStringLiteral("Success. Medication combination saved"));
     responder->ThenPress(QStringLiteral("Cancel"));
     EXPECT_EQ(RunInEventLoop([&] {

@@ -26,7 +26,7 @@ protected:
         // No row holds a drug that goes.
         Choose(1, MainWindow::SelectDrugText());
         Choose(0, MainWindow::SelectDrugText());
-        DatabaseHelperClass& db = *app().DatabaseHelper;
+        DatabaseHelperClass& db = *app().DatabaseHelper();
         Execute(QStringLiteral("DELETE FROM Drugs WHERE Name LIKE 'Zz %'"));
         for (int i = 0; i < count; ++i) {
             const bool named = longNames && (spread ? i % (count / 100) == 0 : i >= count - 100);

@@ -30,7 +30,7 @@ protected:
         Store(QStringLiteral("Other"), QStringLiteral("Clonidine"));
         responder->ThenChooseRowShowing(QStringLiteral("Other"), 1, QStringLiteral("ActionButton"));
         files->Then(path());
-        ASSERT_EQ(app().MedicationCombinationHelper->ExportMedicationCombination(*w), QString());
+        ASSERT_EQ(app().MedicationCombinationHelper()->ExportMedicationCombination(*w), QString());
         responder->ThenPress(QStringLiteral("OK"));  // "Make a new one anyway?"
         w->DoMenuFileNew();
         Store(QStringLiteral("Mine"), QStringLiteral("Morphine"));
@@ -44,7 +44,7 @@ protected:
         Choose(0, drug);
         Type(w->DesiredDoseTextField(0), QStringLiteral("0.2"));
         responder->ThenType(QStringLiteral("NameField"), name, QStringLiteral("SaveButton"));
-        ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+        ASSERT_EQ(app().MedicationCombinationHelper()->SaveMedicationCombination(*w),
                   QStringLiteral("Success. Medication combination saved"));
     }
     // The messages of the windows shown since the set-up.

@@ -126,7 +126,7 @@ TEST_F(DatabaseLifecycleTest, AFileOfTheCurrentVersionIsOpenedAsItIsAndKeepsItsR
     db().SQLExecute(QStringLiteral("insert into MedicationCombinations (MedicationCombinationID, Name) values ('A', 'Kept')"));
     db().TransactionCommit();
     ASSERT_FALSE(db().GetDatabaseError());
-    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app(), app().Binding());
+    app().SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app(), app(), app().Binding()));
     const QByteArray before = ReadFile(DatabaseFile());
 
     OpenFresh();
@@ -196,7 +196,7 @@ TEST_F(DatabaseLifecycleTest, AFileRebuiltWhileTheProgramEndsIsReplacedWithoutAS
 {
     Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
     const QByteArray old = ReadFile(DatabaseFile());
-    app().ShuttingDown = true;
+    app().SetShuttingDown(true);
 
     db().OpenDatabase();
 
@@ -303,7 +303,7 @@ TEST_F(DatabaseLifecycleTest, ADamagedFileIsBackedUpWholeAndReplacedByANewSeeded
         ASSERT_NE(MainWindow::Existing(), nullptr);
         EXPECT_TRUE(MainWindow::Existing()->isVisible()) << "the sheet needs a window";
         EXPECT_EQ(db().GetRecordCount(QStringLiteral("Pumps")), 8);
-        EXPECT_FALSE(app().ShuttingDown);
+        EXPECT_FALSE(app().ShuttingDown());
     }
 }
 
@@ -319,7 +319,7 @@ TEST_F(DatabaseLifecycleTest, AFileWhoseVersionCannotBeReadIsLeftAloneAndEndsThe
     EXPECT_TRUE(Backups().isEmpty());
     EXPECT_EQ(QDir(folders->AppDataFolder()).entryList({QStringLiteral("Tavrin Database*")}, QDir::Files),
               QStringList{QStringLiteral("Tavrin Database.rsd")});
-    EXPECT_TRUE(app().ShuttingDown);
+    EXPECT_TRUE(app().ShuttingDown());
 }
 
 TEST_F(DatabaseLifecycleTest, AFolderInPlaceOfTheFileIsNotOpened)
@@ -356,14 +356,14 @@ TEST_F(DatabaseLifecycleTest, AFileLockedByAnotherProgramIsNeitherReplacedNorBac
                                   .arg(DatabaseFile())});
         EXPECT_EQ(ReadFile(DatabaseFile()), before);
         EXPECT_TRUE(Backups().isEmpty());
-        EXPECT_TRUE(app().ShuttingDown);
+        EXPECT_TRUE(app().ShuttingDown());
     }
 }
 
 TEST_F(DatabaseLifecycleTest, ALockReleasedWithinTheBusyTimeoutIsWaitedFor)
 {
     OpenFresh();
-    app().DatabaseHelper = std::make_shared<DatabaseHelperClass>(app(), app(), app().Binding());
+    app().SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app(), app(), app().Binding()));
     ASSERT_EQ(db().BusyTimeoutMilliseconds, 5000) << "the default wait";
     const QByteArray before = ReadFile(DatabaseFile());
 
@@ -399,7 +399,7 @@ TEST_F(DatabaseLifecycleTest, AFileThatCannotBeCreatedEndsTheProgram)
     // A file where the application-data folder should be.
     const QString blocker = QDir(folders->DataHome()).filePath(QStringLiteral("blocker"));
     WriteFile(blocker, "x");
-    app().appDataFolder = QDir(blocker).filePath(QStringLiteral("data"));
+    app().SetAppDataFolder(QDir(blocker).filePath(QStringLiteral("data")));
     responder->ThenPress(QStringLiteral("Button1"));
     EXPECT_EQ(OpenInLoop(), 0);
     // And why: the system's word for a file inside a file.
@@ -461,7 +461,7 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
             SetUp();
             auto helper = std::make_shared<FaultyFilesHelper>(app(), app(), app().Binding());
             helper->Copy = c.Copy;
-            app().DatabaseHelper = helper;
+            app().SetDatabaseHelper(helper);
             if (damaged) WriteFile(DatabaseFile(), QByteArray(4096, '\x5a'));
             else Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
             const QString message = damaged
@@ -488,7 +488,7 @@ TEST_F(DatabaseLifecycleTest, AnOldFileThatCannotBeDeletedEndsTheOpenInsteadOfLo
 {
     auto helper = std::make_shared<FaultyFilesHelper>(app(), app(), app().Binding());
     helper->Delete = [](const QString&) {};
-    app().DatabaseHelper = helper;
+    app().SetDatabaseHelper(helper);
     Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
     const QByteArray old = ReadFile(DatabaseFile());
     responder->ThenPress(QStringLiteral("Button1"));
@@ -591,8 +591,8 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     ThenAcceptAgreement();
     EXPECT_EQ(start(), 99);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(app().DatabaseHelper->GetRecordCount(QStringLiteral("Pumps")), 8);
-    EXPECT_NE(app().HashHelper, nullptr);
+    EXPECT_EQ(app().DatabaseHelper()->GetRecordCount(QStringLiteral("Pumps")), 8);
+    EXPECT_NE(app().HashHelper(), nullptr);
 
     TearDown();
     SetUp();
@@ -619,7 +619,7 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     EXPECT_EQ(responder->SeenMessages().first(),
               QStringLiteral("The database file was damaged.  It was backed up to \"%1\" and a new database was "
                              "created for use.").arg(backup));
-    EXPECT_EQ(app().DatabaseHelper->GetRecordCount(QStringLiteral("Drugs")), 7);
+    EXPECT_EQ(app().DatabaseHelper()->GetRecordCount(QStringLiteral("Drugs")), 7);
 
     TearDown();
     SetUp();

@@ -58,7 +58,7 @@ protected:
     SeedingHelper& UseSeedingHelper()
     {
         auto helper = std::make_shared<SeedingHelper>(app(), app(), app().Binding());
-        app().DatabaseHelper = helper;
+        app().SetDatabaseHelper(helper);
         return *helper;
     }
 };
@@ -110,7 +110,7 @@ TEST_F(DatabaseSeedTest, AFailureAnywhereInTheSeedStoresNoneOfItsRowsAndSaysSo)
         EXPECT_EQ(ShownMessageWindows(),
                   QStringList{QStringLiteral("Error in inserting the shipped drugs and pumps.  The drug and pump "
                                              "libraries are empty.")});
-        EXPECT_FALSE(app().ShuttingDown) << "the program goes on";
+        EXPECT_FALSE(app().ShuttingDown()) << "the program goes on";
     }
 }
 

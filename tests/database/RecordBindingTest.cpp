@@ -89,7 +89,7 @@ protected:
         InitSettings();
         form = new Form();  // the fixture deletes every window
     }
-    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
+    DatabaseHelperClass& db() { return *app().DatabaseHelper(); }
 
     static RecordPtr Record(std::initializer_list<std::pair<const char*, QVariant>> values)
     {

@@ -44,16 +44,16 @@ protected:
         OpenFresh();
         auto helper = std::make_shared<ScriptedHashHelper>(app());
         hashes = helper.get();
-        app().HashHelper = helper;
+        app().SetHashHelper(helper);
     }
 
     QString NewID(const QString& table = QStringLiteral("Drugs"), const QString& column = QStringLiteral("DrugID"))
     {
-        return db().GetUniqueIDForTable(table, column, app().MACAddress);
+        return db().GetUniqueIDForTable(table, column, app().MACAddress());
     }
     void SetLimit(const QString& value)
     {
-        app().ApplicationData->SetValue(QStringLiteral("NumberAttemptsToGetUniqueKey"), value);
+        app().ApplicationData()->SetValue(QStringLiteral("NumberAttemptsToGetUniqueKey"), value);
     }
     QString TakenID() { return Cli(DatabaseFile(), QStringLiteral("select DrugID from Drugs limit 1;")); }
 
@@ -77,13 +77,13 @@ TEST_F(RecordIdentifierTest, CandidatesDifferWithinOneTickOfTheClockAndWithoutAH
     HashHelperClass real(app());
     QSet<QString> seen;
     for (int i = 0; i < 2000; ++i) {
-        const QString candidate = i % 2 ? real.MakeHashForUniqueString() : real.MakeHashForUniqueString(app().MACAddress);
+        const QString candidate = i % 2 ? real.MakeHashForUniqueString() : real.MakeHashForUniqueString(app().MACAddress());
         ASSERT_TRUE(IsIdentifier(candidate)) << candidate.toStdString();
         seen.insert(candidate);
     }
     EXPECT_EQ(seen.size(), 2000);
 
-    app().MACAddress.clear();
+    app().SetMACAddress(QString());
     const QString first = NewID();
     EXPECT_TRUE(IsIdentifier(first));
 }
@@ -98,7 +98,7 @@ TEST_F(RecordIdentifierTest, TwoIdentifiersInOneTickWithTheFirstRowInBetweenDiff
     EXPECT_TRUE(IsIdentifier(second));
     EXPECT_NE(first, second);
     EXPECT_EQ(hashes->Draws, 2) << "no attempt is spent waiting for the clock";
-    EXPECT_EQ(hashes->Seeds, QStringList({app().MACAddress, app().MACAddress}));
+    EXPECT_EQ(hashes->Seeds, QStringList({app().MACAddress(), app().MACAddress()}));
 }
 
 TEST_F(RecordIdentifierTest, TheAttemptLimitCountsTakenCandidates)

@@ -28,7 +28,7 @@ protected:
     QList<std::int32_t> Kept() const
     {
         QList<std::int32_t> counts;
-        for (const QString& table : Tables) counts.append(app().DatabaseHelper->KeptRecordCount(table));
+        for (const QString& table : Tables) counts.append(app().DatabaseHelper()->KeptRecordCount(table));
         return counts;
     }
     QList<std::int32_t> Stored()

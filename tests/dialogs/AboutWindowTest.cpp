@@ -66,7 +66,7 @@ TEST_F(AboutWindowTest, CloseAndReturnEndIt_EscapeAndTheWindowManagerDoNot)
 TEST_F(AboutWindowTest, EULAClosesTheWindowAndShowsTheAgreement)
 {
     InitSettings();
-    app().ReferenceHelper->CheckReferenceFiles();
+    app().ReferenceHelper()->CheckReferenceFiles();
     AboutWindow* window = AboutWindow::Instance();
     window->Show();
     QTest::mouseClick(window->EULAButton(), Qt::LeftButton);

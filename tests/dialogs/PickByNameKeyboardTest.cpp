@@ -40,7 +40,7 @@ protected:
             sheet.findChild<QLineEdit*>(QStringLiteral("InfoField"))->setText(QStringLiteral("i"));
             R::Press(sheet, QStringLiteral("SaveButton"));
         });
-        ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+        ASSERT_EQ(app().MedicationCombinationHelper()->SaveMedicationCombination(*w),
                   u"Success. Medication combination saved");
     }
 };
@@ -64,7 +64,7 @@ TEST_F(PickByNameKeyboardTest, DownThenReturnOpensTheFirstCombination)
         EXPECT_EQ(list->selectedItems().value(0), list->topLevelItem(0));
         R::Key(sheet, Qt::Key_Return);
     });
-    EXPECT_EQ(app().MedicationCombinationHelper->OpenMedicationCombination(*w), QString());
+    EXPECT_EQ(app().MedicationCombinationHelper()->OpenMedicationCombination(*w), QString());
     EXPECT_EQ(listed, QStringList({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")}));
     EXPECT_EQ(w->windowTitle(), u"First");
     EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");

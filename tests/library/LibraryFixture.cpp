@@ -18,7 +18,7 @@ void LibraryFixture::SetUp()
 
 DatabaseHelperClass& LibraryFixture::db()
 {
-    return *app().DatabaseHelper;
+    return *app().DatabaseHelper();
 }
 
 QVariant LibraryFixture::Stored(const QString& select, const QVariantList& values)

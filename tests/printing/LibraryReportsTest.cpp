@@ -256,7 +256,7 @@ TEST_F(LibraryReportsTest, EveryRecordPrintsWholeAndOnceWithNothingOverprintedOn
         return found;
     };
     const QStringList seeded =
-        names(app().DatabaseHelper->SQLSelect(QStringLiteral("SELECT * from Drugs"))->RecordsBy(QStringLiteral("DrugID")));
+        names(app().DatabaseHelper()->SQLSelect(QStringLiteral("SELECT * from Drugs"))->RecordsBy(QStringLiteral("DrugID")));
     ASSERT_EQ(seeded.size(), 7);
     printEach("seeded drugs", drugs, drugLabels, drugLabels.first(), seeded);
     const QStringList seededPumps = names(*w->PumpsDictionary);
@@ -266,9 +266,9 @@ TEST_F(LibraryReportsTest, EveryRecordPrintsWholeAndOnceWithNothingOverprintedOn
     for (int count : {16, 40}) {
         ReplaceDrugs(numbered(QStringLiteral("Drug "), count));
         // A long Info line wraps within the page and stays with its record.
-        app().DatabaseHelper->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = ? WHERE Name = 'Drug 05'"),
+        app().DatabaseHelper()->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = ? WHERE Name = 'Drug 05'"),
                                          {LongText()});
-        app().DatabaseHelper->TransactionCommit();
+        app().DatabaseHelper()->TransactionCommit();
         printEach(count == 16 ? "16 drugs" : "40 drugs", drugs, drugLabels, drugLabels.first(),
                   numbered(QStringLiteral("Drug "), count));
     }
@@ -294,8 +294,8 @@ TEST_F(LibraryReportsTest, TheReportsCarryTheWindowsFaces)
 TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
 {
     AddDrug(QStringLiteral("Baclofen"), 5, 2.125, 12.5);
-    app().DatabaseHelper->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = '' WHERE Name = 'Baclofen'"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = '' WHERE Name = 'Baclofen'"));
+    app().DatabaseHelper()->TransactionCommit();
     w->DoMenuFilePrintDrugs();
     ASSERT_EQ(printing->Written.size(), 1);
     EXPECT_EQ(printing->PrintParents.last(), w);
@@ -341,9 +341,9 @@ TEST_F(LibraryReportsTest, ADrugPrintsSixLabelledLinesInTheSharedFrame)
 TEST_F(LibraryReportsTest, ALineBreakInATextKeepsItsWordsApartOnPaper)
 {
     AddDrug(QStringLiteral("Baclofen"), 5, 2.125, 12.5);
-    app().DatabaseHelper->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = ? WHERE Name = 'Baclofen'"),
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("UPDATE Drugs SET Info = ? WHERE Name = 'Baclofen'"),
                                      {QStringLiteral("Bolus 2\n5 mg\r\nnot \u2028 above 10")});
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->TransactionCommit();
     w->DoMenuFilePrintDrugs();
     ASSERT_EQ(printing->Written.size(), 1);
     const QString text = PdfPages(printing->Written.first()).join(u'\n');

@@ -132,8 +132,8 @@ protected:
 
 TEST_F(MedicationReportTest, TheReportShowsProviderCombinationDrugsAndPump)
 {
-    app().Preferences->SetValue(QStringLiteral("ProviderName"), QStringLiteral("Dr. Pref"));
-    app().Preferences->SetValue(QStringLiteral("ProviderID"), QStringLiteral("ID-7"));
+    app().Preferences()->SetValue(QStringLiteral("ProviderName"), QStringLiteral("Dr. Pref"));
+    app().Preferences()->SetValue(QStringLiteral("ProviderID"), QStringLiteral("ID-7"));
     SelectPump(QStringLiteral("Medtronic Synchromed II (20 ml reservoir)"));
     ASSERT_TRUE(w->PTMGroupBox()->isEnabled());
     Choose(0, QStringLiteral("Morphine"));
@@ -192,7 +192,7 @@ TEST_F(MedicationReportTest, TheReportShowsProviderCombinationDrugsAndPump)
     EXPECT_FALSE(printing->TextDrawn(QStringLiteral("Morphine*")).bold);
 
     // The typed name is not kept: the next report offers the preference again.
-    EXPECT_EQ(app().Preferences->GetPrefString(QStringLiteral("ProviderName")), u"Dr. Pref");
+    EXPECT_EQ(app().Preferences()->GetPrefString(QStringLiteral("ProviderName")), u"Dr. Pref");
     responder->Then([](QDialog& window) {
         EXPECT_EQ(Field(window, "NameField"), u"Dr. Pref");
         ScriptedDialogResponder::Press(window, QStringLiteral("CancelButton"));
@@ -343,8 +343,8 @@ TEST_F(MedicationReportTest, EveryPartPrintsOnceWithNothingOverprintedOnEveryPap
 
 TEST_F(MedicationReportTest, WithoutAPumpTheReportHasNoPTMColumnAndNoPumpSection)
 {
-    app().DatabaseHelper->SQLExecute(QStringLiteral("DELETE FROM Pumps"));
-    app().DatabaseHelper->TransactionCommit();
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("DELETE FROM Pumps"));
+    app().DatabaseHelper()->TransactionCommit();
     delete w;
     w = MainWindow::Instance();
     ASSERT_EQ(w->CurrentPumpDictionary, nullptr);

@@ -131,7 +131,7 @@ void PrintFixture::WithWindowInFront(const std::function<void()>& function)
 
 void PrintFixture::ReplaceDrugs(const QStringList& names)
 {
-    DatabaseHelperClass& db = *app().DatabaseHelper;
+    DatabaseHelperClass& db = *app().DatabaseHelper();
     db.SQLExecute(QStringLiteral("DELETE FROM Drugs"));
     db.TransactionCommit();
     for (const QString& name : names) AddDrug(name, 5, 1, 10);

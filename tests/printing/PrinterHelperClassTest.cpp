@@ -115,7 +115,7 @@ TEST_F(PrinterHelperClassTest, ACancelledDialogLeavesNoPageButKeepsTheWindow)
     EXPECT_EQ(printing->PrintParents.first(), w);
     EXPECT_EQ(printing->PrintSetups.first(), nullptr) << "no page setup exists before the first Page Setup";
     EXPECT_TRUE(printing->Written.isEmpty());
-    EXPECT_EQ(app().CurrentPrinterSetup, nullptr) << "a report never makes the shared setup";
+    EXPECT_EQ(app().CurrentPrinterSetup(), nullptr) << "a report never makes the shared setup";
 }
 
 TEST_F(PrinterHelperClassTest, EveryKindOfLineBreakStartsALineOrBecomesABlank)

@@ -25,10 +25,10 @@ class WindowPrintingTest : public PrintFixture {};
 
 TEST_F(WindowPrintingTest, PageSetupTwiceWorksOnTheOneSetupThatReportsPrintWith)
 {
-    ASSERT_EQ(app().CurrentPrinterSetup, nullptr);
+    ASSERT_EQ(app().CurrentPrinterSetup(), nullptr);
     printing->PageSetupChoice = [](QPrinter& setup) { setup.setPageOrientation(QPageLayout::Landscape); };
     w->DoMenuFilePageSetup();
-    const std::shared_ptr<QPrinter> setup = app().CurrentPrinterSetup;
+    const std::shared_ptr<QPrinter> setup = app().CurrentPrinterSetup();
     ASSERT_NE(setup, nullptr);
     ASSERT_EQ(printing->PageSetupsShown, QList<QPrinter*>({setup.get()}));
     EXPECT_EQ(printing->PageSetupParents.first(), w);
@@ -37,7 +37,7 @@ TEST_F(WindowPrintingTest, PageSetupTwiceWorksOnTheOneSetupThatReportsPrintWith)
     printing->PageSetupChoice = [&seen](QPrinter& again) { seen = again.pageLayout().orientation(); };
     printing->PageSetupAnswer = false;
     w->DoMenuFilePageSetup();
-    EXPECT_EQ(app().CurrentPrinterSetup, setup) << "never replaced, not even by a cancel";
+    EXPECT_EQ(app().CurrentPrinterSetup(), setup) << "never replaced, not even by a cancel";
     EXPECT_EQ(printing->PageSetupsShown, QList<QPrinter*>({setup.get(), setup.get()}));
     EXPECT_EQ(seen, QPageLayout::Landscape) << "the second dialog opens on the first one's choice";
 
@@ -69,7 +69,7 @@ TEST_F(WindowPrintingTest, PrintWindowFirstMakesTheSetupAndPrintsTheWindowTenTim
     const int ownResolution = QPrinter().resolution();
     ASSERT_NE(ownResolution, 1200);
     w->DoMenuFilePrintWindow();
-    const std::shared_ptr<QPrinter> setup = app().CurrentPrinterSetup;
+    const std::shared_ptr<QPrinter> setup = app().CurrentPrinterSetup();
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(printing->PrintSetups, QList<QPrinter*>({setup.get()}));
     EXPECT_EQ(printing->PrintParents.first(), w);
@@ -108,7 +108,7 @@ TEST_F(WindowPrintingTest, PrintWindowFirstMakesTheSetupAndPrintsTheWindowTenTim
     w->DoMenuFilePrintWindow();
     EXPECT_EQ(paints.Count, 0);
     EXPECT_EQ(printing->Written.size(), 1) << "a cancelled print dialog prints nothing";
-    EXPECT_EQ(app().CurrentPrinterSetup, setup);
+    EXPECT_EQ(app().CurrentPrinterSetup(), setup);
     EXPECT_EQ(setup->resolution(), ownResolution);
     w->DoMenuFilePrintWindow();
     EXPECT_GT(paints.Count, 0);

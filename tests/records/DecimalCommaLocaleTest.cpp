@@ -77,7 +77,7 @@ protected:
         return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && CommaInForce();
     }
 
-    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
+    DatabaseHelperClass& db() { return *app().DatabaseHelper(); }
     QString Path(const QString& name) const { return folder.filePath(name); }
     void ThenPick(const QString& name) { responder->ThenChooseRowShowing(name, 1, QStringLiteral("ActionButton")); }
     void ThenNameAndInfo(const QString& name, const QString& info)
@@ -154,7 +154,7 @@ TEST_F(DecimalCommaLocaleTest, ACombinationExportedAndImportedKeepsEveryNumber)
     Type(w->DesiredDoseTextField(4), QStringLiteral("0.0012"));
     SetPumpBlock(40, 25, 6);
     ThenNameAndInfo(QStringLiteral("Komma 1,5"), QStringLiteral("x"));
-    ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+    ASSERT_EQ(app().MedicationCombinationHelper()->SaveMedicationCombination(*w),
               QStringLiteral("Success. Medication combination saved"));
     const QString id = w->CurrentMedicationCombinationID;
     const RecordDictionary stored = *Row(QStringLiteral("SELECT * from MedicationCombinations"));
@@ -172,7 +172,7 @@ TEST_F(DecimalCommaLocaleTest, ACombinationExportedAndImportedKeepsEveryNumber)
     const QString path = Path(QStringLiteral("komma.json"));
     ThenPick(QStringLiteral("Komma 1,5"));
     files->Then(path);
-    ASSERT_EQ(app().MedicationCombinationHelper->ExportMedicationCombination(*w), QString());
+    ASSERT_EQ(app().MedicationCombinationHelper()->ExportMedicationCombination(*w), QString());
     const QByteArray bytes = Read(path);
     EXPECT_TRUE(bytes.contains("\"DrugDose0\":1234.5678,")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("\"DrugCommerciallyAvailable0\":0.333333333333333,")) << bytes.constData();
@@ -192,7 +192,7 @@ TEST_F(DecimalCommaLocaleTest, ACombinationExportedAndImportedKeepsEveryNumber)
     w->SetDrugPopupMenu();
     w->MakeNewMedicationCombination();
     files->Then(path);
-    ASSERT_EQ(app().MedicationCombinationHelper->ImportMedicationCombination(*w), Imported);
+    ASSERT_EQ(app().MedicationCombinationHelper()->ImportMedicationCombination(*w), Imported);
     const RecordPtr drug = Row(QStringLiteral("SELECT * from Drugs WHERE Name = 'Komma'"));
     ASSERT_TRUE(drug);
     EXPECT_EQ(drug->Value(QStringLiteral("MaximumConcentration")), 1234.5678);
@@ -209,7 +209,7 @@ TEST_F(DecimalCommaLocaleTest, ACombinationExportedAndImportedKeepsEveryNumber)
 
     // Saved as a new combination, it is the stored one again.
     ThenNameAndInfo(QStringLiteral("Komma 1,5"), QStringLiteral("x"));
-    ASSERT_EQ(app().MedicationCombinationHelper->SaveMedicationCombination(*w),
+    ASSERT_EQ(app().MedicationCombinationHelper()->SaveMedicationCombination(*w),
               QStringLiteral("Success. Medication combination saved"));
     const RecordPtr again = Row(QStringLiteral("SELECT * from MedicationCombinations WHERE MedicationCombinationID <> ?"), {id});
     ASSERT_TRUE(again);
@@ -230,8 +230,8 @@ TEST_F(DecimalCommaLocaleTest, ADrugAndAPumpExportedAndImportedKeepEveryNumber)
         const char* number;  // as the record file must write it
         std::function<QString()> exporter, importer;
     };
-    DrugHelperClass& drugs = *app().DrugHelper;
-    PumpHelperClass& pumps = *app().PumpHelper;
+    DrugHelperClass& drugs = *app().DrugHelper();
+    PumpHelperClass& pumps = *app().PumpHelper();
     const Kind kinds[] = {
         {"Komma", "Drugs", "DrugID", "\"MaximumConcentration\":1234.5678,", [&] { return drugs.ExportDrug(*w); },
          [&] { return drugs.ImportDrug(*w); }},

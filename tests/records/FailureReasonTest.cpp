@@ -30,8 +30,8 @@ protected:
         CalculatorFixture::TearDown();
     }
 
-    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
-    MedicationCombinationHelperClass& combinations() { return *app().MedicationCombinationHelper; }
+    DatabaseHelperClass& db() { return *app().DatabaseHelper(); }
+    MedicationCombinationHelperClass& combinations() { return *app().MedicationCombinationHelper(); }
 
     void EnterCombination()
     {

@@ -28,8 +28,8 @@ const QString Deleted = QStringLiteral("Success. Medication combination deleted"
 
 class MedicationCombinationTest : public CalculatorFixture {
 protected:
-    H& helper() { return *app().MedicationCombinationHelper; }
-    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
+    H& helper() { return *app().MedicationCombinationHelper(); }
+    DatabaseHelperClass& db() { return *app().DatabaseHelper(); }
 
     // Answers the name sheet with these texts and Save.
     void ThenNameAndInfo(const QString& name, const QString& info)

@@ -59,9 +59,9 @@ protected:
     {
         files->Then(path);
         switch (kind) {
-        case Kind::Drug: return app().DrugHelper->ImportDrug(*w);
-        case Kind::Pump: return app().PumpHelper->ImportPump(*w);
-        case Kind::Combination: return app().MedicationCombinationHelper->ImportMedicationCombination(*w);
+        case Kind::Drug: return app().DrugHelper()->ImportDrug(*w);
+        case Kind::Pump: return app().PumpHelper()->ImportPump(*w);
+        case Kind::Combination: return app().MedicationCombinationHelper()->ImportMedicationCombination(*w);
         }
         return {};
     }
@@ -72,7 +72,7 @@ protected:
         return Import(kind, path);
     }
 
-    QByteArray DatabaseBytes() { return ReadFile(app().DatabaseHelper->DatabaseFilePath()); }
+    QByteArray DatabaseBytes() { return ReadFile(app().DatabaseHelper()->DatabaseFilePath()); }
     // What the window shows, with the rows of its popups.
     QStringList WindowState()
     {
@@ -121,11 +121,11 @@ TEST_F(RecordFileChecksTest, ADrugFileWithLimitsTheCalculatorCannotUseIsRefused)
 
     // A commercial strength above the maximum concentration is diluted, and
     // the maximum dose may be the dose to start with.
-    const int drugs = app().DatabaseHelper->GetRecordCount(QStringLiteral("Drugs"));
+    const int drugs = app().DatabaseHelper()->GetRecordCount(QStringLiteral("Drugs"));
     EXPECT_EQ(ImportBytes(Kind::Drug, Edited(Kind::Drug, {{"\"CommerciallyAvailable\":0.1", "\"CommerciallyAvailable\":5"},
                                                          {"\"StartingDose\":0.0024", "\"StartingDose\":0.0192"}})),
               Imported);
-    EXPECT_EQ(app().DatabaseHelper->GetRecordCount(QStringLiteral("Drugs")), drugs + 1);
+    EXPECT_EQ(app().DatabaseHelper()->GetRecordCount(QStringLiteral("Drugs")), drugs + 1);
 }
 
 // A combination carries each row's drug limits; the window works with them,

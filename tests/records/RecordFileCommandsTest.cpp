@@ -41,10 +41,10 @@ protected:
         ASSERT_TRUE(folder.isValid());
     }
 
-    DatabaseHelperClass& db() { return *app().DatabaseHelper; }
-    MedicationCombinationHelperClass& combinations() { return *app().MedicationCombinationHelper; }
-    DrugHelperClass& drugs() { return *app().DrugHelper; }
-    PumpHelperClass& pumps() { return *app().PumpHelper; }
+    DatabaseHelperClass& db() { return *app().DatabaseHelper(); }
+    MedicationCombinationHelperClass& combinations() { return *app().MedicationCombinationHelper(); }
+    DrugHelperClass& drugs() { return *app().DrugHelper(); }
+    PumpHelperClass& pumps() { return *app().PumpHelper(); }
     QString Path(const QString& name) const { return folder.filePath(name); }
 
     // Chooses the line of the pick-by-name sheet that shows the name.

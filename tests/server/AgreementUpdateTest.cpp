@@ -47,25 +47,25 @@ protected:
         AppFixture::SetUp();
         InitSettings();
         UseProductServerAt(server.Port());
-        app().ReferenceHelper->CheckReferenceFiles();
-        app().ApplicationData->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
-        app().ApplicationData->WriteAppData();
+        app().ReferenceHelper()->CheckReferenceFiles();
+        app().ApplicationData()->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
+        app().ApplicationData()->WriteAppData();
         carried = ReadFile(Agreement());
         ASSERT_FALSE(carried.isEmpty());
     }
     QString Agreement() const
     {
-        return QDir(app().ReferenceHelper->agreementFilesFolder).filePath(QStringLiteral("EULA.html"));
+        return QDir(app().ReferenceHelper()->agreementFilesFolder).filePath(QStringLiteral("EULA.html"));
     }
     QStringList AgreementFolder() const
     {
-        return QDir(app().ReferenceHelper->agreementFilesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        return QDir(app().ReferenceHelper()->agreementFilesFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
     QByteArray AppDataFile() const
     {
-        return ReadFile(QDir(app().appDataFolder).filePath(QStringLiteral("Tavrin AppData.txt")));
+        return ReadFile(QDir(app().AppDataFolder()).filePath(QStringLiteral("Tavrin AppData.txt")));
     }
-    QString AppData(const char* key) const { return app().ApplicationData->GetAppDataString(QString::fromLatin1(key)); }
+    QString AppData(const char* key) const { return app().ApplicationData()->GetAppDataString(QString::fromLatin1(key)); }
     // The check on this thread; the server answers from its own.
     void Check() { check.CheckEULAUpdate(app().AgreementCheckInputs()); }
     void ExpectNothingChanged(const std::string& why)
@@ -99,7 +99,7 @@ TEST_F(AgreementUpdateTest, ANewerAgreementIsFetchedVerifiedInstalledAndItsAccep
     EXPECT_EQ(AgreementFolder(), QStringList({"EULA.html"}));
     EXPECT_EQ(ReadFile(Agreement()), NewAgreement + "\n");
     EXPECT_EQ(AppData("p5"), Checksum);
-    EXPECT_FALSE(app().ApplicationData->GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
+    EXPECT_FALSE(app().ApplicationData()->GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
     const QByteArray file = AppDataFile();
     EXPECT_TRUE(file.contains("\nAcceptedEULA,False\n")) << file.constData();
     EXPECT_TRUE(file.contains("\np5," + Checksum.toLatin1() + "\n")) << file.constData();
@@ -193,7 +193,7 @@ TEST_F(AgreementUpdateTest, AnAnswerWithoutAMemberStopsTheCheckWithAnErrorAndFin
 
 TEST_F(AgreementUpdateTest, ADownloadThatCannotBeWrittenLeavesTheAgreementAndItsAcceptanceAlone)
 {
-    const QString folder = app().ReferenceHelper->agreementFilesFolder;
+    const QString folder = app().ReferenceHelper()->agreementFilesFolder;
     ASSERT_TRUE(QDir(folder).removeRecursively());
     server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(Checksum)));
     server.Then(LoopbackHTTPServer::Answer(PayloadAnswer(Payload)));

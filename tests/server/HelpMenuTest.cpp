@@ -46,10 +46,10 @@ protected:
     {
         AppFixture::SetUp();
         InitSettings();
-        app().TmpFolder = QDir(folders->TempRoot()).filePath(app().BundleID);
-        QDir().mkpath(app().TmpFolder);
+        app().SetTmpFolder(QDir(folders->TempRoot()).filePath(app().BundleID()));
+        QDir().mkpath(app().TmpFolder());
         UseProductServerAt(server.Port());
-        app().ReferenceHelper->CheckReferenceFiles();
+        app().ReferenceHelper()->CheckReferenceFiles();
         auto owner = std::make_unique<FakeDocumentOpener>();
         opener = owner.get();
         app().SetDocumentOpener(std::move(owner));
@@ -62,7 +62,7 @@ protected:
     }
     // Chooses the item as the user would; true when a handler took it.
     static bool Choose(const char* item) { return Menu::Instance().Route(QString::fromLatin1(item)); }
-    QString TemporaryGuide() const { return QDir(app().TmpFolder).filePath(QStringLiteral("Tavrin User Manual.pdf")); }
+    QString TemporaryGuide() const { return QDir(app().TmpFolder()).filePath(QStringLiteral("Tavrin User Manual.pdf")); }
 
     LoopbackHTTPServer server;
     FakeDocumentOpener* opener = nullptr;
@@ -174,7 +174,7 @@ TEST_F(HelpMenuTest, UsersManualOpensAFreshCopyInTheTemporaryFolder)
 
     EXPECT_TRUE(Choose("HelpUsersManual"));
     EXPECT_EQ(opener->Opened, QList<QUrl>{QUrl::fromLocalFile(TemporaryGuide())});
-    EXPECT_EQ(ReadFile(TemporaryGuide()), ReadFile(app().ReferenceHelper->GetUserManual()));
+    EXPECT_EQ(ReadFile(TemporaryGuide()), ReadFile(app().ReferenceHelper()->GetUserManual()));
     EXPECT_TRUE(ReadFile(TemporaryGuide()).startsWith("%PDF"));
     EXPECT_TRUE(responder->SeenMessages().isEmpty());
 }
@@ -188,7 +188,7 @@ TEST_F(HelpMenuTest, AGuideThatNoViewerOpensIsToldWithThePathOfItsCopy)
     EXPECT_EQ(responder->SeenMessages(),
               QStringList{QStringLiteral("Cannot open User Manual.  Open the copy at \"%1\" with a PDF viewer.")
                               .arg(TemporaryGuide())});
-    EXPECT_EQ(ReadFile(TemporaryGuide()), ReadFile(app().ReferenceHelper->GetUserManual())) << "the copy is there";
+    EXPECT_EQ(ReadFile(TemporaryGuide()), ReadFile(app().ReferenceHelper()->GetUserManual())) << "the copy is there";
 }
 
 TEST_F(HelpMenuTest, AMissingUserManualIsToldInASheetAndTheOldCopyIsGone)
@@ -196,14 +196,14 @@ TEST_F(HelpMenuTest, AMissingUserManualIsToldInASheetAndTheOldCopyIsGone)
     QFile stale(TemporaryGuide());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
-    ASSERT_TRUE(QFile::remove(app().ReferenceHelper->GetUserManual()));
+    ASSERT_TRUE(QFile::remove(app().ReferenceHelper()->GetUserManual()));
     responder->ThenPress(QStringLiteral("OK"));
     EXPECT_TRUE(Choose("HelpUsersManual"));
     EXPECT_EQ(responder->SeenMessages(), QStringList{"Cannot find User Manual\nNo such file or directory"});
     EXPECT_FALSE(QFileInfo::exists(TemporaryGuide()));
 
     // No reference folder known at all.
-    app().ReferenceHelper->manualFilesFolder.clear();
+    app().ReferenceHelper()->manualFilesFolder.clear();
     responder->ThenPress(QStringLiteral("OK"));
     EXPECT_TRUE(Choose("HelpUsersManual"));
     EXPECT_EQ(responder->SeenMessages().size(), 2);
@@ -214,8 +214,8 @@ TEST_F(HelpMenuTest, AMissingUserManualIsToldInASheetAndTheOldCopyIsGone)
 // the guide and the agreement are refused at once, saying why.
 TEST_F(HelpMenuTest, AReferenceDocumentReplacedByAPipeIsRefusedAtOnceSayingWhy)
 {
-    const QString agreement = app().ReferenceHelper->AgreementFile();
-    const QString guide = app().ReferenceHelper->GetUserManual();
+    const QString agreement = app().ReferenceHelper()->AgreementFile();
+    const QString guide = app().ReferenceHelper()->GetUserManual();
     for (const QString& document : {agreement, guide}) {
         ASSERT_TRUE(QFile::remove(document));
         ASSERT_NO_FATAL_FAILURE(MakePipe(document));

@@ -56,8 +56,8 @@ protected:
         AppFixture::SetUp();
         InitSettings();
         UseProductServerAt(server.Port());
-        app().ReferenceHelper->CheckReferenceFiles();
-        app().ApplicationData->SetValue(QStringLiteral("p5"), QString::fromLatin1(SameAgreement));
+        app().ReferenceHelper()->CheckReferenceFiles();
+        app().ApplicationData()->SetValue(QStringLiteral("p5"), QString::fromLatin1(SameAgreement));
         probe->Reachable = true;
     }
     void TearDown() override
@@ -86,9 +86,9 @@ protected:
     // Each link is made by the one before it, so the links are waited for in order.
     void WaitForChain()
     {
-        ASSERT_TRUE(WaitFor(app().CheckParametersUpdateThread.get()));
-        ASSERT_TRUE(WaitFor(app().CheckAppUpdateThread.get()));
-        ASSERT_TRUE(WaitFor(app().CheckEULAUpdateThread.get()));
+        ASSERT_TRUE(WaitFor(app().CheckParametersUpdateThread()));
+        ASSERT_TRUE(WaitFor(app().CheckAppUpdateThread()));
+        ASSERT_TRUE(WaitFor(app().CheckEULAUpdateThread()));
     }
     void RunChain()
     {
@@ -149,8 +149,8 @@ TEST_F(LaunchChainTest, TheVersionCheckTellsOnlyADifferentVersionAndThenStartsTh
         EXPECT_EQ(server.RequestCount(), before + 2);
         EXPECT_EQ(Commands().mid(before),
                   QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum"}));
-        EXPECT_TRUE(app().CheckAppUpdateThread->Finished);
-        EXPECT_TRUE(app().CheckEULAUpdateThread->Finished);
+        EXPECT_TRUE(app().CheckAppUpdateThread()->Finished);
+        EXPECT_TRUE(app().CheckEULAUpdateThread()->Finished);
     }
     EXPECT_EQ(server.Body(0), R"({"command":"GetCurrentApplicationVersion","Name":"Tavrin","Platform":"Linux"})");
 }
@@ -159,12 +159,12 @@ TEST_F(LaunchChainTest, AutoCheckOnLaunchRunsTheWholeChainOnlyForExactlyTrue)
 {
     for (const char* setting : {"False", "true", ""}) {
         SCOPED_TRACE(setting);
-        app().Preferences->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QString::fromLatin1(setting));
+        app().Preferences()->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QString::fromLatin1(setting));
         RunChain();
-        ASSERT_NE(app().CheckParametersUpdateThread, nullptr);
-        EXPECT_TRUE(app().CheckParametersUpdateThread->Finished);
-        EXPECT_EQ(app().CheckAppUpdateThread, nullptr);
-        EXPECT_EQ(app().CheckEULAUpdateThread, nullptr);
+        ASSERT_NE(app().CheckParametersUpdateThread(), nullptr);
+        EXPECT_TRUE(app().CheckParametersUpdateThread()->Finished);
+        EXPECT_EQ(app().CheckAppUpdateThread(), nullptr);
+        EXPECT_EQ(app().CheckEULAUpdateThread(), nullptr);
         EXPECT_EQ(server.RequestCount(), 0);
     }
 
@@ -173,20 +173,20 @@ TEST_F(LaunchChainTest, AutoCheckOnLaunchRunsTheWholeChainOnlyForExactlyTrue)
     const QString payload = QString::fromLatin1(html.toBase64());
     const QString checksum =
         QString::fromLatin1(QCryptographicHash::hash(payload.toLatin1(), QCryptographicHash::Md5).toHex().toUpper());
-    app().Preferences->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QStringLiteral("True"));
+    app().Preferences()->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QStringLiteral("True"));
     server.Then(LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0")));
     server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(checksum)));
     server.Then(LoopbackHTTPServer::Answer(QStringLiteral(R"({"Payload":"%1"})").arg(payload).toUtf8()));
     RunChain();
     EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum",
                                        "GetCurrentEULAPayloadbyID"}));
-    QFile agreement(QDir(app().ReferenceHelper->agreementFilesFolder).filePath(QStringLiteral("EULA.html")));
+    QFile agreement(QDir(app().ReferenceHelper()->agreementFilesFolder).filePath(QStringLiteral("EULA.html")));
     ASSERT_TRUE(agreement.open(QIODevice::ReadOnly));
     EXPECT_EQ(agreement.readAll(), html + "\n");
-    EXPECT_EQ(app().ApplicationData->GetAppDataString(QStringLiteral("p5")), checksum);
-    EXPECT_FALSE(app().ApplicationData->GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
+    EXPECT_EQ(app().ApplicationData()->GetAppDataString(QStringLiteral("p5")), checksum);
+    EXPECT_FALSE(app().ApplicationData()->GetAppDataBoolean(QStringLiteral("AcceptedEULA")));
     for (BaseThreadClass* thread : std::initializer_list<BaseThreadClass*>{
-             app().CheckParametersUpdateThread.get(), app().CheckAppUpdateThread.get(), app().CheckEULAUpdateThread.get()})
+             app().CheckParametersUpdateThread(), app().CheckAppUpdateThread(), app().CheckEULAUpdateThread()})
         EXPECT_TRUE(thread->Finished);
     EXPECT_TRUE(responder->SeenMessages().isEmpty());
 }
@@ -197,7 +197,7 @@ TEST_F(LaunchChainTest, AFailedVersionExchangeOrAnUnreachableHostStillStartsTheA
     server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(QString::fromLatin1(SameAgreement))));
     RunChain();
     EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum"}));
-    EXPECT_TRUE(app().CheckAppUpdateThread->Finished);
+    EXPECT_TRUE(app().CheckAppUpdateThread()->Finished);
     EXPECT_TRUE(responder->SeenMessages().isEmpty()) << "the background check fails silently";
 
     // The version check pings again and sends nothing when the host is gone.
@@ -207,8 +207,8 @@ TEST_F(LaunchChainTest, AFailedVersionExchangeOrAnUnreachableHostStillStartsTheA
     WaitForChain();
     EXPECT_EQ(Commands().mid(2), QStringList({"GetCurrentEULAPayloadChecksum"}));
     EXPECT_EQ(probe->Asked, QStringList({"127.0.0.1", "127.0.0.1"}));
-    EXPECT_TRUE(app().CheckAppUpdateThread->Finished);
-    EXPECT_TRUE(app().CheckEULAUpdateThread->Finished);
+    EXPECT_TRUE(app().CheckAppUpdateThread()->Finished);
+    EXPECT_TRUE(app().CheckEULAUpdateThread()->Finished);
 }
 
 TEST_F(LaunchChainTest, AnAnswerWithoutAVersionMemberEndsTheChainForTheRun)
@@ -216,23 +216,23 @@ TEST_F(LaunchChainTest, AnAnswerWithoutAVersionMemberEndsTheChainForTheRun)
     server.Then(LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":2,"CurrentMinorVersion":0})"));
     RunChain();
     EXPECT_EQ(server.RequestCount(), 1);
-    ASSERT_NE(app().CheckAppUpdateThread, nullptr);
-    EXPECT_FALSE(app().CheckAppUpdateThread->Finished);
-    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr);
+    ASSERT_NE(app().CheckAppUpdateThread(), nullptr);
+    EXPECT_FALSE(app().CheckAppUpdateThread()->Finished);
+    EXPECT_EQ(app().CheckEULAUpdateThread(), nullptr);
     EXPECT_TRUE(responder->SeenMessages().isEmpty());
 
     // Not started again in this run.
     app().DoCheckforAppUpdateAuto();
-    ASSERT_TRUE(WaitFor(app().CheckAppUpdateThread.get()));
+    ASSERT_TRUE(WaitFor(app().CheckAppUpdateThread()));
     EXPECT_EQ(server.RequestCount(), 1);
 }
 
 TEST_F(LaunchChainTest, AStarterLeavesARunningCheckAloneAndRunsTheSameThreadAgainLater)
 {
-    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
     server.Then(LoopbackHTTPServer::Silent());
     app().DoCheckForEULAUpdateAuto();
-    CheckEULAUpdateThreadClass* const thread = app().CheckEULAUpdateThread.get();
+    CheckEULAUpdateThreadClass* const thread = app().CheckEULAUpdateThread();
     ASSERT_TRUE(server.WaitForRequests(1, 5000));
     EXPECT_FALSE(thread->Finished);
     app().DoCheckForEULAUpdateAuto();
@@ -242,7 +242,7 @@ TEST_F(LaunchChainTest, AStarterLeavesARunningCheckAloneAndRunsTheSameThreadAgai
 
     server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(QString::fromLatin1(SameAgreement))));
     app().DoCheckForEULAUpdateAuto();
-    EXPECT_EQ(app().CheckEULAUpdateThread.get(), thread);
+    EXPECT_EQ(app().CheckEULAUpdateThread(), thread);
     ASSERT_TRUE(WaitFor(thread));
     EXPECT_EQ(server.RequestCount(), 2);
 }
@@ -251,19 +251,19 @@ TEST_F(LaunchChainTest, AStarterLeavesARunningCheckAloneAndRunsTheSameThreadAgai
 // outlive what it uses: its exchange fails at once and nothing starts after it.
 TEST_F(LaunchChainTest, StoppingTheChecksEndsAWaitingExchangeAndStartsNothingMore)
 {
-    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
     server.Then(LoopbackHTTPServer::Silent());
     app().DoCheckforAppUpdateAuto();
-    QThread* const thread = app().CheckAppUpdateThread.get();
+    QThread* const thread = app().CheckAppUpdateThread();
     ASSERT_TRUE(server.WaitForRequests(1, 5000));
     QElapsedTimer stopping;
     stopping.start();
     app().StopChecks();
     EXPECT_TRUE(thread->isFinished());
     EXPECT_LT(stopping.elapsed(), 3000) << "well before the 30 s time-out";
-    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr) << "no agreement check after the stop";
+    EXPECT_EQ(app().CheckEULAUpdateThread(), nullptr) << "no agreement check after the stop";
     app().DoCheckforParametersUpdateAuto();
-    EXPECT_EQ(app().CheckParametersUpdateThread, nullptr);
+    EXPECT_EQ(app().CheckParametersUpdateThread(), nullptr);
     EXPECT_EQ(server.RequestCount(), 1);
     app().AllowChecks();
 }
@@ -316,19 +316,19 @@ struct AtRelease {
 TEST_F(LaunchChainTest, ReleasingTheDataFirstEndsACheckWaitingForTheServer)
 {
     auto seen = std::make_shared<AtRelease>();
-    app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(seen->Server.Port()));
-    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
-    app().DatabaseHelper = std::shared_ptr<DatabaseHelperClass>(
+    app().Configurations()->SetValue(QStringLiteral("ProductServerPort"), QString::number(seen->Server.Port()));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
+    app().SetDatabaseHelper(std::shared_ptr<DatabaseHelperClass>(
         new DatabaseHelperClass(app(), app(), app().Binding()), [seen](DatabaseHelperClass* helper) {
         seen->Reached = true;
-        QThread* check = App::Instance().CheckAppUpdateThread.get();
+        QThread* check = App::Instance().CheckAppUpdateThread();
         seen->CheckHadEnded = check && check->isFinished();
         // The installed version: a check still going on would start the agreement check now.
         seen->Server.Answer(VersionAnswer("1", "0", "0"));
         if (check) check->wait(10000);
-        seen->AgreementCheckMade = App::Instance().CheckEULAUpdateThread != nullptr;
+        seen->AgreementCheckMade = App::Instance().CheckEULAUpdateThread() != nullptr;
         delete helper;
-    });
+    }));
 
     app().DoCheckforAppUpdateAuto();
     ASSERT_TRUE(seen->Server.TakeRequest());
@@ -337,7 +337,7 @@ TEST_F(LaunchChainTest, ReleasingTheDataFirstEndsACheckWaitingForTheServer)
     ASSERT_TRUE(seen->Reached);
     EXPECT_TRUE(seen->CheckHadEnded) << "the check had ended before anything was released";
     EXPECT_FALSE(seen->AgreementCheckMade);
-    EXPECT_EQ(app().CheckAppUpdateThread, nullptr) << "an ended check is released too";
+    EXPECT_EQ(app().CheckAppUpdateThread(), nullptr) << "an ended check is released too";
 }
 
 // Whenever the stop comes, it returns only once no check runs any more,
@@ -345,19 +345,19 @@ TEST_F(LaunchChainTest, ReleasingTheDataFirstEndsACheckWaitingForTheServer)
 TEST_F(LaunchChainTest, StoppingTheChecksLeavesNoneRunning)
 {
     server.Otherwise([](const QByteArray&) { return LoopbackHTTPServer::Silent(); });
-    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
-    app().Preferences->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QStringLiteral("True"));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("30"));
+    app().Preferences()->SetValue(QStringLiteral("AutoCheckUpdateOnLaunch"), QStringLiteral("True"));
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         app().AllowChecks();
         app().DoCheckforParametersUpdateAuto();
         app().StopChecks();
-        for (QThread* thread : std::initializer_list<QThread*>{app().CheckParametersUpdateThread.get(),
-                                                              app().CheckAppUpdateThread.get(),
-                                                              app().CheckEULAUpdateThread.get()})
+        for (QThread* thread : std::initializer_list<QThread*>{app().CheckParametersUpdateThread(),
+                                                              app().CheckAppUpdateThread(),
+                                                              app().CheckEULAUpdateThread()})
             EXPECT_TRUE(!thread || !thread->isRunning());
     }
-    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr) << "every exchange failed, so the agreement check came after a stop";
+    EXPECT_EQ(app().CheckEULAUpdateThread(), nullptr) << "every exchange failed, so the agreement check came after a stop";
     app().AllowChecks();
 }
 
@@ -397,9 +397,9 @@ TEST_F(LaunchStartupTest, AHostThatDoesNotAnswerAtStartUpMakesNoThread)
     probe->Reachable = false;
     EXPECT_TRUE(Start());
     EXPECT_EQ(probe->Asked, QStringList({"127.0.0.1"}));
-    EXPECT_EQ(app().CheckParametersUpdateThread, nullptr);
-    EXPECT_EQ(app().CheckAppUpdateThread, nullptr);
-    EXPECT_EQ(app().CheckEULAUpdateThread, nullptr);
+    EXPECT_EQ(app().CheckParametersUpdateThread(), nullptr);
+    EXPECT_EQ(app().CheckAppUpdateThread(), nullptr);
+    EXPECT_EQ(app().CheckEULAUpdateThread(), nullptr);
     EXPECT_EQ(server.RequestCount(), 0);
 }
 
@@ -409,7 +409,7 @@ TEST_F(LaunchStartupTest, AnAnsweringHostStartsTheChainAfterTheMainWindowIsShown
     server.Then(LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0")));
     server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(ReferenceHelperClass::CarriedAgreementChecksum())));
     EXPECT_TRUE(Start());
-    ASSERT_NE(app().CheckParametersUpdateThread, nullptr);
+    ASSERT_NE(app().CheckParametersUpdateThread(), nullptr);
     WaitForChain();
     EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum"}));
     EXPECT_EQ(server.Body(1),

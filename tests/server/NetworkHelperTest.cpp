@@ -38,14 +38,14 @@ protected:
         AppFixture::SetUp();
         InitSettings();
         SetServer(QStringLiteral("127.0.0.1"), QString::number(server.Port()));
-        app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+        app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
     }
     void SetServer(const QString& address, const QString& port)
     {
-        app().Configurations->SetValue(QStringLiteral("ProductServerAddress"), address);
-        app().Configurations->SetValue(QStringLiteral("ProductServerPort"), port);
+        app().Configurations()->SetValue(QStringLiteral("ProductServerAddress"), address);
+        app().Configurations()->SetValue(QStringLiteral("ProductServerPort"), port);
     }
-    NetworkHelperClass& client() { return *app().NetworkHelper; }
+    NetworkHelperClass& client() { return *app().NetworkHelper(); }
     // From the server's thread: runs the call on the interface thread, inside
     // whatever wait it is in, and returns once it has run (or after a limit
     // that only keeps a broken test from hanging).
@@ -60,7 +60,7 @@ protected:
             Qt::QueuedConnection);
         done->WaitFor(1, std::chrono::seconds(5));
     }
-    QString AnswerFile() const { return QDir(app().appDataFolder).filePath(QStringLiteral("QueryResult.tmp")); }
+    QString AnswerFile() const { return QDir(app().AppDataFolder()).filePath(QStringLiteral("QueryResult.tmp")); }
     std::optional<RecordDictionary> Exchange(const QString& command = QStringLiteral("GetCurrentApplicationVersion"))
     {
         return client().GetHTTPRequestCommand(command, false);
@@ -98,8 +98,8 @@ TEST_F(NetworkHelperTest, TheRequestIsAnHTTP10PostWithExactlyTheseHeadersAndTheJ
 
 TEST_F(NetworkHelperTest, RequestMembers)
 {
-    app().MACAddress = QStringLiteral("00:1A:2B:3C:4D:5E");
-    app().IPAddress = QStringLiteral("192.0.2.7");
+    app().SetMACAddress(QStringLiteral("00:1A:2B:3C:4D:5E"));
+    app().SetIPAddress(QStringLiteral("192.0.2.7"));
     RecordDictionary plain(Qt::CaseSensitive);
     plain.SetValue(QStringLiteral("Name"), QStringLiteral("Tavrin"));
     plain.SetValue(QStringLiteral("Count"), 3);
@@ -202,7 +202,7 @@ TEST_F(NetworkHelperTest, ARefusedConnectionOrAnUnusableTargetGivesNone)
 
 TEST_F(NetworkHelperTest, AServerThatNeverAnswersFailsAtTheConfiguredTimeOut)
 {
-    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
     server.Then(LoopbackHTTPServer::Silent());
     QElapsedTimer clock;
     clock.start();
@@ -256,7 +256,7 @@ TEST_F(NetworkHelperTest, AnAnswerFileThatCannotBeWrittenFailsTheExchange)
     server.Then(LoopbackHTTPServer::Answer(R"({"a":1})"));
     EXPECT_EQ(Serialized(Exchange()), QStringLiteral(R"({"a":1})"));
 
-    app().appDataFolder = QDir(app().appDataFolder).filePath(QStringLiteral("no such folder"));
+    app().SetAppDataFolder(QDir(app().AppDataFolder()).filePath(QStringLiteral("no such folder")));
     server.Then(LoopbackHTTPServer::Answer(R"({"a":1})"));
     EXPECT_EQ(Exchange(), std::nullopt);
 }
@@ -270,7 +270,7 @@ std::optional<Qt::CursorShape> OverrideShape()
 
 TEST_F(NetworkHelperTest, AnExchangeOnTheInterfaceThreadShowsTheBusyCursorUntilItEnds)
 {
-    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("1"));
     struct Case {
         const char* Name;
         LoopbackHTTPServer::Reply Reply;

@@ -30,14 +30,14 @@ protected:
         AppFixture::SetUp();
         InitSettings();
     }
-    ReferenceHelperClass& helper() { return *app().ReferenceHelper; }
+    ReferenceHelperClass& helper() { return *app().ReferenceHelper(); }
     QString Folder(const char* sub = "") const
     {
-        return QDir(app().appDataFolder).filePath(QStringLiteral("Reference Files/") + QString::fromLatin1(sub));
+        return QDir(app().AppDataFolder()).filePath(QStringLiteral("Reference Files/") + QString::fromLatin1(sub));
     }
     QString Agreement() const { return Folder("agreements/EULA.html"); }
     QString Manual() const { return Folder("manuals/Tavrin User Manual.pdf"); }
-    QString AppData(const char* key) const { return app().ApplicationData->GetAppDataString(QString::fromLatin1(key)); }
+    QString AppData(const char* key) const { return app().ApplicationData()->GetAppDataString(QString::fromLatin1(key)); }
 };
 
 TEST(CarriedAgreement, ChecksumIsTheMD5OfItsBase64TextWithLFLineEnds)
@@ -68,7 +68,7 @@ TEST_F(ReferenceHelperTest, AMissingFolderIsWrittenWithTheCarriedBytesAndTheVers
     EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
     EXPECT_EQ(ReadFile(Manual()), ReadFile(ReferenceHelperClass::CarriedManualResource()));
     EXPECT_EQ(AppData("ReferenceVersion"), u"2");
-    ASSERT_TRUE(app().ApplicationData->GetAppData());
+    ASSERT_TRUE(app().ApplicationData()->GetAppData());
     EXPECT_EQ(AppData("ReferenceVersion"), u"2");
     EXPECT_EQ(AppData("p5"), ReferenceHelperClass::CarriedAgreementChecksum());
     EXPECT_EQ(helper().GetUserManual(), Manual());
@@ -119,9 +119,9 @@ TEST_F(ReferenceHelperTest, AnotherVersionRewritesTheWholeFolder)
     ASSERT_TRUE(agreement.open(QIODevice::WriteOnly | QIODevice::Truncate));
     agreement.write("a newer agreement");
     agreement.close();
-    app().ApplicationData->SetValue(QStringLiteral("ReferenceVersion"), QStringLiteral("1"));
-    app().ApplicationData->SetValue(QStringLiteral("p5"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
-    app().ApplicationData->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
+    app().ApplicationData()->SetValue(QStringLiteral("ReferenceVersion"), QStringLiteral("1"));
+    app().ApplicationData()->SetValue(QStringLiteral("p5"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    app().ApplicationData()->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
 
     helper().CheckReferenceFiles();
     EXPECT_FALSE(QFileInfo::exists(Folder("notes.txt")));
@@ -210,7 +210,7 @@ TEST_F(ReferenceHelperTest, AMissingOrEmptyAgreementIsNeverOfferedForAcceptance)
     EXPECT_EQ(ReadFile(Agreement()), ReadFile(ReferenceHelperClass::CarriedAgreementResource()));
 
     // Accepted before, it is not asked again, whatever is on disk.
-    app().ApplicationData->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
+    app().ApplicationData()->SetValue(QStringLiteral("AcceptedEULA"), QStringLiteral("True"));
     EXPECT_TRUE(helper().ShowEULAForAcceptance());
 }
 
@@ -338,7 +338,7 @@ TEST_F(ReferenceHelperTest, AcceptingNeedsTheBoxTickedAndIsStored)
     EXPECT_TRUE(result);
     EXPECT_EQ(responder->SeenMessages().at(1), u"You must check the TERMS and AGREEMENT checkbox to accept");
     EXPECT_EQ(AppData("AcceptedEULA"), u"True");
-    EXPECT_TRUE(ReadFile(QDir(app().appDataFolder).filePath(QStringLiteral("Tavrin AppData.txt"))).contains("AcceptedEULA,True\n"));
+    EXPECT_TRUE(ReadFile(QDir(app().AppDataFolder()).filePath(QStringLiteral("Tavrin AppData.txt"))).contains("AcceptedEULA,True\n"));
 
     // Accepted once: no window again.
     EXPECT_TRUE(helper().ShowEULAForAcceptance());

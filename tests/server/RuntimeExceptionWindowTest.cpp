@@ -160,7 +160,7 @@ TEST_F(RuntimeExceptionWindowTest, TheObjectCountIsOfTheProgramsOwnLiveObjects)
                                     "ApplicationDataClass", "ReferenceHelperClass", "MedicationCombinationHelperClass",
                                     "DrugHelperClass", "PumpHelperClass", "ConfigurationClass", "NetworkHelperClass"}));
     // A second holder shows in the reference count.
-    const std::shared_ptr<PreferenceClass> held = app().Preferences;
+    const std::shared_ptr<PreferenceClass> held = app().Preferences();
     EXPECT_EQ(RuntimeFigures::Current(app()).Objects.first().References, figures.Objects.first().References + 1);
 
     const QStringList lines = ReportLines(std::runtime_error("x"));
@@ -351,9 +351,9 @@ TEST_F(RuntimeExceptionWindowTest, TheMailLinkCarriesTheReportToTheErrorAddress)
     EXPECT_FALSE(body.contains(u'\n') || body.contains(u' ') || body.contains(u'&')) << "encoded";
     EXPECT_EQ(QUrl::fromPercentEncoding(body.toLatin1()), expectedBody);
 
-    app().ApplicationData->SetValue(QStringLiteral("ErrorReportEmailAddress"), QStringLiteral("bugs+tavrin@x.org"));
+    app().ApplicationData()->SetValue(QStringLiteral("ErrorReportEmailAddress"), QStringLiteral("bugs+tavrin@x.org"));
     EXPECT_TRUE(window.EmailReportURL().startsWith(u"mailto:bugs%2Btavrin%40x.org?subject="));
-    app().ApplicationData->SetValue(QStringLiteral("ErrorReportEmailAddress"), QString());
+    app().ApplicationData()->SetValue(QStringLiteral("ErrorReportEmailAddress"), QString());
     EXPECT_TRUE(window.EmailReportURL().startsWith(u"mailto:?subject=Error%20report"));
 }
 

@@ -56,9 +56,9 @@ App& AppFixture::app()
 
 void AppFixture::InitSettings()
 {
-    app().BundleID = QStringLiteral("com.kelvane.Tavrin");
-    app().appDataFolder = folders->AppDataFolder();
-    QDir().mkpath(app().appDataFolder);
+    app().SetBundleID(QStringLiteral("com.kelvane.Tavrin"));
+    app().SetAppDataFolder(folders->AppDataFolder());
+    QDir().mkpath(app().AppDataFolder());
     app().InitData();
     ASSERT_EQ(app().CheckPreferences(), QString());
     ASSERT_EQ(app().CheckConfigurations(), QString());
@@ -67,16 +67,16 @@ void AppFixture::InitSettings()
 
 void AppFixture::UseProductServerAt(quint16 port)
 {
-    app().Configurations->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
-    app().Configurations->SetValue(QStringLiteral("ProductServerPort"), QString::number(port));
-    app().Configurations->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerAddress"), QStringLiteral("127.0.0.1"));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerPort"), QString::number(port));
+    app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
 }
 
 void AppFixture::InitDatabase()
 {
     InitSettings();
-    app().DatabaseHelper->OpenDatabase();
-    ASSERT_TRUE(app().DatabaseHelper->MainDatabase && app().DatabaseHelper->MainDatabase->IsConnected());
+    app().DatabaseHelper()->OpenDatabase();
+    ASSERT_TRUE(app().DatabaseHelper()->MainDatabase && app().DatabaseHelper()->MainDatabase->IsConnected());
 }
 
 int AppFixture::RunInEventLoop(const std::function<void()>& function)
@@ -90,7 +90,7 @@ int AppFixture::RunInEventLoop(const std::function<void()>& function)
     guard.start(20000);
     QTimer::singleShot(0, &app(), [this, function] {
         function();
-        if (!app().ShuttingDown) QCoreApplication::exit(99);
+        if (!app().ShuttingDown()) QCoreApplication::exit(99);
     });
     return app().exec();
 }

@@ -17,7 +17,7 @@ void DatabaseFixture::SetUp()
 
 DatabaseHelperClass& DatabaseFixture::db()
 {
-    return *app().DatabaseHelper;
+    return *app().DatabaseHelper();
 }
 
 void DatabaseFixture::OpenFresh()
