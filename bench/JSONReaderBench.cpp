@@ -1,6 +1,6 @@
 // The program's JSON reader beside Qt's (QJsonDocument::fromJson(...).toVariant())
 // on a typical record file and on a 1 MB document.
-#include "records/JSONHelperClass.h"
+#include "base/JSONHelperClass.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // Number text is written for every computed field on every keystroke.
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 
 #include <benchmark/benchmark.h>
 

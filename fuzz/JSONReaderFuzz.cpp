@@ -1,7 +1,7 @@
 // Any bytes into the JSON reader: it must never crash, and whatever it reads
 // the writer must write as text that reads again and writes the same.
-#include "records/JSONHelperClass.h"
-#include "records/UnsupportedFormatException.h"
+#include "base/JSONHelperClass.h"
+#include "base/UnsupportedFormatException.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Any bytes as a record file: reading must end in a record, a refusal or a
 // RecordFileError, never a crash or another exception; a record read writes back into a file that
 // reads again to as many members.
-#include "records/ExportEnvelope.h"
-#include "records/RecordFileError.h"
+#include "data/ExportEnvelope.h"
+#include "base/RecordFileError.h"
 
 #include <cstdint>
 #include <cstdlib>

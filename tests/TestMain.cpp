@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "records/FileTypes.h"
+#include "base/FileTypes.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // and a pump with a bolus device, from the text change until every computed
 // field is written. Beside it, writing the same number of plain field texts.
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "support/BenchApp.h"
 
 #include <QLineEdit>

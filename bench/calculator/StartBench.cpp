@@ -5,8 +5,8 @@
 // beside 1,000 short ones.
 #include "app/App.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/DatabaseSchema.h"
+#include "data/DatabaseHelperClass.h"
+#include "base/DatabaseSchema.h"
 #include "support/BenchApp.h"
 
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 // The files live on the disk of this machine (under TMPDIR, or /tmp).
 #include "app/App.h"
 #include "support/BenchApp.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/DatabaseSchema.h"
-#include "database/HashHelperClass.h"
-#include "records/RecordExchange.h"
+#include "data/DatabaseHelperClass.h"
+#include "base/DatabaseSchema.h"
+#include "data/HashHelperClass.h"
+#include "data/RecordExchange.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 // beside it, with every row above measured on its own.
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "dialogs/WindowRegistry.h"
-#include "records/RecordsByID.h"
+#include "base/RecordsByID.h"
 #include "support/BenchApp.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "app/App.h"
 
-#include "server/CheckAppUpdateThreadClass.h"
-#include "server/CheckEULAUpdateThreadClass.h"
-#include "server/CheckParametersUpdateThreadClass.h"
-#include "server/ServerExchangeGate.h"
+#include "data/CheckAppUpdateThreadClass.h"
+#include "data/CheckEULAUpdateThreadClass.h"
+#include "data/CheckParametersUpdateThreadClass.h"
+#include "data/ServerExchangeGate.h"
 
 // The starters and the stop of the launch-time checks; how they take turns
 // is told once in server/ServerExchangeGate.h.

@@ -1,12 +1,12 @@
 #include "app/App.h"
 
-#include "app/AppConstants.h"
-#include "app/NumberText.h"
-#include "app/WindowFont.h"
+#include "base/AppConstants.h"
+#include "base/NumberText.h"
+#include "widgets/WindowFont.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/IntegerPopupMenu.h"
-#include "database/RecordBinding.h"
+#include "data/DatabaseHelperClass.h"
+#include "widgets/IntegerPopupMenu.h"
+#include "widgets/RecordBinding.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

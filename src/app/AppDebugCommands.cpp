@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "devtools/DeveloperCommands.h"
 #include "devtools/DictionaryList.h"
 #include "devtools/DictionaryListWindow.h"

@@ -1,12 +1,12 @@
 #include "app/App.h"
 
-#include "app/BusyCursor.h"
-#include "app/Menu.h"
+#include "widgets/BusyCursor.h"
+#include "widgets/Menu.h"
 #include "app/PreferencesWindow.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "dialogs/AboutWindow.h"
-#include "records/SelectDrug.h"
+#include "base/SelectDrug.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "app/BusyCursor.h"
+#include "widgets/BusyCursor.h"
 #include "calculator/MainWindow.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
 #include "dialogs/GetInputSheetWindow.h"

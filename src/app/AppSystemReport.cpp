@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "app/SystemReport.h"
+#include "data/SystemReport.h"
 
 // App's face of the system report and the network identity; the work is SystemReport's.
 

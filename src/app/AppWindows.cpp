@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "app/PreferencesWindow.h"
 #include "calculator/MainWindow.h"
 #include "devtools/DictionaryListWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DocumentOpener.h"
+#include "data/DocumentOpener.h"
 
 // The desktop's default viewer of each kind of document.
 class DesktopDocumentOpener : public DocumentOpener {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FileChooser.h"
+#include "data/FileChooser.h"
 
 // The system's open and save dialogs, over the active window.
 class FileDialogChooser : public FileChooser {

@@ -1,10 +1,10 @@
 #include "app/PreferencesWindow.h"
 
-#include "app/AppConstants.h"
-#include "app/PreferenceClass.h"
-#include "app/SettingsAccess.h"
-#include "app/WindowAppearance.h"
-#include "database/RecordBinding.h"
+#include "base/AppConstants.h"
+#include "data/PreferenceClass.h"
+#include "data/SettingsAccess.h"
+#include "widgets/WindowAppearance.h"
+#include "widgets/RecordBinding.h"
 
 #include <QApplication>
 #include <QCheckBox>

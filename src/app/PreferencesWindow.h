@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsFileClass.h"
+#include "data/SettingsFileClass.h"
 #include "dialogs/DialogWindow.h"
 
 class ModalLoop;

@@ -1,13 +1,13 @@
 #include "calculator/MainWindow.h"
 
-#include "app/PopupMenu.h"
-#include "app/ProgramLifetime.h"
-#include "app/UserMessages.h"
-#include "database/DoubleTextField.h"
-#include "database/FieldValue.h"
-#include "database/IntegerTextField.h"
-#include "database/TextField.h"
-#include "database/WindowControls.h"
+#include "widgets/PopupMenu.h"
+#include "data/ProgramLifetime.h"
+#include "data/UserMessages.h"
+#include "widgets/DoubleTextField.h"
+#include "base/FieldValue.h"
+#include "widgets/IntegerTextField.h"
+#include "widgets/TextField.h"
+#include "widgets/WindowControls.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

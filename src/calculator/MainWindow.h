@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/PopupMenu.h"
-#include "calculator/FittingPopupMenu.h"
-#include "database/DoubleTextField.h"
-#include "database/FittingLabel.h"
-#include "database/IntegerTextField.h"
-#include "records/CombinationWindow.h"
-#include "records/RecordDictionary.h"
-#include "records/RecordsByID.h"
-#include "records/SelectDrug.h"
+#include "widgets/PopupMenu.h"
+#include "widgets/FittingPopupMenu.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/FittingLabel.h"
+#include "widgets/IntegerTextField.h"
+#include "data/CombinationWindow.h"
+#include "base/RecordDictionary.h"
+#include "base/RecordsByID.h"
+#include "base/SelectDrug.h"
 
 #include <QAction>
 #include <QGroupBox>

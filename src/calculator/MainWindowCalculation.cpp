@@ -1,11 +1,11 @@
 #include "calculator/MainWindow.h"
 
-#include "app/FamilyApplicationConstants.h"
-#include "app/NumberText.h"
-#include "app/PopupMenu.h"
+#include "data/FamilyApplicationConstants.h"
+#include "base/NumberText.h"
+#include "widgets/PopupMenu.h"
 #include "calculator/DoseCalculation.h"
-#include "database/DoubleTextField.h"
-#include "database/IntegerTextField.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/IntegerTextField.h"
 
 #include <QLabel>
 #include <QSlider>

@@ -1,13 +1,13 @@
 #include "calculator/MainWindow.h"
 
-#include "app/PopupMenu.h"
-#include "app/AppEnvironment.h"
-#include "app/RecordHelpers.h"
-#include "app/UserMessages.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/DoubleTextField.h"
-#include "database/FieldValue.h"
-#include "database/IntegerTextField.h"
+#include "widgets/PopupMenu.h"
+#include "data/AppEnvironment.h"
+#include "data/RecordHelpers.h"
+#include "data/UserMessages.h"
+#include "data/DatabaseHelperClass.h"
+#include "widgets/DoubleTextField.h"
+#include "base/FieldValue.h"
+#include "widgets/IntegerTextField.h"
 
 #include <QLabel>
 #include <QSignalBlocker>

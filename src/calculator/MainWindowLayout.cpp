@@ -1,14 +1,14 @@
 #include "calculator/MainWindowLayout.h"
 
-#include "app/Menu.h"
-#include "app/Pictures.h"
-#include "app/PopupMenu.h"
-#include "app/Units.h"
+#include "widgets/Menu.h"
+#include "widgets/Pictures.h"
+#include "widgets/PopupMenu.h"
+#include "base/Units.h"
 #include "calculator/MainWindow.h"
-#include "database/DoubleTextField.h"
-#include "database/FieldMask.h"
-#include "database/IntegerTextField.h"
-#include "database/TextField.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/FieldMask.h"
+#include "widgets/IntegerTextField.h"
+#include "widgets/TextField.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QGroupBox>

@@ -1,14 +1,14 @@
 #include "calculator/MainWindow.h"
 
-#include "app/Menu.h"
-#include "app/PopupMenu.h"
-#include "app/RecordHelpers.h"
-#include "app/UserMessages.h"
-#include "database/DoubleTextField.h"
-#include "database/IntegerTextField.h"
-#include "records/DrugHelperClass.h"
-#include "records/MedicationCombinationHelperClass.h"
-#include "records/PumpHelperClass.h"
+#include "widgets/Menu.h"
+#include "widgets/PopupMenu.h"
+#include "data/RecordHelpers.h"
+#include "data/UserMessages.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/IntegerTextField.h"
+#include "data/DrugHelperClass.h"
+#include "data/MedicationCombinationHelperClass.h"
+#include "data/PumpHelperClass.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,14 +1,14 @@
 #include "calculator/MainWindow.h"
 
-#include "app/NumberText.h"
-#include "app/PopupMenu.h"
-#include "app/AppEnvironment.h"
-#include "app/RecordHelpers.h"
-#include "app/UserMessages.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/FieldValue.h"
-#include "database/IntegerTextField.h"
-#include "records/PumpDescription.h"
+#include "base/NumberText.h"
+#include "widgets/PopupMenu.h"
+#include "data/AppEnvironment.h"
+#include "data/RecordHelpers.h"
+#include "data/UserMessages.h"
+#include "data/DatabaseHelperClass.h"
+#include "base/FieldValue.h"
+#include "widgets/IntegerTextField.h"
+#include "base/PumpDescription.h"
 
 #include <QGroupBox>
 #include <QLabel>

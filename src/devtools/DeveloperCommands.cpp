@@ -1,8 +1,8 @@
 #include "devtools/DeveloperCommands.h"
 
-#include "app/RecordHelpers.h"
-#include "app/UserMessages.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/RecordHelpers.h"
+#include "data/UserMessages.h"
+#include "data/DatabaseHelperClass.h"
 
 namespace DeveloperCommands {
 

@@ -1,9 +1,9 @@
 #include "devtools/DeveloperWindow.h"
 
-#include "app/WindowFont.h"
-#include "dialogs/AnchoredLayout.h"
+#include "widgets/WindowFont.h"
+#include "widgets/AnchoredLayout.h"
 #include "dialogs/DialogWindow.h"
-#include "dialogs/TypedText.h"
+#include "widgets/TypedText.h"
 
 #include <QApplication>
 #include <QLabel>

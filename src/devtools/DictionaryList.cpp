@@ -1,8 +1,8 @@
 #include "devtools/DictionaryList.h"
 
-#include "database/FieldValue.h"
-#include "records/JSONValue.h"
-#include "records/RecordsByID.h"
+#include "base/FieldValue.h"
+#include "base/JSONValue.h"
+#include "base/RecordsByID.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>

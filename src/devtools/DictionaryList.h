@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/ListBox.h"
-#include "records/RecordDictionary.h"
+#include "widgets/ListBox.h"
+#include "base/RecordDictionary.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "devtools/DictionaryListWindow.h"
 
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "devtools/DeveloperWindow.h"
 #include "devtools/DictionaryList.h"
 #include "dialogs/DialogWindow.h"

@@ -1,11 +1,11 @@
 #include "devtools/JSONParsingWindow.h"
 
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "devtools/DeveloperWindow.h"
 #include "devtools/DictionaryList.h"
 #include "dialogs/DialogWindow.h"
-#include "records/JSONHelperClass.h"
-#include "records/UnsupportedFormatException.h"
+#include "base/JSONHelperClass.h"
+#include "base/UnsupportedFormatException.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "devtools/SQLToolstWindow.h"
 
-#include "app/AppConstants.h"
-#include "app/Menu.h"
-#include "app/RecordHelpers.h"
-#include "database/DatabaseHelperClass.h"
+#include "base/AppConstants.h"
+#include "widgets/Menu.h"
+#include "data/RecordHelpers.h"
+#include "data/DatabaseHelperClass.h"
 #include "devtools/DeveloperWindow.h"
 #include "devtools/DictionaryList.h"
 #include "dialogs/DialogWindow.h"
-#include "records/JSONValue.h"
+#include "base/JSONValue.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

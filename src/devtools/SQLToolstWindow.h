@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/AnchoredLayout.h"
+#include "widgets/AnchoredLayout.h"
 
 #include <QWidget>
 #include <memory>

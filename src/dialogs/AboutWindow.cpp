@@ -1,10 +1,10 @@
 #include "dialogs/AboutWindow.h"
 
-#include "app/AppConstants.h"
-#include "app/FamilyApplicationConstants.h"
-#include "app/Pictures.h"
-#include "app/ServerAccess.h"
-#include "server/ReferenceHelperClass.h"
+#include "base/AppConstants.h"
+#include "data/FamilyApplicationConstants.h"
+#include "widgets/Pictures.h"
+#include "data/ServerAccess.h"
+#include "data/ReferenceHelperClass.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "dialogs/DialogWindow.h"
 
-#include "app/ModalLoop.h"
+#include "widgets/ModalLoop.h"
 
 #include <QApplication>
 #include <QCloseEvent>

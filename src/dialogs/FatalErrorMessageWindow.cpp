@@ -1,6 +1,6 @@
 #include "dialogs/FatalErrorMessageWindow.h"
 
-#include "app/ProgramLifetime.h"
+#include "data/ProgramLifetime.h"
 
 #include <QLabel>
 

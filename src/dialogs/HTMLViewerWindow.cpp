@@ -1,7 +1,7 @@
 #include "dialogs/HTMLViewerWindow.h"
 
-#include "app/Menu.h"
-#include "app/ModalLoop.h"
+#include "widgets/Menu.h"
+#include "widgets/ModalLoop.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QApplication>

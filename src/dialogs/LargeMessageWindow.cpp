@@ -1,8 +1,8 @@
 #include "dialogs/LargeMessageWindow.h"
 
-#include "app/AppConstants.h"
-#include "app/Menu.h"
-#include "app/WindowAppearance.h"
+#include "base/AppConstants.h"
+#include "widgets/Menu.h"
+#include "widgets/WindowAppearance.h"
 #include "dialogs/DialogWindow.h"
 
 #include <QLabel>

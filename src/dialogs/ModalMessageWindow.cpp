@@ -1,6 +1,6 @@
 #include "dialogs/ModalMessageWindow.h"
 
-#include "app/ProgramLifetime.h"
+#include "data/ProgramLifetime.h"
 
 #include <QEventLoop>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "dialogs/OpenByNameInfoWindow.h"
 
-#include "dialogs/ChoiceTree.h"
-#include "records/RecordsByID.h"
+#include "widgets/ChoiceTree.h"
+#include "base/RecordsByID.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

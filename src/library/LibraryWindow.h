@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dialogs/AnchoredLayout.h"
+#include "widgets/AnchoredLayout.h"
 #include "dialogs/DialogWindow.h"
 #include "library/LibraryDefinition.h"
-#include "records/RecordsByID.h"
+#include "base/RecordsByID.h"
 
 #include <QGroupBox>
 #include <QHash>

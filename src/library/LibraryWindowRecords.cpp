@@ -1,13 +1,13 @@
 #include "library/LibraryWindow.h"
 
-#include "app/AppConstants.h"
-#include "app/AppEnvironment.h"
-#include "app/UserMessages.h"
-#include "database/DatabaseFailure.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/FieldValue.h"
-#include "database/SQLiteDatabase.h"
-#include "library/ListBox.h"
+#include "base/AppConstants.h"
+#include "data/AppEnvironment.h"
+#include "data/UserMessages.h"
+#include "data/DatabaseFailure.h"
+#include "data/DatabaseHelperClass.h"
+#include "base/FieldValue.h"
+#include "base/SQLiteDatabase.h"
+#include "widgets/ListBox.h"
 
 #include <QLineEdit>
 #include <QPushButton>

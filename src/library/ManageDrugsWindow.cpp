@@ -1,12 +1,12 @@
 #include "library/ManageDrugsWindow.h"
 
-#include "app/Units.h"
-#include "app/NumberText.h"
-#include "database/DoubleTextField.h"
-#include "library/ListBox.h"
-#include "records/DrugLimits.h"
-#include "records/NewRecordName.h"
-#include "records/SelectDrug.h"
+#include "base/Units.h"
+#include "base/NumberText.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/ListBox.h"
+#include "base/DrugLimits.h"
+#include "base/NewRecordName.h"
+#include "base/SelectDrug.h"
 
 namespace {
 

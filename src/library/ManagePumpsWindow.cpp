@@ -1,11 +1,11 @@
 #include "library/ManagePumpsWindow.h"
 
-#include "app/Units.h"
-#include "app/NumberText.h"
-#include "database/DoubleTextField.h"
-#include "database/IntegerTextField.h"
-#include "library/ListBox.h"
-#include "records/NewRecordName.h"
+#include "base/Units.h"
+#include "base/NumberText.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/IntegerTextField.h"
+#include "widgets/ListBox.h"
+#include "base/NewRecordName.h"
 
 #include <QCheckBox>
 

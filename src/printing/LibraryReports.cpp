@@ -1,12 +1,12 @@
-#include "app/NumberText.h"
-#include "app/RecordHelpers.h"
-#include "app/Units.h"
+#include "base/NumberText.h"
+#include "data/RecordHelpers.h"
+#include "base/Units.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/FieldValue.h"
+#include "data/DatabaseHelperClass.h"
+#include "base/FieldValue.h"
 #include "printing/PrintCommands.h"
 #include "printing/ReportLayout.h"
-#include "records/PumpDescription.h"
+#include "base/PumpDescription.h"
 
 namespace PrintCommands {
 

@@ -1,6 +1,6 @@
 #include "printing/PageSurface.h"
 
-#include "app/WindowFont.h"
+#include "widgets/WindowFont.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

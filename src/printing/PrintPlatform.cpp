@@ -1,6 +1,6 @@
 #include "printing/PrintPlatform.h"
 
-#include "app/ModalLoop.h"
+#include "widgets/ModalLoop.h"
 #include "printing/PageSurface.h"
 
 #include <QPageSetupDialog>

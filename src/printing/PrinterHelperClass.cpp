@@ -1,6 +1,6 @@
 #include "printing/PrinterHelperClass.h"
 
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 #include "calculator/MainWindow.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintPlatform.h"

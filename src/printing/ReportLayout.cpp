@@ -1,8 +1,8 @@
 #include "printing/ReportLayout.h"
 
-#include "app/AppConstants.h"
-#include "app/NumberText.h"
-#include "app/Pictures.h"
+#include "base/AppConstants.h"
+#include "base/NumberText.h"
+#include "widgets/Pictures.h"
 #include "printing/PageSurface.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "server/EULAWindow.h"
 
-#include "app/UserMessages.h"
+#include "data/UserMessages.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "server/UserExchange.h"
 
-#include "server/NetworkHelperClass.h"
-#include "server/ServerExchangeGate.h"
+#include "data/NetworkHelperClass.h"
+#include "data/ServerExchangeGate.h"
 
 #include <QPointer>
 #include <QWidget>

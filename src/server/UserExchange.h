@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/RecordDictionary.h"
+#include "base/RecordDictionary.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/App.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "calculator/MainWindow.h"
-#include "database/IntegerPopupMenu.h"
+#include "widgets/IntegerPopupMenu.h"
 #include "support/AppFixture.h"
 
 #include <QCheckBox>

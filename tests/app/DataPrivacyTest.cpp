@@ -1,8 +1,8 @@
 #include "app/App.h"
-#include "app/PreferenceClass.h"
-#include "app/WholeFile.h"
+#include "data/PreferenceClass.h"
+#include "base/WholeFile.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "support/AppFixture.h"
 
 #include <QDir>

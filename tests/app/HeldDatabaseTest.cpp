@@ -1,7 +1,7 @@
 #include "app/App.h"
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "calculator/CalculatorFixture.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "support/ForeignLock.h"
 
 #include <QApplication>

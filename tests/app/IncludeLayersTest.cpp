@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,7 +58,7 @@ TEST(IncludeLayers, FilesNamedByConcernBelongToTheirClass)
     ASSERT_GT(graph.ClassCount(), 100u);
     const fs::path root(TAVRIN_SOURCE_ROOT);
     EXPECT_EQ(graph.ClassOf(root / "app/AppMenus.cpp"), "app/App");
-    EXPECT_EQ(graph.ClassOf(root / "app/AppConstants.cpp"), "app/AppConstants");
+    EXPECT_EQ(graph.ClassOf(root / "base/AppConstants.cpp"), "base/AppConstants");
     EXPECT_EQ(graph.ClassOf(root / "calculator/MainWindowMenus.cpp"), "calculator/MainWindow");
     EXPECT_EQ(graph.ClassOf(root / "library/LibraryWindowRecords.cpp"), "library/LibraryWindow");
     // A source without a header of its own named after no header belongs to
@@ -65,11 +66,47 @@ TEST(IncludeLayers, FilesNamedByConcernBelongToTheirClass)
     EXPECT_EQ(graph.ClassOf(root / "printing/WindowPrinting.cpp"), "printing/PrintCommands");
 }
 
-TEST(IncludeLayers, NoIncludeCycleHoldsMoreThanSixClasses)
+TEST(IncludeLayers, NoIncludeCycleHoldsMoreThanThreeClasses)
 {
     const auto cycles = Graph().ClassCycles();
     ASSERT_FALSE(cycles.empty());
-    EXPECT_LE(cycles.front().size(), 6u) << Joined(cycles.front());
+    EXPECT_LE(cycles.front().size(), 3u) << Joined(cycles.front());
+}
+
+TEST(IncludeLayers, NoFoldersIncludeEachOtherInACircle)
+{
+    const IncludeGraph& graph = Graph();
+    ASSERT_GE(graph.FolderEdges().size(), 10u);
+    const auto cycles = graph.FolderCycles();
+    ASSERT_FALSE(cycles.empty());
+    EXPECT_EQ(cycles.front().size(), 1u) << Joined(cycles.front());
+}
+
+TEST(IncludeLayers, EachFolderIncludesOnlyTheLayersItLinks)
+{
+    // The same order the build links them in; the build refuses a header of a
+    // layer it does not link, and this reads the spellings it cannot see
+    // ("../widgets/...").
+    const std::map<std::string, std::set<std::string>> below = {
+        {"base", {}},
+        {"data", {"base"}},
+        {"widgets", {"base", "data"}},
+        {"dialogs", {"base", "data", "widgets"}},
+        {"calculator", {"base", "data", "widgets", "dialogs"}},
+        {"library", {"base", "data", "widgets", "dialogs"}},
+        {"server", {"base", "data", "widgets", "dialogs"}},
+        {"devtools", {"base", "data", "widgets", "dialogs"}},
+        {"printing", {"base", "data", "widgets", "dialogs", "calculator"}},
+        {"app", {"base", "data", "widgets", "dialogs", "calculator", "library", "server", "devtools", "printing"}},
+        {"main", {"app", "base", "data", "widgets", "dialogs", "calculator", "library", "server", "devtools",
+                  "printing"}},
+    };
+    const auto& edges = Graph().FolderEdges();
+    for (const auto& [folder, targets] : edges) {
+        ASSERT_TRUE(below.count(folder)) << "a folder the build does not know: " << folder;
+        for (const std::string& target : targets)
+            EXPECT_TRUE(target == folder || below.at(folder).count(target)) << folder << " includes " << target;
+    }
 }
 
 TEST(IncludeLayers, OnlyTheApplicationsOwnFilesAndMainIncludeIt)
@@ -77,19 +114,19 @@ TEST(IncludeLayers, OnlyTheApplicationsOwnFilesAndMainIncludeIt)
     // Everything else reaches the application through the interfaces it is handed.
     for (const std::string& file : Includers("app/App.h")) {
         const bool own = file.rfind("app/App", 0) == 0 && Graph().ClassOf(fs::path(TAVRIN_SOURCE_ROOT) / file) == "app/App";
-        EXPECT_TRUE(own || file == "main.cpp") << file;
+        EXPECT_TRUE(own || file == "main/main.cpp") << file;
     }
-    EXPECT_TRUE(Includers("app/App.h").count("main.cpp"));
+    EXPECT_TRUE(Includers("app/App.h").count("main/main.cpp"));
 }
 
-TEST(IncludeLayers, TheRecordsAndDatabaseIncludeNoWindowNorTheApplication)
+TEST(IncludeLayers, TheBaseAndDataLayersIncludeNoWidgetNoWindowNorTheApplication)
 {
-    // They see the windows through records/CombinationWindow and the
+    // They see the windows through data/CombinationWindow and the
     // application through the interfaces they are handed.
     const QStringList upper = {QStringLiteral("calculator/"), QStringLiteral("library/"), QStringLiteral("dialogs/"),
                                QStringLiteral("printing/"), QStringLiteral("devtools/"), QStringLiteral("server/"),
-                               QStringLiteral("app/App.h"), QStringLiteral("app/WindowServices.h")};
-    const std::vector<std::string> reached = IncludesFrom({"records/", "database/"});
+                               QStringLiteral("widgets/"), QStringLiteral("app/")};
+    const std::vector<std::string> reached = IncludesFrom({"base/", "data/"});
     ASSERT_FALSE(reached.empty());
     for (const std::string& include : reached) {
         for (const QString& layer : upper)

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Menu.h"
-#include "app/PreferenceClass.h"
+#include "widgets/Menu.h"
+#include "data/PreferenceClass.h"
 #include "app/PreferencesWindow.h"
 #include "ExpectedRegionNames.h"
 #include "support/AppFixture.h"

@@ -1,9 +1,9 @@
 // Built against the base library alone, without Qt Widgets or Gui: it links
 // only when the base layer needs nothing above it, and its run checks a few
 // of the base operations work there.
-#include "app/NumberText.h"
-#include "database/SQLiteDatabase.h"
-#include "records/JSONHelperClass.h"
+#include "base/NumberText.h"
+#include "base/SQLiteDatabase.h"
+#include "base/JSONHelperClass.h"
 
 #include <QDir>
 #include <QTemporaryDir>

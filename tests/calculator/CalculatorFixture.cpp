@@ -1,8 +1,8 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
-#include "app/NumberText.h"
-#include "database/DatabaseHelperClass.h"
+#include "base/NumberText.h"
+#include "data/DatabaseHelperClass.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "calculator/DoseCalculation.h"
 
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 #include "calculator/ArithmeticEdgeCases.h"
 #include "calculator/CalculatorFixture.h"
 

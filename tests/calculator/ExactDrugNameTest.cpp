@@ -1,11 +1,11 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
-#include "app/PopupMenu.h"
-#include "database/DatabaseHelperClass.h"
+#include "widgets/PopupMenu.h"
+#include "data/DatabaseHelperClass.h"
 #include "library/ManageDrugsWindow.h"
-#include "records/DrugHelperClass.h"
-#include "records/MedicationCombinationHelperClass.h"
+#include "data/DrugHelperClass.h"
+#include "data/MedicationCombinationHelperClass.h"
 
 #include <QDialog>
 #include <QLabel>

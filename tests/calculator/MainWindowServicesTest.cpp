@@ -1,4 +1,4 @@
-#include "app/PopupMenu.h"
+#include "widgets/PopupMenu.h"
 #include "calculator/MainWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"

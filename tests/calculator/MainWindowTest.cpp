@@ -1,9 +1,9 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
-#include "app/Menu.h"
-#include "database/DatabaseHelperClass.h"
-#include "records/MedicationCombinationHelperClass.h"
+#include "widgets/Menu.h"
+#include "data/DatabaseHelperClass.h"
+#include "data/MedicationCombinationHelperClass.h"
 
 #include <QApplication>
 #include <QMenu>

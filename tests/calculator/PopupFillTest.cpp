@@ -1,9 +1,9 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
-#include "calculator/FittingPopupMenu.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/LegibleFont.h"
+#include "widgets/FittingPopupMenu.h"
+#include "data/DatabaseHelperClass.h"
+#include "widgets/LegibleFont.h"
 
 #include <QElapsedTimer>
 #include <algorithm>

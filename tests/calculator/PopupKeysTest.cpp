@@ -1,6 +1,6 @@
 #include "calculator/CalculatorFixture.h"
 
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 
 #include <QMenu>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
-#include "app/Menu.h"
-#include "records/MedicationCombinationHelperClass.h"
+#include "widgets/Menu.h"
+#include "data/MedicationCombinationHelperClass.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "calculator/MainWindowLayout.h"
-#include "database/WindowControls.h"
+#include "widgets/WindowControls.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "calculator/CalculatorFixture.h"
 
-#include "app/NumberText.h"
-#include "database/DoubleTextField.h"
-#include "database/IntegerTextField.h"
+#include "base/NumberText.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/IntegerTextField.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Menu.h"
-#include "database/DatabaseHelperClass.h"
+#include "widgets/Menu.h"
+#include "data/DatabaseHelperClass.h"
 #include "devtools/DeveloperCommands.h"
 #include "devtools/DictionaryList.h"
 #include "devtools/DictionaryListWindow.h"
@@ -8,7 +8,7 @@
 #include "devtools/JSONParsingWindow.h"
 #include "devtools/SQLToolstWindow.h"
 #include "dialogs/WindowRegistry.h"
-#include "records/JSONValue.h"
+#include "base/JSONValue.h"
 #include "support/DatabaseFixture.h"
 
 #include <QAction>

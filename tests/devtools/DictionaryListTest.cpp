@@ -1,8 +1,8 @@
 #include "devtools/DictionaryList.h"
 #include "devtools/DictionaryRows.h"
-#include "records/JSONHelperClass.h"
-#include "records/JSONValue.h"
-#include "records/RecordsByID.h"
+#include "base/JSONHelperClass.h"
+#include "base/JSONValue.h"
+#include "base/RecordsByID.h"
 #include "support/AppFixture.h"
 
 #include <QHeaderView>

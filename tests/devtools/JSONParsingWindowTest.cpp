@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "devtools/DictionaryList.h"
 #include "devtools/DictionaryRows.h"
 #include "devtools/DeveloperWindow.h"

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/Menu.h"
-#include "database/DatabaseHelperClass.h"
+#include "widgets/Menu.h"
+#include "data/DatabaseHelperClass.h"
 #include "devtools/DictionaryList.h"
 #include "devtools/DictionaryRows.h"
 #include "devtools/SQLToolstWindow.h"

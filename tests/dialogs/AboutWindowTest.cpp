@@ -1,12 +1,12 @@
 #include "app/App.h"
-#include "app/AppConstants.h"
-#include "app/FamilyApplicationConstants.h"
-#include "app/Pictures.h"
-#include "app/Menu.h"
+#include "base/AppConstants.h"
+#include "data/FamilyApplicationConstants.h"
+#include "widgets/Pictures.h"
+#include "widgets/Menu.h"
 #include "dialogs/AboutWindow.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include <QTextBrowser>
-#include "server/ReferenceHelperClass.h"
+#include "data/ReferenceHelperClass.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "dialogs/GetNameInfoSheetWindow.h"
 #include "dialogs/ModalMessageWindow.h"
 #include "dialogs/OpenByNameInfoWindow.h"
-#include "records/RecordsByID.h"
+#include "base/RecordsByID.h"
 #include "support/AppFixture.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/AppConstants.h"
-#include "app/Menu.h"
+#include "base/AppConstants.h"
+#include "widgets/Menu.h"
 #include "dialogs/LargeMessageWindow.h"
 #include "support/AppFixture.h"
 

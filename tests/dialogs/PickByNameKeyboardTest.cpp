@@ -1,10 +1,10 @@
 #include "app/App.h"
 #include "calculator/CalculatorFixture.h"
-#include "database/DoubleTextField.h"
+#include "widgets/DoubleTextField.h"
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "dialogs/WindowRegistry.h"
-#include "records/MedicationCombinationHelperClass.h"
-#include "records/RecordsByID.h"
+#include "data/MedicationCombinationHelperClass.h"
+#include "base/RecordsByID.h"
 
 #include <QDialog>
 #include <QLineEdit>

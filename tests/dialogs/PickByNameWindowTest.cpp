@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "dialogs/WindowRegistry.h"
-#include "records/RecordsByID.h"
+#include "base/RecordsByID.h"
 #include "support/AppFixture.h"
 
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/ModalLoop.h"
-#include "app/ProgramLifetime.h"
+#include "widgets/ModalLoop.h"
+#include "data/ProgramLifetime.h"
 #include "dialogs/AboutWindow.h"
 #include "dialogs/AcceptCancelSheetWindow.h"
 #include "dialogs/FatalErrorMessageWindow.h"

@@ -2,8 +2,8 @@
 // prints the number of each operation once its commit has returned.
 // Odd operations write one row and change an earlier one; even operations
 // write two rows that must be stored together or not at all.
-#include "database/DatabaseRecord.h"
-#include "database/SQLiteDatabase.h"
+#include "base/DatabaseRecord.h"
+#include "base/SQLiteDatabase.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 // its position in WindowFont::Files (-1: none), and writes PDF, a page of
 // report text, regular and bold.
 #include "app/App.h"
-#include "app/WindowFont.h"
+#include "widgets/WindowFont.h"
 #include "devtools/DeveloperWindow.h"
 #include "dialogs/DialogWindow.h"
 #include "printing/PageSurface.h"

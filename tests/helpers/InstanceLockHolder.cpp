@@ -5,7 +5,7 @@
 //   try FOLDER   takes the lock and gives it back ("acquired", status 0), or
 //                asks the copy that holds it to come to the front ("running",
 //                status 3).
-#include "app/SingleInstanceLock.h"
+#include "data/SingleInstanceLock.h"
 
 #include <QCoreApplication>
 #include <QTimer>

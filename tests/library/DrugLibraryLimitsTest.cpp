@@ -1,8 +1,8 @@
 #include "app/App.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/DoubleTextField.h"
+#include "data/DatabaseHelperClass.h"
+#include "widgets/DoubleTextField.h"
 #include "library/LibraryFixture.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 #include "library/ManageDrugsWindow.h"
 
 #include <QFile>

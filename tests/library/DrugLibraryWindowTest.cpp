@@ -1,10 +1,10 @@
 #include "app/App.h"
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/DoubleTextField.h"
+#include "data/DatabaseHelperClass.h"
+#include "widgets/DoubleTextField.h"
 #include "library/LibraryFixture.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 #include "library/ManageDrugsWindow.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "calculator/MainWindow.h"
 #include "library/LibraryFixture.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
 

@@ -1,9 +1,9 @@
 #include "library/LibraryFixture.h"
 
 #include "app/App.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "library/LibraryWindow.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "database/DoubleTextField.h"
+#include "widgets/DoubleTextField.h"
 #include "library/LibraryFixture.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
 

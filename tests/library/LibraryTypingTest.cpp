@@ -1,7 +1,7 @@
-#include "database/DoubleTextField.h"
-#include "database/IntegerTextField.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/IntegerTextField.h"
 #include "library/LibraryFixture.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
 

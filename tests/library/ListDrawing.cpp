@@ -1,6 +1,6 @@
 #include "library/ListDrawing.h"
 
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,5 +1,5 @@
 #include "library/LibraryFixture.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 #include "library/ListDrawing.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"

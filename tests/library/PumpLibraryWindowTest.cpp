@@ -1,11 +1,11 @@
 #include "app/App.h"
-#include "app/Menu.h"
+#include "widgets/Menu.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
-#include "database/DoubleTextField.h"
-#include "database/IntegerTextField.h"
+#include "data/DatabaseHelperClass.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/IntegerTextField.h"
 #include "library/LibraryFixture.h"
-#include "library/ListBox.h"
+#include "widgets/ListBox.h"
 #include "library/ManagePumpsWindow.h"
 
 #include <QCheckBox>

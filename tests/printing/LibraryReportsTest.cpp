@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/AppConstants.h"
-#include "database/DatabaseHelperClass.h"
+#include "base/AppConstants.h"
+#include "data/DatabaseHelperClass.h"
 #include "printing/PrintFixture.h"
 #include "support/PdfFonts.h"
 

@@ -1,4 +1,4 @@
-#include "app/AppConstants.h"
+#include "base/AppConstants.h"
 #include "printing/PrintFixture.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "printing/PrintFixture.h"
 
 #include "app/App.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 
 #include <QPrinter>
 #include <QProcess>

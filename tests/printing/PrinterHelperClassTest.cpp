@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/NumberText.h"
+#include "base/NumberText.h"
 #include "printing/PageSurface.h"
 #include "printing/PrintFixture.h"
 #include "printing/PrinterHelperClass.h"

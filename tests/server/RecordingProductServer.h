@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/RecordDictionary.h"
-#include "server/NetworkHelperClass.h"
+#include "base/RecordDictionary.h"
+#include "data/NetworkHelperClass.h"
 #include "support/OwnCollaborators.h"
 
 #include <QList>

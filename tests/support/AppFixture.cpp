@@ -1,9 +1,9 @@
 #include "support/AppFixture.h"
 
 #include "app/App.h"
-#include "app/ConfigurationClass.h"
+#include "data/ConfigurationClass.h"
 #include "calculator/MainWindow.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "dialogs/MessageWindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowFont.h"
+#include "widgets/WindowFont.h"
 
 #include <QByteArray>
 #include <QFile>

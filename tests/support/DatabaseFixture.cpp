@@ -1,7 +1,7 @@
 #include "support/DatabaseFixture.h"
 
 #include "app/App.h"
-#include "database/DatabaseHelperClass.h"
+#include "data/DatabaseHelperClass.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/NumberTextField.h"
+#include "widgets/NumberTextField.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FileChooser.h"
+#include "data/FileChooser.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HostProbe.h"
+#include "data/HostProbe.h"
 
 #include <QStringList>
 #include <functional>

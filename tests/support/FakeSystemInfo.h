@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SystemInfoSource.h"
+#include "data/SystemInfoSource.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "support/LayoutCheck.h"
 
-#include "calculator/FittingPopupMenu.h"
+#include "widgets/FittingPopupMenu.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
-#include "app/ControlBinding.h"
-#include "app/DatabaseReports.h"
-#include "app/ReferenceWindows.h"
-#include "app/UserMessages.h"
-#include "app/WaitIndicator.h"
+#include "data/AppEnvironment.h"
+#include "data/ControlBinding.h"
+#include "data/DatabaseReports.h"
+#include "data/ReferenceWindows.h"
+#include "data/UserMessages.h"
+#include "data/WaitIndicator.h"
 #include "support/FakeClock.h"
 #include "support/FakeFileChooser.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogResponder.h"
+#include "dialogs/DialogResponder.h"
 
 #include <QList>
 #include <Qt>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProgramLifetime.h"
-#include "app/RecordHelpers.h"
+#include "data/ProgramLifetime.h"
+#include "data/RecordHelpers.h"
 #include "support/OwnCollaborators.h"
 
 #include <QStringList>

@@ -1,3 +1,0 @@
-#include "app/DialogResponder.h"
-
-void DialogResponder::ModalShown(QDialog&) {}

@@ -1,0 +1,56 @@
+#include "base/DrugLimits.h"
+
+#include "base/FieldValue.h"
+
+namespace DrugLimits {
+
+Fault Check(double maximumConcentration, double maximumDose, double startingDose)
+{
+    // Written so that a value that is no number at all is refused too.
+    if (!(maximumDose > 0)) return Fault::MaximumDose;
+    if (!(maximumConcentration > 0)) return Fault::MaximumConcentration;
+    if (startingDose > maximumDose) return Fault::StartingDose;
+    return Fault::None;
+}
+
+QString Refusal(double maximumConcentration, double maximumDose, double startingDose)
+{
+    switch (Check(maximumConcentration, maximumDose, startingDose)) {
+    case Fault::None:
+        return {};
+    case Fault::MaximumDose:
+    case Fault::MaximumConcentration:
+        return QStringLiteral("The maximum dose and the maximum concentration must be above 0.");
+    case Fault::StartingDose:
+        return QStringLiteral("The starting dose cannot be above the maximum dose.");
+    }
+    return {};
+}
+
+QString Refusal(const RecordDictionary& drug)
+{
+    return Refusal(FieldValue::Double(drug.Value(QStringLiteral("MaximumConcentration"))),
+                   FieldValue::Double(drug.Value(QStringLiteral("MaximumDose"))),
+                   FieldValue::Double(drug.Value(QStringLiteral("StartingDose"))));
+}
+
+QString MemberRefusal(const RecordDictionary& record, const QString& prefix, const QString& suffix)
+{
+    const QString maximumConcentration = prefix + QStringLiteral("MaximumConcentration") + suffix;
+    const QString maximumDose = prefix + QStringLiteral("MaximumDose") + suffix;
+    const QString startingDose = prefix + QStringLiteral("StartingDose") + suffix;
+    switch (Check(FieldValue::Double(record.Value(maximumConcentration)), FieldValue::Double(record.Value(maximumDose)),
+                  FieldValue::Double(record.Value(startingDose)))) {
+    case Fault::None:
+        return {};
+    case Fault::MaximumDose:
+        return maximumDose + QStringLiteral(" must be above 0.");
+    case Fault::MaximumConcentration:
+        return maximumConcentration + QStringLiteral(" must be above 0.");
+    case Fault::StartingDose:
+        return startingDose + QStringLiteral(" is above ") + maximumDose + u'.';
+    }
+    return {};
+}
+
+}  // namespace DrugLimits

@@ -1,0 +1,32 @@
+#include "base/PumpDescription.h"
+
+#include "base/NumberText.h"
+#include "base/Units.h"
+#include "base/FieldValue.h"
+
+PumpDescription::Lines PumpDescription::Of(const RecordDictionary& pump)
+{
+    auto text = [&pump](const char* column) { return FieldValue::Text(pump.Value(QString::fromLatin1(column))); };
+    auto number = [&pump](const char* column, QStringView pattern) {
+        return NumberText::Format(FieldValue::Double(pump.Value(QString::fromLatin1(column))), pattern);
+    };
+    const bool hasPTM = FieldValue::Boolean(pump.Value(QStringLiteral("HasPTM")));
+    return {
+        {QStringLiteral("Manufacturer: "), text("Manufacturer")},
+        {QStringLiteral("Name: "), text("Name")},
+        {QStringLiteral("Model: "), text("Model")},
+        {QStringLiteral("Version: "), text("Version")},
+        {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
+        {Units::Label(u"Infusion Rate", Units::MillilitresPerDay), number("InfusionRate", NumberText::UpToFourDecimals)},
+        {Units::Label(u"Reservoir Volume", Units::Millilitres), number("ReservoirVolume", NumberText::WholeNumber)},
+        {Units::Label(u"Lifespan", Units::Years), text("Lifespan")},
+        {QStringLiteral("Info: "), text("Info")},
+    };
+}
+
+QString PumpDescription::Text(const RecordDictionary& pump, const QString& lineEnd)
+{
+    QStringList lines;
+    for (const auto& [caption, value] : Of(pump)) lines.append(caption + value);
+    return lines.join(lineEnd);
+}

@@ -1,0 +1,55 @@
+#include "data/DatabaseFailure.h"
+
+#include "data/DatabaseHelperClass.h"
+#include "base/SQLiteDatabase.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace DatabaseFailure {
+
+QString Reason(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full.");
+    case SQLITE_READONLY:
+        return QStringLiteral("The database file is read-only.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Permission denied.");
+    case SQLITE_CANTOPEN:
+        // A missing folder, a folder in the file's place or no file handle
+        // left say this as well as a refused permission.
+        return QStringLiteral("The database file or its journal could not be opened.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The database is in use by another program.");
+    case SQLITE_IOERR:
+        return QStringLiteral("The disk could not be read or written.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("The database file is damaged.");
+    default:
+        return {};
+    }
+}
+
+QString Reason(DatabaseHelperClass& db)
+{
+    if (!db.GetDatabaseError() || !db.MainDatabase) return {};
+    const QString reason = Reason(db.MainDatabase->ErrorCode());
+    // The system's own word says which limit was met ("File too large").
+    const int system = db.MainDatabase->SystemErrorCode();
+    if (reason.isEmpty() || system == 0) return reason;
+    return reason.chopped(1) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) + QStringLiteral(").");
+}
+
+QString RollBack(DatabaseHelperClass& db)
+{
+    const QString reason = Reason(db);
+    db.TransactionRollback();
+    return reason;
+}
+
+}  // namespace DatabaseFailure

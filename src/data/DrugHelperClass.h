@@ -1,0 +1,16 @@
+#pragma once
+
+#include "data/LibraryRecordHelperClass.h"
+
+// Single drugs in and out of record files ("Drug").
+class DrugHelperClass : public LibraryRecordHelperClass {
+public:
+    DrugHelperClass(UserMessages& messages, const AppEnvironment& environment);
+
+    virtual QString ExportDrug(CombinationWindow& window);
+    virtual QString ImportDrug(CombinationWindow& window);
+    virtual QString ShareEmailDrugNOTUSED(CombinationWindow& window);
+
+protected:
+    void ShowImported(CombinationWindow& window, const QString& id) override;
+};

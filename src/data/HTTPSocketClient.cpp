@@ -1,0 +1,150 @@
+#include "data/HTTPSocketClient.h"
+
+#include "base/WholeFile.h"
+#include "data/ServerExchangeGate.h"
+
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Where the body starts: after the first empty line; -1 while there is none.
+qsizetype BodyStart(const QByteArray& answer)
+{
+    const qsizetype crlf = answer.indexOf("\r\n\r\n");
+    const qsizetype lf = answer.indexOf("\n\n");
+    if (crlf >= 0 && (lf < 0 || crlf < lf)) return crlf + 4;
+    if (lf >= 0) return lf + 2;
+    return -1;
+}
+
+// The Content-Length of the header block, when it gives one.
+std::optional<qsizetype> ContentLength(const QByteArray& answer, qsizetype bodyStart)
+{
+    const QList<QByteArray> lines = answer.left(bodyStart).split('\n');
+    for (const QByteArray& line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length") continue;
+        bool ok = false;
+        const qlonglong length = line.mid(colon + 1).trimmed().toLongLong(&ok);
+        if (ok && length >= 0) return qsizetype(length);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+QByteArray HTTPSocketClient::Request(const QString& target, const QByteArray& body)
+{
+    QByteArray request = "POST / HTTP/1.0\r\n";
+    request += "Host: " + target.toUtf8() + "\r\n";
+    request += "Accept: */*\r\n";
+    request += "Accept-Language: en\r\n";
+    request += "Content-length: " + QByteArray::number(body.size()) + "\r\n";
+    request += "\r\n";
+    request += body;
+    return request;
+}
+
+bool HTTPSocketClient::SplitTarget(const QString& target, int defaultPort, QString& host, quint16& port)
+{
+    const qsizetype colon = target.lastIndexOf(u':');
+    host = colon < 0 ? target : target.left(colon);
+    bool ok = false;
+    int number = colon < 0 ? 0 : target.mid(colon + 1).toInt(&ok);
+    if (!ok) number = defaultPort;
+    if (host.isEmpty() || number <= 0 || number > 65535) return false;
+    port = quint16(number);
+    return true;
+}
+
+bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
+                            int timeoutSeconds)
+{
+    if (timeoutSeconds <= 0) return false;
+    return Post(target, defaultPort, body, answerFile, QDeadlineTimer(qint64(timeoutSeconds) * 1000, Qt::PreciseTimer));
+}
+
+bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
+                            const QDeadlineTimer& deadline)
+{
+    QString host;
+    quint16 port = 0;
+    if (ServerExchangeGate::GivenUp() || deadline.hasExpired() || answerFile.isEmpty()
+        || !SplitTarget(target, defaultPort, host, port))
+        return false;
+
+    QTcpSocket socket;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    // The configured time-out is a promise to the user: no early firing.
+    timer.setTimerType(Qt::PreciseTimer);
+    QByteArray answer;
+    // The first outcome counts: a time-out that fires after the answer came
+    // (a nested modal loop can hold this one open) changes nothing.
+    enum class Outcome { Waiting, Received, Failed } outcome = Outcome::Waiting;
+    auto finish = [&](Outcome result) {
+        if (outcome != Outcome::Waiting) return;
+        outcome = result;
+        timer.stop();
+        loop.quit();
+    };
+    auto read = [&] {
+        answer += socket.readAll();
+        // An answer is a small JSON object; a server that sends without end
+        // is a failure, not a reason to fill the memory.
+        if (answer.size() > MaximumAnswerBytes) {
+            finish(Outcome::Failed);
+            return;
+        }
+        // An answer that says how long it is may end before the connection does.
+        const qsizetype start = BodyStart(answer);
+        if (start < 0) return;
+        const std::optional<qsizetype> length = ContentLength(answer, start);
+        if (length && answer.size() - start >= *length) finish(Outcome::Received);
+    };
+    const QByteArray request = Request(target, body);
+
+    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, read);
+    QObject::connect(&socket, &QTcpSocket::disconnected, [&] {
+        read();
+        finish(Outcome::Received);
+    });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, [&](QAbstractSocket::SocketError error) {
+        // The server ending the answer closes the connection; disconnected follows.
+        if (error != QAbstractSocket::RemoteHostClosedError) finish(Outcome::Failed);
+    });
+    QObject::connect(&timer, &QTimer::timeout, [&] { finish(Outcome::Failed); });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (ServerExchangeGate::GivenUp()) finish(Outcome::Failed);
+    });
+    watch.start(50);
+
+    // What is left of the time-out, in milliseconds, must fit the timer's int.
+    if (!deadline.isForever())
+        timer.start(int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
+    socket.connectToHost(host, port);
+    // A failure can be reported inside connectToHost, before the loop runs.
+    // An end of the loop from outside (the program ending) leaves it waiting: a failure.
+    if (outcome == Outcome::Waiting) loop.exec();
+    socket.disconnect();
+    socket.abort();
+    if (outcome != Outcome::Received) return false;
+
+    const qsizetype start = BodyStart(answer);
+    if (start < 0) return false;
+    QByteArray content = answer.mid(start);
+    if (const std::optional<qsizetype> length = ContentLength(answer, start)) {
+        // Cut short: the connection broke inside the body.
+        if (content.size() < *length) return false;
+        content.truncate(*length);
+    }
+    return WholeFile::Write(answerFile, content);
+}

@@ -1,0 +1,87 @@
+#include "data/NetworkHelperClass.h"
+
+#include "base/AppConstants.h"
+#include "data/AppEnvironment.h"
+#include "data/ConfigurationClass.h"
+#include "data/WaitIndicator.h"
+#include "base/JSONHelperClass.h"
+#include "base/JSONValue.h"
+#include "data/HTTPSocketClient.h"
+#include "data/ServerExchangeGate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+NetworkHelperClass::NetworkHelperClass(const AppEnvironment& environment) : environment_(&environment) {}
+
+std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(const QString& command, bool identity)
+{
+    return GetHTTPRequestCommand(command, std::nullopt, identity);
+}
+
+QString NetworkHelperClass::GetQueryFilePath()
+{
+    const QString folder = environment_->DataFolder();
+    if (folder.isEmpty()) return {};
+    const QString path = QDir(folder).filePath(QStringLiteral("QueryResult.tmp"));
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) AppConstants::DeleteAnything(path);
+    return path;
+}
+
+QString NetworkHelperClass::GetQueryFileContent(const QString& file)
+{
+    QFile answer(file);
+    if (!answer.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(file, answer.errorString()).toStdString());
+    }
+    return QString::fromUtf8(answer.readAll());
+}
+
+std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
+    const QString& command, const std::optional<RecordDictionary>& parameters, bool identity)
+{
+    // Turn-taking and the stop at the end: server/ServerExchangeGate.h.
+    if (ServerExchangeGate::InsideExchange()) return std::nullopt;
+    // Its own hold on the settings: a background check may be ending with the program.
+    const std::shared_ptr<ConfigurationClass> configurationsHeld = environment_->ConfigurationSettings();
+    if (!configurationsHeld) return std::nullopt;
+    const ConfigurationClass& configurations = *configurationsHeld;
+    const std::chrono::seconds timeout {
+        configurations.GetConfigInteger(QStringLiteral("ProductServerRequestTimeout"))};
+
+    // From the wait for its turn to the answer read back.
+    const std::unique_ptr<WaitIndicator::Hold> waiting = environment_->Waits().ShowWait();
+    // The user's time-out holds from here, the wait for the turn included.
+    const ServerExchangeGate::Turn turn(timeout);
+    if (!turn.Held()) return std::nullopt;
+
+    HTTPSocketClient client;
+    const QString answerFile = GetQueryFilePath();
+    const QString target = configurations.GetConfigString(QStringLiteral("ProductServerAddress")).trimmed() + u':'
+        + configurations.GetConfigString(QStringLiteral("ProductServerPort")).trimmed();
+    const QByteArray body = GetJSONStr(command, parameters, identity).toUtf8();
+    const bool received = client.Post(target, configurations.GetConfigInteger(QStringLiteral("ProductServerPort")), body,
+                                      answerFile, turn.Deadline());
+    if (!received) return std::nullopt;
+    return JSONHelperClass().parse(QStringView(GetQueryFileContent(answerFile)));
+}
+
+QString NetworkHelperClass::GetJSONStr(const QString& command, const std::optional<RecordDictionary>& parameters,
+                                       bool identity)
+{
+    RecordDictionary request = JSONValue::NewObject();
+    if (!command.isEmpty()) request.SetValue(QStringLiteral("command"), command);
+    if (identity) {
+        request.SetValue(QStringLiteral("pw"), QStringLiteral("vemo"));
+        request.SetValue(QStringLiteral("MACAddress"), environment_->HardwareAddress());
+        request.SetValue(QStringLiteral("IPAddress"), environment_->NetworkAddress());
+    }
+    if (parameters) {
+        for (qsizetype i = 0; i < parameters->Count(); ++i) request.SetValue(parameters->KeyAt(i), parameters->ValueAt(i));
+    }
+    return JSONHelperClass().serialize(request);
+}

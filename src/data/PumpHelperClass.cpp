@@ -1,0 +1,43 @@
+#include "data/PumpHelperClass.h"
+
+#include "base/NumberText.h"
+#include "data/CombinationWindow.h"
+
+PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& environment)
+    : LibraryRecordHelperClass({QStringLiteral("Pumps"),
+                                QStringLiteral("PumpID"),
+                                QStringLiteral("Pump"),
+                                QStringLiteral("Export pump..."),
+                                {{QStringLiteral("InfusionRate"), NumberText::FourDecimals.toString()},
+                                 {QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()}},
+                                {},
+                                {QStringLiteral("DefaultPump"), QStringLiteral("HasPTM")}},
+                               messages, environment)
+{
+}
+
+QString PumpHelperClass::ExportPump(CombinationWindow&)
+{
+    return Export();
+}
+
+QString PumpHelperClass::ImportPump(CombinationWindow& window)
+{
+    return Import(window);
+}
+
+QString PumpHelperClass::ShareEmailPumpNOTUSED(CombinationWindow&)
+{
+    return {};
+}
+
+void PumpHelperClass::PrepareImportedRow(DatabaseRecord& row)
+{
+    row.Column(QStringLiteral("DefaultPump"), false);
+}
+
+void PumpHelperClass::ShowImported(CombinationWindow& window, const QString& id)
+{
+    window.SetPumpPopupMenu(false, id);
+    window.SetCurrentPump(id);
+}

@@ -1,0 +1,3 @@
+#include "dialogs/DialogResponder.h"
+
+void DialogResponder::ModalShown(QDialog&) {}

@@ -1,0 +1,189 @@
+#include "widgets/FittingPopupMenu.h"
+
+#include "widgets/PopupRows.h"
+#include "widgets/FittingLabel.h"
+#include "widgets/TextWidthCache.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QListView>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
+#include <QStylePainter>
+#include <algorithm>
+#include <cmath>
+
+FittingPopupMenu::FittingPopupMenu(QWidget* parent)
+    : PopupMenu(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); })
+{
+    // Every row is one line in one font: the list lays its rows out without
+    // measuring each of them.
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    DesignFontChanged();
+    connect(this, &QComboBox::currentTextChanged, this, [this] { Fit(); });
+}
+
+FittingPopupMenu::~FittingPopupMenu() = default;
+
+bool FittingPopupMenu::Fits(const QString& text, const QFont& font) const
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text)) <= TextRoom();
+}
+
+int FittingPopupMenu::TextRoom() const
+{
+    // As the style draws the closed popup's text: in its field, a pixel in
+    // from either side.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return field.width() - 2;
+}
+
+void FittingPopupMenu::DesignFontChanged()
+{
+    // The open list keeps the design font whatever size the closed popup
+    // draws at: every attribute of it is the list's own, and its rows say it
+    // to the style, which would otherwise draw them in the popup's font.
+    QFont listFont = fitter_.Design();
+    listFont.setResolveMask(QFont::AllPropertiesResolved);
+    view()->setFont(listFont);
+    if (auto* rows = qobject_cast<PopupRows*>(model())) rows->SetRowFont(listFont);
+    Fit(true);
+}
+
+void FittingPopupMenu::Fit(bool force)
+{
+    // The size is read, not taken from resize events: a hidden popup has
+    // its size at once and its resize event only when it is shown.
+    const QString text = currentText();
+    if (!force && text == fittedText_ && size() == fittedSize_) return;
+    fittedText_ = text;
+    fittedSize_ = size();
+
+    const int fitting = fitter_.LargestFittingWidth(text, TextRoom());
+    const bool whole = fitting > 0;
+    // Not even the smallest size shows it whole: its whole words at that size.
+    const QFont font = fitter_.ShowAt(fitting);
+    shown_ = whole || Fits(text, font)
+                 ? QString()
+                 : FittingLabel::WholeWords(text, [this, &font](const QString& words) { return Fits(words, font); });
+    setToolTip(shown_.isEmpty() ? QString() : text);
+    update();
+}
+
+void FittingPopupMenu::RowsChanged()
+{
+    // Changes made with the popup's signals blocked are fitted here.
+    Fit();
+}
+
+void FittingPopupMenu::Refit(FontFitter::Change change)
+{
+    switch (change) {
+    case FontFitter::Change::Design:
+        DesignFontChanged();
+        break;
+    case FontFitter::Change::Style:
+        Fit(true);
+        break;
+    case FontFitter::Change::Size:
+        Fit();
+        break;
+    }
+}
+
+void FittingPopupMenu::changeEvent(QEvent* event)
+{
+    PopupMenu::changeEvent(event);
+    fitter_.Handle(*event);
+}
+
+void FittingPopupMenu::resizeEvent(QResizeEvent* event)
+{
+    PopupMenu::resizeEvent(event);
+    fitter_.Handle(*event);
+}
+
+QString FittingPopupMenu::DisplayedText() const
+{
+    return shown_.isEmpty() ? currentText() : shown_;
+}
+
+void FittingPopupMenu::showPopup()
+{
+    PopupMenu::showPopup();
+    WidenList();
+}
+
+int FittingPopupMenu::ListRowWidth(int row, int textWidth) const
+{
+    QStyleOptionComboBox combo;
+    initStyleOption(&combo);
+    if (!style()->styleHint(QStyle::SH_ComboBox_Popup, &combo, this)) {
+        // Rows drawn as list items: the list's own measure of the row.
+        return view()->sizeHintForIndex(model()->index(row, modelColumn(), rootModelIndex())).width();
+    }
+    // Rows drawn as menu items, which the style sizes by their contents as
+    // a menu does.
+    QStyleOptionMenuItem item;
+    item.initFrom(view());
+    item.font = fitter_.Design();
+    item.fontMetrics = QFontMetrics(fitter_.Design());
+    item.text = itemText(row);
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.checkType = QStyleOptionMenuItem::NonExclusive;
+    item.maxIconWidth = iconSize().width() + 4;
+    const QSize contents(textWidth, item.fontMetrics.height());
+    return style()->sizeFromContents(QStyle::CT_MenuItem, &item, contents, this).width();
+}
+
+void FittingPopupMenu::WidenList()
+{
+    QWidget* list = view()->window();
+    if (count() == 0 || list == window() || !list->isVisible()) return;
+    // The widest row at the design size, each text measured once for every
+    // popup that lists it.
+    TextWidthCache& widths = fitter_.Widths();
+    const int designSize = fitter_.DesignPixelSize();
+    int widest = 0, widestWidth = -1;
+    for (int row = 0; row < count(); ++row) {
+        const int width = widths.Width(itemText(row), designSize);
+        if (width > widestWidth) {
+            widest = row;
+            widestWidth = width;
+        }
+    }
+    QRect placed = list->geometry();
+    placed.setWidth(placed.width() + std::max(0, ListRowWidth(widest, widestWidth) - view()->viewport()->width()));
+    // Within the screen, where the style may have placed it a little beyond.
+    if (const QScreen* shownOn = screen()) {
+        const QRect room = shownOn->availableGeometry();
+        placed.setWidth(std::min(placed.width(), room.width()));
+        if (placed.right() > room.right()) placed.moveRight(room.right());
+        if (placed.left() < room.left()) placed.moveLeft(room.left());
+    }
+    if (placed != list->geometry()) list->setGeometry(placed);
+}
+
+void FittingPopupMenu::paintEvent(QPaintEvent* event)
+{
+    // Whatever changed the text without a signal is drawn fitted all the same.
+    Fit();
+    if (shown_.isEmpty()) {
+        PopupMenu::paintEvent(event);
+        return;
+    }
+    // As the popup paints itself, with the whole words of the chosen row.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = shown_;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}

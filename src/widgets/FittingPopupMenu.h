@@ -1,0 +1,60 @@
+#pragma once
+
+#include "widgets/PopupMenu.h"
+#include "widgets/FontFitter.h"
+
+#include <QFont>
+
+// A popup menu that shows its chosen row whole. The closed popup fits the
+// one text it shows: at the design size whenever that fits its field, else
+// at the largest smaller size that does, never below
+// LegibleFont::SmallestPixelSize; a row too long even then is shown as far
+// as whole words go, then "…", with the row's text in the tooltip. The open
+// list shows every row at the design size, as wide as its widest row within
+// the screen.
+//
+// Each text is measured once (TextWidthCache, shared by every popup of the
+// same design font), so filling a popup costs time linear in its rows
+// whatever the names.
+class FittingPopupMenu : public PopupMenu {
+    Q_OBJECT
+
+public:
+    explicit FittingPopupMenu(QWidget* parent = nullptr);
+    ~FittingPopupMenu() override;
+
+    // Whether a text fits the closed popup in the font.
+    bool Fits(const QString& text, const QFont& font) const;
+    // What the closed popup shows of the chosen row.
+    QString DisplayedText() const;
+    // The font the rows are designed in, which the open list shows.
+    const QFont& DesignFont() const { return fitter_.Design(); }
+
+    void showPopup() override;
+
+protected:
+    void RowsChanged() override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The width the closed popup's field gives its text.
+    int TextRoom() const;
+    void DesignFontChanged();
+    void Refit(FontFitter::Change change);
+    // Fits the closed popup to its text; again only when the text or the
+    // popup's size changed, unless forced.
+    void Fit(bool force = false);
+    // The width the open list gives a row whose text is that wide at the
+    // design size, as the style draws the list's rows.
+    int ListRowWidth(int row, int textWidth) const;
+    // The open list as wide as its widest row, within the screen.
+    void WidenList();
+
+    FontFitter fitter_;
+    QString fittedText_;
+    QSize fittedSize_;
+    // The whole words shown where the chosen row is not shown whole.
+    QString shown_;
+};

@@ -1,0 +1,294 @@
+#include "widgets/ListBox.h"
+
+#include "widgets/WrappingHeaderView.h"
+
+#include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Thin solid lines between the rows and between the columns.
+class GridLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(0xd0, 0xd0, 0xd0));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+ListBox::ListBox(QWidget* parent) : ChoiceTree(parent), headings_(new WrappingHeaderView(this))
+{
+    // As the tree's own heading row is set up.
+    headings_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setHeader(headings_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setSortingEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setItemDelegate(new GridLineDelegate(this));
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!quiet_) emit Change();
+    });
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (sharing_ && !arranging_) KeepColumnsInside(column);
+    });
+}
+
+void ListBox::SetColumns(const QStringList& headings, const QList<int>& hidden, const QList<int>& figures)
+{
+    setColumnCount(int(headings.size()));
+    setHeaderLabels(headings);
+    figures_.fill(false, columnCount());
+    cellNeeds_.fill(0, columnCount());
+    for (int column = 0; column < columnCount(); ++column) {
+        setColumnHidden(column, hidden.contains(column));
+        figures_[column] = figures.contains(column);
+    }
+    sharing_ = true;
+    ShareWidth();
+}
+
+QList<int> ListBox::ShownColumns() const
+{
+    QList<int> shown;
+    for (int visual = 0; visual < header()->count(); ++visual) {
+        const int column = header()->logicalIndex(visual);
+        if (!isColumnHidden(column)) shown.append(column);
+    }
+    return shown;
+}
+
+int ListBox::SharedWidth() const
+{
+    // A list not shown yet has not laid its viewport out.
+    return isVisible() ? viewport()->width() : maximumViewportSize().width();
+}
+
+int ListBox::CellMargin() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("0");
+    option.rect = QRect(0, 0, 1000, 20);
+    const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+    // The style draws the text inside that rectangle less this on each side.
+    const int inner = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return option.rect.width() - text.width() + 2 * inner;
+}
+
+int ListBox::CellNeed(const QString& text) const
+{
+    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + CellMargin();
+}
+
+int ListBox::ColumnNeed(int column) const
+{
+    const int heading = headings_->LeastWidth(column);
+    const int cells = column >= 0 && column < cellNeeds_.size() ? cellNeeds_.at(column) : 0;
+    return std::max(heading, cells);
+}
+
+void ListBox::ShareWidth()
+{
+    if (!sharing_ || arranging_) return;
+    const QList<int> shown = ShownColumns();
+    // Heading rows that grow or shrink can show or hide the scroll bar, and
+    // so change the width again; it settles within a few rounds.
+    for (int round = 0; round < 3; ++round) {
+        sharedWidth_ = SharedWidth();
+        arranging_ = true;
+        // A column that needs more than an equal share takes its need; the
+        // others share what is left, the last taking the odd pixels.
+        QList<int> widths(shown.size(), -1);
+        int rest = sharedWidth_;
+        qsizetype sharing = shown.size();
+        for (bool settled = false; !settled && sharing > 0;) {
+            settled = true;
+            const int share = rest / int(sharing);
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                const int need = ColumnNeed(shown.at(i));
+                if (widths.at(i) < 0 && need > share) {
+                    widths[i] = need;
+                    rest -= need;
+                    --sharing;
+                    settled = false;
+                }
+            }
+        }
+        if (sharing > 0) {
+            const int share = rest / int(sharing);
+            int odd = rest - share * int(sharing);
+            for (qsizetype i = shown.size() - 1; i >= 0; --i) {
+                if (widths.at(i) >= 0) continue;
+                widths[i] = share + odd;
+                odd = 0;
+            }
+        }
+        int total = 0;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            header()->resizeSection(shown.at(i), widths.at(i));
+            total += widths.at(i);
+        }
+        // Only figures wider than the whole list bring a horizontal scroll bar.
+        const Qt::ScrollBarPolicy across = total > sharedWidth_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        if (horizontalScrollBarPolicy() != across) setHorizontalScrollBarPolicy(across);
+        arranging_ = false;
+        FitHeadings();
+        if (SharedWidth() == sharedWidth_) break;
+    }
+}
+
+void ListBox::KeepColumnsInside(int column)
+{
+    if (isColumnHidden(column)) return;
+    arranging_ = true;
+    const int need = ColumnNeed(column);
+    if (columnWidth(column) < need) header()->resizeSection(column, need);
+    const QList<int> shown = ShownColumns();
+    int overflow = -SharedWidth();
+    for (const int each : shown) overflow += columnWidth(each);
+    for (qsizetype i = shown.indexOf(column) + 1; i < shown.size() && overflow > 0; ++i) {
+        const int give = std::min(overflow, columnWidth(shown.at(i)) - ColumnNeed(shown.at(i)));
+        if (give <= 0) continue;
+        header()->resizeSection(shown.at(i), columnWidth(shown.at(i)) - give);
+        overflow -= give;
+    }
+    if (overflow > 0) header()->resizeSection(column, std::max(need, columnWidth(column) - overflow));
+    arranging_ = false;
+    FitHeadings();
+}
+
+void ListBox::FitHeadings()
+{
+    if (!sharing_ || columnCount() == 0) return;
+    // The heading row measures its headings afresh at their new widths and
+    // takes the height of the tallest.
+    headings_->headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    updateGeometries();
+}
+
+void ListBox::DeleteAllRows()
+{
+    const bool hadSelection = SelCount() > 0;
+    quiet_ = true;
+    clear();
+    quiet_ = false;
+    cellNeeds_.fill(0);
+    if (hadSelection) emit Change();
+}
+
+int ListBox::AddRow()
+{
+    // An item without a parent does not touch the selection.
+    auto* item = new QTreeWidgetItem();
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    addTopLevelItem(item);
+    return topLevelItemCount() - 1;
+}
+
+QString ListBox::Cell(int row, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void ListBox::SetCell(int row, int column, const QString& text)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item) return;
+    item->setText(column, text);
+    if (column < 0 || column >= figures_.size() || !figures_.at(column)) return;
+    const int need = CellNeed(text);
+    if (need <= cellNeeds_.at(column)) return;
+    cellNeeds_[column] = need;
+    if (columnWidth(column) < need) ShareWidth();
+}
+
+QString ListBox::CutCellText(const QModelIndex& index) const
+{
+    if (!index.isValid()) return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    // The cell's room, its indentation in a hierarchical list left out.
+    if (text.isEmpty() || CellNeed(text) <= visualRect(index).width()) return {};
+    return text;
+}
+
+void ListBox::SetCellAlignment(int row, int column, Qt::Alignment alignment)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row)) item->setTextAlignment(column, alignment | Qt::AlignVCenter);
+}
+
+int ListBox::SelCount() const
+{
+    return int(selectedItems().size());
+}
+
+int ListBox::ListIndex() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+}
+
+void ListBox::SetListIndex(int row)
+{
+    QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
+    if (!item) {
+        clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    setCurrentItem(item, FirstShownColumn());
+}
+
+int ListBox::FirstShownColumn() const
+{
+    for (int column = 0; column < columnCount(); ++column) {
+        if (!isColumnHidden(column)) return column;
+    }
+    return 0;
+}
+
+bool ListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString whole = CutCellText(index);
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return ChoiceTree::viewportEvent(event);
+}
+
+void ListBox::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    if (sharing_ && !arranging_ && SharedWidth() != sharedWidth_) ShareWidth();
+}

@@ -1,0 +1,90 @@
+#include "widgets/NumberFieldValidator.h"
+
+#include <algorithm>
+
+bool NumberFieldValidator::IsDigit(QChar c)
+{
+    // Only the digits the number reader reads: another script's digit would
+    // read as nothing.
+    return c >= u'0' && c <= u'9';
+}
+
+NumberFieldValidator::NumberFieldValidator(QObject* parent)
+    : QValidator(parent), description_(QStringLiteral("A number, starting with a digit, a sign or the point"))
+{
+}
+
+NumberFieldValidator::NumberFieldValidator(const QString& mask, QObject* parent) : NumberFieldValidator(parent)
+{
+    SetMask(mask);
+}
+
+void NumberFieldValidator::SetMask(const QString& mask)
+{
+    masked_ = true;
+    places_ = FieldMask::Parse(mask);
+    description_ = FieldMask::Description(mask);
+}
+
+QString NumberFieldValidator::Description() const
+{
+    return description_;
+}
+
+bool NumberFieldValidator::Takes(QStringView text) const
+{
+    if (text.isEmpty()) return true;
+    if (!masked_) {
+        const QChar first = text.front();
+        return IsDigit(first) || first == u'-' || first == u'+' || first == u'.';
+    }
+    qsizetype i = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i > places_.Whole) return false;
+    if (i == text.size()) return true;
+    if (places_.Decimals < 0 || text[i] != u'.') return false;
+    const qsizetype point = i++;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i == text.size() && i - point - 1 <= places_.Decimals;
+}
+
+QString NumberFieldValidator::RefusedPointNotice(QStringView text) const
+{
+    if (masked_ && places_.Decimals < 0) return QStringLiteral("Whole numbers only: the digits after the point were not taken");
+    if (text.contains(u'.')) return QStringLiteral("One decimal point only: the digits after the second point were not taken");
+    return QStringLiteral("The point does not fit there: the digits after it were not taken");
+}
+
+void NumberFieldValidator::TrimPaste(QString& input, int& position) const
+{
+    // What came in is what lies between the part the text kept in front and
+    // the part it kept behind. A key brings one character, so a typed blank
+    // stays and is judged as any key; a paste brings more.
+    const qsizetype most = std::min(input.size(), before_.size());
+    qsizetype front = 0;
+    while (front < most && input[front] == before_[front]) ++front;
+    qsizetype back = 0;
+    while (back < most - front && input[input.size() - 1 - back] == before_[before_.size() - 1 - back]) ++back;
+    const qsizetype length = input.size() - front - back;
+    if (length < 2) return;
+    const QString pasted = input.mid(front, length);
+    const QString trimmed = pasted.trimmed();
+    if (trimmed.size() == pasted.size()) return;
+    input = input.left(front) + trimmed + input.right(back);
+    position = int(front + trimmed.size());
+}
+
+QValidator::State NumberFieldValidator::validate(QString& input, int& position) const
+{
+    // Every keystroke writes a score of fields through here: the common case
+    // costs one look at each character.
+    bool comma = false, blank = false;
+    for (QChar c : std::as_const(input)) {
+        if (c == u',') comma = true;
+        else if (c.isSpace()) blank = true;
+    }
+    // No field groups digits, so a comma can only be the decimal point.
+    if (comma) input.replace(u',', u'.');
+    if (blank) TrimPaste(input, position);
+    return Takes(input) ? Acceptable : Invalid;
+}

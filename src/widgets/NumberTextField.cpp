@@ -1,0 +1,394 @@
+#include "widgets/NumberTextField.h"
+
+#include "widgets/NumberFieldValidator.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int LineEditMargin = 2;
+
+// What a user's event would type into the field.
+enum class Typed {
+    Nothing,  // no key of its own: Shift pressed for a digit, a release
+    Digits,
+    Point,    // one comma or point
+    Other,    // any other key, a click, a drop
+};
+
+Typed TypedText(const QString& text)
+{
+    if (text.isEmpty()) return Typed::Nothing;
+    if (text == u"," || text == u".") return Typed::Point;
+    // Another script's digit is refused by the mask anyway; counting it a
+    // digit keeps an ASCII digit after it from joining the figure.
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? Typed::Digits : Typed::Other;
+}
+
+Typed TypedBy(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+            // On some keyboards the digits take Shift: its own press ends nothing.
+            return Typed::Nothing;
+        case Qt::Key_unknown:
+            if (key->text().isEmpty()) return Typed::Nothing;
+            break;
+        default:
+            break;
+        }
+        // A key held with Control, Alt or Meta types nothing; it is a command.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return Typed::Other;
+        const Typed typed = TypedText(key->text());
+        return typed == Typed::Nothing ? Typed::Other : typed;
+    }
+    case QEvent::InputMethod:
+        // A composition still under way commits nothing yet.
+        return TypedText(static_cast<const QInputMethodEvent*>(event)->commitString());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Drop:
+        return Typed::Other;
+    default:
+        return Typed::Nothing;
+    }
+}
+
+}  // namespace
+
+NumberTextField::NumberTextField(QWidget* parent)
+    : QLineEdit(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); }),
+      validator_(new NumberFieldValidator(this))
+{
+    setValidator(validator_);
+    connect(this, &QLineEdit::textChanged, this, &NumberTextField::TextChanged);
+    connect(this, &QLineEdit::inputRejected, this, &NumberTextField::InputRejected);
+}
+
+void NumberTextField::SetMask(const QString& mask)
+{
+    validator_->SetMask(mask);
+}
+
+QString NumberTextField::Description() const
+{
+    return validator_->Description();
+}
+
+void NumberTextField::TextChanged(const QString& text)
+{
+    // A new text, the program's or the user's, has nothing refused in it.
+    EndDigitsRefusal();
+    refused_ = false;
+    validator_->SetTextBefore(text);
+    Fit();
+}
+
+bool NumberTextField::event(QEvent* event)
+{
+    const Typed typed = TypedBy(event);
+    QString heldRefusal;
+    if (!digitsRefusal_.isEmpty() && typed != Typed::Nothing) {
+        if (typed == Typed::Digits && StillWhereRefused()) {
+            // Taken, they would join the figure where the refused point was
+            // meant: each is refused and told in turn.
+            TellRefused(digitsRefusal_);
+            event->accept();
+            return true;
+        }
+        heldRefusal = std::exchange(digitsRefusal_, QString());
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease:  // a middle click pastes
+    case QEvent::ContextMenu:         // its Paste
+        break;
+    default:
+        return QLineEdit::event(event);
+    }
+    // The user's own edit: a refusal is told once the event is handled.
+    refused_ = false;
+    ++handEdits_;
+    const bool handled = QLineEdit::event(event);
+    --handEdits_;
+    if (refused_ && handEdits_ == 0) {
+        if (typed == Typed::Point) RefuseDigitsAfterPoint();
+        // A key refused in its turn ("12,a5") changed nothing: the digits
+        // after it still follow the refused point.
+        else if (!heldRefusal.isEmpty() && StillWhereRefused()) digitsRefusal_ = heldRefusal;
+        Refuse();
+    }
+    return handled;
+}
+
+void NumberTextField::RefuseDigitsAfterPoint()
+{
+    refusedText_ = text();
+    digitsRefusal_ = validator_->RefusedPointNotice(refusedText_);
+    refusedCursor_ = cursorPosition();
+    refusedSelection_ = {selectionStart(), selectionLength()};
+}
+
+bool NumberTextField::StillWhereRefused() const
+{
+    // The program may have written the text with its signals held, moved the
+    // cursor or selected text since: the digits then go elsewhere and are
+    // judged on their own.
+    return cursorPosition() == refusedCursor_ && std::pair(selectionStart(), selectionLength()) == refusedSelection_ &&
+           text() == refusedText_;
+}
+
+void NumberTextField::EndDigitsRefusal()
+{
+    digitsRefusal_.clear();
+    refusedText_.clear();
+}
+
+void NumberTextField::InputRejected()
+{
+    // Raised too when the program writes a text the mask refuses; that text
+    // is taken, and its text change follows at once and clears the flag.
+    if (isReadOnly()) return;
+    refused_ = true;
+    if (handEdits_ > 0 || refusalCheckQueued_) return;
+    // Refused outside the field's own events (Edit > Paste): told as soon as
+    // the program is back in its event loop.
+    refusalCheckQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refusalCheckQueued_ = false;
+            if (refused_) Refuse();
+        },
+        Qt::QueuedConnection);
+}
+
+void NumberTextField::Refuse()
+{
+    refused_ = false;
+    TellRefused(validator_->Description());
+}
+
+void NumberTextField::TellRefused(const QString& notice)
+{
+    lastRefusal_ = notice;
+    QApplication::beep();
+    // A passing tip: the field's own tooltip stays what it is.
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+    emit Refused(lastRefusal_);
+}
+
+void NumberTextField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) CompleteLeadingDigit();
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumberTextField::focusInEvent(QFocusEvent* event)
+{
+    EndDigitsRefusal();
+    QLineEdit::focusInEvent(event);
+    // The typed text replaces a marker while it is edited.
+    if (marked_ && !MayMark()) Fit();
+}
+
+void NumberTextField::focusOutEvent(QFocusEvent* event)
+{
+    EndDigitsRefusal();
+    CompleteLeadingDigit();
+    QLineEdit::focusOutEvent(event);
+    if (shrunk_ && !marked_) Fit();
+}
+
+void NumberTextField::CompleteLeadingDigit()
+{
+    if (isReadOnly()) return;
+    const QString shown = text();
+    const qsizetype sign = !shown.isEmpty() && (shown.front() == u'-' || shown.front() == u'+') ? 1 : 0;
+    if (shown.size() < sign + 2 || shown[sign] != u'.' || !NumberFieldValidator::IsDigit(shown[sign + 1])) return;
+    QString completed = shown;
+    completed.insert(sign, u'0');
+    if (!validator_->Takes(completed)) return;
+    const int cursor = cursorPosition();
+    {
+        // The value stays what it was, so the window hears of no change: a
+        // combination just saved is not marked changed again.
+        const QSignalBlocker quiet(this);
+        setText(completed);
+    }
+    TextChanged(completed);
+    setCursorPosition(cursor > sign ? cursor + 1 : cursor);
+}
+
+double NumberTextField::TextRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    return contents.width() - 2 * LineEditMargin;
+}
+
+bool NumberTextField::Fits(const QString& text, const QFont& font) const
+{
+    // As QLineEdit places a text it cannot align: the text, the cursor, the
+    // font's largest overhang on the right, and one pixel to spare. Within
+    // that it is drawn whole however the field last scrolled.
+    const QFontMetricsF metrics(font);
+    const double needed =
+        std::round(metrics.horizontalAdvance(text)) + 2 + std::max(0.0, -metrics.minRightBearing());
+    return needed <= TextRoom();
+}
+
+int NumberTextField::FittingPixelSize(const QString& text, int largest) const
+{
+    return fitter_.LargestFitting(largest, [&](const QFont& font) { return Fits(text, font); });
+}
+
+QString NumberTextField::MoreThanMarker(const QString& text, int* size) const
+{
+    const bool negative = text.startsWith(u'-');
+    qsizetype at = negative || text.startsWith(u'+') ? 1 : 0;
+    while (at < text.size() && text[at] == u'0') ++at;
+    qsizetype digits = 0;
+    while (at + digits < text.size() && NumberFieldValidator::IsDigit(text[at + digits])) ++digits;
+    const bool number = at + digits == text.size() || text[at + digits] == u'.';
+    // A number of k digits before the point is at least 10^(k-1), more than
+    // any k-1 nines.
+    for (qsizetype nines = number ? digits - 1 : 0; nines >= 1; --nines) {
+        const QString marker = (negative ? QStringLiteral("<-") : QStringLiteral(">")) + QString(nines, u'9');
+        *size = FittingPixelSize(marker, fitter_.DesignPixelSize());
+        if (*size > 0) return marker;
+    }
+    const QString unknown = QStringLiteral("###");
+    *size = FittingPixelSize(unknown, fitter_.DesignPixelSize());
+    return unknown;
+}
+
+bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
+{
+    // Every keystroke writes a score of fields: a sum of cached advances
+    // settles the common case without shaping the text again. Kerning could
+    // change the sum by a pixel or so, so a text near the edge is measured.
+    if (!designMetricsValid_) {
+        const QFontMetricsF metrics(fitter_.Design());
+        for (int c = 0; c < int(std::size(designAdvances_)); ++c) designAdvances_[c] = metrics.horizontalAdvance(QChar(c));
+        designOverhang_ = std::max(0.0, -metrics.minRightBearing());
+        designMetricsValid_ = true;
+    }
+    // A hidden field hears of a new size only when shown: the width says
+    // whether the room is still the one measured.
+    if (room_ < 0 || roomWidth_ != width()) {
+        room_ = TextRoom();
+        roomWidth_ = width();
+    }
+    double width = 0;
+    for (QChar c : text) {
+        if (c.unicode() >= std::size(designAdvances_)) return false;
+        width += designAdvances_[c.unicode()];
+    }
+    constexpr double KerningAllowance = 2;
+    return std::round(width) + 2 + designOverhang_ + KerningAllowance <= room_;
+}
+
+void NumberTextField::Fit()
+{
+    const QString shown = text();
+    if (SurelyFitsAtDesignSize(shown) || Fits(shown, fitter_.Design())) {
+        // The common case on every keystroke: nothing changes.
+        if (shrunk_ || marked_) {
+            shrunk_ = marked_ = false;
+            fitter_.ShowDesign();
+            setToolTip(QString());
+            update();
+        }
+        return;
+    }
+
+    // It does not fit as designed: the search starts below.
+    int size = FittingPixelSize(shown, fitter_.DesignPixelSize() - 1);
+    marked_ = size == 0 && MayMark();
+    marker_ = marked_ ? MoreThanMarker(shown, &size) : QString();
+    shrunk_ = true;
+    fitter_.ShowAt(size);
+    setToolTip(shown);
+    update();
+}
+
+void NumberTextField::Refit(FontFitter::Change change)
+{
+    // The room is measured again after any change; the advances only in a
+    // new design.
+    if (change == FontFitter::Change::Design) designMetricsValid_ = false;
+    room_ = -1;
+    Fit();
+}
+
+void NumberTextField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange) {
+        EndDigitsRefusal();
+        Fit();
+    } else {
+        fitter_.Handle(*event);
+    }
+}
+
+void NumberTextField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fitter_.Handle(*event);
+}
+
+void NumberTextField::paintEvent(QPaintEvent* event)
+{
+    if (!marked_) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins())
+                               .adjusted(LineEditMargin, 0, -LineEditMargin, 0);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(contents, int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, marker_);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "widgets/FontFitter.h"
+#include "widgets/LegibleFont.h"
+
+#include <QFont>
+#include <QLineEdit>
+#include <QString>
+#include <utility>
+
+class NumberFieldValidator;
+
+// The base of the number fields. A number is never shown cut nor below
+// SmallestLegiblePixelSize: a text wider than the field is drawn in a smaller
+// font until it fits, and where even the smallest legible size is too large
+// the field draws a marker that says what the number is more than (">99999"),
+// never part of it. A field being typed into shows what is typed instead, at
+// the smallest legible size. The text itself, which the calculation reads
+// back, stays the number; the tooltip then gives it exactly.
+//
+// Typing and pasting go through a NumberFieldValidator: a comma is the
+// decimal point, and what the field refuses is told at once (a beep, and a
+// tip at the field saying what it takes) while its text stays as it was. The
+// digits typed after a refused comma or point are refused too, each told in
+// turn, until any other key, a click, a new text or leaving the field: taken,
+// they would change the figure's meaning ("12,5" read as 125). A
+// number typed without a digit before the point gains one when the field is
+// left (".5" becomes "0.5"); its value is the same, so the window hears of no
+// change.
+class NumberTextField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit NumberTextField(QWidget* parent = nullptr);
+
+    // Limits typing to the mask's digit places ("9999.9999").
+    void SetMask(const QString& mask);
+    // What the field takes, in words: the text of its refusal notice.
+    QString Description() const;
+    // The notice of the last refusal; empty while there was none.
+    QString LastRefusal() const { return lastRefusal_; }
+    // Tells at the field, as a refused key is told, that what was typed was
+    // not taken as it stands.
+    void TellRefused(const QString& notice);
+
+    // What the field draws and the room it has for it, in pixels.
+    QString DisplayedText() const { return marked_ ? marker_ : text(); }
+    bool Marked() const { return marked_; }
+    double TextRoom() const;
+    // Whether a text would fit the field's room in the font.
+    bool Fits(const QString& text, const QFont& font) const;
+
+    static constexpr int SmallestLegiblePixelSize = LegibleFont::SmallestPixelSize;
+
+signals:
+    // A key or paste was refused; the text says what the field takes.
+    void Refused(const QString& description);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void TextChanged(const QString& text);
+    void InputRejected();
+    void Refuse();
+    // After a refused comma or point: digits are refused until the user does
+    // something else.
+    void RefuseDigitsAfterPoint();
+    bool StillWhereRefused() const;
+    void EndDigitsRefusal();
+    // ".5" becomes "0.5", "-.5" "-0.5".
+    void CompleteLeadingDigit();
+    void Refit(FontFitter::Change change);
+    void Fit();
+    // A quick sum over cached advances; false means "measure it".
+    bool SurelyFitsAtDesignSize(const QString& text);
+    // The largest size from largest down to the smallest legible one at
+    // which the text fits; 0 when none does.
+    int FittingPixelSize(const QString& text, int largest) const;
+    // ">" and the most nines that fit, fewer than the number's digits before
+    // the point, so the marker is true of it ("<-" and nines for a negative
+    // number); "###" for a text that is no such number, or where none fits.
+    // Sets the size it fits at, 0 when none does.
+    QString MoreThanMarker(const QString& text, int* size) const;
+    // A field being typed into shows the typed text, never a marker.
+    bool MayMark() const { return isReadOnly() || !hasFocus(); }
+
+    FontFitter fitter_;
+    double designAdvances_[128] = {};
+    double designOverhang_ = 0;
+    bool designMetricsValid_ = false;
+    double room_ = -1;  // the text room, measured again after a resize
+    int roomWidth_ = -1;
+    QString marker_;
+    bool shrunk_ = false;
+    bool marked_ = false;
+
+    NumberFieldValidator* validator_ = nullptr;
+    QString lastRefusal_;
+    int handEdits_ = 0;  // depth of the user's events being handled
+    bool refused_ = false;
+    bool refusalCheckQueued_ = false;
+    QString digitsRefusal_;  // the notice while digits are refused
+    QString refusedText_;
+    int refusedCursor_ = 0;
+    std::pair<int, int> refusedSelection_;
+};

@@ -1,0 +1,82 @@
+#include "widgets/WindowFont.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QResource>
+
+namespace {
+
+const QString RegularFile = QStringLiteral(":/fonts/DejaVuSans.ttf");
+const QString BoldFile = QStringLiteral(":/fonts/DejaVuSans-Bold.ttf");
+const QString FixedFile = QStringLiteral(":/fonts/DejaVuSansMono.ttf");
+
+struct CarriedFaces {
+    QString Family = QStringLiteral("DejaVu Sans");
+    QString FixedFamily = QStringLiteral("DejaVu Sans Mono");
+    QList<int> IDs;
+    bool Loaded = true;
+};
+
+QString FamilyOf(int id, const QString& otherwise)
+{
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? otherwise : families.first();
+}
+
+const CarriedFaces& Faces()
+{
+    static const CarriedFaces faces = [] {
+        CarriedFaces carried;
+        for (const QString& file : WindowFont::Files()) {
+            const QResource resource(file);
+            // Stored uncompressed: the face is read where the program holds it.
+            const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                      reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
+                : QFontDatabase::addApplicationFont(file);
+            carried.IDs.append(id);
+            if (id < 0) carried.Loaded = false;
+        }
+        // The families as the files name them, in the order of Files.
+        carried.Family = FamilyOf(carried.IDs.at(0), carried.Family);
+        carried.FixedFamily = FamilyOf(carried.IDs.at(2), carried.FixedFamily);
+        return carried;
+    }();
+    return faces;
+}
+
+}  // namespace
+
+bool WindowFont::Load()
+{
+    const CarriedFaces& faces = Faces();
+    QFont font = QApplication::font();
+    font.setFamily(faces.Family);
+    // The widths the windows were laid out with are the face's own; full
+    // hinting, where the computer's font settings ask for it, would round
+    // every letter's width to a pixel and widen a caption by several.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    if (font != QApplication::font()) QApplication::setFont(font);
+    return faces.Loaded;
+}
+
+QString WindowFont::Name()
+{
+    return Faces().Family;
+}
+
+QString WindowFont::FixedName()
+{
+    return Faces().FixedFamily;
+}
+
+QStringList WindowFont::Files()
+{
+    return {RegularFile, BoldFile, FixedFile};
+}
+
+QList<int> WindowFont::FontIDs()
+{
+    return Faces().IDs;
+}

@@ -1,0 +1,132 @@
+#include "widgets/ListBox.h"
+#include "support/AppFixture.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class ListBoxTest : public AppFixture {
+protected:
+    // A window of its own: the fixture deletes every window at the end.
+    ListBoxTest() : list(*new ListBox())
+    {
+        list.resize(400, 139);
+        list.SetColumns({QStringLiteral("ID"), QStringLiteral("A"), QStringLiteral("B")}, {0});
+    }
+    void Fill(int rows)
+    {
+        for (int i = 0; i < rows; ++i) {
+            const int row = list.AddRow();
+            list.SetCell(row, 0, QStringLiteral("id%1").arg(i));
+            list.SetCell(row, 1, QStringLiteral("row %1").arg(i));
+        }
+    }
+    ListBox& list;
+};
+
+TEST_F(ListBoxTest, ColumnsHiddenAndSharingTheWidth)
+{
+    EXPECT_TRUE(list.isColumnHidden(0));
+    EXPECT_FALSE(list.isColumnHidden(1));
+    EXPECT_EQ(list.columnWidth(1), list.columnWidth(2));
+    EXPECT_NEAR(list.columnWidth(1) * 2, list.width(), 2 * list.frameWidth() + 2);
+    EXPECT_EQ(list.headerItem()->text(2), u"B");
+    EXPECT_EQ(list.header()->sectionResizeMode(1), QHeaderView::Interactive);
+    EXPECT_EQ(list.selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(ListBoxTest, ChangeComesOncePerChangeOfTheSelectionAndNeverFromAddingRows)
+{
+    QSignalSpy changes(&list, &ListBox::Change);
+    Fill(3);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.SelCount(), 0);
+
+    list.SetListIndex(1);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.Cell(1, 0), u"id1");
+    list.SetListIndex(1);
+    EXPECT_EQ(changes.count(), 1) << "selecting the selected row changes nothing";
+    list.SetListIndex(2);
+    EXPECT_EQ(changes.count(), 2);
+    list.AddRow();
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(list.ListIndex(), 2);
+    list.SetListIndex(-1);
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(list.ListIndex(), -1);
+    list.SetListIndex(99);
+    EXPECT_EQ(changes.count(), 3) << "no row there, no selection to lose";
+}
+
+TEST_F(ListBoxTest, EmptyingReportsExactlyOneChangeOnlyWhenARowWasSelected)
+{
+    QSignalSpy changes(&list, &ListBox::Change);
+    Fill(3);
+    list.DeleteAllRows();
+    EXPECT_EQ(changes.count(), 0);
+
+    Fill(3);
+    list.SetListIndex(0);
+    changes.clear();
+    int seenSelection = -2;
+    QObject::connect(&list, &ListBox::Change, [&] { seenSelection = list.ListIndex(); });
+    list.DeleteAllRows();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(seenSelection, -1) << "the handler sees the emptied list";
+    EXPECT_EQ(list.ListCount(), 0);
+}
+
+// The keyboard starts from the row shown selected, and from above the first
+// row while none is.
+TEST_F(ListBoxTest, TheCurrentRowIsTheSelectedOne)
+{
+    Fill(5);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.clearFocus();
+    list.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_FALSE(list.currentIndex().isValid()) << "taking the focus makes no row current";
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
+
+    list.SetListIndex(2);
+    EXPECT_EQ(list.currentIndex().row(), 2);
+    EXPECT_FALSE(list.isColumnHidden(list.currentIndex().column())) << "the current cell is one that is shown";
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 3);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(list.ListIndex(), 1);
+
+    // Nothing selected by the program leaves nothing current either.
+    list.SetListIndex(-1);
+    EXPECT_FALSE(list.currentIndex().isValid());
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
+
+    // A refill leaves none, also after the list lost and took the focus.
+    list.DeleteAllRows();
+    Fill(5);
+    list.clearFocus();
+    list.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
+}
+
+TEST_F(ListBoxTest, CellsAndAlignment)
+{
+    Fill(1);
+    list.SetCellAlignment(0, 1, Qt::AlignRight);
+    EXPECT_EQ(list.Cell(0, 1), u"row 0");
+    EXPECT_EQ(list.Cell(5, 1), QString());
+    EXPECT_TRUE(Qt::Alignment(list.topLevelItem(0)->textAlignment(1)) & Qt::AlignRight);
+}
+
+}  // namespace

@@ -1,0 +1,484 @@
+#include "widgets/Menu.h"
+#include "widgets/DoubleTextField.h"
+#include "widgets/FieldMask.h"
+#include "widgets/IntegerTextField.h"
+#include "widgets/NumberFieldValidator.h"
+#include "support/AppFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <map>
+#include <tuple>
+
+namespace {
+
+const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
+const QString FourDigits = QStringLiteral("Whole numbers of up to 4 digits");
+const QString ThreeDigits = QStringLiteral("Whole numbers of up to 3 digits");
+const QString ANumber = QStringLiteral("A number, starting with a digit, a sign or the point");
+const QString WholeOnly = QStringLiteral("Whole numbers only: the digits after the point were not taken");
+const QString OnePoint = QStringLiteral("One decimal point only: the digits after the second point were not taken");
+
+const QString None;
+
+// Shown before each case, so a tip seen afterwards is the case's own.
+const QString NoTip = QStringLiteral("(no tip)");
+
+// Keys typed into an empty field, what it then shows and what it told.
+struct TypedCase {
+    const char* mask;
+    const char* keys;
+    bool numberPad;
+    const char* shown;
+    int refusals;
+    const QString& last;  // the last notice; empty: nothing refused
+
+    std::string Trace() const { return std::string(mask) + " typed " + keys + (numberPad ? " on the number pad" : ""); }
+};
+
+class NumberFieldTypingTest : public AppFixture {
+protected:
+    // A field in a window of its own, with a neighbour to Tab to, as the
+    // windows make it: a double field for a mask with a point, an integer
+    // field otherwise.
+    NumberTextField* Make(const char* mask)
+    {
+        delete window_;
+        window_ = new QWidget();
+        const QString text = QString::fromLatin1(mask);
+        NumberTextField* field = text.contains(u'.') || text.isEmpty() ? static_cast<NumberTextField*>(new DoubleTextField(window_))
+                                                                      : new IntegerTextField(window_);
+        if (!text.isEmpty()) FieldMask::Apply(field, text);
+        neighbour_ = new QLineEdit(window_);
+        neighbour_->move(0, 30);
+        window_->show();
+        QApplication::setActiveWindow(window_);
+        field->setFocus();
+        return field;
+    }
+
+    static void Paste(NumberTextField* field, const QString& clipboard)
+    {
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    static void ShowNoTip() { QToolTip::showText(QPoint(0, 0), NoTip); }
+
+    // Types the case's keys into a new field, after showing NoTip.
+    void ExpectTyped(const TypedCase& c)
+    {
+        NumberTextField* field = Make(c.mask);
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        ShowNoTip();
+        Press(field, QString::fromLatin1(c.keys), c.numberPad ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        ASSERT_EQ(refusals.count(), c.refusals);
+        if (c.refusals > 0) {
+            EXPECT_EQ(refusals.last().at(0).toString(), c.last);
+        }
+        EXPECT_EQ(field->LastRefusal(), c.last);
+    }
+
+    // Types the keys one by one. "{Name}" is a key without text ("{Backspace}",
+    // "{Shift}" pressed alone), "{SelectAll}" its shortcut, "{Click}" a click
+    // at the end of the text and "{Away}" the focus going to the neighbour
+    // and back.
+    void Press(NumberTextField* field, const QString& script, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        static const std::map<QString, Qt::Key> keys = {
+            {QStringLiteral("Backspace"), Qt::Key_Backspace}, {QStringLiteral("Delete"), Qt::Key_Delete},
+            {QStringLiteral("Left"), Qt::Key_Left},           {QStringLiteral("Home"), Qt::Key_Home},
+            {QStringLiteral("End"), Qt::Key_End},             {QStringLiteral("Escape"), Qt::Key_Escape},
+            {QStringLiteral("Return"), Qt::Key_Return},       {QStringLiteral("Shift"), Qt::Key_Shift},
+        };
+        for (qsizetype at = 0; at < script.size(); ++at) {
+            if (script[at] != u'{') {
+                QTest::keyClick(field, script[at].toLatin1(), modifiers);
+                continue;
+            }
+            const qsizetype end = script.indexOf(u'}', at);
+            const QString name = script.mid(at + 1, end - at - 1);
+            at = end;
+            if (name == u"SelectAll") {
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            } else if (name == u"Click") {
+                QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
+            } else if (name == u"Away") {
+                neighbour_->setFocus();
+                field->setFocus();
+            } else {
+                ASSERT_TRUE(keys.count(name)) << name.toStdString();
+                QTest::keyClick(field, keys.at(name));
+            }
+        }
+    }
+
+    // Deleted with the other windows at the end of the test.
+    QPointer<QWidget> window_;
+    QLineEdit* neighbour_ = nullptr;
+};
+
+TEST_F(NumberFieldTypingTest, AMaskIsToldInWords)
+{
+    const std::pair<const char*, const char*> masks[] = {
+        {"9999.9999", "Up to 4 digits before the point and 4 after"},
+        {"9999", "Whole numbers of up to 4 digits"},
+        {"999", "Whole numbers of up to 3 digits"},
+        {"9", "Whole numbers of up to 1 digit"},
+        {"9.9", "Up to 1 digit before the point and 1 after"},
+        {"99.", "Up to 2 digits before the point"},
+        {".99", "Up to 2 digits after the point"},
+    };
+    for (const auto& [mask, words] : masks)
+        EXPECT_EQ(FieldMask::Description(QString::fromLatin1(mask)), QString::fromLatin1(words)) << mask;
+    EXPECT_EQ(NumberFieldValidator().Description(), ANumber);
+}
+
+// The number reader reads ASCII digits only: another script's digits would
+// be taken and read as 0.
+TEST_F(NumberFieldTypingTest, OnlyTheDigitsTheReaderReadsAreTaken)
+{
+    const NumberFieldValidator validator(QStringLiteral("9999.9999"));
+    for (const QString& text : {QStringLiteral("\u0662\u0665"), QStringLiteral("\uFF12\uFF15"), QStringLiteral("1.\u0665")}) {
+        QString input = text;
+        int position = int(input.size());
+        EXPECT_EQ(validator.validate(input, position), QValidator::Invalid) << input.toStdString();
+    }
+    QString input = QStringLiteral("25,5");
+    int position = 4;
+    EXPECT_EQ(validator.validate(input, position), QValidator::Acceptable);
+    EXPECT_EQ(input, u"25.5");
+}
+
+// Keys typed one by one into an empty field: a comma is the point, and every
+// key the field refuses leaves the text as it was and is told.
+TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
+{
+    const TypedCase cases[] = {
+        {"9999.9999", "1,5", false, "1.5", 0, None},
+        {"9999.9999", "0,25", true, "0.25", 0, None},
+        {"9999.9999", "1234,5678", false, "1234.5678", 0, None},
+        {"9999.9999", "12345", false, "1234", 1, Decimal},
+        {"9999.9999", "1.23456", false, "1.2345", 1, Decimal},
+        {"9999.9999", "1.2.3", false, "1.2", 2, OnePoint},
+        {"9999.9999", "1,2,3", true, "1.2", 2, OnePoint},
+        {"9999.9999", "-5", false, "5", 1, Decimal},
+        {"9999.9999", "+5", false, "5", 1, Decimal},
+        {"9999.9999", "a", false, "", 1, Decimal},
+        {"9999.9999", " 5", false, "5", 1, Decimal},
+        {"9999", "40", false, "40", 0, None},
+        {"9999", "12345", false, "1234", 1, FourDigits},
+        {"9999", "1,5", false, "1", 2, WholeOnly},
+        {"999", "1000", false, "100", 1, ThreeDigits},
+        {"999", "4.", true, "4", 1, ThreeDigits},
+        {"", "-,5", false, "-.5", 0, None},
+        {"", "5a", false, "5a", 0, None},
+        {"", "x5", false, "5", 1, ANumber},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.Trace());
+        ExpectTyped(c);
+        EXPECT_EQ(QToolTip::text(), c.last.isEmpty() ? NoTip : c.last);
+    }
+}
+
+// A comma or point the field refuses is told, and so is every digit typed
+// after it: taken, they would change the figure's meaning ("12,5" read as
+// 125, "1.000,5" as 1.0005). Any other key, a click or leaving the field ends
+// the refusal, and that key does what it always does.
+TEST_F(NumberFieldTypingTest, DigitsAfterARefusedPointAreRefusedUntilTheUserDoesSomethingElse)
+{
+    const TypedCase cases[] = {
+        {"9999", "12,5", false, "12", 2, WholeOnly},
+        {"9999", "12.5", false, "12", 2, WholeOnly},
+        {"9999", "12,5", true, "12", 2, WholeOnly},
+        {"999", "1,5", false, "1", 2, WholeOnly},
+        {"9999", "12,55", false, "12", 3, WholeOnly},
+        {"9999", "1.2.3", false, "1", 4, WholeOnly},
+        {"9999", "12,,5", false, "12", 3, WholeOnly},
+        {"9999", "1234,5", false, "1234", 2, WholeOnly},
+        {"9999", "1234{SelectAll},5", false, "1234", 2, WholeOnly},
+        // A key refused in its turn changes nothing: the digits still follow the point.
+        {"9999", "12,a5", false, "12", 3, WholeOnly},
+        {"9999", "12,{Shift}5", false, "12", 2, WholeOnly},
+        {"9999", "12,5{Backspace}3", false, "13", 2, WholeOnly},
+        {"9999", "12,{Backspace}3", false, "13", 1, FourDigits},
+        {"9999", "12,5{Left}3", false, "132", 2, WholeOnly},
+        {"9999", "12,5{Home}3", false, "312", 2, WholeOnly},
+        {"9999", "12,5{End}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Delete}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Escape}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Return}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Click}3", false, "123", 2, WholeOnly},
+        {"9999", "12,5{Away}3", false, "123", 2, WholeOnly},
+        {"9999.9999", "1.000,5", false, "1.000", 2, OnePoint},
+        {"9999.9999", "1,000.5", false, "1.000", 2, OnePoint},
+        {"9999.9999", "1.000,5", true, "1.000", 2, OnePoint},
+        {"9999.9999", "1.5,25", false, "1.5", 3, OnePoint},
+        {"9999.9999", "1.5,2{Backspace}", false, "1.", 2, OnePoint},
+        {"9999.9999", "1.5,2{Left}2", false, "1.25", 2, OnePoint},
+        // A refused digit is no refused point: the point after it is taken.
+        {"9999.9999", "12345,5", false, "1234.5", 1, Decimal},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.Trace());
+        ExpectTyped(c);
+    }
+}
+
+// Each refused digit is told where it was typed, the point first in words of
+// what the field takes: never a figure changed in silence.
+TEST_F(NumberFieldTypingTest, EachDigitAfterARefusedPointIsToldAtTheField)
+{
+    const std::tuple<const char*, const char*, const QString&> fields[] = {{"9999", "12", WholeOnly},
+                                                                          {"9999.9999", "1.000", OnePoint}};
+    for (const auto& [mask, typed, notice] : fields) {
+        SCOPED_TRACE(mask);
+        NumberTextField* field = Make(mask);
+        const QString start = QString::fromLatin1(typed);
+        QTest::keyClicks(field, start);
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        QSignalSpy changes(field, &QLineEdit::textChanged);
+        ShowNoTip();
+        QTest::keyClick(field, ',');
+        ASSERT_EQ(refusals.count(), 1);
+        EXPECT_EQ(refusals.last().at(0).toString(), field->Description());
+        EXPECT_EQ(QToolTip::text(), field->Description());
+        for (int digit = 1; digit <= 2; ++digit) {
+            ShowNoTip();
+            QTest::keyClick(field, '5');
+            ASSERT_EQ(refusals.count(), 1 + digit);
+            EXPECT_EQ(refusals.last().at(0).toString(), notice);
+            EXPECT_EQ(QToolTip::text(), notice);
+        }
+        EXPECT_EQ(field->text(), start);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+// A new text, cursor or selection the program makes ends the refusal: the
+// digits then go where the program put the cursor, and are judged there.
+TEST_F(NumberFieldTypingTest, WhatTheProgramWritesOrSelectsEndsTheRefusal)
+{
+    enum class Write { Text, QuietText, Cursor, Selection, ReadOnly };
+    struct Case {
+        Write write;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Write::Text, "405"},
+        {Write::QuietText, "405"},
+        {Write::Cursor, "152"},
+        {Write::Selection, "5"},
+        {Write::ReadOnly, "125"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.write));
+        NumberTextField* field = Make("9999");
+        QTest::keyClicks(field, QStringLiteral("12,"));
+        switch (c.write) {
+        case Write::Text: field->setText(QStringLiteral("40")); break;
+        case Write::QuietText: {
+            const QSignalBlocker quiet(field);
+            field->setText(QStringLiteral("40"));
+            break;
+        }
+        case Write::Cursor: field->setCursorPosition(1); break;
+        case Write::Selection: field->selectAll(); break;
+        case Write::ReadOnly:
+            field->setReadOnly(true);
+            field->setReadOnly(false);
+            break;
+        }
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        QTest::keyClick(field, '5');
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(refusals.count(), 0);
+    }
+}
+
+// A paste is judged whole as always: one taken ends the refusal, one refused
+// leaves the digits after the point refused.
+TEST_F(NumberFieldTypingTest, APasteAfterARefusedPointIsTakenOrRefusedWhole)
+{
+    NumberTextField* field = Make("9999");
+    QTest::keyClicks(field, QStringLiteral("12,"));
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    Paste(field, QStringLiteral("3,25"));
+    EXPECT_EQ(field->text(), u"12");
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(field->LastRefusal(), FourDigits);
+    QTest::keyClick(field, '5');
+    EXPECT_EQ(field->text(), u"12");
+    EXPECT_EQ(field->LastRefusal(), WholeOnly);
+    Paste(field, QStringLiteral("3"));
+    EXPECT_EQ(field->text(), u"123");
+    EXPECT_EQ(refusals.count(), 2);
+}
+
+TEST_F(NumberFieldTypingTest, EachRefusedKeyIsToldOnceAndTheFieldsOwnTooltipStays)
+{
+    NumberTextField* field = Make("9999.9999");
+    // A shrunk figure's tooltip holds its exact text.
+    field->setToolTip(QStringLiteral("exact"));
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    QSignalSpy changes(field, &QLineEdit::textChanged);
+    QTest::keyClicks(field, QStringLiteral("1234"));
+    EXPECT_EQ(changes.count(), 4);
+    QTest::keyClicks(field, QStringLiteral("56"));
+    EXPECT_EQ(refusals.count(), 2);
+    EXPECT_EQ(changes.count(), 4) << "a refused key changes nothing";
+    EXPECT_EQ(field->text(), u"1234");
+    EXPECT_EQ(field->toolTip(), u"exact");
+    // Keys that insert nothing are no refusals.
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), u"124");
+    EXPECT_EQ(refusals.count(), 2);
+}
+
+TEST_F(NumberFieldTypingTest, TextsTheProgramWritesAreNeitherRefusedNorRewritten)
+{
+    NumberTextField* field = Make("9999.9999");
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    for (const char* text : {"INF", "12345.0000", "-3.5000", " "}) {
+        field->setText(QString::fromLatin1(text));
+        EXPECT_EQ(field->text(), QString::fromLatin1(text));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refusals.count(), 0);
+    EXPECT_EQ(field->LastRefusal(), QString());
+}
+
+// A paste is taken whole or not at all; blanks around it are dropped and a
+// comma is the point.
+TEST_F(NumberFieldTypingTest, APasteIsTrimmedAndTakenWholeOrRefusedWhole)
+{
+    struct Case {
+        const char* mask;
+        const char* before;  // the field's text, all selected unless it ends in "|"
+        const char* clipboard;
+        const char* shown;
+        const QString& refusal;
+    };
+    const QString none;
+    const Case cases[] = {
+        {"9999.9999", "7", " 12.5 ", "12.5", none},
+        {"9999.9999", "7", "3,25", "3.25", none},
+        {"9999.9999", "7", "\t0,25\n", "0.25", none},
+        {"9999.9999", "1|", "2.5", "12.5", none},
+        {"9999.9999", "12|", "345", "12", Decimal},
+        {"9999.9999", "7", "12345", "7", Decimal},
+        {"9999.9999", "7", "1 2", "7", Decimal},
+        {"9999.9999", "7", "1,234.5", "7", Decimal},
+        {"9999.9999", "7", "-5", "7", Decimal},
+        {"9999.9999", "7", "5 mg", "7", Decimal},
+        {"9999", "7", " 12 ", "12", none},
+        {"9999", "7", "3,25", "7", FourDigits},
+        {"", "7", " -0,5 ", "-0.5", none},
+        {"", "7", "mg", "7", ANumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " pasted '" + c.clipboard + "' over " + c.before);
+        NumberTextField* field = Make(c.mask);
+        QString before = QString::fromLatin1(c.before);
+        const bool atEnd = before.endsWith(u'|');
+        if (atEnd) before.chop(1);
+        QTest::keyClicks(field, before);
+        if (!atEnd) field->selectAll();
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        ShowNoTip();
+        Paste(field, QString::fromLatin1(c.clipboard));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(refusals.count(), c.refusal.isEmpty() ? 0 : 1);
+        EXPECT_EQ(field->LastRefusal(), c.refusal);
+        EXPECT_EQ(QToolTip::text(), c.refusal.isEmpty() ? NoTip : c.refusal);
+    }
+}
+
+TEST_F(NumberFieldTypingTest, APasteFromTheEditMenuIsCheckedAndToldAlike)
+{
+    NumberTextField* field = Make("9999.9999");
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 3,25 "));
+    Menu::Instance().Item(QStringLiteral("EditPaste"))->trigger();
+    EXPECT_EQ(field->text(), u"3.25");
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    field->selectAll();
+    Menu::Instance().Item(QStringLiteral("EditPaste"))->trigger();
+    EXPECT_EQ(field->text(), u"3.25");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(field->LastRefusal(), Decimal);
+}
+
+// ".5" gains its "0" when the field is left; the value stays, so the window
+// hears of no change.
+TEST_F(NumberFieldTypingTest, ANumberWithoutADigitBeforeThePointGainsOneWhenTheFieldIsLeft)
+{
+    enum Leave { Tab, Return, Elsewhere };
+    struct Case {
+        const char* mask;
+        const char* keys;
+        Leave leave;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"9999.9999", ".5", Tab, "0.5"},
+        {"9999.9999", ",25", Return, "0.25"},
+        {"9999.9999", ".5", Elsewhere, "0.5"},
+        {"9999.9999", ".0001", Tab, "0.0001"},
+        {"", "-.5", Tab, "-0.5"},
+        {"", "+,5", Elsewhere, "+0.5"},
+        {"9999.9999", ".", Tab, "."},
+        {"9999.9999", "0.5", Tab, "0.5"},
+        {"9999.9999", "1.5", Return, "1.5"},
+        {"", "-", Tab, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " typed " + c.keys);
+        NumberTextField* field = Make(c.mask);
+        QTest::keyClicks(field, QString::fromLatin1(c.keys));
+        const double value = static_cast<DoubleTextField*>(field)->value();
+        QSignalSpy changes(field, &QLineEdit::textChanged);
+        switch (c.leave) {
+        case Tab:
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_TRUE(neighbour_->hasFocus());
+            break;
+        case Return:
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        case Elsewhere:
+            neighbour_->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(static_cast<DoubleTextField*>(field)->value(), value);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+TEST_F(NumberFieldTypingTest, TheDigitIsAddedWhereTheTextIsStillBeingTyped)
+{
+    NumberTextField* field = Make("9999.9999");
+    QTest::keyClicks(field, QStringLiteral(".5"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, QStringLiteral("1"));
+    EXPECT_EQ(field->text(), u"0.51") << "the cursor stays behind what was typed";
+    // A field only shown is never rewritten.
+    NumberTextField* result = Make("");
+    result->setText(QStringLiteral(".5"));
+    result->setReadOnly(true);
+    result->setFocus();
+    neighbour_->setFocus();
+    EXPECT_EQ(result->text(), u".5");
+}
+
+}  // namespace
