@@ -89,7 +89,7 @@ void App::RegisterWindows()
     };
     commands.PrintDrugs = [this](MainWindow& window) { PrintCommands::PrintDrugs(*this, *this, window); };
     commands.PrintPumps = [this](MainWindow& window) { PrintCommands::PrintPumps(*this, window); };
-    MainWindow::Register(MainWindow::Services {*this, *this, *this, *this, commands});
+    MainWindow::Register(MainWindow::Services {*this, *this, *this, *this, menus, commands});
 
     // After a saved change the main window's popups follow the library; the
     // pump popup keeps the pump it showed, or falls back to the first with a message.

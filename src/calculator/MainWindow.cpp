@@ -41,7 +41,8 @@ bool MainWindow::RowHasDrug(int row) const
 
 MainWindow::MainWindow(const Services& services)
     : messages_(services.Messages), lifetime_(services.Lifetime), records_(services.Records),
-      environment_(services.Environment), commands_(services.Wired)
+      environment_(services.Environment), menus_(services.Menus),
+      commands_(services.Wired)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();

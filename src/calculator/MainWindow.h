@@ -47,6 +47,8 @@ struct MainWindowControl;
 // controls and its builder;
 // MainWindowCalculation the calculation, the sliders and the control events;
 // MainWindowDrugPopups, MainWindowPumpBlock and MainWindowMenus the rest.
+class Menu;
+
 class MainWindow : public QMainWindow, public CombinationWindow {
     Q_OBJECT
 
@@ -72,6 +74,8 @@ public:
         RecordHelpers& Records;
         // The line end of the texts the window shows.
         AppEnvironment& Environment;
+        // The menu bar the window shows and binds its items in.
+        Menu& Menus;
         Commands Wired;
     };
     // The program makes its one main window through Instance().
@@ -234,7 +238,7 @@ public:
 
     // The items of the menu bar by name; null for one the bar no longer holds
     // (the Debug items after start-up).
-    static QAction* MenuItem(const char* name);
+    QAction* MenuItem(const char* name) const;
     QAction* HelpMenu() const { return MenuItem("HelpMenu"); }
     QAction* HelpWebSite() const { return MenuItem("HelpWebSite"); }
     QAction* HelpEndUserLicenseAgreement() const { return MenuItem("HelpEndUserLicenseAgreement"); }
@@ -443,6 +447,7 @@ private:
     ProgramLifetime& lifetime_;
     RecordHelpers& records_;
     AppEnvironment& environment_;
+    Menu& menus_;
     const Commands commands_;
 
     QWidget* content_ = nullptr;

@@ -173,7 +173,7 @@ const MainWindowLayout& MainWindowLayout::Design()
 void MainWindow::Layout()
 {
     const QSize content = MainWindowLayout::Design().ContentSize;
-    Menu::Instance().InstallIn(menuBar());
+    menus_.InstallIn(menuBar());
     setWindowTitle(UnsavedTitle());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint);

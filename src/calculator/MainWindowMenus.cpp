@@ -18,14 +18,14 @@
 // The menu commands of the main window: the handlers the menu bar calls and
 // the commands they run.
 
-QAction* MainWindow::MenuItem(const char* name)
+QAction* MainWindow::MenuItem(const char* name) const
 {
-    return Menu::Instance().Item(QString::fromLatin1(name));
+    return menus_.Item(QString::fromLatin1(name));
 }
 
 void MainWindow::AddMenuHandlers()
 {
-    Menu& menu = Menu::Instance();
+    Menu& menu = menus_;
     menu.BindForWindow(this, QStringLiteral("FileCloseWindow"), [this] { return FileCloseWindow_Action(); });
     menu.BindForWindow(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     menu.BindForWindow(this, QStringLiteral("FileOpen"), [this] { return FileOpen_Action(); });

@@ -182,7 +182,8 @@ TEST(IncludeLayers, TheCalculatorLibrariesAndPrintingLookNothingUp)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
             const QString text = QString::fromUtf8(file.readAll());
             ++read;
-            for (const char* lookup : {"WindowServices::Current(", "App::Instance(", "app/App.h", "app/WindowServices.h"})
+            for (const char* lookup : {"WindowServices::Current(", "App::Instance(", "Menu::Instance(", "app/App.h",
+                                       "app/WindowServices.h"})
                 EXPECT_FALSE(text.contains(QLatin1String(lookup))) << folder << '/' << name << ": " << lookup;
         }
     }

@@ -4,6 +4,7 @@
 #include "library/ManagePumpsWindow.h"
 #include "support/AppFixture.h"
 #include "support/WindowCollaborators.h"
+#include "widgets/Menu.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -29,7 +30,7 @@ protected:
 
     MainWindow* Make(const MainWindow::Commands& commands = {})
     {
-        window = new MainWindow(MainWindow::Services {messages, lifetime, records, environment, commands});
+        window = new MainWindow(MainWindow::Services {messages, lifetime, records, environment, Menu::Instance(), commands});
         return window.data();
     }
     // Every command records its name and the window it was run with.
