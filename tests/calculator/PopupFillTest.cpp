@@ -46,14 +46,14 @@ protected:
         w->SetDrugPopupMenu();
         ASSERT_EQ(w->DrugPopupMenu(7)->count(), 1 + 7 + count);
     }
-    // The shortest of three refills of the eight popups, in nanoseconds:
+    // The shortest of seven refills of the eight popups, in nanoseconds:
     // the least a loaded machine added. With keep, rows 0 and 1 hold drugs
     // (the last one listed in row 1), as when the drug library closes after
     // an edit.
     qint64 BestFillTime(bool keep)
     {
         qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 7; ++run) {
             if (keep) {
                 Choose(0, QStringLiteral("Morphine"));
                 Choose(1, w->DrugPopupMenu(1)->itemText(w->DrugPopupMenu(1)->count() - 1));
