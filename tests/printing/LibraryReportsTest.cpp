@@ -5,6 +5,7 @@
 #include "support/PdfFonts.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -279,8 +280,10 @@ TEST_F(LibraryReportsTest, EveryRecordPrintsWholeAndOnceWithNothingOverprintedOn
 // The pages carry the windows' own faces, which the program has with it.
 TEST_F(LibraryReportsTest, TheReportsCarryTheWindowsFaces)
 {
-    for (const auto print : {&MainWindow::DoMenuFilePrintDrugs, &MainWindow::DoMenuFilePrintPumps}) {
-        (w->*print)();
+    const std::function<void()> reports[] = {[this] { w->DoMenuFilePrintDrugs(); },
+                                              [this] { w->DoMenuFilePrintPumps(); }};
+    for (const auto& print : reports) {
+        print();
         ASSERT_FALSE(printing->Written.isEmpty());
         const QList<PdfFont> fonts = PdfFonts(printing->Written.last());
         ASSERT_FALSE(fonts.isEmpty());
