@@ -10,7 +10,7 @@
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
-#include "support/SpecialFiles.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
-#include "support/SpecialFiles.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -23,12 +23,12 @@ protected:
 // pipe included, which an ordinary open would wait on for a writer.
 TEST_F(WholeFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceAndUnread)
 {
-    const SpecialFiles specials(folder.path());
-    for (const auto& special : specials.All()) {
-        SCOPED_TRACE(special.Kind);
+    const NotOrdinaryFiles others(folder.path());
+    for (const auto& other : others.All()) {
+        SCOPED_TRACE(other.Kind);
         QElapsedTimer took;
         took.start();
-        const WholeFile::Contents contents = WholeFile::Read(special.Path, 1 << 20);
+        const WholeFile::Contents contents = WholeFile::Read(other.Path, 1 << 20);
         EXPECT_LT(took.elapsed(), 1000);
         EXPECT_EQ(contents.fault, Fault::NotOrdinary);
         EXPECT_EQ(contents.reason, u"The file is not an ordinary file.");

@@ -7,7 +7,7 @@
 #include "data/PumpHelperClass.h"
 #include "data/RecordExchange.h"
 #include "support/QtPrinters.h"
-#include "support/SpecialFiles.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -276,15 +276,15 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
 // the program for ever. Nothing changes.
 TEST_F(RecordFileChecksTest, AnythingButAnOrdinaryFileIsRefusedAtOnce)
 {
-    const SpecialFiles specials(folder.path());
+    const NotOrdinaryFiles others(folder.path());
     for (const Kind kind : {Kind::Drug, Kind::Pump, Kind::Combination}) {
-        for (const auto& special : specials.All()) {
-            SCOPED_TRACE(special.Kind);
+        for (const auto& other : others.All()) {
+            SCOPED_TRACE(other.Kind);
             const QByteArray database = DatabaseBytes();
             const QStringList window = WindowState();
             QElapsedTimer took;
             took.start();
-            EXPECT_EQ(Import(kind, special.Path), ImportFailed + QStringLiteral("\nThe file is not an ordinary file."));
+            EXPECT_EQ(Import(kind, other.Path), ImportFailed + QStringLiteral("\nThe file is not an ordinary file."));
             EXPECT_LT(took.elapsed(), 1000) << "refused at once";
             EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
             EXPECT_EQ(WindowState(), window);

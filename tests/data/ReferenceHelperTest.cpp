@@ -6,7 +6,7 @@
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
-#include "support/SpecialFiles.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
-#include "support/SpecialFiles.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QDir>
 #include <QApplication>
@@ -244,19 +244,19 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsALoadErrorForTheStartUpCheck)
 // reason under the file's message.
 TEST_F(SettingsFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceWithTheReason)
 {
-    struct Special {
+    struct Kind {
         const char* kind;
         std::function<void(const QString&)> make;
     };
-    const Special specials[] = {
+    const Kind others[] = {
         {"named pipe", [](const QString& path) { MakePipe(path); }},
         {"device", [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); }},
         {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
     };
-    for (const Special& special : specials) {
-        SCOPED_TRACE(special.kind);
+    for (const Kind& other : others) {
+        SCOPED_TRACE(other.kind);
         AppConstants::DeleteAnything(PrefsPath());
-        ASSERT_NO_FATAL_FAILURE(special.make(PrefsPath()));
+        ASSERT_NO_FATAL_FAILURE(other.make(PrefsPath()));
         const PipeReleaser releaser({PrefsPath()});
         QElapsedTimer took;
         took.start();

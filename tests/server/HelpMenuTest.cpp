@@ -11,7 +11,7 @@
 #include "support/AppFixture.h"
 #include "support/LoopbackHTTPServer.h"
 #include "support/QtPrinters.h"
-#include "support/SpecialFiles.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -69,14 +69,14 @@ private:
 
 // Things a user can name where a file is expected: a named pipe, a folder, a
 // socket and a device, the first three made in the folder.
-class SpecialFiles {
+class NotOrdinaryFiles {
 public:
-    struct Special {
+    struct Entry {
         const char* Kind;
         QString Path;
     };
 
-    explicit SpecialFiles(const QString& folder)
+    explicit NotOrdinaryFiles(const QString& folder)
     {
         const QString pipe = QDir(folder).filePath(QStringLiteral("pipe.json"));
         MakePipe(pipe);
@@ -94,18 +94,18 @@ public:
         all_ = {{"named pipe", pipe}, {"folder", subfolder}, {"socket", socketPath}, {"device", QStringLiteral("/dev/null")}};
         releaser_ = std::make_unique<PipeReleaser>(QStringList {pipe});
     }
-    ~SpecialFiles()
+    ~NotOrdinaryFiles()
     {
         releaser_.reset();
         if (socket_ >= 0) ::close(socket_);
     }
-    SpecialFiles(const SpecialFiles&) = delete;
-    SpecialFiles& operator=(const SpecialFiles&) = delete;
+    NotOrdinaryFiles(const NotOrdinaryFiles&) = delete;
+    NotOrdinaryFiles& operator=(const NotOrdinaryFiles&) = delete;
 
-    const std::vector<Special>& All() const { return all_; }
+    const std::vector<Entry>& All() const { return all_; }
 
 private:
-    std::vector<Special> all_;
+    std::vector<Entry> all_;
     int socket_ = -1;
     std::unique_ptr<PipeReleaser> releaser_;
 };
