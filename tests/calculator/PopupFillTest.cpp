@@ -5,8 +5,8 @@
 #include "data/DatabaseHelperClass.h"
 #include "widgets/LegibleFont.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <string>
 
@@ -16,6 +16,13 @@
 namespace {
 
 const QString LongSuffix = QStringLiteral(" hydrochloride, preservative-free solution for intrathecal infusion");
+
+qint64 ThreadTime()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 class PopupFillTest : public CalculatorFixture {
 protected:
@@ -46,8 +53,9 @@ protected:
         w->SetDrugPopupMenu();
         ASSERT_EQ(w->DrugPopupMenu(7)->count(), 1 + 7 + count);
     }
-    // The shortest of seven refills of the eight popups, in nanoseconds:
-    // the least a loaded machine added. With keep, rows 0 and 1 hold drugs
+    // The shortest of seven refills of the eight popups, in nanoseconds of
+    // this thread's own processor time, so that tests running beside it on a
+    // busy machine add nothing while it waits for a processor. With keep, rows 0 and 1 hold drugs
     // (the last one listed in row 1), as when the drug library closes after
     // an edit.
     qint64 BestFillTime(bool keep)
@@ -58,10 +66,9 @@ protected:
                 Choose(0, QStringLiteral("Morphine"));
                 Choose(1, w->DrugPopupMenu(1)->itemText(w->DrugPopupMenu(1)->count() - 1));
             }
-            QElapsedTimer timer;
-            timer.start();
+            const qint64 start = ThreadTime();
             w->SetDrugPopupMenu();
-            best = std::min(best, timer.nsecsElapsed());
+            best = std::min(best, ThreadTime() - start);
             EXPECT_EQ(w->RowHasDrug(1), keep);
         }
         return best;
