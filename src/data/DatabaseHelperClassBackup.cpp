@@ -1,0 +1,101 @@
+#include "data/DatabaseHelperClass.h"
+
+#include "base/AppConstants.h"
+#include "base/UniqueIDs.h"
+#include "data/AppEnvironment.h"
+#include "data/DatabaseFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+// Backups and the replacement of the file: a file is deleted only when a
+// verified copy of it exists.
+
+using namespace DatabaseFiles;
+
+bool DatabaseHelperClass::CopyDatabaseFile()
+{
+    const QString folder = BackupFolderPath();
+    if (!QFileInfo(folder).isDir()) return false;
+    const QString source = MainDatabase ? MainDatabase->DatabaseFile() : DatabaseFilePath();
+
+    // Nothing may change the file while it is copied, and rows still in a
+    // write-ahead log would be in no copy of the file.
+    const bool connected = MainDatabase && MainDatabase->IsConnected();
+    if (connected && !MainDatabase->LeaveWriteAheadLog()) return false;
+    if (connected && !MainDatabase->BeginRead()) return false;
+
+    // Two backups within one tick would have the same name; the second
+    // takes a number instead of overwriting the first.
+    const QString stem = QStringLiteral("Database") + UniqueIDs::WithTicks(environment_->Clock());
+    QString destination;
+    for (int n = 1; n < 10000; ++n) {
+        const QString name = stem + (n == 1 ? QString() : u'-' + QString::number(n)) + QStringLiteral(".rsd");
+        destination = QDir(folder).filePath(name);
+        if (!Exists(destination)) break;
+    }
+    bool copied = !Exists(destination) && WriteBackupCopy(source, destination);
+    if (copied && !SameContent(source, destination)) {
+        QFile::remove(destination);
+        copied = false;
+    }
+    if (connected) MainDatabase->EndRead();
+    if (copied) lastBackup_ = destination;
+    return copied;
+}
+
+bool DatabaseHelperClass::WriteBackupCopy(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    bool written = true;
+    while (written && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        written = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    // On the disk before the original may be deleted.
+    written = written && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    written = written && out.error() == QFileDevice::NoError && SyncFolder(QFileInfo(destination).path());
+    if (!written) out.remove();
+    return written;
+}
+
+void DatabaseHelperClass::DeleteAndCreateNewDatabase()
+{
+    ReplaceDatabaseFile();
+}
+
+bool DatabaseHelperClass::ReplaceDatabaseFile()
+{
+    const QString file = MainDatabase ? MainDatabase->DatabaseFile() : DatabaseFilePath();
+    // The file goes only when a verified copy of it exists.
+    const bool backedUp = !lastBackup_.isEmpty() && SameContent(file, lastBackup_);
+    if (Exists(file) && !backedUp && !CopyDatabaseFile()) {
+        DisplayDatabaseError(false, QStringLiteral("Error. The database file could not be backed up, so it was not "
+                                                   "replaced."),
+                             false);
+        return false;
+    }
+    CloseDatabase();
+    DeleteDatabaseFile(file);
+    if (Exists(file)) {
+        Fatal(QStringLiteral("The old database file could not be deleted, so no new database was created.  "
+                             "A copy of it is in \"Database Backups\"."));
+        return false;
+    }
+    OpenDatabaseFile();
+    return !fatalShown_;
+}
+
+void DatabaseHelperClass::DeleteDatabaseFile(const QString& path)
+{
+    AppConstants::DeleteAnything(path);
+    // What SQLite may keep beside the file belongs to the old file only.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) AppConstants::DeleteAnything(path + QLatin1String(suffix));
+}

@@ -1,0 +1,183 @@
+#include "data/DatabaseHelperClass.h"
+
+#include "base/FieldValue.h"
+#include "data/DatabaseFiles.h"
+#include "data/DatabaseReports.h"
+#include "data/FamilyApplicationConstants.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <sqlite3.h>
+
+// Opening the file at start-up: the check of its pages and version, and what
+// follows from them.
+
+using DatabaseFiles::CannotOpenMessage;
+using DatabaseFiles::Exists;
+
+void DatabaseHelperClass::Fatal(const QString& message)
+{
+    fatalShown_ = true;
+    // While start-up opens the file, the first such error is handed back to it.
+    if (!deferFatal_) reports_->FatalDatabaseError(message);
+    else if (pendingFatal_.isEmpty()) pendingFatal_ = message;
+}
+
+void DatabaseHelperClass::OpenDatabase()
+{
+    const QString fatal = OpenDatabaseOrTellWhyNot();
+    if (!fatal.isEmpty()) reports_->FatalDatabaseError(fatal);
+}
+
+QString DatabaseHelperClass::OpenDatabaseOrTellWhyNot()
+{
+    pendingFatal_.clear();
+    deferFatal_ = true;
+    const auto resume = qScopeGuard([this] { deferFatal_ = false; });
+    OpenDatabaseFile();
+    return pendingFatal_;
+}
+
+void DatabaseHelperClass::OpenDatabaseFile()
+{
+    fatalShown_ = false;
+    keptCounts_.clear();
+    countsBehind_ = false;
+    lockWait_->SetMilliseconds(BusyTimeoutMilliseconds);
+    const QString file = DatabaseFilePath();
+    MainDatabase = std::make_shared<SQLiteDatabase>(file);
+    // The user's alone, as the whole data folder is.
+    if (!QFileInfo::exists(BackupFolderPath()))
+        QDir().mkdir(BackupFolderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    if (!Exists(file)) {
+        if (MakeNewDatabaseFile()) RecountRows();
+        return;
+    }
+    if (!MainDatabase->Connect(lockWait_)) {
+        if (IsBusy()) Fatal(InUseMessage(file));
+        else DisplayDatabaseError(false, CannotOpenMessage, true);
+        return;
+    }
+    QString stored;
+    QString message;
+    // Shown when the file cannot be backed up, so it is left as it is.
+    QString noBackup = QStringLiteral("Database structure is out of date, but the old database file could not be "
+                                      "backed up.  It was left as it is.");
+    bool damaged = false;
+    switch (CheckVersion(stored)) {
+    case Version::Current:
+        RecountRows();
+        return;
+    case Version::Busy:
+        // Another program's file is never taken for a damaged or an old one.
+        Fatal(InUseMessage(file));
+        return;
+    case Version::Unreadable:
+        DisplayDatabaseError(false, CannotOpenMessage, true);
+        return;
+    case Version::Damaged:
+        // Nothing the connection would write to it can be trusted: the
+        // backup is of the file's bytes as they are.
+        CloseDatabase();
+        damaged = true;
+        noBackup = QStringLiteral("The database file \"%1\" is damaged and could not be backed up.  "
+                                  "It was left as it is.").arg(QDir::toNativeSeparators(file));
+        break;
+    case Version::TableMissing:
+        message = QStringLiteral("Database structure is out of date.  AdminParameters table missing.  "
+                                 "The old database file was backed up and a new empty database was created for use.");
+        break;
+    case Version::Differs:
+        message = QStringLiteral("Database structure (") + stored
+            + QStringLiteral(") is out of date.  The old database file was backed up and a new empty database was "
+                             "created for use.");
+        break;
+    }
+    if (rebuilt_) {
+        Fatal(damaged ? QStringLiteral("The damaged database file \"%1\" could not be replaced by a new one.  It was "
+                                       "left as it is.").arg(QDir::toNativeSeparators(file))
+                      : QStringLiteral("The out-of-date database file could not be replaced by a new one.  "
+                                       "It was left as it is, and a copy of it is in \"Database Backups\"."));
+        return;
+    }
+    if (!CopyDatabaseFile()) {
+        Fatal(noBackup);
+        return;
+    }
+    if (damaged) {
+        message = QStringLiteral("The database file was damaged.  It was backed up to \"%1\" and a new database was "
+                                 "created for use.").arg(QDir::toNativeSeparators(lastBackup_));
+    }
+    rebuilt_ = true;
+    if (!ReplaceDatabaseFile() || fatalShown_) return;
+
+    reports_->DatabaseRebuilt(message);
+}
+
+bool DatabaseHelperClass::IsBusy() const
+{
+    if (!MainDatabase || !MainDatabase->Error()) return false;
+    const int code = MainDatabase->ErrorCode() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+QString DatabaseHelperClass::InUseMessage(const QString& file)
+{
+    return QStringLiteral("Cannot open database file \"%1\": the database is in use by another program.  "
+                          "Close that program, then start Tavrin again.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
+{
+    // A damaged file is found here rather than by the first save.
+    const auto check = SQLSelect(QStringLiteral("PRAGMA quick_check"));
+    if (!check) return IsBusy() ? Version::Busy : Version::Damaged;
+    if (check->AtEnd() || FieldValue::Text(check->IdxField(1)) != u"ok") return Version::Damaged;
+
+    const auto tables = SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                                 "AND name = 'AdminParameters' COLLATE NOCASE"));
+    if (!tables || tables->AtEnd()) return IsBusy() ? Version::Busy : Version::Unreadable;
+    if (FieldValue::Integer(tables->IdxField(1)) == 0) return Version::TableMissing;
+
+    const auto version = SQLSelect(QStringLiteral("select * from AdminParameters where AdminKey = ?"),
+                                   {QStringLiteral("Database Version")});
+    if (!version) return IsBusy() ? Version::Busy : Version::Unreadable;
+    // A table without the version row counts as another version.
+    stored = version->AtEnd() ? QString() : FieldValue::Text(version->IdxField(2));
+    return stored == FamilyApplicationConstants::CurrentDatabaseVersionString() ? Version::Current : Version::Differs;
+}
+
+bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders)
+{
+    if (!MainDatabase || !MainDatabase->IsConnected()) return false;
+    for (const auto& [table, name] : placeholders) {
+        // Compared ignoring letter case, as every placeholder is.
+        SQLExecute(QStringLiteral("DELETE FROM ") + SQLiteDatabase::QuoteIdentifier(table)
+                       + QStringLiteral(" WHERE Name = ? COLLATE NOCASE"),
+                   {name});
+        if (GetDatabaseError()) {
+            TransactionRollback();
+            return false;
+        }
+    }
+    return CommitOrRollBack();
+}
+
+void DatabaseHelperClass::CloseDatabase()
+{
+    if (MainDatabase) MainDatabase->Close();
+    keptCounts_.clear();
+    countsBehind_ = false;
+}
+
+std::int32_t DatabaseHelperClass::NumberOfTables()
+{
+    const auto tables = Connection().TableSchema();
+    if (!tables) return 0;
+    std::int32_t count = 0;
+    for (; !tables->AtEnd(); tables->MoveNext()) ++count;
+    return count;
+}
