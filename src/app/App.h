@@ -223,7 +223,7 @@ public:
     // window, read and closed once answered.
     void ShowDocument(const QString& html, const QString& title, const QString& folder) override;
     bool AcceptAgreement(const QString& message, const QString& html, const QString& folder) override;
-    // The launch-time checks, through server/ServerExchangeGate, which tells
+    // The launch-time checks, through data/ServerExchangeGate, which tells
     // how they and the exchanges take turns. StopChecks ends them at shut-down:
     // no check starts any more, a waiting exchange fails, and the running
     // checks, those they started included, are waited for, a few seconds at
@@ -298,7 +298,7 @@ public:
     PickAnswer AskToPick(const QString& message, const RecordsByID& choices, const QString& actionCaption) override;
 
     // System report and identifiers; the report and the network identity are
-    // app/SystemReport's, read from SystemInfo().
+    // data/SystemReport's, read from SystemInfo().
     QString GetSystemReport() override;
     static QString MacOSVersionText(int major, int minor, int bugFix);
     static std::pair<QString, QString> ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces);

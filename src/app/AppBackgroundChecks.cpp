@@ -6,7 +6,7 @@
 #include "data/ServerExchangeGate.h"
 
 // The starters and the stop of the launch-time checks; how they take turns
-// is told once in server/ServerExchangeGate.h.
+// is told once in data/ServerExchangeGate.h.
 
 void App::StopChecks()
 {

@@ -44,7 +44,7 @@ QString NetworkHelperClass::GetQueryFileContent(const QString& file)
 std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
     const QString& command, const std::optional<RecordDictionary>& parameters, bool identity)
 {
-    // Turn-taking and the stop at the end: server/ServerExchangeGate.h.
+    // Turn-taking and the stop at the end: data/ServerExchangeGate.h.
     if (ServerExchangeGate::InsideExchange()) return std::nullopt;
     // Its own hold on the settings: a background check may be ending with the program.
     const std::shared_ptr<ConfigurationClass> configurationsHeld = environment_->ConfigurationSettings();

@@ -1,6 +1,9 @@
 #include "support/IncludeGraph.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,6 +53,48 @@ std::vector<std::string> IncludesFrom(const std::vector<std::string>& folders)
     return found;
 }
 
+struct LayerLinks {
+    std::set<std::string> layers;
+    std::set<std::string> qt;
+};
+
+// The layers and Qt modules each layer links, as the build wrote them:
+// "name: lower layers | Qt modules".
+std::map<std::string, LayerLinks> BuiltLayers()
+{
+    std::map<std::string, LayerLinks> layers;
+    QFile file(QStringLiteral(TAVRIN_LAYER_LINKS));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << TAVRIN_LAYER_LINKS;
+        return layers;
+    }
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0) continue;
+        const QStringList parts = line.mid(colon + 1).split(u'|');
+        LayerLinks& links = layers[line.left(colon).trimmed().toStdString()];
+        for (const QString& name : parts.value(0).split(u' ', Qt::SkipEmptyParts)) links.layers.insert(name.toStdString());
+        for (const QString& name : parts.value(1).split(u' ', Qt::SkipEmptyParts)) links.qt.insert(name.toStdString());
+    }
+    return layers;
+}
+
+// Runs the check the build runs before a layer, over a folder.
+std::pair<int, QString> RunLayerCheck(const QString& folder, const std::set<std::string>& modules)
+{
+    QStringList allowed;
+    for (const std::string& module : modules) allowed << QString::fromStdString(module);
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(QStringLiteral(TAVRIN_CMAKE_COMMAND),
+                {QStringLiteral("-DFOLDER=") + folder, QStringLiteral("-DALLOWED=") + allowed.join(u'|'),
+                 QStringLiteral("-DQT_ROOT=" TAVRIN_QT_INCLUDE_ROOT), QStringLiteral("-P"),
+                 QStringLiteral(TAVRIN_LAYER_CHECK)});
+    if (!check.waitForFinished(60000)) return {-1, QStringLiteral("the check did not end")};
+    return {check.exitStatus() == QProcess::NormalExit ? check.exitCode() : -1, QString::fromUtf8(check.readAll())};
+}
+
 }  // namespace
 
 TEST(IncludeLayers, FilesNamedByConcernBelongToTheirClass)
@@ -84,29 +130,112 @@ TEST(IncludeLayers, NoFoldersIncludeEachOtherInACircle)
 
 TEST(IncludeLayers, EachFolderIncludesOnlyTheLayersItLinks)
 {
-    // The same order the build links them in; the build refuses a header of a
-    // layer it does not link, and this reads the spellings it cannot see
-    // ("../widgets/...").
-    const std::map<std::string, std::set<std::string>> below = {
-        {"base", {}},
-        {"data", {"base"}},
-        {"widgets", {"base", "data"}},
-        {"dialogs", {"base", "data", "widgets"}},
-        {"calculator", {"base", "data", "widgets", "dialogs"}},
-        {"library", {"base", "data", "widgets", "dialogs"}},
-        {"server", {"base", "data", "widgets", "dialogs"}},
-        {"devtools", {"base", "data", "widgets", "dialogs"}},
-        {"printing", {"base", "data", "widgets", "dialogs", "calculator"}},
-        {"app", {"base", "data", "widgets", "dialogs", "calculator", "library", "server", "devtools", "printing"}},
-        {"main", {"app", "base", "data", "widgets", "dialogs", "calculator", "library", "server", "devtools",
-                  "printing"}},
-    };
+    // The map the build made from what each layer links; the build refuses a
+    // header of a layer it does not link, and this reads the spellings it
+    // cannot see.
+    const auto below = BuiltLayers();
+    ASSERT_EQ(below.size(), 10u);
+    EXPECT_TRUE(below.at("base").layers.empty());
+    EXPECT_EQ(below.at("data").layers, std::set<std::string>({"base"}));
+    EXPECT_EQ(below.at("base").qt, std::set<std::string>({"QtCore"}));
+    EXPECT_EQ(below.at("data").qt, std::set<std::string>({"QtCore", "QtNetwork"}));
     const auto& edges = Graph().FolderEdges();
     for (const auto& [folder, targets] : edges) {
+        if (folder == "main") {
+            // The program links the application, and through it every layer.
+            for (const std::string& target : targets) EXPECT_TRUE(target == "app" || below.count(target)) << target;
+            continue;
+        }
         ASSERT_TRUE(below.count(folder)) << "a folder the build does not know: " << folder;
         for (const std::string& target : targets)
-            EXPECT_TRUE(target == folder || below.at(folder).count(target)) << folder << " includes " << target;
+            EXPECT_TRUE(target == folder || below.at(folder).layers.count(target)) << folder << " includes " << target;
     }
+}
+
+TEST(IncludeLayers, TheBuildRefusesAQtHeaderOfAModuleTheLayerDoesNotLinkAndAPathThroughTheParentFolder)
+{
+    // Qt's root include folder puts every module's headers within reach of
+    // every layer; the check run before each layer is built refuses them.
+    const auto layers = BuiltLayers();
+    const struct {
+        const char* layer;
+        const char* include;
+        bool refused;
+    } cases[] = {
+        {"base", "#include <QtGui/QColor>", true},
+        {"base", "#include <QtWidgets/QWidget>", true},
+        {"base", "#include <QtNetwork/QTcpSocket>", true},
+        {"base", "#include <QColor>", true},
+        {"base", "#include \"QtGui/QColor\"", true},
+        {"base", "#  include <QtPrintSupport/QPrinter>", true},
+        {"data", "#include <QtWidgets/QWidget>", true},
+        {"data", "#include <QWidget>", true},
+        {"data", "#include <QtGui/qcolor.h>", true},
+        {"data", "#include <QtPrintSupport/QPrinter>", true},
+        {"widgets", "#include <QtPrintSupport/QPrinter>", true},
+        {"data", "#include \"../widgets/Menu.h\"", true},
+        {"calculator", "#include \"../library/LibraryWindow.h\"", true},
+        {"app", "#include \"data/../widgets/Menu.h\"", true},
+        {"base", "#include <QString>", false},
+        {"base", "#include <QtCore/QString>", false},
+        {"data", "#include <QtNetwork/QTcpSocket>", false},
+        {"data", "#include <QTcpSocket>", false},
+        {"widgets", "#include <QtWidgets/QWidget>", false},
+        {"printing", "#include <QPrinter>", false},
+        {"data", "#include \"base/NumberText.h\"", false},
+        {"data", "#include <sqlite3.h>", false},
+        {"base", "#include <vector>", false},
+    };
+    for (const auto& test : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("Probe.h")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#pragma once\n\n") + test.include + "\n");
+        file.close();
+        const auto [code, output] = RunLayerCheck(folder.path(), layers.at(test.layer).qt);
+        EXPECT_EQ(code != 0, test.refused) << test.layer << ": " << test.include << "\n" << output.toStdString();
+        if (test.refused) {
+            EXPECT_TRUE(output.contains(QStringLiteral("Probe.h"))) << output.toStdString();
+        }
+    }
+}
+
+TEST(IncludeLayers, EveryLayerAsItStandsPassesTheCheck)
+{
+    const auto layers = BuiltLayers();
+    for (const auto& [layer, links] : layers) {
+        const auto [code, output] = RunLayerCheck(QStringLiteral(TAVRIN_SOURCE_ROOT "/") + QString::fromStdString(layer), links.qt);
+        EXPECT_EQ(code, 0) << layer << "\n" << output.toStdString();
+    }
+}
+
+TEST(IncludeLayers, EveryFolderACommentNamesHoldsWhatItNames)
+{
+    // A comment that places a class in a folder ("data/ServerExchangeGate")
+    // sends its reader to a file that must be there.
+    const QRegularExpression placed(QStringLiteral(
+        "\\b(base|data|widgets|dialogs|calculator|library|printing|server|devtools|app|main)/([A-Z][A-Za-z0-9]+)\\b"));
+    const fs::path root(TAVRIN_SOURCE_ROOT);
+    int named = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        QFile file(QString::fromStdString(entry.path().string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        for (qsizetype at = 0; at < lines.size(); ++at) {
+            const qsizetype comment = lines[at].indexOf(QStringLiteral("//"));
+            if (comment < 0) continue;
+            for (auto match = placed.globalMatch(lines[at].mid(comment)); match.hasNext();) {
+                const QString path = match.next().captured(0);
+                ++named;
+                const bool there = fs::exists(root / (path + QStringLiteral(".h")).toStdString())
+                    || fs::exists(root / (path + QStringLiteral(".cpp")).toStdString());
+                EXPECT_TRUE(there) << entry.path().string() << ':' << at + 1 << ": " << path.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(named, 3);
 }
 
 TEST(IncludeLayers, OnlyTheApplicationsOwnFilesAndMainIncludeIt)
