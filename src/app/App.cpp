@@ -327,14 +327,14 @@ void App::InitData()
     databaseFileName_ = QStringLiteral("Tavrin Database.rsd");
 
     // The helpers reach the application only through the roles it hands them.
-    preferences_ = std::make_shared<PreferenceClass>(*this, *this);
-    configurations_ = std::make_shared<ConfigurationClass>(*this, *this);
-    applicationData_ = std::make_shared<ApplicationDataClass>(*this, *this);
+    preferences_ = std::make_shared<PreferenceClass>(*this, *this, *this);
+    configurations_ = std::make_shared<ConfigurationClass>(*this, *this, *this);
+    applicationData_ = std::make_shared<ApplicationDataClass>(*this, *this, *this);
     networkHelper_ = std::make_shared<NetworkHelperClass>(*this);
     databaseHelper_ = std::make_shared<DatabaseHelperClass>(*this, *this, Binding());
     databaseHelper_->Waits().SetWatcher([this](bool waiting) { ShowLockWait(waiting); });
-    hashHelper_ = std::make_shared<HashHelperClass>(*this);
-    referenceHelper_ = std::make_shared<ReferenceHelperClass>(*this, *this, *this);
+    hashHelper_ = std::make_shared<HashHelperClass>(*this, *this);
+    referenceHelper_ = std::make_shared<ReferenceHelperClass>(*this, *this, *this, *this);
     medicationCombinationHelper_ = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
     drugHelper_ = std::make_shared<DrugHelperClass>(*this, *this);
     pumpHelper_ = std::make_shared<PumpHelperClass>(*this, *this);

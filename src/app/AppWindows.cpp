@@ -93,7 +93,7 @@ void App::RegisterWindows()
 
     // After a saved change the main window's popups follow the library; the
     // pump popup keeps the pump it showed, or falls back to the first with a message.
-    const LibraryWindow::Services library {*this, *this, *this, *this, *this};
+    const LibraryWindow::Services library {*this, *this, *this, *this, *this, *this};
     SingleInstance<ManageDrugsWindow>::Register(library, [](ManageDrugsWindow& window) {
         QObject::connect(&window, &LibraryWindow::RecordsChanged, &window, [] {
             if (MainWindow* main = MainWindow::Existing()) main->SetDrugPopupMenu();

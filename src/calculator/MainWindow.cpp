@@ -41,7 +41,7 @@ bool MainWindow::RowHasDrug(int row) const
 
 MainWindow::MainWindow(const Services& services)
     : messages_(services.Messages), lifetime_(services.Lifetime), records_(services.Records),
-      environment_(services.Environment), menus_(services.Menus),
+      lines_(services.Lines), menus_(services.Menus),
       commands_(services.Wired)
 {
     setAttribute(Qt::WA_DeleteOnClose);

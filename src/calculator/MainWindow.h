@@ -27,7 +27,7 @@
 #include <memory>
 #include <type_traits>
 
-class AppEnvironment;
+class LineEnding;
 class ProgramLifetime;
 class QScrollArea;
 class RecordHelpers;
@@ -73,7 +73,7 @@ public:
         ProgramLifetime& Lifetime;
         RecordHelpers& Records;
         // The line end of the texts the window shows.
-        AppEnvironment& Environment;
+        const LineEnding& Lines;
         // The menu bar the window shows and binds its items in.
         Menu& Menus;
         Commands Wired;
@@ -446,7 +446,7 @@ private:
     UserMessages& messages_;
     ProgramLifetime& lifetime_;
     RecordHelpers& records_;
-    AppEnvironment& environment_;
+    const LineEnding& lines_;
     Menu& menus_;
     const Commands commands_;
 

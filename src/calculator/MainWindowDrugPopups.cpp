@@ -1,7 +1,7 @@
 #include "calculator/MainWindow.h"
 
 #include "widgets/PopupMenu.h"
-#include "data/AppEnvironment.h"
+#include "data/LineEnding.h"
 #include "data/RecordHelpers.h"
 #include "data/UserMessages.h"
 #include "data/DatabaseHelperClass.h"
@@ -120,7 +120,7 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // a row lost its drug.
     CurrentMedicationCombinationChanged = changed || !gone.isEmpty();
     if (!removed.isEmpty()) {
-        const QString lineEnd = environment_.LineEnd();
+        const QString lineEnd = lines_.LineEnd();
         messages_.ShowSheetMessage(
             QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:")
             + lineEnd + removed.join(lineEnd));

@@ -2,7 +2,7 @@
 
 #include "base/NumberText.h"
 #include "widgets/PopupMenu.h"
-#include "data/AppEnvironment.h"
+#include "data/LineEnding.h"
 #include "data/RecordHelpers.h"
 #include "data/UserMessages.h"
 #include "data/DatabaseHelperClass.h"
@@ -115,5 +115,5 @@ void MainWindow::DoPopupPumpSelected()
     SuppressCalculations = false;
     CalculateDrugValues();
 
-    PumpInfoLabel()->setText(PumpDescription::Text(pump, environment_.LineEnd()));
+    PumpInfoLabel()->setText(PumpDescription::Text(pump, lines_.LineEnd()));
 }

@@ -1,13 +1,13 @@
 #include "data/ApplicationDataClass.h"
 
-#include "data/AppEnvironment.h"
+#include "data/DataLocations.h"
 #include "data/UserMessages.h"
 
 #include "ReferenceDocuments.h"
 
 QString ApplicationDataClass::FileName() const
 {
-    return Environment().ApplicationDataName();
+    return Places().ApplicationDataName();
 }
 
 SettingsDictionary ApplicationDataClass::DefaultEntries() const

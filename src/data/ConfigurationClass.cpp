@@ -1,11 +1,11 @@
 #include "data/ConfigurationClass.h"
 
-#include "data/AppEnvironment.h"
+#include "data/DataLocations.h"
 #include "data/UserMessages.h"
 
 QString ConfigurationClass::FileName() const
 {
-    return Environment().ConfigurationName();
+    return Places().ConfigurationName();
 }
 
 SettingsDictionary ConfigurationClass::DefaultEntries() const

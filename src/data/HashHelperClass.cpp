@@ -1,7 +1,8 @@
 #include "data/HashHelperClass.h"
 
 #include "base/AppConstants.h"
-#include "data/AppEnvironment.h"
+#include "data/ClockSource.h"
+#include "data/MachineIdentity.h"
 #include "base/Clock.h"
 #include "base/UniqueIDs.h"
 
@@ -22,9 +23,9 @@ QString HashHelperClass::MakeHashForUniqueString(const QString& seed)
     // Seconds and ticks change only sixty times a second; a nanosecond clock
     // and a running count make every call's input its own.
     static std::atomic<std::uint64_t> count {0};
-    const Clock& clock = environment_->Clock();
+    const Clock& clock = time_->Clock();
     const auto fine = std::chrono::steady_clock::now().time_since_epoch().count();
-    const QString input = seed + environment_->HardwareAddress() + UniqueIDs::BySecondString(clock) + u' '
+    const QString input = seed + machine_->HardwareAddress() + UniqueIDs::BySecondString(clock) + u' '
         + QString::number(clock.Ticks())
         + u' ' + QString::number(qint64(fine)) + u' ' + QString::number(++count);
     return GenerateHash(input, ApplicationSalt);

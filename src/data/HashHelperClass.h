@@ -2,14 +2,15 @@
 
 #include <QString>
 
-class AppEnvironment;
+class ClockSource;
+class MachineIdentity;
 
 // MD5 digests as 32 upper-case hexadecimal digits: record identifiers and
 // the check of downloaded reference files.
 class HashHelperClass {
 public:
-    // The hardware address and the clock of identifiers come from the environment.
-    explicit HashHelperClass(const AppEnvironment& environment) : environment_(&environment) {}
+    // The hardware address and the clock of identifiers, read at each use.
+    HashHelperClass(const ClockSource& time, const MachineIdentity& machine) : time_(&time), machine_(&machine) {}
     virtual ~HashHelperClass() = default;
 
     // The digest of the text followed by the salt.
@@ -24,5 +25,6 @@ public:
     static const QString ApplicationSalt;
 
 private:
-    const AppEnvironment* environment_;
+    const ClockSource* time_;
+    const MachineIdentity* machine_;
 };

@@ -1,11 +1,11 @@
 #include "data/PreferenceClass.h"
 
-#include "data/AppEnvironment.h"
+#include "data/DataLocations.h"
 #include "data/UserMessages.h"
 
 QString PreferenceClass::FileName() const
 {
-    return Environment().PreferenceName();
+    return Places().PreferenceName();
 }
 
 SettingsDictionary PreferenceClass::DefaultEntries() const

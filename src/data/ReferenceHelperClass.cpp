@@ -1,7 +1,8 @@
 #include "data/ReferenceHelperClass.h"
 
 #include "base/AppConstants.h"
-#include "data/AppEnvironment.h"
+#include "data/DataLocations.h"
+#include "data/HeldSettings.h"
 #include "data/ApplicationDataClass.h"
 #include "data/FamilyApplicationConstants.h"
 #include "data/ReferenceWindows.h"
@@ -37,9 +38,9 @@ QString HTMLText(const QByteArray& bytes)
 
 }  // namespace
 
-ReferenceHelperClass::ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment,
-                                           ReferenceWindows& windows)
-    : messages_(&messages), environment_(&environment), windows_(&windows)
+ReferenceHelperClass::ReferenceHelperClass(UserMessages& messages, const DataLocations& places,
+                                           const HeldSettings& settings, ReferenceWindows& windows)
+    : messages_(&messages), places_(&places), settings_(&settings), windows_(&windows)
 {
 }
 
@@ -50,13 +51,13 @@ QString ReferenceHelperClass::CarriedAgreementChecksum()
 
 void ReferenceHelperClass::CheckReferenceFiles()
 {
-    const QString folder = environment_->DataFolder();
+    const QString folder = places_->DataFolder();
     if (folder.isEmpty()) throw std::runtime_error("the application-data folder is not known");
     if (!QFileInfo(QDir(folder).filePath(QStringLiteral("Reference Files"))).isDir()) {
         CopyReferenceFiles();
         return;
     }
-    const QString version = environment_->ApplicationSettings().GetAppDataString(QStringLiteral("ReferenceVersion"));
+    const QString version = settings_->ApplicationSettings().GetAppDataString(QStringLiteral("ReferenceVersion"));
     if (version != FamilyApplicationConstants::CurrentReferenceVersionString()) {
         CopyReferenceFiles();
         return;
@@ -86,7 +87,7 @@ bool ReferenceHelperClass::AgreementOnDisk() const
 
 void ReferenceHelperClass::GetAllReferenceFolders()
 {
-    const QString folder = environment_->DataFolder();
+    const QString folder = places_->DataFolder();
     if (folder.isEmpty()) throw std::runtime_error("the application-data folder is not known");
     referenceFilesFolder = QDir(folder).filePath(QStringLiteral("Reference Files"));
     agreementFilesFolder = QDir(referenceFilesFolder).filePath(QStringLiteral("agreements"));
@@ -111,7 +112,7 @@ void ReferenceHelperClass::CopyReferenceFiles()
         return;
     }
 
-    ApplicationDataClass& data = environment_->ApplicationSettings();
+    ApplicationDataClass& data = settings_->ApplicationSettings();
     data.SetValue(QStringLiteral("ReferenceVersion"), FamilyApplicationConstants::CurrentReferenceVersionString());
     data.SetValue(QStringLiteral("p5"), CarriedAgreementChecksum());
     data.WriteAppData();
@@ -119,7 +120,7 @@ void ReferenceHelperClass::CopyReferenceFiles()
 
 bool ReferenceHelperClass::ShowEULAForAcceptance()
 {
-    ApplicationDataClass& data = environment_->ApplicationSettings();
+    ApplicationDataClass& data = settings_->ApplicationSettings();
     if (data.GetAppDataBoolean(QStringLiteral("AcceptedEULA"))) return true;
     if (agreementFilesFolder.isEmpty()) throw std::runtime_error("the reference folder is not known");
     // Nobody accepts an agreement that is not there to read.

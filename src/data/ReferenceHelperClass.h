@@ -4,17 +4,19 @@
 
 #include <QString>
 
-class AppEnvironment;
+class DataLocations;
+class HeldSettings;
 class ReferenceWindows;
 class UserMessages;
 
 // Keeps the end-user agreement and the user guide on disk in the version this
 // build carries, and asks for acceptance of the agreement. The data folder
-// and the application data are read from the environment at each use; the
-// documents are shown in the windows it is handed.
+// and the application data are read from the locations and the held settings
+// at each use; the documents are shown in the windows it is handed.
 class ReferenceHelperClass {
 public:
-    ReferenceHelperClass(UserMessages& messages, const AppEnvironment& environment, ReferenceWindows& windows);
+    ReferenceHelperClass(UserMessages& messages, const DataLocations& places, const HeldSettings& settings,
+                         ReferenceWindows& windows);
     virtual ~ReferenceHelperClass() = default;
 
     // Folders; empty until GetAllReferenceFolders has run.
@@ -68,6 +70,7 @@ protected:
 
 private:
     UserMessages* messages_;
-    const AppEnvironment* environment_;
+    const DataLocations* places_;
+    const HeldSettings* settings_;
     ReferenceWindows* windows_;
 };

@@ -1,7 +1,8 @@
 #include "data/SettingsFileClass.h"
 
 #include "base/AppConstants.h"
-#include "data/AppEnvironment.h"
+#include "data/ClockSource.h"
+#include "data/DataLocations.h"
 #include "base/NumberText.h"
 #include "base/UniqueIDs.h"
 #include "data/UserMessages.h"
@@ -73,8 +74,8 @@ void SetSettingsValue(SettingsDictionary& entries, const QString& key, const QSt
     else entries.append({key, value});
 }
 
-SettingsFileClass::SettingsFileClass(UserMessages& messages, const AppEnvironment& environment)
-    : messages_(&messages), environment_(&environment)
+SettingsFileClass::SettingsFileClass(UserMessages& messages, const DataLocations& places, const ClockSource& time)
+    : messages_(&messages), places_(&places), time_(&time)
 {
 }
 
@@ -131,7 +132,7 @@ void SettingsFileClass::SetAside(const QString& path)
     const QFileInfo info(path);
     // The name is unique to the tick, and a rename never replaces a file.
     const QString copy = info.dir().filePath(info.completeBaseName() + QStringLiteral(" damaged ")
-                                             + UniqueIDs::WithTicks(Environment().Clock())
+                                             + UniqueIDs::WithTicks(time_->Clock())
                                              + (info.suffix().isEmpty() ? QString() : u'.' + info.suffix()));
     QFile file(path);
     if (!file.rename(copy)) {
@@ -251,7 +252,7 @@ double SettingsFileClass::GetDouble(const QString& key) const
 
 QString SettingsFileClass::FilePath() const
 {
-    const QString folder = Environment().DataFolder();
+    const QString folder = Places().DataFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
     return QDir(folder).filePath(FileName());
 }

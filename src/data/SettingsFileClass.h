@@ -9,7 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
-class AppEnvironment;
+class ClockSource;
+class DataLocations;
 class UserMessages;
 
 // Key and value lines in their enumeration order.
@@ -34,11 +35,11 @@ private:
 // One design behind the three settings files: defaults overlaid by the file's
 // key,value lines, rewritten whole when a value changes. Every access takes the
 // object's lock, since the background checks read and write settings too.
-// The data folder and the file's name are read from the environment at each
-// use; its messages go through the messages it is handed.
+// The data folder and the file's name are read from the locations at each
+// use, a set-aside file is dated by the clock; its messages go through the messages it is handed.
 class SettingsFileClass {
 public:
-    SettingsFileClass(UserMessages& messages, const AppEnvironment& environment);
+    SettingsFileClass(UserMessages& messages, const DataLocations& places, const ClockSource& time);
     virtual ~SettingsFileClass() = default;
 
     // No real settings file comes near this size.
@@ -86,7 +87,7 @@ protected:
     virtual void ShowFileMessage(const QString& message) const = 0;
 
     UserMessages& Messages() const { return *messages_; }
-    const AppEnvironment& Environment() const { return *environment_; }
+    const DataLocations& Places() const { return *places_; }
 
 private:
     enum class WriteOutcome { Written, NoFileItem, Failed };
@@ -98,7 +99,8 @@ private:
     const SettingsDictionary& Dictionary() const;
 
     UserMessages* messages_;
-    const AppEnvironment* environment_;
+    const DataLocations* places_;
+    const ClockSource* time_;
     mutable QMutex mutex_;
     std::optional<SettingsDictionary> dictionary_;
 };

@@ -39,7 +39,7 @@ DatabaseHelperClass& LibraryWindow::Database() const
 
 LibraryWindow::LibraryWindow(const Services& services, LibraryDefinition definition)
     : DialogWindow(services.Loop), messages_(services.Messages), lifetime_(services.Lifetime),
-      helpers_(services.Records), environment_(services.Environment), definition_(std::move(definition)),
+      helpers_(services.Records), time_(services.Time), machine_(services.Machine), definition_(std::move(definition)),
       anchors_(definition_.Size)
 {
     // Layout: a movable modal dialog with a close box, no zoom.

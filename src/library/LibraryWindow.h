@@ -14,7 +14,8 @@
 #include <memory>
 #include <optional>
 
-class AppEnvironment;
+class ClockSource;
+class MachineIdentity;
 class DatabaseHelperClass;
 class ListBox;
 class ModalLoop;
@@ -43,8 +44,9 @@ public:
         ProgramLifetime& Lifetime;
         // The database every read and write of the window goes to.
         RecordHelpers& Records;
-        // The hardware address and the clock a new record is made with.
-        AppEnvironment& Environment;
+        // The clock and the hardware address a new record is made with.
+        const ClockSource& Time;
+        const MachineIdentity& Machine;
     };
 
     // What DatabaseNewRecord made: the identifier and the row read back.
@@ -187,7 +189,8 @@ private:
     UserMessages& messages_;
     ProgramLifetime& lifetime_;
     RecordHelpers& helpers_;
-    AppEnvironment& environment_;
+    const ClockSource& time_;
+    const MachineIdentity& machine_;
     LibraryDefinition definition_;
     AnchoredLayout anchors_;
     QHash<QString, QWidget*> controls_;

@@ -1,7 +1,8 @@
 #include "library/LibraryWindow.h"
 
 #include "base/AppConstants.h"
-#include "data/AppEnvironment.h"
+#include "data/ClockSource.h"
+#include "data/MachineIdentity.h"
 #include "data/UserMessages.h"
 #include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
@@ -191,7 +192,7 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
 {
     DatabaseHelperClass& db = Database();
     writeFailureReason_.clear();
-    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, environment_.HardwareAddress());
+    const QString id = db.GetUniqueIDForTable(definition_.Table, definition_.KeyColumn, machine_.HardwareAddress());
     if (id.isEmpty()) {
         writeFailureReason_ = DatabaseFailure::Reason(db);
         if (writeFailureReason_.isEmpty()) writeFailureReason_ = QStringLiteral("No unused record identifier was found.");
@@ -199,7 +200,7 @@ std::optional<LibraryWindow::NewRecord> LibraryWindow::DatabaseNewRecord()
     }
 
     DatabaseRecord row;
-    row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_.Clock()));
+    row.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(time_.Clock()));
     row.Column(definition_.KeyColumn, id);
     row.Column(QStringLiteral("Name"), definition_.Placeholder);
     db.InsertRecord(definition_.Table, row);

@@ -1,7 +1,7 @@
 #include "server/RuntimeExceptionWindow.h"
 
 #include "base/AppConstants.h"
-#include "data/AppEnvironment.h"
+#include "data/LineEnding.h"
 #include "data/ApplicationDataClass.h"
 #include "base/NumberText.h"
 #include "data/ServerAccess.h"
@@ -78,7 +78,7 @@ RuntimeExceptionWindow::RuntimeExceptionWindow(const Services& services)
     : DialogWindow(services.Loop),
       figures([&facts = services.Facts] { return RuntimeFigures::Current(facts); }),
       messages_(services.Messages),
-      environment_(services.Environment),
+      lines_(services.Lines),
       facts_(services.Facts),
       settings_(services.Settings),
       server_(services.Server)
@@ -230,5 +230,5 @@ NetworkHelperClass& RuntimeExceptionWindow::Client() const
 
 QString RuntimeExceptionWindow::LineEnd() const
 {
-    return environment_.LineEnd();
+    return lines_.LineEnd();
 }

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class AppEnvironment;
+class LineEnding;
 class NetworkHelperClass;
 class QLabel;
 class RecordDictionary;
@@ -61,7 +61,7 @@ public:
         ModalLoop& Loop;
         UserMessages& Messages;
         // The line end of the report's text.
-        AppEnvironment& Environment;
+        const LineEnding& Lines;
         // The platform, the system report and the program's live objects.
         SystemFacts& Facts;
         // The address the mailed report goes to.
@@ -111,7 +111,7 @@ private:
     QString LineEnd() const;
 
     UserMessages& messages_;
-    AppEnvironment& environment_;
+    const LineEnding& lines_;
     SystemFacts& facts_;
     SettingsAccess& settings_;
     ServerAccess& server_;

@@ -298,6 +298,18 @@ TEST(IncludeLayers, NoCycleThroughTheCalculatorLibrariesOrPrintingHoldsMoreThanT
     }
 }
 
+TEST(IncludeLayers, TheWindowsAreHandedTheRolesTheyUseNotTheWholeEnvironment)
+{
+    // A window that shows line ends is handed the line end, not where the
+    // files are, the database, the settings and the clock besides.
+    for (const char* folder : {"widgets/", "dialogs/", "calculator/", "library/", "server/", "devtools/", "printing/"}) {
+        for (const std::string& include : IncludesFrom({folder}))
+            EXPECT_EQ(include.find("data/AppEnvironment.h"), std::string::npos) << include;
+    }
+    EXPECT_FALSE(Includers("data/LineEnding.h").empty());
+    EXPECT_TRUE(Includers("data/LineEnding.h").count("calculator/MainWindowPumpBlock.cpp"));
+}
+
 TEST(IncludeLayers, TheCalculatorLibrariesAndPrintingLookNothingUp)
 {
     // Their windows and commands are made with the roles they use.

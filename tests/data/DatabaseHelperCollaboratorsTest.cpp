@@ -48,7 +48,7 @@ protected:
 
     QTemporaryDir folder;
     OwnAppEnvironment environment;
-    SeedRecorder hash {environment};
+    SeedRecorder hash {environment, environment};
     RecordedUserMessages messages;
     RecordedControlBinding binding;
     DatabaseHelperClass helper {messages, environment, binding};

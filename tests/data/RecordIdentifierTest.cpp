@@ -42,7 +42,7 @@ protected:
     {
         DatabaseFixture::SetUp();
         OpenFresh();
-        auto helper = std::make_shared<ScriptedHashHelper>(app());
+        auto helper = std::make_shared<ScriptedHashHelper>(app(), app());
         hashes = helper.get();
         app().SetHashHelper(helper);
     }
@@ -62,7 +62,7 @@ protected:
 
 TEST(HashHelper, DigestsAreUpperCaseHexOfTheTextFollowedByTheSalt)
 {
-    HashHelperClass hash(App::Instance());
+    HashHelperClass hash(App::Instance(), App::Instance());
     EXPECT_EQ(hash.GenerateHash(QStringLiteral("abc"), QString()), u"900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(hash.GenerateHash(QStringLiteral("a"), QStringLiteral("bc")), u"900150983CD24FB0D6963F7D28E17F72");
     EXPECT_EQ(hash.GenerateHash(QString(), QString()), u"D41D8CD98F00B204E9800998ECF8427E");
@@ -74,7 +74,7 @@ TEST(HashHelper, DigestsAreUpperCaseHexOfTheTextFollowedByTheSalt)
 TEST_F(RecordIdentifierTest, CandidatesDifferWithinOneTickOfTheClockAndWithoutAHardwareAddress)
 {
     // The fake clock stands still: only the finer clock and the count move.
-    HashHelperClass real(app());
+    HashHelperClass real(app(), app());
     QSet<QString> seen;
     for (int i = 0; i < 2000; ++i) {
         const QString candidate = i % 2 ? real.MakeHashForUniqueString() : real.MakeHashForUniqueString(app().MACAddress());

@@ -264,7 +264,7 @@ TEST_F(ReferenceHelperTest, AnAgreementThatCannotBeMovedInLeavesTheOldOneInPlace
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
-        FailingRenameHelper failing {app(), app(), app()};
+        FailingRenameHelper failing {app(), app(), app(), app()};
         failing.GetAllReferenceFolders();
         failing.Failing = QString::fromLatin1(c.failing);
         const QString download = QDir(failing.agreementFilesFolder).filePath(QStringLiteral("download"));

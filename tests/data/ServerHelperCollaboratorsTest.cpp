@@ -23,7 +23,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         environment.Folder = folder.path();
-        environment.Configurations = std::make_shared<ConfigurationClass>(messages, environment);
+        environment.Configurations = std::make_shared<ConfigurationClass>(messages, environment, environment);
         ASSERT_TRUE(environment.Configurations->GetConfigurations());
         ASSERT_TRUE(applicationData.GetAppData());
         environment.ApplicationData = &applicationData;
@@ -51,7 +51,7 @@ protected:
     OwnAppEnvironment environment;
     RecordedUserMessages messages;
     RecordedReferenceWindows windows;
-    ApplicationDataClass applicationData {messages, environment};
+    ApplicationDataClass applicationData {messages, environment, environment};
 };
 
 TEST_F(ServerHelperCollaborators, TheRequestCarriesTheAddressesTheEnvironmentHoldsAtEachRequest)
@@ -113,7 +113,7 @@ TEST_F(ServerHelperCollaborators, TheWaitForTheAnswerIsShownThroughTheEnvironmen
 
 TEST_F(ServerHelperCollaborators, TheAgreementIsShownAndAskedForInTheHandedWindows)
 {
-    ReferenceHelperClass helper(messages, environment, windows);
+    ReferenceHelperClass helper(messages, environment, environment, windows);
     helper.CheckReferenceFiles();
 
     helper.ShowEULA();
@@ -141,7 +141,7 @@ TEST_F(ServerHelperCollaborators, TheAgreementIsShownAndAskedForInTheHandedWindo
 
 TEST_F(ServerHelperCollaborators, TheReferenceFilesAreWrittenInTheEnvironmentsFolderAndRecordedInItsApplicationData)
 {
-    ReferenceHelperClass helper(messages, environment, windows);
+    ReferenceHelperClass helper(messages, environment, environment, windows);
     helper.CheckReferenceFiles();
     EXPECT_EQ(helper.referenceFilesFolder, PathOf(QStringLiteral("Reference Files")));
     EXPECT_TRUE(helper.AgreementOnDisk());
@@ -154,7 +154,7 @@ TEST_F(ServerHelperCollaborators, TheReferenceFilesAreWrittenInTheEnvironmentsFo
 TEST_F(ServerHelperCollaborators, AReferenceFileThatCannotBeWrittenIsToldThroughTheHandedMessages)
 {
     // A plain file where the data folder is said to be, so no folder can be made in it.
-    ReferenceHelperClass helper(messages, environment, windows);
+    ReferenceHelperClass helper(messages, environment, environment, windows);
     environment.Folder = PathOf(QStringLiteral("elsewhere"));
     {
         QFile blocker(environment.Folder);

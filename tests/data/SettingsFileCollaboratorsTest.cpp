@@ -26,9 +26,9 @@ protected:
     QTemporaryDir folder;
     OwnAppEnvironment environment;
     RecordedUserMessages messages;
-    PreferenceClass preferences {messages, environment};
-    ConfigurationClass configurations {messages, environment};
-    ApplicationDataClass applicationData {messages, environment};
+    PreferenceClass preferences {messages, environment, environment};
+    ConfigurationClass configurations {messages, environment, environment};
+    ApplicationDataClass applicationData {messages, environment, environment};
 };
 
 struct Kind {
