@@ -112,7 +112,8 @@ bool FieldNotice::eventFilter(QObject* watched, QEvent* event)
 {
     // Typing in another field turns the user's eyes there. A key the field
     // itself passes on to its window is still the field's.
-    if (!TextTypedBy(*event).isEmpty() && watched != field_ && watched->isWidgetType() && watched == QApplication::focusWidget()) {
+    const bool elsewhere = watched != field_ && watched->isWidgetType() && watched == QApplication::focusWidget();
+    if (elsewhere && !TextTypedBy(*event).isEmpty()) {
         timer_.stop();
         hide();
     }

@@ -38,19 +38,18 @@ struct KeyBetweenDigits {
     static KeyBetweenDigits Typed(char key, bool decimal)
     {
         const QString typed = QChar::fromLatin1(key);
-        const QString notTaken = QStringLiteral(" were not taken");
-        if (key >= '0' && key <= '9') return {QStringLiteral("1") + typed + QStringLiteral("2"), {}};
+        const QString one = QStringLiteral("1");
+        const QString afterIt = QStringLiteral(": the digits after it were not taken");
+        if (key >= '0' && key <= '9') return {one + typed + QStringLiteral("2"), {}};
         if (key == ',' || key == '.') {
             if (decimal) return {QStringLiteral("1.2"), {}};
-            return {QStringLiteral("1"), QStringLiteral("Whole numbers only: the digits after the ")
-                                             + (key == ',' ? QStringLiteral("comma") : QStringLiteral("point")) + notTaken};
+            const QString separator = key == ',' ? QStringLiteral("comma") : QStringLiteral("point");
+            return {one, QStringLiteral("Whole numbers only: the digits after the %1 were not taken").arg(separator)};
         }
         if (key == '-' || key == '+')
-            return {QStringLiteral("1"), QStringLiteral("No sign in this field: the digits after '") + typed
-                                             + QStringLiteral("'") + notTaken};
-        if (key == ' ')
-            return {QStringLiteral("1"), QStringLiteral("A space is not part of a number: the digits after it") + notTaken};
-        const QString quoted = key == '\'' ? QStringLiteral("\"'\"") : QStringLiteral("'") + typed + QStringLiteral("'");
-        return {QStringLiteral("1"), quoted + QStringLiteral(" is not part of a number: the digits after it") + notTaken};
+            return {one, QStringLiteral("No sign in this field: the digits after '%1' were not taken").arg(typed)};
+        if (key == ' ') return {one, QStringLiteral("A space is not part of a number") + afterIt};
+        const QString quoted = key == '\'' ? QStringLiteral("\"'\"") : u'\'' + typed + u'\'';
+        return {one, quoted + QStringLiteral(" is not part of a number") + afterIt};
     }
 };

@@ -173,6 +173,8 @@ TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
 {
     const TypedCase cases[] = {
         {"9999.9999", "1,5", false, "1.5", 0, None},
+        {"9999.9999", "12.5", false, "12.5", 0, None},
+        {"9999.9999", ".5", false, ".5", 0, None},
         {"9999.9999", "0,25", true, "0.25", 0, None},
         {"9999.9999", "1234,5678", false, "1234.5678", 0, None},
         {"9999.9999", "12345", false, "1234", 1, Decimal},
@@ -189,6 +191,8 @@ TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
         {"999", "1000", false, "100", 1, ThreeDigits},
         {"999", "4.", true, "4", 1, ThreeDigits},
         {"", "-,5", false, "-.5", 0, None},
+        {"", "-5", false, "-5", 0, None},
+        {"", "+5", false, "+5", 0, None},
         {"", "5a", false, "5a", 0, None},
         {"", "x5", false, "", 2, AfterX},
     };
@@ -303,7 +307,8 @@ TEST_F(NumberFieldTypingTest, AKeyOfAnotherScriptOrAComposedOneHoldsTheDigitsBac
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, ArabicIndicFive, Qt::NoModifier);
         QTest::keyClick(field, '2');
         EXPECT_EQ(field->text(), u"1");
-        EXPECT_EQ(field->LastRefusal(), QStringLiteral("'") + ArabicIndicFive + QStringLiteral("' is not part of a number: the digits after it were not taken"));
+        EXPECT_EQ(field->LastRefusal(), QStringLiteral("'%1' is not part of a number: the digits after it were not taken")
+                                            .arg(ArabicIndicFive));
 
         field = Make(mask);
         QTest::keyClick(field, '1');
@@ -312,7 +317,8 @@ TEST_F(NumberFieldTypingTest, AKeyOfAnotherScriptOrAComposedOneHoldsTheDigitsBac
         QCoreApplication::sendEvent(field, &composed);
         QTest::keyClick(field, '2');
         EXPECT_EQ(field->text(), u"1");
-        EXPECT_EQ(NoticeAt(field), QStringLiteral("'") + Half + QStringLiteral("' is not part of a number: the digits after it were not taken"));
+        EXPECT_EQ(NoticeAt(field),
+                  QStringLiteral("'%1' is not part of a number: the digits after it were not taken").arg(Half));
     }
 }
 
