@@ -43,6 +43,8 @@ FieldNotice::FieldNotice(QWidget* window) : QLabel(window)
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setMargin(3);
+    // A coarse timer may end 5 % early.
+    timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
     timer_.setInterval(ShownMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &QWidget::hide);
