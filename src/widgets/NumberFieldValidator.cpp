@@ -48,11 +48,27 @@ bool NumberFieldValidator::Takes(QStringView text) const
     return i == text.size() && i - point - 1 <= places_.Decimals;
 }
 
-QString NumberFieldValidator::RefusedPointNotice(QStringView text) const
+QString NumberFieldValidator::RefusedKeyNotice(QStringView key, QStringView text) const
 {
-    if (masked_ && places_.Decimals < 0) return QStringLiteral("Whole numbers only: the digits after the point were not taken");
-    if (text.contains(u'.')) return QStringLiteral("One decimal point only: the digits after the second point were not taken");
-    return QStringLiteral("The point does not fit there: the digits after it were not taken");
+    const QString afterIt = QStringLiteral(": the digits after it were not taken");
+    if (key == u"," || key == u".") {
+        // Called by the key the user pressed: a comma is the point only once
+        // it is taken.
+        const QString separator = key == u"," ? QStringLiteral("comma") : QStringLiteral("point");
+        if (masked_ && places_.Decimals < 0)
+            return QStringLiteral("Whole numbers only: the digits after the %1 were not taken").arg(separator);
+        if (text.contains(u'.')) {
+            return QStringLiteral("One decimal point only: the digits after the %1 were not taken")
+                .arg(key == u"." ? QStringLiteral("second point") : separator);
+        }
+        return QStringLiteral("The ") + separator + QStringLiteral(" does not fit there") + afterIt;
+    }
+    if (masked_ && (key == u"-" || key == u"+"))
+        return QStringLiteral("No sign in this field: the digits after '%1' were not taken").arg(key);
+    if (key.size() == 1 && key.front().isSpace()) return QStringLiteral("A space is not part of a number") + afterIt;
+    // An apostrophe is quoted the other way.
+    const QChar quote = key.contains(u'\'') ? u'"' : u'\'';
+    return quote + key.toString() + quote + QStringLiteral(" is not part of a number") + afterIt;
 }
 
 void NumberFieldValidator::TrimPaste(QString& input, int& position) const

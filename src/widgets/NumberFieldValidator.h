@@ -27,10 +27,11 @@ public:
     static bool IsDigit(QChar c);
     // Whether the text, as it stands, is one the field takes.
     bool Takes(QStringView text) const;
-    // The notice for digits typed after a point the field refused in the
-    // text: they are refused too, since they would join the figure where the
-    // point was meant ("12,5" in a whole-number field would read 125).
-    QString RefusedPointNotice(QStringView text) const;
+    // The notice for digits typed after a key the field refused in the
+    // text, naming the key: they are refused too, since they would join the
+    // figure where the key was meant ("12,5" in a whole-number field would
+    // read 125, "1/2" 12).
+    QString RefusedKeyNotice(QStringView key, QStringView text) const;
     // The field's text before the edit being checked, which tells a paste
     // from the text around it.
     void SetTextBefore(const QString& text) { before_ = text; }

@@ -1,5 +1,6 @@
 #include "widgets/NumberTextField.h"
 
+#include "widgets/FieldNotice.h"
 #include "widgets/NumberFieldValidator.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -28,14 +28,12 @@ constexpr int LineEditMargin = 2;
 enum class Typed {
     Nothing,  // no key of its own: Shift pressed for a digit, a release
     Digits,
-    Point,    // one comma or point
     Other,    // any other key, a click, a drop
 };
 
 Typed TypedText(const QString& text)
 {
     if (text.isEmpty()) return Typed::Nothing;
-    if (text == u"," || text == u".") return Typed::Point;
     // Another script's digit is refused by the mask anyway; counting it a
     // digit keeps an ASCII digit after it from joining the figure.
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? Typed::Digits : Typed::Other;
@@ -85,6 +83,14 @@ Typed TypedBy(const QEvent* event)
     }
 }
 
+// A refused key after which the digits typed would change the figure's
+// meaning: any but an ASCII digit, which the mask refuses where it refused
+// the one before, since only the count of digits decides.
+bool HoldsDigitsBack(const QString& keys)
+{
+    return !keys.isEmpty() && !std::all_of(keys.begin(), keys.end(), NumberFieldValidator::IsDigit);
+}
+
 }  // namespace
 
 NumberTextField::NumberTextField(QWidget* parent)
@@ -121,7 +127,7 @@ bool NumberTextField::event(QEvent* event)
     QString heldRefusal;
     if (!digitsRefusal_.isEmpty() && typed != Typed::Nothing) {
         if (typed == Typed::Digits && StillWhereRefused()) {
-            // Taken, they would join the figure where the refused point was
+            // Taken, they would join the figure where the refused key was
             // meant: each is refused and told in turn.
             TellRefused(digitsRefusal_);
             event->accept();
@@ -145,19 +151,19 @@ bool NumberTextField::event(QEvent* event)
     const bool handled = QLineEdit::event(event);
     --handEdits_;
     if (refused_ && handEdits_ == 0) {
-        if (typed == Typed::Point) RefuseDigitsAfterPoint();
         // A key refused in its turn ("12,a5") changed nothing: the digits
-        // after it still follow the refused point.
-        else if (!heldRefusal.isEmpty() && StillWhereRefused()) digitsRefusal_ = heldRefusal;
+        // after it still follow the key refused first.
+        if (!heldRefusal.isEmpty() && StillWhereRefused()) digitsRefusal_ = heldRefusal;
+        else if (const QString keys = FieldNotice::TextTypedBy(*event); HoldsDigitsBack(keys)) RefuseDigitsAfter(keys);
         Refuse();
     }
     return handled;
 }
 
-void NumberTextField::RefuseDigitsAfterPoint()
+void NumberTextField::RefuseDigitsAfter(const QString& keys)
 {
     refusedText_ = text();
-    digitsRefusal_ = validator_->RefusedPointNotice(refusedText_);
+    digitsRefusal_ = validator_->RefusedKeyNotice(keys, refusedText_);
     refusedCursor_ = cursorPosition();
     refusedSelection_ = {selectionStart(), selectionLength()};
 }
@@ -206,8 +212,9 @@ void NumberTextField::TellRefused(const QString& notice)
 {
     lastRefusal_ = notice;
     QApplication::beep();
-    // A passing tip: the field's own tooltip stays what it is.
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), lastRefusal_, this);
+    // Not the field's tooltip, which holds its exact figure, nor a passing
+    // tip, which leaves with the focus before it is read.
+    FieldNotice::Show(this, lastRefusal_);
     emit Refused(lastRefusal_);
 }
 

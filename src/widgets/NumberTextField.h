@@ -20,10 +20,12 @@ class NumberFieldValidator;
 //
 // Typing and pasting go through a NumberFieldValidator: a comma is the
 // decimal point, and what the field refuses is told at once (a beep, and a
-// tip at the field saying what it takes) while its text stays as it was. The
-// digits typed after a refused comma or point are refused too, each told in
-// turn, until any other key, a click, a new text or leaving the field: taken,
-// they would change the figure's meaning ("12,5" read as 125). A
+// FieldNotice at the field saying what it takes) while its text stays as it
+// was. The digits typed after any refused key but a digit (a comma or point,
+// a sign, a blank, a letter, a slash) are refused too, each told in turn with
+// the key named, until any other key, a click, a new text or leaving the
+// field: taken, they would change the figure's meaning ("12,5" read as 125,
+// "1/2" as 12). A
 // number typed without a digit before the point gains one when the field is
 // left (".5" becomes "0.5"); its value is the same, so the window hears of no
 // change.
@@ -69,9 +71,9 @@ private:
     void TextChanged(const QString& text);
     void InputRejected();
     void Refuse();
-    // After a refused comma or point: digits are refused until the user does
-    // something else.
-    void RefuseDigitsAfterPoint();
+    // After a refused key: digits are refused until the user does something
+    // else.
+    void RefuseDigitsAfter(const QString& keys);
     bool StillWhereRefused() const;
     void EndDigitsRefusal();
     // ".5" becomes "0.5", "-.5" "-0.5".

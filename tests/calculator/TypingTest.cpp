@@ -1,4 +1,7 @@
 #include "calculator/CalculatorFixture.h"
+#include "support/KeyBetweenDigits.h"
+#include "support/NoticeAtField.h"
+#include "support/UserKeys.h"
 
 #include "base/NumberText.h"
 #include "widgets/DoubleTextField.h"
@@ -8,13 +11,16 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolTip>
+#include <QElapsedTimer>
 
 namespace {
 
 const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
 const QString WholeOnly = QStringLiteral("Whole numbers only: the digits after the point were not taken");
+const QString WholeOnlyComma = QStringLiteral("Whole numbers only: the digits after the comma were not taken");
 const QString OnePoint = QStringLiteral("One decimal point only: the digits after the second point were not taken");
+const QString OnePointComma = QStringLiteral("One decimal point only: the digits after the comma were not taken");
+const QString AfterMinus = QStringLiteral("No sign in this field: the digits after '-' were not taken");
 
 // The user's keys in the calculator's typed fields: what a field takes, what
 // it tells when it takes nothing, and the figures that follow.
@@ -104,8 +110,8 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         {Field::Dose, Action::NumberPad, "0,25", "0.25", "0.1250", none},
         {Field::Dose, Action::Keys, "12345", "1234", "617.0000", Decimal},
         {Field::Dose, Action::Keys, "1.2.3", "1.2", "0.6000", OnePoint},
-        {Field::Dose, Action::Keys, "1.000,5", "1.000", "0.5000", OnePoint},
-        {Field::Dose, Action::Keys, "-5", "5", "2.5000", Decimal},
+        {Field::Dose, Action::Keys, "1.000,5", "1.000", "0.5000", OnePointComma},
+        {Field::Dose, Action::Keys, "-5", "", "0.0000", AfterMinus},
         {Field::Dose, Action::Paste, " 12.5 ", "12.5", "6.2500", none},
         {Field::Dose, Action::Paste, "3,25", "3.25", "1.6250", none},
         {Field::Dose, Action::Paste, "12345", "1", "0.5000", Decimal},
@@ -113,33 +119,33 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         {Field::Concentration, Action::NumberPad, "0,25", "0.25", "4.0000", none},
         {Field::Concentration, Action::Keys, "12345", "1234", "0.0008", Decimal},
         {Field::Concentration, Action::Keys, "1.2.3", "1.2", "0.8333", OnePoint},
-        {Field::Concentration, Action::Keys, "1.000,5", "1.000", "1.0000", OnePoint},
-        {Field::Concentration, Action::Keys, "-5", "5", "0.2000", Decimal},
+        {Field::Concentration, Action::Keys, "1.000,5", "1.000", "1.0000", OnePointComma},
+        {Field::Concentration, Action::Keys, "-5", "", "INF", AfterMinus},
         {Field::Concentration, Action::Paste, " 12.5 ", "12.5", "0.0800", none},
         {Field::Concentration, Action::Paste, "3,25", "3.25", "0.3077", none},
-        {Field::Reservoir, Action::Keys, "1,5", "1", "2", WholeOnly},
-        {Field::Reservoir, Action::Keys, "12,5", "12", "24", WholeOnly},
+        {Field::Reservoir, Action::Keys, "1,5", "1", "2", WholeOnlyComma},
+        {Field::Reservoir, Action::Keys, "12,5", "12", "24", WholeOnlyComma},
         {Field::Reservoir, Action::Keys, "12.5", "12", "24", WholeOnly},
-        {Field::Reservoir, Action::NumberPad, "12,5", "12", "24", WholeOnly},
+        {Field::Reservoir, Action::NumberPad, "12,5", "12", "24", WholeOnlyComma},
         {Field::Reservoir, Action::NumberPad, "40", "40", "80", none},
         {Field::Reservoir, Action::Keys, "12345", "1234", "2468", FourDigits},
         {Field::Reservoir, Action::Keys, "1.2.3", "1", "2", WholeOnly},
-        {Field::Reservoir, Action::Keys, "-5", "5", "10", FourDigits},
+        {Field::Reservoir, Action::Keys, "-5", "", "0", AfterMinus},
         {Field::Reservoir, Action::Paste, " 12 ", "12", "24", none},
         {Field::Reservoir, Action::Paste, "3,25", "20", "40", FourDigits},
         {Field::Reservoir, Action::Paste, " 12.5 ", "20", "40", FourDigits},
-        {Field::Lockout, Action::Keys, "1,5", "1", "3.4000", WholeOnly},
+        {Field::Lockout, Action::Keys, "1,5", "1", "3.4000", WholeOnlyComma},
         {Field::Lockout, Action::Keys, "12.5", "12", "1.2000", WholeOnly},
         {Field::Lockout, Action::NumberPad, "8", "8", "1.3000", none},
         {Field::Lockout, Action::Keys, "1234", "123", "1.0195", ThreeDigits},
-        {Field::Lockout, Action::Keys, "-5", "5", "1.4800", ThreeDigits},
+        {Field::Lockout, Action::Keys, "-5", "", "INF", AfterMinus},
         {Field::Lockout, Action::Paste, " 12 ", "12", "1.2000", none},
         {Field::Lockout, Action::Paste, "3,25", "4", "1.6000", ThreeDigits},
         // More than the whole daily dose is no bolus: the field takes 100 and says so.
         {Field::Percent, Action::Keys, "100", "100", "7.0000", none},
         {Field::Percent, Action::Keys, "150", "100", "7.0000", Percent},
-        {Field::Percent, Action::Keys, "12,5", "12", "1.7200", WholeOnly},
-        {Field::Percent, Action::Keys, "1,5", "1", "1.0600", WholeOnly},
+        {Field::Percent, Action::Keys, "12,5", "12", "1.7200", WholeOnlyComma},
+        {Field::Percent, Action::Keys, "1,5", "1", "1.0600", WholeOnlyComma},
         {Field::Percent, Action::Paste, "250", "100", "7.0000", Percent},
     };
     const QStringList start = Screen();
@@ -148,7 +154,7 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         SCOPED_TRACE(field->objectName().toStdString() + " given '" + c.input + "'");
         const QString before = field->text();
         QSignalSpy refusals(field, &NumberTextField::Refused);
-        QToolTip::showText(QPoint(0, 0), QStringLiteral("(no tip)"));
+        PutNoticeAway(field);
         const QString input = QString::fromLatin1(c.input);
         switch (c.action) {
         case Action::Keys: TypeKeys(field, input); break;
@@ -160,11 +166,12 @@ TEST_F(TypingTest, WhatTheFieldsTakeGivesTheFiguresOfThePlainNumber)
         EXPECT_EQ(FigureOf(c.field), QString::fromLatin1(c.figure));
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(refusals.count(), 0);
+            EXPECT_EQ(NoticeAt(field), NoNotice);
         } else {
             ASSERT_GE(refusals.count(), 1);
             EXPECT_EQ(refusals.last().at(0).toString(), c.refusal);
             EXPECT_EQ(field->LastRefusal(), c.refusal);
-            EXPECT_EQ(QToolTip::text(), c.refusal);
+            EXPECT_EQ(NoticeAt(field), c.refusal);
         }
         // The same figures as the plain number typed.
         const QStringList figures = Screen();
@@ -188,14 +195,15 @@ TEST_F(TypingTest, DigitsAfterARefusedPointNeverJoinTheWholeNumber)
         const char* figure;      // the figure that follows from the field
         const char* withBolus;   // the refill interval with boluses
         const char* corrected;   // after Backspace and "3"
+        const QString& notice;
     };
     // The dose is 1 mg/day at 0.5 ml/day, the reservoir 20 ml, 10 percent
     // every 4 hours.
     const Case cases[] = {
-        {Field::Reservoir, "12,5", "12", "24", "15", "13"},
-        {Field::Reservoir, "12.5", "12", "24", "15", "13"},
-        {Field::Percent, "12,5", "12", "1.7200", "23", "13"},
-        {Field::Lockout, "1,5", "1", "3.4000", "11", "3"},
+        {Field::Reservoir, "12,5", "12", "24", "15", "13", WholeOnlyComma},
+        {Field::Reservoir, "12.5", "12", "24", "15", "13", WholeOnly},
+        {Field::Percent, "12,5", "12", "1.7200", "23", "13", WholeOnlyComma},
+        {Field::Lockout, "1,5", "1", "3.4000", "11", "3", WholeOnlyComma},
     };
     for (const Case& c : cases) {
         NumberTextField* field = FieldOf(c.field);
@@ -205,8 +213,8 @@ TEST_F(TypingTest, DigitsAfterARefusedPointNeverJoinTheWholeNumber)
         TypeKeys(field, QString::fromLatin1(c.keys));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
         ASSERT_EQ(refusals.count(), 2) << "the separator and the digit after it";
-        EXPECT_EQ(refusals.last().at(0).toString(), WholeOnly);
-        EXPECT_EQ(QToolTip::text(), WholeOnly);
+        EXPECT_EQ(refusals.last().at(0).toString(), c.notice);
+        EXPECT_EQ(NoticeAt(field), c.notice);
         QTest::keyClick(field, Qt::Key_Tab);
         EXPECT_FALSE(field->hasFocus());
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
@@ -237,12 +245,80 @@ TEST_F(TypingTest, AGroupedNumberInADoseFieldIsToldNeverTakenAsDecimals)
     EXPECT_EQ(refusals.last().at(0).toString(), Decimal);
     QTest::keyClick(field, '5');
     ASSERT_EQ(refusals.count(), 2) << "a warning at the 5";
-    EXPECT_EQ(refusals.last().at(0).toString(), OnePoint);
-    EXPECT_EQ(QToolTip::text(), OnePoint);
+    EXPECT_EQ(refusals.last().at(0).toString(), OnePointComma);
+    EXPECT_EQ(NoticeAt(field), OnePointComma);
     EXPECT_EQ(field->text(), u"1.000");
     EXPECT_EQ(w->RateTextField()->text(), u"0.5000");
     QTest::keyClick(field, Qt::Key_Tab);
     EXPECT_EQ(Screen(), start);
+}
+
+// Every printable ASCII key typed between two digits, as a user types it,
+// into every number field the user types into: a field never reads 12 unless
+// it took the key ("1/2" is no dose of 12 mg/d, "1e-3" no concentration of
+// 13 mg/ml), and every figure is that of what the field shows.
+TEST_F(TypingTest, EveryKeyAFieldRefusesHoldsBackTheDigitsAfterIt)
+{
+    const char* drugs[] = {"Hydromorphone", "Ziconitide", "Fentanyl", "Sufentanil", "Bupivacaine", "Clonidine"};
+    for (int row = 2; row < 8; ++row) Choose(row, QString::fromLatin1(drugs[row - 2]));
+    QList<NumberTextField*> typed;
+    for (int row = 0; row < 8; ++row) typed << w->DesiredDoseTextField(row);
+    typed << w->ConcentrationTextField(0) << w->ReservoirVolume() << w->PTMPercentDailyDose() << w->PTMLockoutHours();
+    // Every other number field only shows a result.
+    const QList<NumberTextField*> all = w->findChildren<NumberTextField*>();
+    EXPECT_EQ(all.size(), 8 * 3 + 1 + 5);
+    for (NumberTextField* field : all) {
+        EXPECT_EQ(field->isReadOnly(), !typed.contains(field)) << field->objectName().toStdString();
+        EXPECT_TRUE(field->isReadOnly() || field->isEnabled()) << field->objectName().toStdString();
+    }
+
+    for (NumberTextField* field : typed) {
+        const QString before = field->text();
+        const bool decimal = qobject_cast<DoubleTextField*>(field) != nullptr;
+        for (QChar key : PrintableASCII()) {
+            SCOPED_TRACE(field->objectName().toStdString() + " typed 1" + key.toLatin1() + "2");
+            KeyBetweenDigits expected = KeyBetweenDigits::Typed(key.toLatin1(), decimal);
+            // More than the whole daily dose is no bolus: 1 and a digit and 2 is taken as 100.
+            if (field == w->PTMPercentDailyDose() && key.isDigit())
+                expected = {QStringLiteral("100"), QStringLiteral("Up to 100 percent")};
+            KeyBetweenDigits::TypeInto(field, key);
+            expected.Expect(field);
+            // The figures of the number shown, typed plainly.
+            const QStringList figures = Screen();
+            TypeKeys(field, expected.shown);
+            EXPECT_EQ(Screen(), figures);
+        }
+        TypeKeys(field, before);
+    }
+}
+
+// "18,5" typed at speed and Tab at once: the volume reads 18, and the notice
+// that says why is still in view when the user looks up.
+TEST_F(TypingTest, ARefusalStaysInViewAfterTheFieldIsLeftUntilTheUserTypesElsewhere)
+{
+    NumberTextField* volume = w->ReservoirVolume();
+    volume->setFocus();
+    volume->selectAll();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
+    TypeAsUser(w, QStringLiteral("18,"));
+    TypeAsUser(w, QStringLiteral("5"));
+    QElapsedTimer sinceRefused;
+    sinceRefused.start();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+    EXPECT_FALSE(volume->hasFocus());
+    EXPECT_EQ(volume->text(), u"18");
+    EXPECT_EQ(w->RefillIntervalWithoutPTM()->text(), u"36") << "18 ml at 0.5 ml/day";
+    QTest::qWait(1000);
+    EXPECT_EQ(NoticeAt(volume), WholeOnlyComma);
+    const FieldNotice* notice = FieldNotice::Of(w);
+    EXPECT_GE(sinceRefused.elapsed() + notice->RemainingTime(), 4000);
+    // Typing in another field: the user has moved on.
+    w->PTMLockoutHours()->setFocus();
+    w->PTMLockoutHours()->selectAll();
+    TypeAsUser(w, QStringLiteral("6"));
+    EXPECT_EQ(w->PTMLockoutHours()->text(), u"6");
+    EXPECT_EQ(NoticeAt(volume), NoNotice);
+    EXPECT_TRUE(notice->isHidden());
 }
 
 TEST_F(TypingTest, ANakedPointGainsItsZeroWhenTheFieldIsLeftAndNoFigureChanges)

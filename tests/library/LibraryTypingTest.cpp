@@ -4,6 +4,9 @@
 #include "widgets/ListBox.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
+#include "support/KeyBetweenDigits.h"
+#include "support/NoticeAtField.h"
+#include "support/UserKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,12 +14,16 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolTip>
 
 namespace {
 
 const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
 const QString OnePoint = QStringLiteral("One decimal point only: the digits after the second point were not taken");
+const QString OnePointComma = QStringLiteral("One decimal point only: the digits after the comma were not taken");
+const QString AfterMinus = QStringLiteral("No sign in this field: the digits after '-' were not taken");
+const QString AfterSpace = QStringLiteral("A space is not part of a number: the digits after it were not taken");
+const QString Slash = QStringLiteral("'/' is not part of a number: the digits after it were not taken");
+const QString AfterE = QStringLiteral("'e' is not part of a number: the digits after it were not taken");
 
 // The user's keys in a library form's number field, and what Update stores.
 class LibraryTypingTest : public LibraryFixture {
@@ -26,10 +33,31 @@ protected:
 
     void Edit(ManageDrugsWindow* w)
     {
+        QApplication::setActiveWindow(w);
         ChooseRow(w->DrugsListbox(), RowNamed(w->DrugsListbox(), drug));
         ASSERT_EQ(w->Name()->text(), drug);
         Click(w->ActionPushButton());
         ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
+    }
+    // Types every printable ASCII key between two digits, as a user types it,
+    // into each field: a field never reads 12 unless it took the key. The
+    // fields are every number field of the window.
+    static void ExpectEveryKeyBetweenDigits(QWidget* window, const QList<NumberTextField*>& fields)
+    {
+        EXPECT_EQ(window->findChildren<NumberTextField*>().size(), fields.size());
+        for (NumberTextField* field : fields) {
+            ASSERT_FALSE(field->isReadOnly()) << field->objectName().toStdString();
+            const bool decimal = qobject_cast<DoubleTextField*>(field) != nullptr;
+            for (QChar key : PrintableASCII()) {
+                SCOPED_TRACE(field->objectName().toStdString() + " typed 1" + key.toLatin1() + "2");
+                const KeyBetweenDigits expected = KeyBetweenDigits::Typed(key.toLatin1(), decimal);
+                KeyBetweenDigits::TypeInto(field, key);
+                expected.Expect(field);
+                const double value = decimal ? static_cast<DoubleTextField*>(field)->value()
+                                             : static_cast<IntegerTextField*>(field)->value();
+                EXPECT_EQ(value, expected.shown.toDouble());
+            }
+        }
     }
     double StoredMaximumDose() { return Stored(QStringLiteral("SELECT MaximumDose from Drugs WHERE Name = ?"), {drug}).toDouble(); }
 };
@@ -52,9 +80,14 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
         {Action::Keys, "12345", "1234", 1234, Decimal},
         {Action::Keys, "1.2.3", "1.2", 1.2, OnePoint},
         // "1000.5" typed in the German way: never 1.0005.
-        {Action::Keys, "1.000,5", "1.000", 1, OnePoint},
-        {Action::NumberPad, "1.000,5", "1.000", 1, OnePoint},
-        {Action::Keys, "-5", "5", 5, Decimal},
+        {Action::Keys, "1.000,5", "1.000", 1, OnePointComma},
+        {Action::NumberPad, "1.000,5", "1.000", 1, OnePointComma},
+        {Action::Keys, "5-1", "5", 5, AfterMinus},
+        // Never 12, 15, 0.51 or 13.
+        {Action::Keys, "1/2", "1", 1, Slash},
+        {Action::Keys, "1 5", "1", 1, AfterSpace},
+        {Action::Keys, "0.5-1", "0.5", 0.5, AfterMinus},
+        {Action::Keys, "1e-3", "1", 1, AfterE},
         {Action::Paste, " 12.5 ", "12.5", 12.5, none},
         {Action::Paste, "3,25", "3.25", 3.25, none},
         {Action::Paste, "12345", "1.0000", 1, Decimal},
@@ -68,7 +101,6 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
             DoubleTextField* field = w->MaximumDose();
             ASSERT_EQ(field->text(), u"1.0000");
             QSignalSpy refusals(field, &NumberTextField::Refused);
-            QToolTip::showText(QPoint(0, 0), QStringLiteral("(no tip)"));
             field->setFocus();
             field->selectAll();
             const QString input = QString::fromLatin1(c.input);
@@ -82,10 +114,11 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
             EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
             if (c.refusal.isEmpty()) {
                 EXPECT_EQ(refusals.count(), 0);
+                EXPECT_EQ(NoticeAt(field), NoNotice);
             } else {
                 ASSERT_GE(refusals.count(), 1);
                 EXPECT_EQ(refusals.last().at(0).toString(), c.refusal);
-                EXPECT_EQ(QToolTip::text(), c.refusal);
+                EXPECT_EQ(NoticeAt(field), c.refusal);
             }
             // Update takes a changed figure; an unchanged one is left with Cancel.
             const bool changed = field->text() != u"1.0000";
@@ -102,10 +135,16 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
 // never 125, and the 5 is told at the field.
 TEST_F(LibraryTypingTest, TheDigitsAfterARefusedPointNeverJoinAPumpsReservoir)
 {
-    const QString WholeOnly = QStringLiteral("Whole numbers only: the digits after the point were not taken");
+    const std::pair<const char*, QString> typed[] = {
+        {"12,5", QStringLiteral("Whole numbers only: the digits after the comma were not taken")},
+        {"12.5", QStringLiteral("Whole numbers only: the digits after the point were not taken")},
+        {"12/5", Slash},
+        {"12 5", AfterSpace},
+        {"12-5", AfterMinus},
+    };
     const QString pump = Stored(QStringLiteral("SELECT PumpID from Pumps WHERE ReservoirVolume = 20")).toString();
     ASSERT_FALSE(pump.isEmpty());
-    for (const char* keys : {"12,5", "12.5"}) {
+    for (const auto& [keys, notice] : typed) {
         SCOPED_TRACE(keys);
         RunInEventLoop([&] {
             ManagePumpsWindow* w = ManagePumpsWindow::Instance();
@@ -124,8 +163,8 @@ TEST_F(LibraryTypingTest, TheDigitsAfterARefusedPointNeverJoinAPumpsReservoir)
             QTest::keyClicks(field, QString::fromLatin1(keys));
             EXPECT_EQ(field->text(), u"12");
             ASSERT_EQ(refusals.count(), 2);
-            EXPECT_EQ(refusals.last().at(0).toString(), WholeOnly);
-            EXPECT_EQ(QToolTip::text(), WholeOnly);
+            EXPECT_EQ(refusals.last().at(0).toString(), notice);
+            EXPECT_EQ(NoticeAt(field), notice);
             QTest::keyClick(field, Qt::Key_Tab);
             EXPECT_FALSE(field->hasFocus());
             EXPECT_EQ(field->value(), 12);
@@ -158,6 +197,31 @@ TEST_F(LibraryTypingTest, ANakedPointGainsItsZeroWhenTheFieldIsLeft)
         w->close();
     });
     EXPECT_EQ(StoredMaximumDose(), 0.5);
+}
+
+TEST_F(LibraryTypingTest, EveryKeyAFormsNumberFieldRefusesHoldsBackTheDigitsAfterIt)
+{
+    const double before = StoredMaximumDose();
+    RunInEventLoop([&] {
+        ManageDrugsWindow* drugs = ManageDrugsWindow::Instance();
+        Edit(drugs);
+        ExpectEveryKeyBetweenDigits(drugs, {drugs->MaximumConcentration(), drugs->MaximumDose(), drugs->StartingDose(),
+                                            drugs->CommerciallyAvailable()});
+        Click(drugs->CancelPushButton());
+        EXPECT_EQ(drugs->ActionPushButton()->text(), u"Edit");
+        drugs->close();
+
+        ManagePumpsWindow* pumps = ManagePumpsWindow::Instance();
+        QApplication::setActiveWindow(pumps);
+        ChooseRow(pumps->PumpsListbox(), 0);
+        Click(pumps->ActionPushButton());
+        ASSERT_EQ(pumps->ActionPushButton()->text(), u"Update");
+        ExpectEveryKeyBetweenDigits(pumps, {pumps->InfusionRate(), pumps->ReservoirVolume()});
+        Click(pumps->CancelPushButton());
+        EXPECT_EQ(pumps->ActionPushButton()->text(), u"Edit");
+        pumps->close();
+    });
+    EXPECT_EQ(StoredMaximumDose(), before) << "Cancel stores nothing typed";
 }
 
 }  // namespace

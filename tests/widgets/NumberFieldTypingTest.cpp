@@ -4,14 +4,19 @@
 #include "widgets/IntegerTextField.h"
 #include "widgets/NumberFieldValidator.h"
 #include "support/AppFixture.h"
+#include "support/KeyBetweenDigits.h"
+#include "support/NoticeAtField.h"
+#include "support/QueuedInput.h"
+#include "support/UserKeys.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolTip>
 #include <map>
 #include <tuple>
 
@@ -22,12 +27,19 @@ const QString FourDigits = QStringLiteral("Whole numbers of up to 4 digits");
 const QString ThreeDigits = QStringLiteral("Whole numbers of up to 3 digits");
 const QString ANumber = QStringLiteral("A number, starting with a digit, a sign or the point");
 const QString WholeOnly = QStringLiteral("Whole numbers only: the digits after the point were not taken");
+const QString WholeOnlyComma = QStringLiteral("Whole numbers only: the digits after the comma were not taken");
 const QString OnePoint = QStringLiteral("One decimal point only: the digits after the second point were not taken");
+const QString OnePointComma = QStringLiteral("One decimal point only: the digits after the comma were not taken");
+const QString AfterMinus = QStringLiteral("No sign in this field: the digits after '-' were not taken");
+const QString AfterPlus = QStringLiteral("No sign in this field: the digits after '+' were not taken");
+const QString AfterSpace = QStringLiteral("A space is not part of a number: the digits after it were not taken");
+const QString AfterX = QStringLiteral("'x' is not part of a number: the digits after it were not taken");
+const QString AfterE = QStringLiteral("'e' is not part of a number: the digits after it were not taken");
+const QString AfterCapitalE = QStringLiteral("'E' is not part of a number: the digits after it were not taken");
+const QString AfterApostrophe = QStringLiteral("\"'\" is not part of a number: the digits after it were not taken");
+const QString Slash = QStringLiteral("'/' is not part of a number: the digits after it were not taken");
 
 const QString None;
-
-// Shown before each case, so a tip seen afterwards is the case's own.
-const QString NoTip = QStringLiteral("(no tip)");
 
 // Keys typed into an empty field, what it then shows and what it told.
 struct TypedCase {
@@ -68,14 +80,12 @@ protected:
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
 
-    static void ShowNoTip() { QToolTip::showText(QPoint(0, 0), NoTip); }
-
-    // Types the case's keys into a new field, after showing NoTip.
+    // Types the case's keys into a new field; the notice left at the field
+    // is the last refusal's.
     void ExpectTyped(const TypedCase& c)
     {
         NumberTextField* field = Make(c.mask);
         QSignalSpy refusals(field, &NumberTextField::Refused);
-        ShowNoTip();
         Press(field, QString::fromLatin1(c.keys), c.numberPad ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
         ASSERT_EQ(refusals.count(), c.refusals);
@@ -83,6 +93,7 @@ protected:
             EXPECT_EQ(refusals.last().at(0).toString(), c.last);
         }
         EXPECT_EQ(field->LastRefusal(), c.last);
+        EXPECT_EQ(NoticeAt(field), c.last.isEmpty() ? NoNotice : c.last);
     }
 
     // Types the keys one by one. "{Name}" is a key without text ("{Backspace}",
@@ -162,73 +173,152 @@ TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
 {
     const TypedCase cases[] = {
         {"9999.9999", "1,5", false, "1.5", 0, None},
+        {"9999.9999", "12.5", false, "12.5", 0, None},
+        {"9999.9999", ".5", false, ".5", 0, None},
         {"9999.9999", "0,25", true, "0.25", 0, None},
         {"9999.9999", "1234,5678", false, "1234.5678", 0, None},
         {"9999.9999", "12345", false, "1234", 1, Decimal},
         {"9999.9999", "1.23456", false, "1.2345", 1, Decimal},
         {"9999.9999", "1.2.3", false, "1.2", 2, OnePoint},
-        {"9999.9999", "1,2,3", true, "1.2", 2, OnePoint},
-        {"9999.9999", "-5", false, "5", 1, Decimal},
-        {"9999.9999", "+5", false, "5", 1, Decimal},
+        {"9999.9999", "1,2,3", true, "1.2", 2, OnePointComma},
+        {"9999.9999", "-5", false, "", 2, AfterMinus},
+        {"9999.9999", "+5", false, "", 2, AfterPlus},
         {"9999.9999", "a", false, "", 1, Decimal},
-        {"9999.9999", " 5", false, "5", 1, Decimal},
+        {"9999.9999", " 5", false, "", 2, AfterSpace},
         {"9999", "40", false, "40", 0, None},
         {"9999", "12345", false, "1234", 1, FourDigits},
-        {"9999", "1,5", false, "1", 2, WholeOnly},
+        {"9999", "1,5", false, "1", 2, WholeOnlyComma},
         {"999", "1000", false, "100", 1, ThreeDigits},
         {"999", "4.", true, "4", 1, ThreeDigits},
         {"", "-,5", false, "-.5", 0, None},
+        {"", "-5", false, "-5", 0, None},
+        {"", "+5", false, "+5", 0, None},
         {"", "5a", false, "5a", 0, None},
-        {"", "x5", false, "5", 1, ANumber},
+        {"", "x5", false, "", 2, AfterX},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.Trace());
         ExpectTyped(c);
-        EXPECT_EQ(QToolTip::text(), c.last.isEmpty() ? NoTip : c.last);
     }
 }
 
-// A comma or point the field refuses is told, and so is every digit typed
-// after it: taken, they would change the figure's meaning ("12,5" read as
-// 125, "1.000,5" as 1.0005). Any other key, a click or leaving the field ends
-// the refusal, and that key does what it always does.
-TEST_F(NumberFieldTypingTest, DigitsAfterARefusedPointAreRefusedUntilTheUserDoesSomethingElse)
+// A key the field refuses is told, and so is every digit typed after it:
+// taken, they would change the figure's meaning ("12,5" read as 125,
+// "1.000,5" as 1.0005, "1/2" as 12, "0.5-1" as 0.51). Any other key, a click
+// or leaving the field ends the refusal, and that key is judged on its own.
+TEST_F(NumberFieldTypingTest, DigitsAfterARefusedKeyAreRefusedUntilTheUserDoesSomethingElse)
 {
     const TypedCase cases[] = {
-        {"9999", "12,5", false, "12", 2, WholeOnly},
+        {"9999", "12,5", false, "12", 2, WholeOnlyComma},
         {"9999", "12.5", false, "12", 2, WholeOnly},
-        {"9999", "12,5", true, "12", 2, WholeOnly},
-        {"999", "1,5", false, "1", 2, WholeOnly},
-        {"9999", "12,55", false, "12", 3, WholeOnly},
+        {"9999", "12,5", true, "12", 2, WholeOnlyComma},
+        {"999", "1,5", false, "1", 2, WholeOnlyComma},
+        {"9999", "12,55", false, "12", 3, WholeOnlyComma},
         {"9999", "1.2.3", false, "1", 4, WholeOnly},
-        {"9999", "12,,5", false, "12", 3, WholeOnly},
-        {"9999", "1234,5", false, "1234", 2, WholeOnly},
-        {"9999", "1234{SelectAll},5", false, "1234", 2, WholeOnly},
+        {"9999", "12,,5", false, "12", 3, WholeOnlyComma},
+        {"9999", "1234,5", false, "1234", 2, WholeOnlyComma},
+        {"9999", "1234{SelectAll},5", false, "1234", 2, WholeOnlyComma},
         // A key refused in its turn changes nothing: the digits still follow the point.
-        {"9999", "12,a5", false, "12", 3, WholeOnly},
-        {"9999", "12,{Shift}5", false, "12", 2, WholeOnly},
-        {"9999", "12,5{Backspace}3", false, "13", 2, WholeOnly},
+        {"9999", "12,a5", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,{Shift}5", false, "12", 2, WholeOnlyComma},
+        {"9999", "12,5{Backspace}3", false, "13", 2, WholeOnlyComma},
         {"9999", "12,{Backspace}3", false, "13", 1, FourDigits},
-        {"9999", "12,5{Left}3", false, "132", 2, WholeOnly},
-        {"9999", "12,5{Home}3", false, "312", 2, WholeOnly},
-        {"9999", "12,5{End}3", false, "123", 2, WholeOnly},
-        {"9999", "12,5{Delete}3", false, "123", 2, WholeOnly},
-        {"9999", "12,5{Escape}3", false, "123", 2, WholeOnly},
-        {"9999", "12,5{Return}3", false, "123", 2, WholeOnly},
-        {"9999", "12,5{Click}3", false, "123", 2, WholeOnly},
-        {"9999", "12,5{Away}3", false, "123", 2, WholeOnly},
-        {"9999.9999", "1.000,5", false, "1.000", 2, OnePoint},
+        {"9999", "12,5{Left}3", false, "132", 2, WholeOnlyComma},
+        {"9999", "12,5{Home}3", false, "312", 2, WholeOnlyComma},
+        {"9999", "12,5{End}3", false, "123", 2, WholeOnlyComma},
+        {"9999", "12,5{Delete}3", false, "123", 2, WholeOnlyComma},
+        {"9999", "12,5{Escape}3", false, "123", 2, WholeOnlyComma},
+        {"9999", "12,5{Return}3", false, "123", 2, WholeOnlyComma},
+        {"9999", "12,5{Click}3", false, "123", 2, WholeOnlyComma},
+        {"9999", "12,5{Away}3", false, "123", 2, WholeOnlyComma},
+        {"9999.9999", "1.000,5", false, "1.000", 2, OnePointComma},
         {"9999.9999", "1,000.5", false, "1.000", 2, OnePoint},
-        {"9999.9999", "1.000,5", true, "1.000", 2, OnePoint},
-        {"9999.9999", "1.5,25", false, "1.5", 3, OnePoint},
-        {"9999.9999", "1.5,2{Backspace}", false, "1.", 2, OnePoint},
-        {"9999.9999", "1.5,2{Left}2", false, "1.25", 2, OnePoint},
+        {"9999.9999", "1.000,5", true, "1.000", 2, OnePointComma},
+        {"9999.9999", "1.5,25", false, "1.5", 3, OnePointComma},
+        {"9999.9999", "1.5,2{Backspace}", false, "1.", 2, OnePointComma},
+        {"9999.9999", "1.5,2{Left}2", false, "1.25", 2, OnePointComma},
         // A refused digit is no refused point: the point after it is taken.
         {"9999.9999", "12345,5", false, "1234.5", 1, Decimal},
+        // Any other refused key holds the digits back as a separator does.
+        {"9999.9999", "1/2", false, "1", 2, Slash},
+        {"9999.9999", "1 5", false, "1", 2, AfterSpace},
+        {"9999.9999", "0.5-1", false, "0.5", 2, AfterMinus},
+        {"9999.9999", "1-2", true, "1", 2, AfterMinus},
+        {"9999.9999", "1e-3", false, "1", 3, AfterE},
+        {"9999.9999", "1E3", false, "1", 2, AfterCapitalE},
+        {"9999.9999", "1'000", false, "1", 4, AfterApostrophe},
+        {"9999", "1/2", false, "1", 2, Slash},
+        {"9999", "2 500", false, "2", 4, AfterSpace},
+        {"999", "1+2", false, "1", 2, AfterPlus},
+        {"", "x5", false, "", 2, AfterX},
+        // The key after the refused one is judged on its own.
+        {"9999.9999", "1/.5", false, "1.5", 1, Decimal},
+        {"9999.9999", "1/,5", false, "1.5", 1, Decimal},
+        {"9999.9999", "1/{Backspace}2", false, "2", 1, Decimal},
+        {"9999", "1,/2", false, "1", 3, WholeOnlyComma},
+        {"9999.9999", "1/{Click}2", false, "12", 1, Decimal},
+        {"9999.9999", "1/{Away}2", false, "12", 1, Decimal},
+        {"9999.9999", "1/{Left}2", false, "21", 1, Decimal},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.Trace());
         ExpectTyped(c);
+    }
+}
+
+// Every printable ASCII key between two digits, as a user types it, in a
+// field of each mask the windows use: the field never reads 12 unless it
+// took the key, and the notice at the "2" names the key.
+TEST_F(NumberFieldTypingTest, EveryKeyAFieldRefusesHoldsBackTheDigitsAfterIt)
+{
+    for (const char* mask : {"9999.9999", "9999", "999"}) {
+        const bool decimal = QString::fromLatin1(mask).contains(u'.');
+        for (QChar key : PrintableASCII()) {
+            SCOPED_TRACE(std::string(mask) + " typed 1" + key.toLatin1() + "2");
+            const KeyBetweenDigits expected = KeyBetweenDigits::Typed(key.toLatin1(), decimal);
+            NumberTextField* field = Make(mask);
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            KeyBetweenDigits::TypeInto(field, key);
+            expected.Expect(field);
+            const double value = decimal ? static_cast<DoubleTextField*>(field)->value()
+                                         : static_cast<IntegerTextField*>(field)->value();
+            EXPECT_TRUE(value != 12 || key == u'2') << "read " << value;
+            if (expected.notice.isEmpty()) {
+                EXPECT_EQ(refusals.count(), 0);
+            } else {
+                ASSERT_EQ(refusals.count(), 2) << "the key and the 2 after it";
+                EXPECT_EQ(refusals.at(0).at(0).toString(), field->Description()) << "the key: what the field takes";
+                EXPECT_EQ(refusals.at(1).at(0).toString(), expected.notice);
+            }
+        }
+    }
+}
+
+// A digit of another script and a character composed by an input method are
+// refused keys like any other: the ASCII digit after them is held back.
+TEST_F(NumberFieldTypingTest, AKeyOfAnotherScriptOrAComposedOneHoldsTheDigitsBackToo)
+{
+    const QString ArabicIndicFive = QStringLiteral("\u0665");
+    const QString Half = QStringLiteral("\u00BD");
+    for (const char* mask : {"9999.9999", "9999"}) {
+        SCOPED_TRACE(mask);
+        NumberTextField* field = Make(mask);
+        QTest::keyClick(field, '1');
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, ArabicIndicFive, Qt::NoModifier);
+        QTest::keyClick(field, '2');
+        EXPECT_EQ(field->text(), u"1");
+        EXPECT_EQ(field->LastRefusal(), QStringLiteral("'%1' is not part of a number: the digits after it were not taken")
+                                            .arg(ArabicIndicFive));
+
+        field = Make(mask);
+        QTest::keyClick(field, '1');
+        QInputMethodEvent composed;
+        composed.setCommitString(Half);
+        QCoreApplication::sendEvent(field, &composed);
+        QTest::keyClick(field, '2');
+        EXPECT_EQ(field->text(), u"1");
+        EXPECT_EQ(NoticeAt(field),
+                  QStringLiteral("'%1' is not part of a number: the digits after it were not taken").arg(Half));
     }
 }
 
@@ -236,8 +326,8 @@ TEST_F(NumberFieldTypingTest, DigitsAfterARefusedPointAreRefusedUntilTheUserDoes
 // what the field takes: never a figure changed in silence.
 TEST_F(NumberFieldTypingTest, EachDigitAfterARefusedPointIsToldAtTheField)
 {
-    const std::tuple<const char*, const char*, const QString&> fields[] = {{"9999", "12", WholeOnly},
-                                                                          {"9999.9999", "1.000", OnePoint}};
+    const std::tuple<const char*, const char*, const QString&> fields[] = {{"9999", "12", WholeOnlyComma},
+                                                                          {"9999.9999", "1.000", OnePointComma}};
     for (const auto& [mask, typed, notice] : fields) {
         SCOPED_TRACE(mask);
         NumberTextField* field = Make(mask);
@@ -245,20 +335,137 @@ TEST_F(NumberFieldTypingTest, EachDigitAfterARefusedPointIsToldAtTheField)
         QTest::keyClicks(field, start);
         QSignalSpy refusals(field, &NumberTextField::Refused);
         QSignalSpy changes(field, &QLineEdit::textChanged);
-        ShowNoTip();
+        PutNoticeAway(field);
         QTest::keyClick(field, ',');
         ASSERT_EQ(refusals.count(), 1);
         EXPECT_EQ(refusals.last().at(0).toString(), field->Description());
-        EXPECT_EQ(QToolTip::text(), field->Description());
+        EXPECT_EQ(NoticeAt(field), field->Description());
         for (int digit = 1; digit <= 2; ++digit) {
-            ShowNoTip();
+            PutNoticeAway(field);
             QTest::keyClick(field, '5');
             ASSERT_EQ(refusals.count(), 1 + digit);
             EXPECT_EQ(refusals.last().at(0).toString(), notice);
-            EXPECT_EQ(QToolTip::text(), notice);
+            EXPECT_EQ(NoticeAt(field), notice);
         }
         EXPECT_EQ(field->text(), start);
         EXPECT_EQ(changes.count(), 0);
+    }
+}
+
+// The notice of a refusal stays in view though the focus leaves the field at
+// once, as it does when the user types on at speed: it goes by itself only
+// after the user has had time to read it.
+TEST_F(NumberFieldTypingTest, ANoticeStaysInViewWhateverTheFocusDoes)
+{
+    NumberTextField* field = Make("9999");
+    TypeAsUser(field, QStringLiteral("18,"));
+    QElapsedTimer sinceRefused;
+    TypeAsUser(field, QStringLiteral("5"));
+    sinceRefused.start();
+    QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(neighbour_->hasFocus());
+    EXPECT_EQ(field->text(), u"18");
+    FieldNotice* notice = FieldNotice::Of(window_);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(NoticeAt(field), WholeOnlyComma);
+    {
+        // The focus goes to another window and back.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        other.setFocus();
+    }
+    QApplication::setActiveWindow(window_);
+    neighbour_->setFocus();
+    QTest::qWait(1000);
+    EXPECT_EQ(NoticeAt(field), WholeOnlyComma);
+    EXPECT_GE(sinceRefused.elapsed() + notice->RemainingTime(), 4000) << "in view for at least 4 s";
+    // Then it goes by itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isHidden(); }, FieldNotice::ShownMilliseconds + 2000));
+    EXPECT_GE(sinceRefused.elapsed(), 4000);
+    EXPECT_EQ(window_->focusWidget(), neighbour_) << "the notice never took the focus";
+}
+
+// Typing in another field turns the user's eyes there: the notice goes. A
+// key typed in the field itself, or a command key, leaves it.
+TEST_F(NumberFieldTypingTest, ANoticeGoesWhenTheUserTypesInAnotherField)
+{
+    enum class Then { TypeHere, CommandElsewhere, TabElsewhere, TypeElsewhere, TypeElsewhereRefused };
+    const std::tuple<Then, bool, const QString&> cases[] = {
+        {Then::TypeHere, true, Slash},
+        {Then::CommandElsewhere, true, Slash},
+        {Then::TabElsewhere, true, Slash},
+        {Then::TypeElsewhere, false, NoNotice},
+        {Then::TypeElsewhereRefused, false, NoNotice},
+    };
+    for (const auto& [then, stays, notice] : cases) {
+        SCOPED_TRACE(int(then));
+        NumberTextField* field = Make("9999.9999");
+        auto* other = new DoubleTextField(window_);
+        FieldMask::Apply(other, QStringLiteral("9999.9999"));
+        other->move(0, 60);
+        other->show();
+        TypeAsUser(field, QStringLiteral("1/2"));
+        ASSERT_EQ(NoticeAt(field), Slash);
+        switch (then) {
+        case Then::TypeHere:
+            TypeAsUser(field, QStringLiteral(".5"));
+            EXPECT_EQ(field->text(), u"1.5");
+            break;
+        case Then::CommandElsewhere:
+            neighbour_->setFocus();
+            QTest::keyClick(window_->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window_->windowHandle(), Qt::Key_Left);
+            break;
+        case Then::TabElsewhere:
+            QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
+            QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
+            EXPECT_FALSE(field->hasFocus());
+            break;
+        case Then::TypeElsewhere:
+            neighbour_->setFocus();
+            TypeAsUser(neighbour_, QStringLiteral("a"));
+            EXPECT_EQ(neighbour_->text(), u"a");
+            break;
+        case Then::TypeElsewhereRefused:
+            other->setFocus();
+            TypeAsUser(other, QStringLiteral("x"));
+            break;
+        }
+        EXPECT_EQ(NoticeAt(field), notice);
+        EXPECT_EQ(!FieldNotice::Of(window_)->isHidden(), stays || then == Then::TypeElsewhereRefused);
+        if (then == Then::TypeElsewhereRefused) {
+            EXPECT_EQ(NoticeAt(other), Decimal) << "the new field's own";
+        }
+    }
+}
+
+// The notice lies at the field, inside the window, never over the field; it
+// takes neither the focus nor a click, which reaches the control beneath.
+TEST_F(NumberFieldTypingTest, ANoticeLiesAtTheFieldAndTakesNeitherFocusNorClicks)
+{
+    for (const int top : {0, 150, 275}) {
+        SCOPED_TRACE(top);
+        NumberTextField* field = Make("9999.9999");
+        window_->resize(500, 300);
+        field->move(200, top);
+        neighbour_->setGeometry(0, 0, 500, 300);
+        neighbour_->lower();
+        field->setFocus();
+        TypeAsUser(field, QStringLiteral("1/2"));
+        const FieldNotice* notice = FieldNotice::Of(window_);
+        ASSERT_EQ(NoticeAt(field), Slash);
+        const QRect at = notice->geometry();
+        EXPECT_TRUE(window_->rect().contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+        EXPECT_FALSE(at.intersects(field->geometry()));
+        EXPECT_TRUE(at.top() > field->geometry().bottom() || at.bottom() < field->y()) << "below the field or above it";
+        EXPECT_GE(at.width(), notice->sizeHint().width()) << "its whole text";
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(notice->focusPolicy(), Qt::NoFocus);
+        // A click where the notice lies reaches the field beneath it.
+        QueuedInput::Click(window_, at.center());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(neighbour_->hasFocus());
     }
 }
 
@@ -316,7 +523,7 @@ TEST_F(NumberFieldTypingTest, APasteAfterARefusedPointIsTakenOrRefusedWhole)
     EXPECT_EQ(field->LastRefusal(), FourDigits);
     QTest::keyClick(field, '5');
     EXPECT_EQ(field->text(), u"12");
-    EXPECT_EQ(field->LastRefusal(), WholeOnly);
+    EXPECT_EQ(field->LastRefusal(), WholeOnlyComma);
     Paste(field, QStringLiteral("3"));
     EXPECT_EQ(field->text(), u"123");
     EXPECT_EQ(refusals.count(), 2);
@@ -393,12 +600,12 @@ TEST_F(NumberFieldTypingTest, APasteIsTrimmedAndTakenWholeOrRefusedWhole)
         QTest::keyClicks(field, before);
         if (!atEnd) field->selectAll();
         QSignalSpy refusals(field, &NumberTextField::Refused);
-        ShowNoTip();
+        PutNoticeAway(field);
         Paste(field, QString::fromLatin1(c.clipboard));
         EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(refusals.count(), c.refusal.isEmpty() ? 0 : 1);
         EXPECT_EQ(field->LastRefusal(), c.refusal);
-        EXPECT_EQ(QToolTip::text(), c.refusal.isEmpty() ? NoTip : c.refusal);
+        EXPECT_EQ(NoticeAt(field), c.refusal.isEmpty() ? NoNotice : c.refusal);
     }
 }
 

@@ -73,9 +73,10 @@ TEST_F(NumericFieldsTest, WritingAValueRaisesTheTextChangeButCodeIsNeverFiltered
 
 TEST_F(NumericFieldsTest, TypingMustBeginWithACharacterThatCanBeginANumber)
 {
+    // A refused first key holds back the digits after it: "x5" is not 5.
     const std::pair<const char*, const char*> typed[] = {
-        {"a", ""}, {"x5", "5"}, {"-", "-"}, {"+", "+"}, {".", "."}, {"5", "5"}, {"5a", "5a"}, {"12.5", "12.5"},
-        {" 5", "5"},
+        {"a", ""}, {"x5", ""}, {"-", "-"}, {"+", "+"}, {".", "."}, {"5", "5"}, {"5a", "5a"}, {"12.5", "12.5"},
+        {" 5", ""}, {"x-5", "-5"},
     };
     for (const auto& [keys, shown] : typed) {
         DoubleTextField doubleField;

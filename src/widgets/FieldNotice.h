@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+// A notice at a field, in the field's window: what was refused there and
+// why. It stays in view for ShownMilliseconds whatever the focus does next
+// (a tooltip leaves with the focus, and a notice read too late is none),
+// unless the user types in another field first. It takes neither the focus
+// nor a click: a click on it reaches the control beneath. One window shows
+// one notice at a time, the latest.
+class FieldNotice : public QLabel {
+    Q_OBJECT
+
+public:
+    static constexpr int ShownMilliseconds = 5000;
+
+    // Shows the text at the field, below it where the window has room,
+    // above it otherwise.
+    static void Show(QWidget* field, const QString& text);
+    // The notice of that window; null while it has never shown one.
+    static FieldNotice* Of(const QWidget* window);
+
+    // The text a printable key or a finished composition types; empty for
+    // any other event (a command key, Return, a click, a paste).
+    static QString TextTypedBy(const QEvent& event);
+
+    // The field the notice was last shown at.
+    QWidget* Field() const { return field_; }
+    // Milliseconds until it goes by itself; -1 while hidden.
+    int RemainingTime() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    explicit FieldNotice(QWidget* window);
+    void Place();
+
+    QPointer<QWidget> field_;
+    QTimer timer_;
+};
