@@ -428,6 +428,8 @@ private:
     QString preferenceFileName_;
     std::shared_ptr<PreferenceClass> preferences_;
     QString appDataFolder_;
+    // Why start-up could not make the data folder; empty when it is there.
+    QString dataFolderFailure_;
     bool shuttingDown_ = false;
     QString macAddress_;
     QString ipAddress_;
