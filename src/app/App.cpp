@@ -38,7 +38,6 @@
 #include <QStandardPaths>
 #include <atomic>
 #include <csignal>
-#include <sys/stat.h>
 
 // The application object: its making and ending, start-up and shut-down, and
 // the services it holds. The rest of App is spread over App*.cpp by concern.
@@ -150,8 +149,10 @@ bool App::TakeDataFolder()
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (dataRoot.isEmpty()) throw std::runtime_error("the per-user application-data folder is unknown");
     appDataFolder_ = QDir(dataRoot).filePath(bundleID_);
-    if (!QFileInfo::exists(appDataFolder_) && QDir().mkpath(dataRoot))
-        ::mkdir(QFile::encodeName(appDataFolder_).constData(), 0700);
+    // A folder that cannot be made is told by the settings files, with the
+    // reason of this first failure: later steps would only find it missing.
+    dataFolderFailure_.clear();
+    PrivateFolder::MakeWithParents(appDataFolder_, &dataFolderFailure_);
 
     // One copy per data folder: a second one leaves every file as it is.
     if (!instanceLock_ || instanceLock_->Folder() != appDataFolder_) {
@@ -235,9 +236,11 @@ bool App::ClearUnfinishedRecords()
 {
     // A stop in the middle of New leaves a row under the placeholder name;
     // it must never reach a popup.
+    QString reason;
     if (!databaseHelper_->RemoveUnfinishedRecords({{QStringLiteral("Drugs"), NewRecordName::Drug()},
-                                                  {QStringLiteral("Pumps"), NewRecordName::Pump()}}))
-        ShowMessage(QStringLiteral("Error with removing an unfinished new drug or pump."));
+                                                  {QStringLiteral("Pumps"), NewRecordName::Pump()}},
+                                                 &reason))
+        ShowMessage(AppConstants::WithReason(QStringLiteral("Error with removing an unfinished new drug or pump."), reason));
     return !shuttingDown_;
 }
 
@@ -346,7 +349,8 @@ QString App::CheckSettings(const std::function<bool()>& load, const std::functio
                            const std::function<void()>& reset, const QString& errorText)
 {
     try {
-        if (!load()) return errorText;
+        // No file can be formed without the data folder.
+        if (!load()) return AppConstants::WithReason(errorText, dataFolderFailure_);
     } catch (const SettingsFileError& error) {
         // A file that is there but cannot be read is as unusable as none.
         return AppConstants::WithReason(errorText, error.Reason());
@@ -450,6 +454,7 @@ void App::ReleaseData()
     preferenceFileName_.clear();
     preferences_.reset();
     appDataFolder_.clear();
+    dataFolderFailure_.clear();
     shuttingDown_ = false;
     macAddress_.clear();
     ipAddress_.clear();

@@ -38,6 +38,7 @@ class ConfigurationClass;
 class ControlBinding;
 class DatabaseHelperClass;
 class DrugHelperClass;
+class ExchangeFailure;
 class HashHelperClass;
 class MedicationCombinationHelperClass;
 class NetworkHelperClass;
@@ -215,7 +216,9 @@ public:
     // Asks the product server for its version. A failed exchange sets failed
     // and leaves the numbers alone; an answer that lacks a version member
     // throws ProductServerAnswer::MissingMemberError. Safe from any thread.
-    void DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build);
+    // Which failure it was goes into failure, when one is given.
+    void DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build,
+                             ExchangeFailure* failure = nullptr);
     void DoMenuHelpUsersManual();
     void DoMenuHelpWebSite();
     void DoMenuHelpEndUserLicenseAgreement();
@@ -428,6 +431,8 @@ private:
     QString preferenceFileName_;
     std::shared_ptr<PreferenceClass> preferences_;
     QString appDataFolder_;
+    // Why start-up could not make the data folder; empty when it is there.
+    QString dataFolderFailure_;
     bool shuttingDown_ = false;
     QString macAddress_;
     QString ipAddress_;

@@ -47,33 +47,40 @@ void App::DoMenuHelpCheckforUpdate()
     }
     bool failed = false;
     std::int32_t major = 0, minor = 0, build = 0;
+    ExchangeFailure failure;
     try {
-        DoCheckforAppUpdate(failed, major, minor, build);
+        DoCheckforAppUpdate(failed, major, minor, build, &failure);
     } catch (const ProductServerAnswer::MissingMemberError&) {
         // The background check ends on this error; the user is told instead.
         ShowModalMessage(ProductServerAnswer::UnreadableAnswerMessage());
         return;
     }
     if (failed) {
-        ShowModalMessage(QStringLiteral("Error with getting current application version from server."));
+        // Which failure it was, on a line of its own.
+        ShowModalMessage(AppConstants::WithReason(
+            QStringLiteral("Error with getting current application version from server."), failure.Reason()));
         return;
     }
     ShowModalMessage(VersionMessage(VersionText(major, minor, build)));
 }
 
-void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build)
+void App::DoCheckforAppUpdate(bool& failed, std::int32_t& major, std::int32_t& minor, std::int32_t& build,
+                              ExchangeFailure* failure)
 {
+    ExchangeFailure unused;
+    ExchangeFailure& why = failure ? *failure : unused;
     RecordDictionary request(Qt::CaseSensitive);
     request.SetValue(QStringLiteral("Name"), QStringLiteral("Tavrin"));
     request.SetValue(QStringLiteral("Platform"), GetOS());
     // Its own hold on the client: a check may call this while the program ends.
     const std::shared_ptr<NetworkHelperClass> server = networkHelper_;
     if (!server) {
+        why = ExchangeFailure::Kind::Stopped;
         failed = true;
         return;
     }
     const std::optional<RecordDictionary> answer =
-        server->GetHTTPRequestCommand(QStringLiteral("GetCurrentApplicationVersion"), request, false);
+        server->GetHTTPRequestCommand(QStringLiteral("GetCurrentApplicationVersion"), request, false, why);
     if (!answer) {
         failed = true;
         return;

@@ -39,6 +39,10 @@ QString MemberRefusal(const RecordDictionary& record, const QString& prefix, con
     const QString maximumConcentration = prefix + QStringLiteral("MaximumConcentration") + suffix;
     const QString maximumDose = prefix + QStringLiteral("MaximumDose") + suffix;
     const QString startingDose = prefix + QStringLiteral("StartingDose") + suffix;
+    // A member the file lacks would be read as 0: said as what it is.
+    for (const QString& member : {maximumDose, maximumConcentration, startingDose}) {
+        if (!record.HasKey(member)) return member + QStringLiteral(" is missing.");
+    }
     switch (Check(FieldValue::Double(record.Value(maximumConcentration)), FieldValue::Double(record.Value(maximumDose)),
                   FieldValue::Double(record.Value(startingDose)))) {
     case Fault::None:

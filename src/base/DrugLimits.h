@@ -24,7 +24,8 @@ QString Refusal(const RecordDictionary& drug);
 // The same for limits a record file holds, naming its members: the drug
 // library's column names between the prefix and the suffix ("MaximumDose"
 // of a drug file, "DrugMaximumDose2" of a combination's row 2). "MaximumDose
-// must be above 0.", "StartingDose is above MaximumDose."
+// is missing.", "MaximumDose must be above 0.", "StartingDose is above
+// MaximumDose."
 QString MemberRefusal(const RecordDictionary& record, const QString& prefix = {}, const QString& suffix = {});
 
 }  // namespace DrugLimits

@@ -4,12 +4,45 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace PrivateFolder {
+
+namespace {
+
+bool MakeOne(const QString& folder, mode_t mode, QString* reason)
+{
+    const QFileInfo info(folder);
+    if (info.isDir()) return true;
+    const QString native = QDir::toNativeSeparators(folder);
+    if (info.exists() || info.isSymLink()) {
+        if (reason) *reason = QStringLiteral("\"%1\" is not a folder.").arg(native);
+        return false;
+    }
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !MakeOne(parent, 0777, reason)) return false;
+    if (::mkdir(QFile::encodeName(folder).constData(), mode) == 0) return true;
+    const int error = errno;
+    // Made meanwhile by another: there all the same.
+    if (QFileInfo(folder).isDir()) return true;
+    if (reason) {
+        *reason = QStringLiteral("The folder \"%1\" could not be made: %2.")
+                      .arg(native, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    return false;
+}
+
+}  // namespace
+
+bool MakeWithParents(const QString& folder, QString* reason)
+{
+    return MakeOne(folder, 0700, reason);
+}
 
 bool IsPrivate(const QString& path)
 {

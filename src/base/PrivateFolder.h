@@ -15,6 +15,12 @@ namespace PrivateFolder {
 // then names the folder that could not be used.
 QString Make(const QString& parent, const QString& name, QString* refused = nullptr);
 
+// Makes the folder with mode 0700, and each missing folder above it with the
+// platform's mode. False when it is not a folder afterwards; reason then
+// says why in the system's words, for the first folder that could not be
+// made ("The folder "…" could not be made: Read-only file system.").
+bool MakeWithParents(const QString& folder, QString* reason = nullptr);
+
 // A real folder (not a link) owned by this user that nobody else can write.
 bool IsPrivate(const QString& path);
 

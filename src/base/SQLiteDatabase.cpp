@@ -3,6 +3,8 @@
 #include "base/FieldValue.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -142,7 +144,45 @@ bool SQLiteDatabase::Connect(int busyTimeoutMilliseconds)
 
 bool SQLiteDatabase::Connect(std::shared_ptr<LockWait> lockWait)
 {
+    Close();
+    if (!LookAtFile()) return false;
     return Open(SQLITE_OPEN_READWRITE, std::move(lockWait));
+}
+
+bool SQLiteDatabase::LookAtFile()
+{
+    readOnlyCause_ = 0;
+    const QByteArray native = QFile::encodeName(file_);
+    // Looked at, never opened: closing a descriptor of the file would drop
+    // the locks another connection of this process holds on it.
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            return Refused(QStringLiteral("The file is a link to \"%1\", which is not there.")
+                               .arg(QFile::symLinkTarget(file_)));
+        }
+        return FailedOpening(error);
+    }
+    if (!S_ISREG(info.st_mode)) return Refused(QStringLiteral("The file is not an ordinary file."));
+    // SQLite opens a file it may not write for reading, without a word.
+    if (::access(native.constData(), W_OK) != 0) readOnlyCause_ = errno;
+    return true;
+}
+
+bool SQLiteDatabase::Refused(const QString& reason)
+{
+    Failed(SQLITE_CANTOPEN, reason);
+    fileRefusal_ = reason;
+    return false;
+}
+
+bool SQLiteDatabase::FailedOpening(int systemError)
+{
+    Failed(SQLITE_CANTOPEN, QString::fromLocal8Bit(std::strerror(systemError)));
+    systemError_ = systemError;
+    return false;
 }
 
 bool SQLiteDatabase::CreateDatabaseFile(int busyTimeoutMilliseconds)
@@ -156,10 +196,17 @@ bool SQLiteDatabase::CreateDatabaseFile(std::shared_ptr<LockWait> lockWait)
     // the user's alone, and its journal takes the same mode. An empty file is
     // an empty database.
     const QByteArray native = QFile::encodeName(file_);
+    Close();
+    readOnlyCause_ = 0;
     const int handle = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (handle >= 0) {
         ::fchmod(handle, S_IRUSR | S_IWUSR);
         ::close(handle);
+    } else if (errno != EEXIST) {
+        // SQLite would try again to open the file for reading, and tell
+        // that try's failure ("No such file or directory") instead of this
+        // one's ("Read-only file system").
+        return FailedOpening(errno);
     }
     return Open(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, std::move(lockWait));
 }
@@ -180,6 +227,7 @@ void SQLiteDatabase::Close()
 
 void SQLiteDatabase::Succeeded()
 {
+    fileRefusal_.clear();
     error_ = false;
     errorCode_ = SQLITE_OK;
     systemError_ = 0;
@@ -193,6 +241,7 @@ bool SQLiteDatabase::Failed()
 
 bool SQLiteDatabase::Failed(int code, const QString& message)
 {
+    fileRefusal_.clear();
     error_ = true;
     errorCode_ = code;
     errorMessage_ = message;

@@ -31,11 +31,16 @@ public:
     const QString& DatabaseFile() const { return file_; }
 
     // Opens an existing file for reading and writing; never creates one.
+    // The file is looked at first: anything but an ordinary file (or a link
+    // to one) is refused before SQLite opens it (a named pipe would wait for
+    // a writer for ever), with the reason in FileRefusal. A file that cannot
+    // be written is opened for reading, and ReadOnlyCause says why.
     // Each statement waits up to that long for another program's lock.
     bool Connect(int busyTimeoutMilliseconds);
     bool Connect(std::shared_ptr<LockWait> lockWait);
     // Creates an empty database file with mode 0600 (or opens what is there)
-    // and connects.
+    // and connects. A file that cannot be made fails with the system's
+    // reason for that, not for a later try.
     bool CreateDatabaseFile(int busyTimeoutMilliseconds);
     bool CreateDatabaseFile(std::shared_ptr<LockWait> lockWait);
     void Close();
@@ -86,6 +91,12 @@ public:
     // The system's error number behind a failed read, write or open of the
     // file (EFBIG for a file-size limit); 0 for any other failure.
     int SystemErrorCode() const { return systemError_; }
+    // Why the last operation refused the file without opening it, in one
+    // sentence ("The file is not an ordinary file."); empty otherwise.
+    const QString& FileRefusal() const { return fileRefusal_; }
+    // Why the connected file can only be read (EROFS, EACCES), so that a
+    // refused write says so; 0 when it can be written.
+    int ReadOnlyCause() const { return readOnlyCause_; }
 
     // "name" with every double quote doubled: safe as a table or column name.
     static QString QuoteIdentifier(const QString& name);
@@ -94,6 +105,10 @@ private:
     // From the first statement of a text to its last: the lock wait's span.
     struct StatementScope;
     bool Open(int flags, std::shared_ptr<LockWait> lockWait);
+    // True when the file is one to connect; otherwise the failure is set.
+    bool LookAtFile();
+    bool Refused(const QString& reason);
+    bool FailedOpening(int systemError);
     static int BusyHandler(void* self, int attempt);
     static int CommitHook(void* self);
     // Runs the text statement by statement; when rows is given, it receives
@@ -116,5 +131,7 @@ private:
     bool error_ = false;
     int errorCode_ = 0;
     int systemError_ = 0;
+    int readOnlyCause_ = 0;
     QString errorMessage_;
+    QString fileRefusal_;
 };

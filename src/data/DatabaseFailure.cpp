@@ -38,9 +38,15 @@ QString Reason(int code)
 QString Reason(DatabaseHelperClass& db)
 {
     if (!db.GetDatabaseError() || !db.MainDatabase) return {};
-    const QString reason = Reason(db.MainDatabase->ErrorCode());
-    // The system's own word says which limit was met ("File too large").
-    const int system = db.MainDatabase->SystemErrorCode();
+    const SQLiteDatabase& connection = *db.MainDatabase;
+    // A file refused by its kind was never opened: that is the whole reason.
+    if (!connection.FileRefusal().isEmpty()) return connection.FileRefusal();
+    const QString reason = Reason(connection.ErrorCode());
+    // The system's own word says which limit was met ("File too large"), or
+    // why a file SQLite opened for reading only cannot be written ("Read-only
+    // file system").
+    int system = connection.SystemErrorCode();
+    if (system == 0 && (connection.ErrorCode() & 0xff) == SQLITE_READONLY) system = connection.ReadOnlyCause();
     if (reason.isEmpty() || system == 0) return reason;
     return reason.chopped(1) + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) + QStringLiteral(").");
 }

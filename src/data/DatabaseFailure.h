@@ -15,7 +15,9 @@ namespace DatabaseFailure {
 QString Reason(int code);
 // The reason for the last operation's error, with the system's word for a
 // failed read, write or open of the file ("The disk could not be read or
-// written (File too large)."); empty when it succeeded.
+// written (File too large).", "The database file is read-only (Read-only
+// file system)."), or why the file was refused unopened ("The file is not an
+// ordinary file."); empty when it succeeded.
 QString Reason(DatabaseHelperClass& db);
 // Takes the reason of the error that is pending, then rolls back.
 QString RollBack(DatabaseHelperClass& db);

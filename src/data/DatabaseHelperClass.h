@@ -81,14 +81,17 @@ public:
     virtual std::int32_t NumberOfTables();
     // A verified copy of the database file in "Database Backups".
     virtual bool CopyDatabaseFile();
+    // Why the last CopyDatabaseFile made no copy, when that is known.
+    const QString& BackupFailure() const { return backupFailure_; }
     virtual void DeleteAndCreateNewDatabase();
     // The shipped drugs and pumps, written into the open transaction; a
     // failure writes none of them and is told once the file is in place.
     virtual void InitialFillTestDatabase();
     // Deletes the rows of each table whose Name is its placeholder ("<New
-    // Drug>"), ignoring letter case, and commits; false (rolled back) when
-    // that failed.
-    bool RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders);
+    // Drug>"), ignoring letter case, and commits; writes nothing when there
+    // are none. False (rolled back) when that failed, with the reason in the
+    // system's words when one is asked for.
+    bool RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders, QString* reason = nullptr);
     // An identifier that no row of the table has in the column; empty when
     // none could be had.
     virtual QString GetUniqueIDForTable(const QString& table, const QString& identifierColumn, const QString& seed);
@@ -130,11 +133,16 @@ protected:
 
 private:
     // Busy: another program holds the file. Damaged: it fails the check of
-    // its pages. Unreadable: it passes that check, yet its version cannot be read.
+    // its pages. Unreadable: the check or the version cannot be read for
+    // another reason (the disk, a journal that cannot be written).
     enum class Version { Current, TableMissing, Differs, Busy, Damaged, Unreadable };
     Version CheckVersion(QString& stored);
     // The last statement failed because another program holds the file.
     bool IsBusy() const;
+    // The last statement failed because the file is damaged or no database.
+    bool IsDamage() const;
+    // Why the check or the version of the file could not be read.
+    QString UnreadableReason();
     static QString InUseMessage(const QString& file);
     // Backs up (unless a verified copy exists), deletes and creates anew;
     // false when the new file is not open.
@@ -159,6 +167,9 @@ private:
     const AppEnvironment* environment_;
     ControlBinding* binding_;
     QString lastBackup_;
+    QString backupFailure_;
+    // Why "Database Backups" could not be made at the open, when it could not.
+    QString backupFolderFailure_;
     // A rebuild happens at most once per run; a file that comes back out of
     // date after one (it could not be deleted) ends the program instead.
     bool rebuilt_ = false;

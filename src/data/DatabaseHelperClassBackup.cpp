@@ -3,11 +3,14 @@
 #include "base/AppConstants.h"
 #include "base/UniqueIDs.h"
 #include "data/AppEnvironment.h"
+#include "data/DatabaseFailure.h"
 #include "data/DatabaseFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 // Backups and the replacement of the file: a file is deleted only when a
@@ -17,15 +20,24 @@ using namespace DatabaseFiles;
 
 bool DatabaseHelperClass::CopyDatabaseFile()
 {
+    backupFailure_.clear();
     const QString folder = BackupFolderPath();
-    if (!QFileInfo(folder).isDir()) return false;
+    if (!QFileInfo(folder).isDir()) {
+        const bool somethingElse = Exists(folder);
+        backupFailure_ = !backupFolderFailure_.isEmpty() ? backupFolderFailure_
+            : somethingElse ? QStringLiteral("\"%1\" is not a folder.").arg(QDir::toNativeSeparators(folder))
+                            : QStringLiteral("The folder \"%1\" is not there.").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
     const QString source = MainDatabase ? MainDatabase->DatabaseFile() : DatabaseFilePath();
 
     // Nothing may change the file while it is copied, and rows still in a
     // write-ahead log would be in no copy of the file.
     const bool connected = MainDatabase && MainDatabase->IsConnected();
-    if (connected && !MainDatabase->LeaveWriteAheadLog()) return false;
-    if (connected && !MainDatabase->BeginRead()) return false;
+    if (connected && (!MainDatabase->LeaveWriteAheadLog() || !MainDatabase->BeginRead())) {
+        backupFailure_ = DatabaseFailure::Reason(*this);
+        return false;
+    }
 
     // Two backups within one tick would have the same name; the second
     // takes a number instead of overwriting the first.
@@ -37,9 +49,11 @@ bool DatabaseHelperClass::CopyDatabaseFile()
         if (!Exists(destination)) break;
     }
     bool copied = !Exists(destination) && WriteBackupCopy(source, destination);
+    if (!copied && backupFailure_.isEmpty()) backupFailure_ = QStringLiteral("The copy could not be written.");
     if (copied && !SameContent(source, destination)) {
         QFile::remove(destination);
         copied = false;
+        backupFailure_ = QStringLiteral("The copy did not read back the same as the file.");
     }
     if (connected) MainDatabase->EndRead();
     if (copied) lastBackup_ = destination;
@@ -49,10 +63,15 @@ bool DatabaseHelperClass::CopyDatabaseFile()
 bool DatabaseHelperClass::WriteBackupCopy(const QString& source, const QString& destination)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!in.open(QIODevice::ReadOnly)) {
+        backupFailure_ = QStringLiteral("The database file could not be read: %1.").arg(in.errorString());
         return false;
+    }
+    QFile out(destination);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        backupFailure_ = QStringLiteral("The copy could not be made: %1.").arg(out.errorString());
+        return false;
+    }
     bool written = true;
     while (written && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
@@ -62,7 +81,11 @@ bool DatabaseHelperClass::WriteBackupCopy(const QString& source, const QString& 
     written = written && out.flush() && ::fsync(out.handle()) == 0;
     out.close();
     written = written && out.error() == QFileDevice::NoError && SyncFolder(QFileInfo(destination).path());
-    if (!written) out.remove();
+    if (!written) {
+        if (out.error() != QFileDevice::NoError)
+            backupFailure_ = QStringLiteral("The copy could not be written: %1.").arg(out.errorString());
+        out.remove();
+    }
     return written;
 }
 
@@ -77,16 +100,23 @@ bool DatabaseHelperClass::ReplaceDatabaseFile()
     // The file goes only when a verified copy of it exists.
     const bool backedUp = !lastBackup_.isEmpty() && SameContent(file, lastBackup_);
     if (Exists(file) && !backedUp && !CopyDatabaseFile()) {
-        DisplayDatabaseError(false, QStringLiteral("Error. The database file could not be backed up, so it was not "
-                                                   "replaced."),
+        DisplayDatabaseError(false, AppConstants::WithReason(QStringLiteral("Error. The database file could not be "
+                                                                            "backed up, so it was not replaced."),
+                                                             backupFailure_),
                              false);
         return false;
     }
     CloseDatabase();
     DeleteDatabaseFile(file);
     if (Exists(file)) {
-        Fatal(QStringLiteral("The old database file could not be deleted, so no new database was created.  "
-                             "A copy of it is in \"Database Backups\"."));
+        // A file goes from a folder that can be written.
+        const QString folder = QFileInfo(file).path();
+        const QString why = ::access(QFile::encodeName(folder).constData(), W_OK) == 0
+            ? QString()
+            : QString::fromLocal8Bit(std::strerror(errno));
+        Fatal(AppConstants::WithReason(QStringLiteral("The old database file could not be deleted, so no new database "
+                                                      "was created.  A copy of it is in \"Database Backups\"."),
+                                       why));
         return false;
     }
     OpenDatabaseFile();

@@ -116,7 +116,7 @@ bool DatabaseHelperClass::MakeNewDatabaseFile()
 
     MainDatabase = std::make_shared<SQLiteDatabase>(file);
     if (!MainDatabase->Connect(lockWait_)) {
-        DisplayDatabaseError(false, CannotOpenMessage, true);
+        Fatal(AppConstants::WithReason(CannotOpenMessage, DatabaseFailure::Reason(*this)));
         return false;
     }
     if (seedFailed_) {

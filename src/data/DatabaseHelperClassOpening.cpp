@@ -1,6 +1,8 @@
 #include "data/DatabaseHelperClass.h"
 
+#include "base/AppConstants.h"
 #include "base/FieldValue.h"
+#include "data/DatabaseFailure.h"
 #include "data/DatabaseFiles.h"
 #include "data/DatabaseReports.h"
 #include "data/FamilyApplicationConstants.h"
@@ -8,7 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 // Opening the file at start-up: the check of its pages and version, and what
 // follows from them.
@@ -47,9 +52,15 @@ void DatabaseHelperClass::OpenDatabaseFile()
     lockWait_->SetMilliseconds(BusyTimeoutMilliseconds);
     const QString file = DatabaseFilePath();
     MainDatabase = std::make_shared<SQLiteDatabase>(file);
-    // The user's alone, as the whole data folder is.
-    if (!QFileInfo::exists(BackupFolderPath()))
-        QDir().mkdir(BackupFolderPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The user's alone, as the whole data folder is. A failure is told only
+    // when a backup is needed.
+    backupFolderFailure_.clear();
+    if (!QFileInfo::exists(BackupFolderPath())
+        && ::mkdir(QFile::encodeName(BackupFolderPath()).constData(), S_IRWXU) != 0) {
+        backupFolderFailure_ = QStringLiteral("The folder \"%1\" could not be made: %2.")
+                                   .arg(QDir::toNativeSeparators(BackupFolderPath()),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
+    }
 
     if (!Exists(file)) {
         if (MakeNewDatabaseFile()) RecountRows();
@@ -57,7 +68,7 @@ void DatabaseHelperClass::OpenDatabaseFile()
     }
     if (!MainDatabase->Connect(lockWait_)) {
         if (IsBusy()) Fatal(InUseMessage(file));
-        else DisplayDatabaseError(false, CannotOpenMessage, true);
+        else Fatal(AppConstants::WithReason(CannotOpenMessage, DatabaseFailure::Reason(*this)));
         return;
     }
     QString stored;
@@ -75,7 +86,7 @@ void DatabaseHelperClass::OpenDatabaseFile()
         Fatal(InUseMessage(file));
         return;
     case Version::Unreadable:
-        DisplayDatabaseError(false, CannotOpenMessage, true);
+        Fatal(AppConstants::WithReason(CannotOpenMessage, UnreadableReason()));
         return;
     case Version::Damaged:
         // Nothing the connection would write to it can be trusted: the
@@ -103,7 +114,7 @@ void DatabaseHelperClass::OpenDatabaseFile()
         return;
     }
     if (!CopyDatabaseFile()) {
-        Fatal(noBackup);
+        Fatal(AppConstants::WithReason(noBackup, backupFailure_));
         return;
     }
     if (damaged) {
@@ -114,6 +125,22 @@ void DatabaseHelperClass::OpenDatabaseFile()
     if (!ReplaceDatabaseFile() || fatalShown_) return;
 
     reports_->DatabaseRebuilt(message);
+}
+
+QString DatabaseHelperClass::UnreadableReason()
+{
+    // The failed statement is still the last one.
+    if (const QString reason = DatabaseFailure::Reason(*this); !reason.isEmpty()) return reason;
+    const QString detail = MainDatabase && MainDatabase->Error() ? MainDatabase->ErrorMessage() : QString();
+    return detail.isEmpty() ? QStringLiteral("The database version could not be read.")
+                            : QStringLiteral("The database version could not be read (%1).").arg(detail);
+}
+
+bool DatabaseHelperClass::IsDamage() const
+{
+    if (!MainDatabase || !MainDatabase->Error()) return false;
+    const int code = MainDatabase->ErrorCode() & 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 bool DatabaseHelperClass::IsBusy() const
@@ -134,7 +161,7 @@ DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
 {
     // A damaged file is found here rather than by the first save.
     const auto check = SQLSelect(QStringLiteral("PRAGMA quick_check"));
-    if (!check) return IsBusy() ? Version::Busy : Version::Damaged;
+    if (!check) return IsBusy() ? Version::Busy : IsDamage() ? Version::Damaged : Version::Unreadable;
     if (check->AtEnd() || FieldValue::Text(check->IdxField(1)) != u"ok") return Version::Damaged;
 
     const auto tables = SQLSelect(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
@@ -150,20 +177,34 @@ DatabaseHelperClass::Version DatabaseHelperClass::CheckVersion(QString& stored)
     return stored == FamilyApplicationConstants::CurrentDatabaseVersionString() ? Version::Current : Version::Differs;
 }
 
-bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders)
+bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QString>>& placeholders, QString* reason)
 {
     if (!MainDatabase || !MainDatabase->IsConnected()) return false;
+    // Compared ignoring letter case, as every placeholder is.
+    auto where = [](const QString& table) {
+        return SQLiteDatabase::QuoteIdentifier(table) + QStringLiteral(" WHERE Name = ? COLLATE NOCASE");
+    };
+    // Looked for first: a file that cannot be written (a read-only disk) is
+    // refused any DELETE, even one that would remove nothing.
+    qlonglong found = 0;
     for (const auto& [table, name] : placeholders) {
-        // Compared ignoring letter case, as every placeholder is.
-        SQLExecute(QStringLiteral("DELETE FROM ") + SQLiteDatabase::QuoteIdentifier(table)
-                       + QStringLiteral(" WHERE Name = ? COLLATE NOCASE"),
-                   {name});
+        const auto rows = SQLSelect(QStringLiteral("SELECT count(*) FROM ") + where(table), {name});
+        if (!rows || rows->AtEnd()) {
+            if (reason) *reason = DatabaseFailure::Reason(*this);
+            return false;
+        }
+        found += FieldValue::Integer(rows->IdxField(1));
+    }
+    if (found == 0) return true;
+    for (const auto& [table, name] : placeholders) {
+        SQLExecute(QStringLiteral("DELETE FROM ") + where(table), {name});
         if (GetDatabaseError()) {
-            TransactionRollback();
+            const QString why = DatabaseFailure::RollBack(*this);
+            if (reason) *reason = why;
             return false;
         }
     }
-    return CommitOrRollBack();
+    return CommitOrRollBack(reason);
 }
 
 void DatabaseHelperClass::CloseDatabase()

@@ -63,20 +63,38 @@ bool HTTPSocketClient::SplitTarget(const QString& target, int defaultPort, QStri
 }
 
 bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
-                            int timeoutSeconds)
+                            int timeoutSeconds, ExchangeFailure* failure)
 {
-    if (timeoutSeconds <= 0) return false;
-    return Post(target, defaultPort, body, answerFile, QDeadlineTimer(qint64(timeoutSeconds) * 1000, Qt::PreciseTimer));
+    ExchangeFailure failed;
+    const bool posted = timeoutSeconds > 0
+        && Post(target, defaultPort, body, answerFile, QDeadlineTimer(qint64(timeoutSeconds) * 1000, Qt::PreciseTimer),
+                &failed);
+    if (timeoutSeconds <= 0) failed = ExchangeFailure(ExchangeFailure::Kind::NoTime);
+    failed.SetTimeoutSeconds(timeoutSeconds);
+    if (failure) *failure = failed;
+    return posted;
 }
 
 bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
-                            const QDeadlineTimer& deadline)
+                            const QDeadlineTimer& deadline, ExchangeFailure* failure)
 {
+    using Kind = ExchangeFailure::Kind;
+    ExchangeFailure unused;
+    ExchangeFailure& failed = failure ? *failure : unused;
+    failed = ExchangeFailure();
+    auto fail = [&failed](ExchangeFailure why) {
+        failed = std::move(why);
+        return false;
+    };
+    // Given up by the gate: the program ends, or the user's exchange goes first.
+    auto givenUp = [] { return ExchangeFailure(ServerExchangeGate::Stopped() ? Kind::Stopped : Kind::GivenUp); };
+
     QString host;
     quint16 port = 0;
-    if (ServerExchangeGate::GivenUp() || deadline.hasExpired() || answerFile.isEmpty()
-        || !SplitTarget(target, defaultPort, host, port))
-        return false;
+    if (ServerExchangeGate::GivenUp()) return fail(givenUp());
+    if (deadline.hasExpired()) return fail(Kind::TimedOut);
+    if (answerFile.isEmpty()) return fail({Kind::AnswerNotWritten, QStringLiteral("There is no data folder")});
+    if (!SplitTarget(target, defaultPort, host, port)) return fail({Kind::NoTarget, target});
 
     QTcpSocket socket;
     QEventLoop loop;
@@ -88,9 +106,10 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     // The first outcome counts: a time-out that fires after the answer came
     // (a nested modal loop can hold this one open) changes nothing.
     enum class Outcome { Waiting, Received, Failed } outcome = Outcome::Waiting;
-    auto finish = [&](Outcome result) {
+    auto finish = [&](Outcome result, ExchangeFailure why = {}) {
         if (outcome != Outcome::Waiting) return;
         outcome = result;
+        failed = std::move(why);
         timer.stop();
         loop.quit();
     };
@@ -99,7 +118,7 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
         // An answer is a small JSON object; a server that sends without end
         // is a failure, not a reason to fill the memory.
         if (answer.size() > MaximumAnswerBytes) {
-            finish(Outcome::Failed);
+            finish(Outcome::Failed, Kind::TooLarge);
             return;
         }
         // An answer that says how long it is may end before the connection does.
@@ -117,13 +136,25 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
         finish(Outcome::Received);
     });
     QObject::connect(&socket, &QTcpSocket::errorOccurred, [&](QAbstractSocket::SocketError error) {
-        // The server ending the answer closes the connection; disconnected follows.
-        if (error != QAbstractSocket::RemoteHostClosedError) finish(Outcome::Failed);
+        switch (error) {
+        case QAbstractSocket::RemoteHostClosedError:
+            // The server ending the answer closes the connection; disconnected follows.
+            return;
+        case QAbstractSocket::HostNotFoundError:
+            finish(Outcome::Failed, Kind::HostNotFound);
+            return;
+        case QAbstractSocket::ConnectionRefusedError:
+            finish(Outcome::Failed, Kind::ConnectionRefused);
+            return;
+        default:
+            finish(Outcome::Failed, {Kind::ConnectionFailed, socket.errorString()});
+            return;
+        }
     });
-    QObject::connect(&timer, &QTimer::timeout, [&] { finish(Outcome::Failed); });
+    QObject::connect(&timer, &QTimer::timeout, [&] { finish(Outcome::Failed, Kind::TimedOut); });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (ServerExchangeGate::GivenUp()) finish(Outcome::Failed);
+        if (ServerExchangeGate::GivenUp()) finish(Outcome::Failed, givenUp());
     });
     watch.start(50);
 
@@ -132,19 +163,22 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
         timer.start(int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
     socket.connectToHost(host, port);
     // A failure can be reported inside connectToHost, before the loop runs.
-    // An end of the loop from outside (the program ending) leaves it waiting: a failure.
     if (outcome == Outcome::Waiting) loop.exec();
     socket.disconnect();
     socket.abort();
+    // An end of the loop from outside leaves it waiting: the program is ending.
+    if (outcome == Outcome::Waiting) return fail(Kind::Stopped);
     if (outcome != Outcome::Received) return false;
 
     const qsizetype start = BodyStart(answer);
-    if (start < 0) return false;
+    if (start < 0) return fail(Kind::ClosedEarly);
     QByteArray content = answer.mid(start);
     if (const std::optional<qsizetype> length = ContentLength(answer, start)) {
         // Cut short: the connection broke inside the body.
-        if (content.size() < *length) return false;
+        if (content.size() < *length) return fail(Kind::ClosedEarly);
         content.truncate(*length);
     }
-    return WholeFile::Write(answerFile, content);
+    QString reason;
+    if (!WholeFile::Write(answerFile, content, &reason)) return fail({Kind::AnswerNotWritten, reason, answerFile});
+    return true;
 }

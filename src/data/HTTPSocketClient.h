@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ExchangeFailure.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
@@ -21,12 +23,14 @@ public:
     // shorter than its Content-Length, or a file that cannot be written. A
     // time-out of zero or less fails at once, and so does every exchange
     // once ServerExchangeGate has stopped or given it up: one under way
-    // within a twentieth of a second.
+    // within a twentieth of a second. Which failure it was goes into failure
+    // when one is given.
     bool Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
-              int timeoutSeconds);
-    // The same, failing when the deadline passes.
+              int timeoutSeconds, ExchangeFailure* failure = nullptr);
+    // The same, failing when the deadline passes (a time-out of no number of
+    // seconds: the caller knows how many).
     bool Post(const QString& target, int defaultPort, const QByteArray& body, const QString& answerFile,
-              const QDeadlineTimer& deadline);
+              const QDeadlineTimer& deadline, ExchangeFailure* failure = nullptr);
 
     // The request exactly as it is sent.
     static QByteArray Request(const QString& target, const QByteArray& body);

@@ -8,6 +8,7 @@
 #include "base/JSONValue.h"
 #include "data/HTTPSocketClient.h"
 #include "data/ServerExchangeGate.h"
+#include "base/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,30 +45,58 @@ QString NetworkHelperClass::GetQueryFileContent(const QString& file)
 std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
     const QString& command, const std::optional<RecordDictionary>& parameters, bool identity)
 {
+    ExchangeFailure failure;
+    return GetHTTPRequestCommand(command, parameters, identity, failure);
+}
+
+std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(
+    const QString& command, const std::optional<RecordDictionary>& parameters, bool identity, ExchangeFailure& failure)
+{
+    using Kind = ExchangeFailure::Kind;
+    failure = ExchangeFailure();
     // Turn-taking and the stop at the end: data/ServerExchangeGate.h.
-    if (ServerExchangeGate::InsideExchange()) return std::nullopt;
+    if (ServerExchangeGate::InsideExchange()) {
+        failure = Kind::UnderWay;
+        return std::nullopt;
+    }
     // Its own hold on the settings: a background check may be ending with the program.
     const std::shared_ptr<ConfigurationClass> configurationsHeld = environment_->ConfigurationSettings();
-    if (!configurationsHeld) return std::nullopt;
+    if (!configurationsHeld) {
+        failure = Kind::Stopped;
+        return std::nullopt;
+    }
     const ConfigurationClass& configurations = *configurationsHeld;
-    const std::chrono::seconds timeout {
-        configurations.GetConfigInteger(QStringLiteral("ProductServerRequestTimeout"))};
+    const int seconds = configurations.GetConfigInteger(QStringLiteral("ProductServerRequestTimeout"));
+    const std::chrono::seconds timeout {seconds};
+    // Which failure it was; a time-out says after how long.
+    auto failed = [&failure, seconds](ExchangeFailure why) -> std::optional<RecordDictionary> {
+        failure = std::move(why);
+        failure.SetTimeoutSeconds(seconds);
+        return std::nullopt;
+    };
+    if (seconds <= 0) return failed(Kind::NoTime);
 
     // From the wait for its turn to the answer read back.
     const std::unique_ptr<WaitIndicator::Hold> waiting = environment_->Waits().ShowWait();
     // The user's time-out holds from here, the wait for the turn included.
     const ServerExchangeGate::Turn turn(timeout);
-    if (!turn.Held()) return std::nullopt;
+    if (!turn.Held()) return failed(ServerExchangeGate::Stopped() ? Kind::Stopped : Kind::TimedOut);
 
     HTTPSocketClient client;
     const QString answerFile = GetQueryFilePath();
     const QString target = configurations.GetConfigString(QStringLiteral("ProductServerAddress")).trimmed() + u':'
         + configurations.GetConfigString(QStringLiteral("ProductServerPort")).trimmed();
     const QByteArray body = GetJSONStr(command, parameters, identity).toUtf8();
-    const bool received = client.Post(target, configurations.GetConfigInteger(QStringLiteral("ProductServerPort")), body,
-                                      answerFile, turn.Deadline());
-    if (!received) return std::nullopt;
-    return JSONHelperClass().parse(QStringView(GetQueryFileContent(answerFile)));
+    ExchangeFailure posting;
+    if (!client.Post(target, configurations.GetConfigInteger(QStringLiteral("ProductServerPort")), body, answerFile,
+                     turn.Deadline(), &posting))
+        return failed(posting);
+    // Read as every file a user could replace: a pipe in its place is refused, not waited on.
+    const WholeFile::Contents contents = WholeFile::Read(answerFile, HTTPSocketClient::MaximumAnswerBytes);
+    if (!contents.Read()) return failed({Kind::AnswerNotRead, contents.reason, answerFile});
+    std::optional<RecordDictionary> answer = JSONHelperClass().parse(QByteArrayView(contents.bytes));
+    if (!answer) return failed(Kind::NotAnObject);
+    return answer;
 }
 
 QString NetworkHelperClass::GetJSONStr(const QString& command, const std::optional<RecordDictionary>& parameters,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/RecordDictionary.h"
+#include "data/ExchangeFailure.h"
 
 #include <QString>
 #include <optional>
@@ -27,6 +28,10 @@ public:
     virtual std::optional<RecordDictionary> GetHTTPRequestCommand(const QString& command,
                                                                   const std::optional<RecordDictionary>& parameters,
                                                                   bool identity);
+    // The same, telling which failure it was when there is no answer.
+    virtual std::optional<RecordDictionary> GetHTTPRequestCommand(const QString& command,
+                                                                  const std::optional<RecordDictionary>& parameters,
+                                                                  bool identity, ExchangeFailure& failure);
     // The request's JSON text.
     virtual QString GetJSONStr(const QString& command, const std::optional<RecordDictionary>& parameters,
                                bool identity);

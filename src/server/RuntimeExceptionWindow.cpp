@@ -168,7 +168,8 @@ void RuntimeExceptionWindow::SendReport()
 {
     const RecordDictionary report = ReportParameters();
     std::optional<RecordDictionary> answer;
-    if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {ok_, cancel_}, answer)
+    ExchangeFailure failure;
+    if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {ok_, cancel_}, answer, &failure)
         == UserExchange::Outcome::Refused) {
         messages_.ShowSheetMessage(UserExchange::UnderWayMessage());
         return;
@@ -184,7 +185,8 @@ void RuntimeExceptionWindow::SendReport()
         }
         messages_.ShowSheetMessage(QStringLiteral("Report number assigned: ") + NumberText::FromInteger(std::int64_t {*number}));
     } else {
-        messages_.ShowSheetMessage(QStringLiteral("Error with sending report to server."));
+        messages_.ShowSheetMessage(
+            AppConstants::WithReason(QStringLiteral("Error with sending report to server."), failure.Reason()));
     }
     CloseWindow();
 }

@@ -228,9 +228,11 @@ void SendUserMessageWindow::DoSend()
     }
     const RecordDictionary report = ReportParameters();
     std::optional<RecordDictionary> answer;
+    ExchangeFailure failure;
     // The form stays open while the server answers: its own buttons would
     // send it twice or close it under this call.
-    if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {sendButton_, cancelButton_}, answer)
+    if (UserExchange::Send(Client(), QStringLiteral("SendReport"), report, {sendButton_, cancelButton_}, answer,
+                           &failure)
         == UserExchange::Outcome::Refused) {
         messages_.ShowSheetMessage(UserExchange::UnderWayMessage());
         return;
@@ -244,7 +246,8 @@ void SendUserMessageWindow::DoSend()
         }
         messages_.ShowSheetMessage(QStringLiteral("Message sent.  Thank you."));
     } else {
-        messages_.ShowSheetMessage(QStringLiteral("Error with sending message to server."));
+        messages_.ShowSheetMessage(
+            AppConstants::WithReason(QStringLiteral("Error with sending message to server."), failure.Reason()));
     }
     CloseForm();
 }

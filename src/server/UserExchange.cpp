@@ -8,8 +8,10 @@
 
 UserExchange::Outcome UserExchange::Send(NetworkHelperClass& client, const QString& command,
                                          const RecordDictionary& parameters, const QList<QWidget*>& heldControls,
-                                         std::optional<RecordDictionary>& answer)
+                                         std::optional<RecordDictionary>& answer, ExchangeFailure* failure)
 {
+    ExchangeFailure unused;
+    ExchangeFailure& why = failure ? *failure : unused;
     answer.reset();
     if (UnderWay()) return Outcome::Refused;
     // Only those enabled now are given back, whatever happened to the rest meanwhile.
@@ -29,7 +31,7 @@ UserExchange::Outcome UserExchange::Send(NetworkHelperClass& client, const QStri
             }
         }
     } giveBack {held};
-    answer = client.GetHTTPRequestCommand(command, parameters, false);
+    answer = client.GetHTTPRequestCommand(command, parameters, false, why);
     return answer ? Outcome::Answered : Outcome::Failed;
 }
 

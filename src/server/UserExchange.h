@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class ExchangeFailure;
 class NetworkHelperClass;
 class QWidget;
 
@@ -18,8 +19,10 @@ class UserExchange {
 public:
     enum class Outcome { Answered, Failed, Refused };
 
+    // A failed exchange says why in failure, when one is given.
     static Outcome Send(NetworkHelperClass& client, const QString& command, const RecordDictionary& parameters,
-                        const QList<QWidget*>& heldControls, std::optional<RecordDictionary>& answer);
+                        const QList<QWidget*>& heldControls, std::optional<RecordDictionary>& answer,
+                        ExchangeFailure* failure = nullptr);
 
     // True while the user's exchange is under way on this thread.
     static bool UnderWay();

@@ -23,7 +23,9 @@
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -113,7 +115,8 @@ TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingEl
     EXPECT_EQ(Start(), 0);
     EXPECT_FALSE(started);
     ASSERT_EQ(responder->SeenWindows().size(), 1);
-    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Error with preferences");
+    EXPECT_EQ(responder->SeenWindows()[0].Message,
+              QStringLiteral("Error with preferences\n\"%1\" is not a folder.").arg(folders->AppDataFolder()));
     EXPECT_EQ(responder->SeenWindows()[0].Title, u"Error");
     EXPECT_TRUE(app().ShuttingDown());
     EXPECT_FALSE(app().Configurations()->IsLoaded());
@@ -122,17 +125,80 @@ TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingEl
     EXPECT_EQ(QDir(folders->DataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 
-TEST_F(AppStartupTest, ADatabaseThatCannotBeOpenedEndsStartUpWithItsMessageBeforeTheAgreement)
+// Whatever stands where the database file goes, if it is no ordinary file,
+// ends start-up at once, before the agreement, with the reason, and is left
+// as it is. A named pipe is never opened, so the start never waits on it.
+TEST_F(AppStartupTest, ADatabaseThatIsNoOrdinaryFileEndsStartUpAtOnceSayingWhy)
 {
-    ASSERT_TRUE(QDir().mkpath(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Database.rsd"))));
-    responder->ThenPress(QStringLiteral("Button1"));
+    const QString notOrdinary = QStringLiteral("The file is not an ordinary file.");
+    struct Case {
+        const char* Kind;
+        // Makes it at the path; the descriptor to close after, or -1.
+        std::function<int(const QString& path, const QString& folder)> Make;
+        // The second line; %1 is the folder it was made in.
+        QString Reason;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const QString& path, const QString&) { MakePipe(path); return -1; }, notOrdinary},
+        {"a folder", [](const QString& path, const QString&) { EXPECT_TRUE(QDir().mkpath(path)); return -1; },
+         notOrdinary},
+        {"a socket", [](const QString& path, const QString&) { return BindSocket(path); }, notOrdinary},
+        {"a link to a character device",
+         [](const QString& path, const QString&) { EXPECT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); return -1; },
+         notOrdinary},
+        {"a link to a folder",
+         [](const QString& path, const QString& folder) {
+             EXPECT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("elsewhere"))));
+             EXPECT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("elsewhere")), path));
+             return -1;
+         },
+         notOrdinary},
+        {"a link to a pipe",
+         [](const QString& path, const QString& folder) {
+             MakePipe(QDir(folder).filePath(QStringLiteral("pipe")));
+             EXPECT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("pipe")), path));
+             return -1;
+         },
+         notOrdinary},
+        {"a link to a missing file",
+         [](const QString& path, const QString& folder) {
+             EXPECT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("gone.rsd")), path));
+             return -1;
+         },
+         QStringLiteral("The file is a link to \"%1/gone.rsd\", which is not there.")},
+        {"a link to itself",
+         [](const QString& path, const QString&) { EXPECT_EQ(::symlink("Tavrin Database.rsd", QFile::encodeName(path)), 0); return -1; },
+         QStringLiteral("The database file or its journal could not be opened (Too many levels of symbolic links).")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        TearDown();
+        SetUp();
+        const QString folder = folders->AppDataFolder();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("Tavrin Database.rsd"));
+        const int descriptor = c.Make(path, folder);
+        const QFileInfo before(path);
+        // A start that opened the pipe would wait here until the releaser
+        // wrote to it, and fail by its time.
+        const PipeReleaser releaser({path, QDir(folder).filePath(QStringLiteral("pipe"))});
+        responder->ThenPress(QStringLiteral("Button1"));
 
-    EXPECT_EQ(Start(), 0);
-    EXPECT_FALSE(started);
-    ASSERT_EQ(responder->SeenWindows().size(), 1);
-    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Cannot open database file");
-    EXPECT_TRUE(app().ShuttingDown());
-    EXPECT_EQ(MainWindow::Existing(), nullptr);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(Start(), 0);
+        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_FALSE(started);
+        EXPECT_EQ(responder->SeenMessages(),
+                  QStringList{QStringLiteral("Cannot open database file\n") + QString(c.Reason).replace(QStringLiteral("%1"), folder)});
+        EXPECT_TRUE(app().ShuttingDown());
+        EXPECT_EQ(MainWindow::Existing(), nullptr);
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << "left as it is";
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_FALSE(after.isFile());
+        if (descriptor >= 0) ::close(descriptor);
+    }
 }
 
 TEST_F(AppStartupTest, AnotherConfigurationVersionIsReplacedWithoutAWord)

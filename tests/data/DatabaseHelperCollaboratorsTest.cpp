@@ -138,18 +138,19 @@ TEST_F(DatabaseHelperCollaborators, AFileThatCannotBeOpenedIsHandedBackToStartUp
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Own Database.rsd")));
 
     // Start-up's way: the reason comes back and nothing is ended from inside.
-    EXPECT_EQ(helper.OpenDatabaseOrTellWhyNot(), u"Cannot open database file");
+    const QString cannotOpen = QStringLiteral("Cannot open database file\nThe file is not an ordinary file.");
+    EXPECT_EQ(helper.OpenDatabaseOrTellWhyNot(), cannotOpen);
     EXPECT_TRUE(Fatal().isEmpty());
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_TRUE(QFileInfo(helper.DatabaseFilePath()).isDir()) << "left as it is";
 
     // OpenDatabase itself still ends the program with the same message.
     helper.OpenDatabase();
-    EXPECT_EQ(Fatal(), QStringList({"Cannot open database file"}));
+    EXPECT_EQ(Fatal(), QStringList({cannotOpen}));
 
     // Afterwards a fatal error mid-run ends the program at once again.
     helper.DisplayDatabaseError(false, QStringLiteral("the end"), true);
-    EXPECT_EQ(Fatal(), QStringList({"Cannot open database file", "the end"}));
+    EXPECT_EQ(Fatal(), QStringList({cannotOpen, QStringLiteral("the end")}));
 }
 
 TEST_F(DatabaseHelperCollaborators, ABackupIsNamedByTheEnvironmentsClock)

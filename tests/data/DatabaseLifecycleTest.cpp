@@ -314,7 +314,9 @@ TEST_F(DatabaseLifecycleTest, AFileWhoseVersionCannotBeReadIsLeftAloneAndEndsThe
     responder->ThenPress(QStringLiteral("Button1"));
 
     EXPECT_EQ(OpenInLoop(), 0);
-    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
+    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file\n"
+                                                                    "The database version could not be read (no such "
+                                                                    "column: AdminKey).")});
     EXPECT_EQ(ReadFile(DatabaseFile()), before);
     EXPECT_TRUE(Backups().isEmpty());
     EXPECT_EQ(QDir(folders->AppDataFolder()).entryList({QStringLiteral("Tavrin Database*")}, QDir::Files),
@@ -327,7 +329,8 @@ TEST_F(DatabaseLifecycleTest, AFolderInPlaceOfTheFileIsNotOpened)
     QDir().mkpath(DatabaseFile());
     responder->ThenPress(QStringLiteral("Button1"));
     EXPECT_EQ(OpenInLoop(), 0);
-    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{QStringLiteral("Cannot open database file\nThe file is not an ordinary file.")});
     EXPECT_TRUE(QFileInfo(DatabaseFile()).isDir());
 }
 
@@ -434,16 +437,21 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
         const char* Name;
         bool BackupFolderIsAFile;
         std::function<bool(const QString&, const QString&)> Copy;
+        // Why, on the message's second line; %1 is the backup folder.
+        QString Reason;
     };
+    const QString differs = QStringLiteral("The copy did not read back the same as the file.");
     const Case cases[] = {
-        {"the backup folder is a file", true, nullptr},
-        {"the copy fails", false, [](const QString&, const QString&) { return false; }},
+        {"the backup folder is a file", true, nullptr, QStringLiteral("\"%1\" is not a folder.")},
+        {"the copy fails", false, [](const QString&, const QString&) { return false; },
+         QStringLiteral("The copy could not be written.")},
         {"the copy is short",
          false,
          [](const QString& source, const QString& destination) {
              WriteFile(destination, ReadFile(source).chopped(1));
              return true;
-         }},
+         },
+         differs},
         {"the copy differs",
          false,
          [](const QString& source, const QString& destination) {
@@ -451,7 +459,8 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
              bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
              WriteFile(destination, bytes);
              return true;
-         }},
+         },
+         differs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -464,11 +473,11 @@ TEST_F(DatabaseLifecycleTest, AnOutOfDateFileIsNeverDeletedWithoutAVerifiedBacku
             app().SetDatabaseHelper(helper);
             if (damaged) WriteFile(DatabaseFile(), QByteArray(4096, '\x5a'));
             else Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.9.0")));
-            const QString message = damaged
+            const QString message = (damaged
                 ? QStringLiteral("The database file \"%1\" is damaged and could not be backed up.  It was left as it "
                                  "is.").arg(DatabaseFile())
                 : QStringLiteral("Database structure is out of date, but the old database file could not be backed "
-                                 "up.  It was left as it is.");
+                                 "up.  It was left as it is.")) + u'\n' + QString(c.Reason).replace(QStringLiteral("%1"), BackupFolder());
             if (c.BackupFolderIsAFile) WriteFile(BackupFolder(), "x");
             const QByteArray before = ReadFile(DatabaseFile());
             responder->ThenPress(QStringLiteral("Button1"));
@@ -543,7 +552,8 @@ TEST_F(DatabaseLifecycleTest, ResettingTheDatabaseBacksItUpFirstAndKeepsItWhenIt
     EXPECT_EQ(db().GetRecordCount(QStringLiteral("Pumps")), 0) << "the old file is still the open one";
     EXPECT_EQ(db().GetRecordCount(QStringLiteral("Drugs")), 7);
     const QStringList shown = ShownMessageWindows();
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Error. The database file could not be backed up, so it was not replaced.")});
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Error. The database file could not be backed up, so it was not replaced.\n"
+                                                "\"%1\" is not a folder.").arg(BackupFolder())});
 }
 
 TEST_F(DatabaseLifecycleTest, TwoBackupsWithinOneTickGetTwoNamesAndBothHoldTheFile)
@@ -601,7 +611,8 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     responder->ThenPress(QStringLiteral("Button1"));
     EXPECT_EQ(start(), 0);
     EXPECT_FALSE(shown) << "start-up stops at the database";
-    EXPECT_EQ(responder->SeenMessages(), QStringList{QStringLiteral("Cannot open database file")});
+    EXPECT_EQ(responder->SeenMessages(),
+              QStringList{QStringLiteral("Cannot open database file\nThe file is not an ordinary file.")});
     EXPECT_TRUE(QFileInfo(DatabaseFile()).isDir());
 
     // A damaged file is set aside, and start-up goes on to the agreement.

@@ -137,43 +137,52 @@ TEST_F(NetworkHelperTest, RequestMembers)
     EXPECT_EQ(QString::fromUtf8(server.Body(0)), cases[1].expected);
 }
 
-TEST_F(NetworkHelperTest, AnswersGiveADictionaryOnlyForOneJSONObject)
+TEST_F(NetworkHelperTest, AnswersGiveADictionaryOnlyForOneJSONObjectAndEachFailureSaysWhichItWas)
 {
+    using Kind = ExchangeFailure::Kind;
     struct Case {
         const char* name;
         Reply reply;
         QString expected;
+        Kind failure;
     } cases[] = {
         {"an object", LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":1,"Note":"x"})"),
-         QStringLiteral(R"({"CurrentMajorVersion":1,"Note":"x"})")},
-        {"an empty object is a dictionary", LoopbackHTTPServer::Answer("{}"), QStringLiteral("{}")},
-        {"an array", LoopbackHTTPServer::Answer("[1,2]"), QStringLiteral("none")},
-        {"plain text", LoopbackHTTPServer::Answer("Service Unavailable"), QStringLiteral("none")},
-        {"an empty body", LoopbackHTTPServer::Answer(""), QStringLiteral("none")},
+         QStringLiteral(R"({"CurrentMajorVersion":1,"Note":"x"})"), Kind::None},
+        {"an empty object is a dictionary", LoopbackHTTPServer::Answer("{}"), QStringLiteral("{}"), Kind::None},
+        {"an array", LoopbackHTTPServer::Answer("[1,2]"), QStringLiteral("none"), Kind::NotAnObject},
+        {"plain text", LoopbackHTTPServer::Answer("Service Unavailable"), QStringLiteral("none"), Kind::NotAnObject},
+        {"an empty body", LoopbackHTTPServer::Answer(""), QStringLiteral("none"), Kind::NotAnObject},
         {"an error status with an object", LoopbackHTTPServer::Answer(R"({"ReportNumber":"17"})", 500),
-         QStringLiteral(R"({"ReportNumber":"17"})")},
+         QStringLiteral(R"({"ReportNumber":"17"})"), Kind::None},
         {"no length: the body runs to the end of the connection",
          LoopbackHTTPServer::Raw("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n\r\n{\"a\":true}"),
-         QStringLiteral(R"({"a":true})")},
+         QStringLiteral(R"({"a":true})"), Kind::None},
         {"cut short", LoopbackHTTPServer::Raw("HTTP/1.0 200 OK\r\nContent-Length: 40\r\n\r\n{\"ReportNumber\":"),
-         QStringLiteral("none")},
+         QStringLiteral("none"), Kind::ClosedEarly},
         {"cut short inside the headers", LoopbackHTTPServer::Raw("HTTP/1.0 200 OK\r\nContent-Le"),
-         QStringLiteral("none")},
-        {"the connection closed without an answer", LoopbackHTTPServer::Hangup(), QStringLiteral("none")},
+         QStringLiteral("none"), Kind::ClosedEarly},
+        {"the connection closed without an answer", LoopbackHTTPServer::Hangup(), QStringLiteral("none"),
+         Kind::ClosedEarly},
         {"an answer past the size limit",
          LoopbackHTTPServer::Raw("HTTP/1.0 200 OK\r\n\r\n{\"x\":\""
                                  + QByteArray(HTTPSocketClient::MaximumAnswerBytes, 'a') + "\"}"),
-         QStringLiteral("none")},
+         QStringLiteral("none"), Kind::TooLarge},
     };
     for (const Case& c : cases) {
         server.Then(c.reply);
-        EXPECT_EQ(Serialized(Exchange()), c.expected) << c.name;
+        ExchangeFailure failure(Kind::Stopped);
+        EXPECT_EQ(Serialized(client().GetHTTPRequestCommand(QStringLiteral("GetCurrentApplicationVersion"), std::nullopt,
+                                                             false, failure)),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(failure.What(), c.failure) << c.name;
     }
     EXPECT_EQ(server.RequestCount(), qsizetype(std::size(cases)));
 }
 
 TEST_F(NetworkHelperTest, ARefusedConnectionOrAnUnusableTargetGivesNone)
 {
+    using Kind = ExchangeFailure::Kind;
     quint16 closedPort = 0;
     {
         QTcpServer listener;
@@ -184,17 +193,20 @@ TEST_F(NetworkHelperTest, ARefusedConnectionOrAnUnusableTargetGivesNone)
         const char* name;
         QString address;
         QString port;
+        Kind failure;
     } cases[] = {
-        {"refused", QStringLiteral("127.0.0.1"), QString::number(closedPort)},
-        {"no host", QString(), QString::number(server.Port())},
-        {"no port", QStringLiteral("127.0.0.1"), QString()},
-        {"a port beyond the range", QStringLiteral("127.0.0.1"), QStringLiteral("70000")},
+        {"refused", QStringLiteral("127.0.0.1"), QString::number(closedPort), Kind::ConnectionRefused},
+        {"no host", QString(), QString::number(server.Port()), Kind::NoTarget},
+        {"no port", QStringLiteral("127.0.0.1"), QString(), Kind::NoTarget},
+        {"a port beyond the range", QStringLiteral("127.0.0.1"), QStringLiteral("70000"), Kind::NoTarget},
     };
     for (const Case& c : cases) {
         SetServer(c.address, c.port);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(Exchange(), std::nullopt) << c.name;
+        ExchangeFailure failure;
+        EXPECT_EQ(client().GetHTTPRequestCommand(QStringLiteral("X"), std::nullopt, false, failure), std::nullopt) << c.name;
+        EXPECT_EQ(failure.What(), c.failure) << c.name;
         EXPECT_LT(clock.elapsed(), 5000) << c.name << ": it does not wait for the time-out";
     }
     EXPECT_EQ(server.RequestCount(), 0);
@@ -206,7 +218,9 @@ TEST_F(NetworkHelperTest, AServerThatNeverAnswersFailsAtTheConfiguredTimeOut)
     server.Then(LoopbackHTTPServer::Silent());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(Exchange(), std::nullopt);
+    ExchangeFailure failure;
+    EXPECT_EQ(client().GetHTTPRequestCommand(QStringLiteral("X"), std::nullopt, false, failure), std::nullopt);
+    EXPECT_EQ(failure.Reason(), u"The request timed out after 1 second.");
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(server.RequestCount(), 1);
@@ -258,7 +272,9 @@ TEST_F(NetworkHelperTest, AnAnswerFileThatCannotBeWrittenFailsTheExchange)
 
     app().SetAppDataFolder(QDir(app().AppDataFolder()).filePath(QStringLiteral("no such folder")));
     server.Then(LoopbackHTTPServer::Answer(R"({"a":1})"));
-    EXPECT_EQ(Exchange(), std::nullopt);
+    ExchangeFailure failure;
+    EXPECT_EQ(client().GetHTTPRequestCommand(QStringLiteral("X"), std::nullopt, false, failure), std::nullopt);
+    EXPECT_EQ(failure.What(), ExchangeFailure::Kind::AnswerNotWritten);
 }
 
 // The cursor as the window shows it now: the shape on top, none when none is set.

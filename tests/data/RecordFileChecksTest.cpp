@@ -111,7 +111,7 @@ TEST_F(RecordFileChecksTest, ADrugFileWithLimitsTheCalculatorCannotUseIsRefused)
         {{{"\"MaximumDose\":0.0192", "\"MaximumDose\":0"}}, "MaximumDose must be above 0."},
         {{{"\"MaximumDose\":0.0192", "\"MaximumDose\":\"0.0\""}}, "MaximumDose must be above 0."},
         {{{"\"StartingDose\":0.0024", "\"StartingDose\":0.0193"}}, "StartingDose is above MaximumDose."},
-        {{{"\"MaximumDose\":0.0192,", ""}}, "MaximumDose must be above 0."},
+        {{{"\"MaximumDose\":0.0192,", ""}}, "MaximumDose is missing."},
         {{{"\"MaximumConcentration\":0.1,", "\"MaximumConcentration\":null,"}}, "MaximumConcentration must be above 0."},
     };
     for (const Refused& r : refused) {
@@ -160,6 +160,39 @@ TEST_F(RecordFileChecksTest, ACombinationFileWhoseNamedDrugsCarrySuchLimitsIsRef
     EXPECT_FALSE(w->RowHasDrug(3));
     EXPECT_EQ(ImportBytes(Kind::Combination, Fixture(Kind::Combination)), Imported);
     EXPECT_EQ(w->DrugPopupMenu(3)->Text(), u"Baclofen");
+}
+
+// A limit the file lacks is said to be missing, never taken for a 0 that
+// must be above 0: each limit of a drug file, and each limit of every row of
+// a combination file, left out in turn.
+TEST_F(RecordFileChecksTest, AFileLackingADrugLimitSaysThatLimitIsMissing)
+{
+    struct Case {
+        Kind kind;
+        QString member;
+    };
+    QList<Case> cases;
+    for (const char* limit : {"MaximumDose", "MaximumConcentration", "StartingDose"})
+        cases.append({Kind::Drug, QString::fromLatin1(limit)});
+    for (int row = 0; row < 8; ++row) {
+        for (const char* limit : {"DrugMaximumDose", "DrugMaximumConcentration", "DrugStartingDose"})
+            cases.append({Kind::Combination, QString::fromLatin1(limit) + QString::number(row)});
+    }
+    ASSERT_EQ(cases.size(), 27);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member.toStdString());
+        // The member and its value, and the comma after it, taken out.
+        const QByteArray fixture = Fixture(c.kind);
+        const QByteArray name = '"' + c.member.toLatin1() + "\":";
+        const qsizetype start = fixture.indexOf(name);
+        ASSERT_GE(start, 0);
+        const qsizetype end = fixture.indexOf(',', start);
+        ASSERT_GT(end, start);
+        QByteArray without = fixture;
+        without.remove(start, end + 1 - start);
+        ASSERT_FALSE(without.contains(name));
+        ExpectRefused(c.kind, without, c.member + QStringLiteral(" is missing."));
+    }
 }
 
 // A member that holds a number must be a number, or a text that is wholly

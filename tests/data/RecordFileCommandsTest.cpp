@@ -910,7 +910,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     const QString empty = Path(QStringLiteral("empty data.json"));
     WriteEdited(fixture, empty, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), JSONValue::FromObject(JSONValue::NewObject())); });
     files->Then(empty);
-    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("MaximumDose must be above 0.")));
+    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("MaximumDose is missing.")));
     EXPECT_EQ(Rows("Drugs"), before);
     EXPECT_FALSE(Row(QStringLiteral("SELECT * from Drugs WHERE Name IS NULL")));
     EXPECT_EQ(drugs().ShareEmailDrugNOTUSED(*w), QString());

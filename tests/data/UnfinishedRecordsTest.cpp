@@ -61,7 +61,8 @@ TEST_F(UnfinishedRecordsTest, WhenTheRowsCannotBeRemovedTheUserIsToldAndNothingI
     EXPECT_EQ(Start(), 99);
     other.Release();
     EXPECT_TRUE(started);
-    EXPECT_TRUE(ShownMessageWindows().contains(QStringLiteral("Error with removing an unfinished new drug or pump.")));
+    EXPECT_EQ(ShownMessageWindows(), QStringList{QStringLiteral("Error with removing an unfinished new drug or pump.\n"
+                                                                "The database is in use by another program.")});
     EXPECT_EQ(Cli(DatabaseFile(), QStringLiteral("select count(*) from Drugs; select count(*) from Pumps;")), u"12\n11");
 }
 

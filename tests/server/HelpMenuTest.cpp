@@ -6,6 +6,7 @@
 #include "data/ProductServerAnswer.h"
 #include "data/ReferenceHelperClass.h"
 #include "server/SendUserMessageWindow.h"
+#include "data/HTTPSocketClient.h"
 #include "data/ServerExchangeGate.h"
 #include "server/UserExchange.h"
 #include "support/AppFixture.h"
@@ -19,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <functional>
@@ -78,9 +81,11 @@ TEST_F(HelpMenuTest, CheckForUpdateTellsEveryOutcomeInOneModalMessage)
     } cases[] = {
         {"host not answering", false, std::nullopt, QStringLiteral("Cannot reach update server.")},
         {"failed exchange", true, LoopbackHTTPServer::Hangup(),
-         QStringLiteral("Error with getting current application version from server.")},
+         QStringLiteral("Error with getting current application version from server.\n"
+                        "The connection closed before the answer ended.")},
         {"no answer object", true, LoopbackHTTPServer::Answer("Bad Gateway", 502),
-         QStringLiteral("Error with getting current application version from server.")},
+         QStringLiteral("Error with getting current application version from server.\n"
+                        "The answer could not be read: it is not one JSON object.")},
         {"the same version", true,
          LoopbackHTTPServer::Answer(R"({"CurrentMajorVersion":1,"CurrentMinorVersion":0,"currentBuildVersion":0})"),
          QStringLiteral("You are up to date!\n\nThe newest version of Tavrin on Linux is 1.0.0.")},
@@ -109,6 +114,79 @@ TEST_F(HelpMenuTest, CheckForUpdateTellsEveryOutcomeInOneModalMessage)
     }
     EXPECT_EQ(probe->Asked.size(), qsizetype(std::size(cases)));
     EXPECT_EQ(probe->Asked.first(), u"127.0.0.1");
+}
+
+// Each way the exchange can fail is told as what it was, below the
+// command's own message, from a server on this computer.
+TEST_F(HelpMenuTest, CheckForUpdateSaysWhichFailureItWas)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer listener;
+        ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+        closedPort = listener.serverPort();
+    }
+    const QString dataFolder = app().AppDataFolder();
+    struct Case {
+        const char* Name;
+        std::optional<LoopbackHTTPServer::Reply> Reply;
+        std::function<void()> Arrange;
+        QString Reason;
+    };
+    auto configure = [](const char* key, const QString& value) {
+        return [key, value] { app().Configurations()->SetValue(QString::fromLatin1(key), value); };
+    };
+    const Case cases[] = {
+        {"a hang-up", LoopbackHTTPServer::Hangup(), nullptr,
+         QStringLiteral("The connection closed before the answer ended.")},
+        {"cut short inside the headers", LoopbackHTTPServer::Raw("HTTP/1.0 200 OK\r\nContent-Le"), nullptr,
+         QStringLiteral("The connection closed before the answer ended.")},
+        {"shorter than its Content-Length",
+         LoopbackHTTPServer::Raw("HTTP/1.0 200 OK\r\nContent-Length: 40\r\n\r\n{\"CurrentMajorVersion\":"), nullptr,
+         QStringLiteral("The connection closed before the answer ended.")},
+        {"silence", LoopbackHTTPServer::Silent(), configure("ProductServerRequestTimeout", QStringLiteral("1")),
+         QStringLiteral("The request timed out after 1 second.")},
+        {"larger than the program reads",
+         LoopbackHTTPServer::Raw("HTTP/1.0 200 OK\r\n\r\n{\"x\":\"" + QByteArray(HTTPSocketClient::MaximumAnswerBytes, 'a')
+                                 + "\"}"),
+         nullptr, QStringLiteral("The answer is larger than the program reads (16 MB).")},
+        {"a list", LoopbackHTTPServer::Answer("[1,0,0]"), nullptr,
+         QStringLiteral("The answer could not be read: it is not one JSON object.")},
+        {"an empty body", LoopbackHTTPServer::Answer(""), nullptr,
+         QStringLiteral("The answer could not be read: it is not one JSON object.")},
+        {"a refused connection", std::nullopt, configure("ProductServerPort", QString::number(closedPort)),
+         QStringLiteral("The server refused the connection.")},
+        {"no port", std::nullopt, configure("ProductServerPort", QString()),
+         QStringLiteral("The server's address \"127.0.0.1:\" names no host or no port.")},
+        {"a port beyond the range", std::nullopt, configure("ProductServerPort", QStringLiteral("70000")),
+         QStringLiteral("The server's address \"127.0.0.1:70000\" names no host or no port.")},
+        {"no time", std::nullopt, configure("ProductServerRequestTimeout", QStringLiteral("0")),
+         QStringLiteral("The time-out for the server, 0 seconds, leaves no time for an answer.")},
+        {"an answer file that cannot be written", LoopbackHTTPServer::Answer("{}"),
+         [&] { app().SetAppDataFolder(QDir(dataFolder).filePath(QStringLiteral("gone"))); },
+         QStringLiteral("The answer could not be written to \"%1/gone/QueryResult.tmp\": No such file or directory.")
+             .arg(dataFolder)},
+        {"the program ending", std::nullopt, [] { app().StopChecks(); },
+         QStringLiteral("The program is ending.")},
+    };
+    qsizetype requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UseProductServerAt(server.Port());
+        app().SetAppDataFolder(dataFolder);
+        app().AllowChecks();
+        if (c.Arrange) c.Arrange();
+        if (c.Reply) server.Then(*c.Reply);
+        responder->ThenPress(QStringLiteral("OK"));
+        const qsizetype seen = responder->SeenMessages().size();
+        EXPECT_TRUE(Choose("HelpCheckforUpdate"));
+        EXPECT_EQ(responder->SeenMessages().mid(seen),
+                  QStringList{QStringLiteral("Error with getting current application version from server.\n") + c.Reason});
+        if (c.Reply) ++requests;
+        EXPECT_EQ(server.RequestCount(), requests) << "only a usable address is asked";
+    }
+    app().SetAppDataFolder(dataFolder);
+    app().AllowChecks();
 }
 
 // The ping before the user's exchange with the product server holds the

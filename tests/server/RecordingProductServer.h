@@ -23,6 +23,8 @@ public:
 
     QList<Exchange> Exchanges;
     std::optional<RecordDictionary> Answer;
+    // Why there is no answer, when there is none.
+    ExchangeFailure Failure {ExchangeFailure::Kind::ConnectionRefused};
     // Runs while the exchange waits for its answer, as the user's input would.
     std::function<void()> During;
 
@@ -32,10 +34,11 @@ public:
     using NetworkHelperClass::GetHTTPRequestCommand;
     std::optional<RecordDictionary> GetHTTPRequestCommand(const QString& command,
                                                           const std::optional<RecordDictionary>& parameters,
-                                                          bool identity) override
+                                                          bool identity, ExchangeFailure& failure) override
     {
         Exchanges.append({command, parameters, identity});
         if (During) During();
+        failure = Answer ? ExchangeFailure() : Failure;
         return Answer;
     }
 

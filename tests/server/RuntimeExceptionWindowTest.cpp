@@ -243,14 +243,26 @@ TEST_F(RuntimeExceptionWindowTest, SendPostsOneReportWithTheCrashValuesAndTellsI
     }
 }
 
-TEST_F(RuntimeExceptionWindowTest, AServerThatGivesNoAnswerIsReportedAndTheAlertCloses)
+TEST_F(RuntimeExceptionWindowTest, AServerThatGivesNoAnswerIsReportedWithWhyAndTheAlertCloses)
 {
-    responder->ThenPress(QStringLiteral("OK"));
-    responder->ThenPress(QStringLiteral("OK"));
-    ShowError(std::runtime_error("lost"));
-    EXPECT_EQ(server.Exchanges.size(), 1) << "no second attempt";
-    EXPECT_EQ(responder->SeenMessages().last(), u"Error with sending report to server.");
-    EXPECT_EQ(RuntimeExceptionWindow::Existing(), nullptr);
+    using Kind = ExchangeFailure::Kind;
+    const std::pair<Kind, const char*> failures[] = {
+        {Kind::ConnectionRefused, "The server refused the connection."},
+        {Kind::ClosedEarly, "The connection closed before the answer ended."},
+        {Kind::NotAnObject, "The answer could not be read: it is not one JSON object."},
+    };
+    qsizetype sent = 0;
+    for (const auto& [failure, reason] : failures) {
+        SCOPED_TRACE(reason);
+        server.Failure = failure;
+        responder->ThenPress(QStringLiteral("OK"));
+        responder->ThenPress(QStringLiteral("OK"));
+        ShowError(std::runtime_error("lost"));
+        EXPECT_EQ(server.Exchanges.size(), ++sent) << "no second attempt";
+        EXPECT_EQ(responder->SeenMessages().last(),
+                  QStringLiteral("Error with sending report to server.\n") + QString::fromLatin1(reason));
+        EXPECT_EQ(RuntimeExceptionWindow::Existing(), nullptr);
+    }
 }
 
 // While the report is sent the alert takes neither a second Send nor No.

@@ -287,12 +287,29 @@ TEST_F(SendUserMessageWindowTest, ANameAndAnAddressAreRequiredTheNameFirst)
     EXPECT_EQ(server.Exchanges.size(), 1);
 }
 
-TEST_F(SendUserMessageWindowTest, AServerThatGivesNoAnswerIsReportedAndTheFormCloses)
+TEST_F(SendUserMessageWindowTest, AServerThatGivesNoAnswerIsReportedWithWhyAndTheFormCloses)
 {
-    QPointer<SendUserMessageWindow> form = FilledForm(QStringLiteral("Feature Request"));
-    EXPECT_EQ(SendAndDismiss(form), QStringList({"Error with sending message to server."}));
-    EXPECT_EQ(server.Exchanges.size(), 1) << "no retry";
-    EXPECT_TRUE(Gone(form));
+    using Kind = ExchangeFailure::Kind;
+    ExchangeFailure timedOut(Kind::TimedOut);
+    timedOut.SetTimeoutSeconds(30);
+    const std::pair<ExchangeFailure, const char*> failures[] = {
+        {ExchangeFailure(Kind::ConnectionRefused), "The server refused the connection."},
+        {timedOut, "The request timed out after 30 seconds."},
+        {ExchangeFailure(Kind::ClosedEarly), "The connection closed before the answer ended."},
+        {ExchangeFailure(Kind::TooLarge), "The answer is larger than the program reads (16 MB)."},
+        {ExchangeFailure(Kind::NotAnObject), "The answer could not be read: it is not one JSON object."},
+    };
+    qsizetype sent = 0;
+    for (const auto& [failure, reason] : failures) {
+        SCOPED_TRACE(reason);
+        server.Failure = failure;
+        QPointer<SendUserMessageWindow> form = FilledForm(QStringLiteral("Feature Request"));
+        const QStringList said = SendAndDismiss(form);
+        EXPECT_EQ(said.size(), ++sent) << "one message for each Send";
+        EXPECT_EQ(said.last(), QStringLiteral("Error with sending message to server.\n") + QString::fromLatin1(reason));
+        EXPECT_EQ(server.Exchanges.size(), sent) << "no retry";
+        EXPECT_TRUE(Gone(form));
+    }
 }
 
 TEST_F(SendUserMessageWindowTest, AnAnswerWithoutAReportNumberIsToldOnceAndLeavesTheFormAsItWas)

@@ -26,6 +26,20 @@ inline void MakePipe(const QString& path)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
 }
 
+// Binds a listening Unix socket at the path and returns its descriptor, for
+// the caller to close; a failure fails the test and gives -1.
+inline int BindSocket(const QString& path)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    EXPECT_LT(std::size_t(native.size()), sizeof(address.sun_path)) << "a socket path that long cannot be bound";
+    std::memcpy(address.sun_path, native.constData(), std::min(std::size_t(native.size()), sizeof(address.sun_path) - 1));
+    EXPECT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << std::strerror(errno);
+    return socket;
+}
+
 // Lets go a reader that waits in open() for a writer of one of the pipes:
 // after ReleaseAfter, a writer opens and closes each pipe, which gives the
 // reader an end of file. A test of a reader that blocks then fails by its
@@ -83,14 +97,7 @@ public:
         const QString subfolder = QDir(folder).filePath(QStringLiteral("folder.json"));
         EXPECT_TRUE(QDir().mkpath(subfolder));
         const QString socketPath = QDir(folder).filePath(QStringLiteral("socket.json"));
-        socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const QByteArray native = QFile::encodeName(socketPath);
-        EXPECT_LT(std::size_t(native.size()), sizeof(address.sun_path)) << "a socket path that long cannot be bound";
-        std::memcpy(address.sun_path, native.constData(),
-                    std::min(std::size_t(native.size()), sizeof(address.sun_path) - 1));
-        EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << std::strerror(errno);
+        socket_ = BindSocket(socketPath);
         all_ = {{"named pipe", pipe}, {"folder", subfolder}, {"socket", socketPath}, {"device", QStringLiteral("/dev/null")}};
         releaser_ = std::make_unique<PipeReleaser>(QStringList {pipe});
     }
