@@ -652,7 +652,9 @@ TEST_F(HeldDatabaseCommandsTest, EveryRequestDoesItsWorkOrSaysWhyWithinOneLockWa
     for (const Request& request : requests) {
         SCOPED_TRACE(request.name.toStdString());
         Reset();
+        if (HasFatalFailure()) return;
         if (request.prepare) request.prepare();
+        if (HasFatalFailure()) return;
         CloseMessageWindows();
         const QStringList tables = Tables();
         const QStringList window = WholeWindow();
@@ -679,6 +681,7 @@ TEST_F(HeldDatabaseCommandsTest, EveryRequestDoesItsWorkOrSaysWhyWithinOneLockWa
             EXPECT_EQ(Libraries(), libraries);
         }
         EXPECT_TRUE(responder->AllAnswered());
+        responder->Forget();
         std::printf("%-55s waited %4lld ms, answered in %5lld ms\n", qPrintable(request.name), waited, took);
 
         other.Release();
@@ -689,6 +692,7 @@ TEST_F(HeldDatabaseCommandsTest, EveryRequestDoesItsWorkOrSaysWhyWithinOneLockWa
             EXPECT_EQ(Told(again), request.freeTold);
             if (request.freeAfter) request.freeAfter();
             EXPECT_TRUE(responder->AllAnswered());
+            responder->Forget();
         }
     }
     EXPECT_TRUE(responder->Unexpected().isEmpty()) << responder->Unexpected().join(u'\n').toStdString();
