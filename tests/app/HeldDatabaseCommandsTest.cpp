@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <cstdio>
 #include <functional>
 
@@ -696,6 +697,78 @@ TEST_F(HeldDatabaseCommandsTest, EveryRequestDoesItsWorkOrSaysWhyWithinOneLockWa
         }
     }
     EXPECT_TRUE(responder->Unexpected().isEmpty()) << responder->Unexpected().join(u'\n').toStdString();
+}
+
+// The row chosen in a pick-by-name sheet is read whole once it is chosen:
+// another program that takes the database meanwhile, or takes the row away,
+// is told as well, in the command's own words, and nothing changes.
+TEST_F(HeldDatabaseCommandsTest, ARowChosenByNameThatCannotBeReadIsTold)
+{
+    struct Pick {
+        const char* item;
+        const char* name;
+        const char* table;
+        const char* failed;
+    };
+    const Pick picks[] = {
+        {"FileOpen", "Other", "MedicationCombinations", "Error. Medication combination not opened"},
+        {"FileDelete", "Other", "MedicationCombinations", "Error. Medication combination not deleted"},
+        {"FileExport", "Other", "MedicationCombinations", "Error. Medication combination not exported"},
+        {"DrugExport", "Spare", "Drugs", "Error. Drug not exported"},
+        {"PumpExport", "Spare", "Pumps", "Error. Pump not exported"},
+    };
+    for (const Pick& pick : picks) {
+        for (const bool held : {true, false}) {
+            SCOPED_TRACE(std::string(pick.item) + (held ? ", the database held" : ", the row taken away"));
+            Reset();
+            if (HasFatalFailure()) return;
+            if (Stored(QStringLiteral("SELECT count(*) from MedicationCombinations WHERE Name = 'Other'")).toInt() == 0) {
+                SaveAs(QStringLiteral("Other"));
+                Reset();
+            }
+            const QStringList window = WholeWindow();
+            const QStringList tables = Tables();
+            const qsizetype proposed = files->Proposed.size();
+            const qsizetype seen = responder->SeenMessages().size();
+            if (QLatin1String(pick.item) == u"FileOpen") responder->ThenPress(QStringLiteral("OK"));
+            const QString path = db().DatabaseFilePath();
+            responder->Then([&](QDialog& sheet) {
+                // Another program, while the user looks at the list.
+                if (held) {
+                    ASSERT_TRUE(other.Take(path, "BEGIN EXCLUSIVE"));
+                } else {
+                    const QByteArray remove = QStringLiteral("DELETE FROM %1 WHERE Name = '%2'")
+                                                  .arg(QLatin1String(pick.table), QLatin1String(pick.name))
+                                                  .toUtf8();
+                    ASSERT_TRUE(other.Take(path, remove.constData()));
+                    other.Release();
+                }
+                auto* list = sheet.findChild<QTreeWidget*>();
+                ASSERT_TRUE(list);
+                for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                    if (list->topLevelItem(row)->text(1) == QLatin1String(pick.name))
+                        list->setCurrentItem(list->topLevelItem(row));
+                }
+                ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));
+            });
+            responder->ThenPress(QStringLiteral("OK"));
+            waited = 0;
+            Route(pick.item);
+            EXPECT_LE(waited, Allowance + Slack);
+            const QStringList told = Told(seen);
+            ASSERT_FALSE(told.isEmpty());
+            EXPECT_EQ(told.last(), QLatin1String(pick.failed) + u'\n'
+                                       + (held ? InUse : QStringLiteral("It is no longer in the database.")));
+            EXPECT_TRUE(responder->AllAnswered());
+            responder->Forget();
+            EXPECT_EQ(WholeWindow(), window);
+            EXPECT_EQ(files->Proposed.size(), proposed) << "no file was asked for";
+            other.Release();
+            if (held) {
+                EXPECT_EQ(Tables(), tables);
+            }
+        }
+    }
 }
 
 }  // namespace
