@@ -301,10 +301,10 @@ TEST_F(MainWindowTest, ADrugGoneFromTheLibraryIsNotTakenWithAnotherDrugsLimits)
     EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");
 }
 
-// Gone from the library and unreadable are told apart; either way the row is
-// cleared, never left with the limits of the drug it held before.
-// A drug gone from the library empties the row; a library that cannot be
-// read says why and leaves the row with the drug, dose and limits it held.
+// Gone from the library and unreadable are told apart. A drug gone from the
+// library empties the row, never leaving it with the limits of the drug it
+// held before; a library that cannot be read says why and leaves the row
+// with the drug, dose and limits it held.
 TEST_F(MainWindowTest, AFailedDrugLookupSaysWhetherTheDrugIsGoneOrTheLibraryUnreadable)
 {
     struct Failure {
