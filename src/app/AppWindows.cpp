@@ -28,18 +28,6 @@
 #include "server/RuntimeExceptionWindow.h"
 #include "server/SendUserMessageWindow.h"
 
-namespace {
-
-// A library window that is already open comes to the front as it is.
-void ShowInFront(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-}  // namespace
-
 // What each window is made with: the roles of the application it uses. The
 // windows never look the application up; their Instance() (or, for a window
 // made anew at every request, WindowRegistry::New) makes them with what is
@@ -80,15 +68,21 @@ void App::RegisterWindows()
 
     // Calculator, library and printing.
     MainWindow::Commands commands;
-    commands.ManageAllDrugs = [] { ShowInFront(ManageDrugsWindow::Instance()); };
-    commands.ManageAllPumps = [] { ShowInFront(ManagePumpsWindow::Instance()); };
+    // A library window that is already open comes to the front as it is.
+    commands.ManageAllDrugs = [] { ManageDrugsWindow::Instance()->ShowInFront(); };
+    commands.ManageAllPumps = [] { ManagePumpsWindow::Instance()->ShowInFront(); };
     commands.PageSetup = [this](MainWindow& window) { PrintCommands::PageSetup(*this, window); };
     commands.PrintWindow = [this](MainWindow& window) { PrintCommands::PrintWindow(*this, window); };
     commands.PrintMedicationReport = [this](MainWindow& window) {
         PrintCommands::PrintMedicationReport(*this, *this, window);
     };
-    commands.PrintDrugs = [this](MainWindow& window) { PrintCommands::PrintDrugs(*this, *this, window); };
-    commands.PrintPumps = [this](MainWindow& window) { PrintCommands::PrintPumps(*this, window); };
+    commands.PrintDrugs = [this](MainWindow& window) {
+        if (const QString status = PrintCommands::PrintDrugs(*this, *this, window); !status.isEmpty())
+            ShowSheetMessage(status);
+    };
+    commands.PrintPumps = [this](MainWindow& window) {
+        if (const QString status = PrintCommands::PrintPumps(*this, window); !status.isEmpty()) ShowSheetMessage(status);
+    };
     MainWindow::Register(MainWindow::Services {*this, *this, *this, *this, menus, commands});
 
     // After a saved change the main window's popups follow the library; the

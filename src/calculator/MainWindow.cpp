@@ -288,10 +288,21 @@ bool MainWindow::ShowDrugInRow(int row, const QString& name)
 void MainWindow::AddDrugToRows(int row, const QString& name, const QString& id)
 {
     // Every popup lists it now, so a later row naming it finds it.
-    for (int other = 0; other < RowCount; ++other) DrugPopupMenu(other)->AddRow(name, id);
+    AddDrugToPopups(name, id);
     PopupMenu* popup = DrugPopupMenu(row);
     popup->SetListIndex(popup->count() - 1);
     EnableDrugControl(true, row);
+}
+
+bool MainWindow::ListsDrug(const QString& name) const
+{
+    // The eight popups list the same rows.
+    return DrugPopupMenu(0)->FindRow(name) >= 0;
+}
+
+void MainWindow::AddDrugToPopups(const QString& name, const QString& id)
+{
+    for (int row = 0; row < RowCount; ++row) DrugPopupMenu(row)->AddRow(name, id);
 }
 
 // ---------------------------------------------------------------- closing

@@ -224,6 +224,8 @@ public:
     // Finds the name with the popup's FindRow.
     bool ShowDrugInRow(int row, const QString& name) override;
     void AddDrugToRows(int row, const QString& name, const QString& id) override;
+    bool ListsDrug(const QString& name) const override;
+    void AddDrugToPopups(const QString& name, const QString& id) override;
 
     // What a save of the open combination reads.
     QString CombinationTitle() const override { return windowTitle(); }
@@ -416,6 +418,13 @@ private:
     // A refill that puts each row's drug back, with the library's limits.
     // shownIDs holds each row's drug identifier, empty where the row has none.
     void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs);
+    // What each row's popup showed when its change was last handled: the
+    // drug's name and identifier.
+    struct ShownDrug {
+        QString Text;
+        QString Key;
+    };
+    void RememberShownDrugs();
     enum class DrugLookup { Found, Gone, Failed };
     // Reads the limits of the drug of that name into the row's values; of the
     // drug of that identifier too, when one is given.
@@ -468,6 +477,7 @@ private:
         DoubleTextField* actual = nullptr;
     };
     RowControls rows_[RowCount];
+    ShownDrug shownDrugs_[RowCount];
     DoubleTextField* rate_ = nullptr;
     IntegerTextField* reservoir_ = nullptr;
     IntegerTextField* percent_ = nullptr;

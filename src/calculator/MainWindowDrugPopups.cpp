@@ -1,15 +1,18 @@
 #include "calculator/MainWindow.h"
 
+#include "base/AppConstants.h"
 #include "widgets/PopupMenu.h"
 #include "data/LineEnding.h"
 #include "data/RecordHelpers.h"
 #include "data/UserMessages.h"
+#include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
 #include "widgets/DoubleTextField.h"
 #include "base/FieldValue.h"
 #include "widgets/IntegerTextField.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -32,8 +35,10 @@ void MainWindow::SetDrugPopupMenu()
     const std::shared_ptr<DatabaseHelperClass> db = records_.DatabaseHelperIfMade();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name")) : nullptr;
     if (!rows) {
-        // The popups keep their rows; the window stays usable.
-        messages_.ShowMessage(QStringLiteral("Error reading the drug library"));
+        // The popups keep their rows and the rows their drugs: a library that
+        // could not be read is never shown as an empty one.
+        messages_.ShowMessage(AppConstants::WithReason(QStringLiteral("Error reading the drug library"),
+                                                       db ? DatabaseFailure::Why(*db) : QString()));
         SetRowArraysToEightEntries();
         allowDrugToBeSelected = true;
         return;
@@ -66,6 +71,12 @@ void MainWindow::SetDrugPopupMenu()
         SuppressCalculations = suppressed;
     }
     allowDrugToBeSelected = true;
+    RememberShownDrugs();
+}
+
+void MainWindow::RememberShownDrugs()
+{
+    for (int row = 0; row < RowCount; ++row) shownDrugs_[row] = {DrugPopupMenu(row)->Text(), DrugPopupMenu(row)->Key()};
 }
 
 void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs)
@@ -79,6 +90,7 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // row 0's concentration as they stand. Nothing is written into a field,
     // so nothing is computed until every row is back.
     QList<int> gone;
+    QString unread;
     for (int row = 0; row < NumberOfSelectableDrugs; ++row) {
         PopupMenu* popup = DrugPopupMenu(row);
         const QSignalBlocker quiet(popup);
@@ -92,10 +104,14 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
         const QString id = shownIDs.value(row);
         int index = id.isEmpty() ? popup->FindRow(name) : popup->findData(id);
         if (!id.isEmpty() && index > 0 && popup->itemText(index).compare(name, Qt::CaseInsensitive) != 0) index = -1;
-        if (index <= 0 || LoadDrugLimits(row, popup->itemText(index), id) != DrugLookup::Found) {
+        const DrugLookup found = index <= 0 ? DrugLookup::Gone : LoadDrugLimits(row, popup->itemText(index), id);
+        if (found == DrugLookup::Gone) {
             gone.append(row);
             continue;
         }
+        // A library that could not be read takes no drug away: the row keeps
+        // its drug with the limits it held.
+        if (found == DrugLookup::Failed && unread.isEmpty()) unread = DatabaseFailure::Why(records_.Database());
         popup->SetListIndex(index);
         DoSliderUpdateParameters(row);
         CopyFromDesiredDoseFieldToSlider(row);
@@ -119,6 +135,9 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     // The sliders moved under the refill; the combination changed only where
     // a row lost its drug.
     CurrentMedicationCombinationChanged = changed || !gone.isEmpty();
+    RememberShownDrugs();
+    if (!unread.isEmpty())
+        messages_.ShowMessage(AppConstants::WithReason(QStringLiteral("Error reading the drug library"), unread));
     if (!removed.isEmpty()) {
         const QString lineEnd = lines_.LineEnd();
         messages_.ShowSheetMessage(
@@ -162,6 +181,11 @@ MainWindow::DrugLookup MainWindow::LoadDrugLimits(int row, const QString& name, 
 
 void MainWindow::DoPopupDrugSelected(int row)
 {
+    // Whatever this change leads to, what the row shows at its end is what a
+    // later choice that cannot be made goes back to.
+    const auto remember = qScopeGuard([this, row] {
+        shownDrugs_[row] = {DrugPopupMenu(row)->Text(), DrugPopupMenu(row)->Key()};
+    });
     // A dependent drug needs the independent one first.
     if (row > 0 && !RowHasDrug(0)) {
         DrugPopupMenu(row)->SetListIndex(0);
@@ -178,19 +202,33 @@ void MainWindow::DoPopupDrugSelected(int row)
     }
     if (!allowDrugToBeSelected) return;
 
-    const QString name = DrugPopupMenu(row)->Text();
+    PopupMenu* popup = DrugPopupMenu(row);
+    const QString name = popup->Text();
     if (!IsSelectDrug(name)) {
-        const DrugLookup found = LoadDrugLimits(row, name, DrugPopupMenu(row)->Key());
-        if (found != DrugLookup::Found) {
-            // Unreadable, or renamed or deleted in the library since the
-            // popups were filled: the row must not show this name over the
-            // limits of the drug it held before. Only a drug that is really
-            // gone is reported as gone.
+        const DrugLookup found = LoadDrugLimits(row, name, popup->Key());
+        if (found == DrugLookup::Failed) {
+            // The library could not be read (another program holds it): the
+            // choice is not made, and the row keeps the drug, dose and limits
+            // it held, with the popup showing that drug again.
+            const QString why = DatabaseFailure::Why(records_.Database());
+            const ShownDrug& before = shownDrugs_[row];
+            int back = before.Key.isEmpty() ? popup->FindRow(before.Text) : popup->findData(before.Key);
+            if (back < 0) back = 0;
+            {
+                const QSignalBlocker quiet(popup);
+                popup->SetListIndex(back);
+            }
             messages_.ShowSheetMessage(
-                found == DrugLookup::Failed
-                    ? QStringLiteral("Error with getting drug.  The drug selected has been removed from the row")
-                    : QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
-            DrugPopupMenu(row)->SetListIndex(0);
+                AppConstants::WithReason(QStringLiteral("Error with getting drug.  The row has been left as it was"), why));
+            return;
+        }
+        if (found == DrugLookup::Gone) {
+            // Renamed or deleted in the library since the popups were filled:
+            // the row must not show this name over the limits of the drug it
+            // held before.
+            messages_.ShowSheetMessage(
+                QStringLiteral("The drug selected is no longer in the drug library and has been removed from the row"));
+            popup->SetListIndex(0);
             return;
         }
         DoSliderUpdateParameters(row);

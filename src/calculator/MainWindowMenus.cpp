@@ -1,5 +1,6 @@
 #include "calculator/MainWindow.h"
 
+#include "base/AppConstants.h"
 #include "widgets/Menu.h"
 #include "widgets/PopupMenu.h"
 #include "data/RecordHelpers.h"
@@ -239,8 +240,10 @@ void MainWindow::DoMenuFileReverttoSaved()
         return;
     // Held here: a failed load starts a new combination, which lets go of it.
     const RecordPtr saved = CurrentMedicationCombinationDictionary;
-    if (!records_.Combinations().OpenMedicationCombinationSubFunction(*this, saved))
-        ShowStatus(QStringLiteral("Error. Medication combination not reverted"));
+    MedicationCombinationHelperClass& combinations = records_.Combinations();
+    if (!combinations.OpenMedicationCombinationSubFunction(*this, saved))
+        ShowStatus(AppConstants::WithReason(QStringLiteral("Error. Medication combination not reverted"),
+                                            combinations.LoadFailureReason()));
 }
 
 void MainWindow::DoMenuFileDelete()

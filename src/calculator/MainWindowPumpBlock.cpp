@@ -1,10 +1,12 @@
 #include "calculator/MainWindow.h"
 
+#include "base/AppConstants.h"
 #include "base/NumberText.h"
 #include "widgets/PopupMenu.h"
 #include "data/LineEnding.h"
 #include "data/RecordHelpers.h"
 #include "data/UserMessages.h"
+#include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
 #include "base/FieldValue.h"
 #include "widgets/IntegerTextField.h"
@@ -18,9 +20,12 @@
 
 void MainWindow::SetCurrentPump(const QString& pumpID)
 {
+    // A pump the popup does not list (its refill could not read the library)
+    // leaves the pump shown the calculator's.
+    if (!PumpsDictionary || !PumpsDictionary->Contains(pumpID)) return;
     CurrentPumpID = pumpID;
     // The stored row, shared with the popup's list.
-    CurrentPumpDictionary = PumpsDictionary ? PumpsDictionary->Value(pumpID) : nullptr;
+    CurrentPumpDictionary = PumpsDictionary->Value(pumpID);
 }
 
 void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
@@ -29,13 +34,19 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
     QString defaultPumpID;
     const std::shared_ptr<DatabaseHelperClass> db = records_.DatabaseHelperIfMade();
     const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Pumps")) : nullptr;
-    if (rows && !db->GetDatabaseError()) {
-        for (; !rows->AtEnd(); rows->MoveNext()) {
-            RecordPtr pump = rows->CurrentRecord();
-            const QString id = FieldValue::Text(pump->Value(QStringLiteral("PumpID")));
-            if (FieldValue::Boolean(pump->Value(QStringLiteral("DefaultPump")))) defaultPumpID = id;
-            pumps->Insert(id, pump);
-        }
+    if (!rows || db->GetDatabaseError()) {
+        // The popup keeps its pumps and the calculator its pump: a library
+        // that could not be read is never shown as an empty one, nor its
+        // pump as deleted.
+        messages_.ShowMessage(AppConstants::WithReason(QStringLiteral("Error reading the pump library"),
+                                                       db ? DatabaseFailure::Why(*db) : QString()));
+        return;
+    }
+    for (; !rows->AtEnd(); rows->MoveNext()) {
+        RecordPtr pump = rows->CurrentRecord();
+        const QString id = FieldValue::Text(pump->Value(QStringLiteral("PumpID")));
+        if (FieldValue::Boolean(pump->Value(QStringLiteral("DefaultPump")))) defaultPumpID = id;
+        pumps->Insert(id, pump);
     }
     PumpsDictionary = pumps;
 

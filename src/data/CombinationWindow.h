@@ -83,6 +83,12 @@ public:
     // A drug just added to the library under that identifier: appended to
     // every row's popup, then selected and enabled in the row.
     virtual void AddDrugToRows(int row, const QString& name, const QString& id) = 0;
+    // Whether the drug popups have a row the name finds as ShowDrugInRow
+    // would find it.
+    virtual bool ListsDrug(const QString& name) const = 0;
+    // A drug just added to the library: appended to every row's popup, no
+    // row's selection changed.
+    virtual void AddDrugToPopups(const QString& name, const QString& id) = 0;
 
     // ---- after an import into the library
     virtual void SetDrugPopupMenu() = 0;

@@ -58,4 +58,13 @@ QString RollBack(DatabaseHelperClass& db)
     return reason;
 }
 
+QString Why(DatabaseHelperClass& db)
+{
+    if (QString reason = Reason(db); !reason.isEmpty()) return reason;
+    QString words = db.MainDatabase ? db.MainDatabase->ErrorMessage().trimmed() : QString();
+    if (words.isEmpty()) return QStringLiteral("The database could not be read.");
+    words[0] = words[0].toUpper();
+    return words.endsWith(u'.') ? words : words + u'.';
+}
+
 }  // namespace DatabaseFailure

@@ -21,5 +21,8 @@ QString Reason(int code);
 QString Reason(DatabaseHelperClass& db);
 // Takes the reason of the error that is pending, then rolls back.
 QString RollBack(DatabaseHelperClass& db);
+// Why the last operation failed, never empty: the reason, else the
+// database's own words, so that a read that gave nothing is always told.
+QString Why(DatabaseHelperClass& db);
 
 }  // namespace DatabaseFailure

@@ -37,11 +37,12 @@ bool HoldsText(const QString& declaredType)
 
 QString LibraryRecordHelperClass::Export()
 {
-    const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, table_.Name,
-                                                              table_.IdentifierColumn, table_.ExportMessage,
-                                                              QStringLiteral("Export"));
-    if (!record) return {};
-    return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *record, table_.Kind);
+    const RecordExchange::Picked picked = RecordExchange::PickStoredRecord(
+        environment_->Database(), *messages_, table_.Name, table_.IdentifierColumn, table_.ExportMessage,
+        QStringLiteral("Export"));
+    if (!picked.record)
+        return RecordExchange::PickFailed(picked, QStringLiteral("Error. %1 not exported").arg(table_.Kind));
+    return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *picked.record, table_.Kind);
 }
 
 QString LibraryRecordHelperClass::Import(CombinationWindow& window)
@@ -83,7 +84,7 @@ std::optional<DatabaseRecord> LibraryRecordHelperClass::ImportedRow(const Record
     DatabaseHelperClass& db = environment_->Database();
     const QHash<QString, QString> types = DeclaredTypes(db, table_.Name);
     if (types.isEmpty()) {
-        refusal = DatabaseFailure::Reason(db);
+        refusal = DatabaseFailure::Why(db);
         return std::nullopt;
     }
     DatabaseRecord row;

@@ -42,7 +42,9 @@ public:
     const Table& Definition() const { return table_; }
 
 protected:
-    // Always the empty text, or an "Error." text when the file could not be written.
+    // The empty text after a cancel or a written file; an "Error." text, with
+    // the reason on its second line, when the table could not be read or the
+    // file could not be written.
     QString Export();
     QString Import(CombinationWindow& window);
 

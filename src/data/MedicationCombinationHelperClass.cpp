@@ -10,7 +10,9 @@
 #include "data/CombinationWindow.h"
 #include "data/RecordExchange.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -206,15 +208,16 @@ QString MedicationCombinationHelperClass::SaveMedicationCombinationAs(Combinatio
 
 QString MedicationCombinationHelperClass::OpenMedicationCombination(CombinationWindow& window)
 {
-    const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, Table, IDColumn,
-                                                              QStringLiteral("Open medication combination..."),
-                                                              QStringLiteral("Open"));
-    if (!record) return {};
+    const QString failed = QStringLiteral("Error. Medication combination not opened");
+    const RecordExchange::Picked picked = RecordExchange::PickStoredRecord(
+        environment_->Database(), *messages_, Table, IDColumn, QStringLiteral("Open medication combination..."),
+        QStringLiteral("Open"));
+    if (!picked.record) return RecordExchange::PickFailed(picked, failed);
     // A half-loaded window must never take the chosen combination's identity:
     // a later Save would overwrite the stored row with it.
-    if (!OpenMedicationCombinationSubFunction(window, record))
-        return QStringLiteral("Error. Medication combination not opened");
-    window.ShowStoredCombination(record);
+    if (!OpenMedicationCombinationSubFunction(window, picked.record))
+        return AppConstants::WithReason(failed, loadFailureReason_);
+    window.ShowStoredCombination(picked.record);
     return {};
 }
 
@@ -238,6 +241,7 @@ QStringList MedicationCombinationHelperClass::NumericColumns()
 
 bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(CombinationWindow& window, RecordPtr record)
 {
+    loadFailureReason_.clear();
     if (!record) return false;
     for (const QString& column : LoadedColumns()) {
         if (!record->HasKey(column)) return false;
@@ -248,17 +252,83 @@ bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(Comb
         if (!std::isfinite(NumberFromText(*record, column))) return false;
     }
 
+    // The only write of a load comes first: a library that cannot take the
+    // drugs it lacks (another program holds the database) leaves the window
+    // as it was.
+    if (!AddMissingDrugs(window, *record)) return false;
     const QStringList names = MakeDrugArray(QStringLiteral("Drug"));
     return window.LoadRows(StoredRows(*record), [&](int row) {
         return PopulateDrugControlsForPopupMenu(window, *record, row, names);
     });
 }
 
-bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record,
-                                                                        int row, const QStringList& names)
+QString MedicationCombinationHelperClass::RowDrugName(const RecordDictionary& record, int row)
 {
     // A row stored without a name holds no drug, as "<Select Drug>" says:
     // a nameless drug is never added to the library.
+    const QString name = FieldValue::Text(record.Value(QStringLiteral("Drug") + QString::number(row)));
+    return name.trimmed().isEmpty() ? CombinationWindow::SelectDrugText() : name;
+}
+
+std::optional<DatabaseRecord> MedicationCombinationHelperClass::StoredDrug(const RecordDictionary& record, int row,
+                                                                           const QString& name, const QString& id)
+{
+    const QString n = QString::number(row);
+    DatabaseRecord drug;
+    drug.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_->Clock()));
+    drug.Column(QStringLiteral("DrugID"), id);
+    drug.Column(QStringLiteral("Name"), name);
+    drug.Column(QStringLiteral("Info"), FieldValue::Text(record.Value(QStringLiteral("DrugInfo") + n)));
+    drug.Column(QStringLiteral("MaximumConcentration"), NumberFromText(record, QStringLiteral("DrugMaximumConcentration") + n));
+    drug.Column(QStringLiteral("MaximumDose"), NumberFromText(record, QStringLiteral("DrugMaximumDose") + n));
+    drug.Column(QStringLiteral("StartingDose"), NumberFromText(record, QStringLiteral("DrugStartingDose") + n));
+    drug.Column(QStringLiteral("CommerciallyAvailable"),
+                NumberFromText(record, QStringLiteral("DrugCommerciallyAvailable") + n));
+    if (!RecordExchange::AllFinite(drug.Columns())) return std::nullopt;
+    return drug;
+}
+
+bool MedicationCombinationHelperClass::AddMissingDrugs(CombinationWindow& window, const RecordDictionary& record)
+{
+    // Each name once, as a load would add it: the first row that names it.
+    QList<QPair<QString, DatabaseRecord>> missing;
+    DatabaseHelperClass& db = environment_->Database();
+    for (int row = 0; row < Rows; ++row) {
+        const QString name = RowDrugName(record, row);
+        if (CombinationWindow::IsSelectDrug(name) || window.ListsDrug(name)) continue;
+        if (std::any_of(missing.cbegin(), missing.cend(), [&](const auto& drug) {
+                return drug.first.compare(name, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        const QString id =
+            db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
+        if (id.isEmpty()) {
+            loadFailureReason_ = DatabaseFailure::Reason(db);
+            db.TransactionRollback();
+            return false;
+        }
+        const std::optional<DatabaseRecord> drug = StoredDrug(record, row, name, id);
+        if (!drug) {
+            db.TransactionRollback();
+            return false;
+        }
+        db.InsertRecord(QStringLiteral("Drugs"), *drug);
+        if (db.GetDatabaseError()) {
+            loadFailureReason_ = DatabaseFailure::RollBack(db);
+            return false;
+        }
+        missing.append({name, *drug});
+    }
+    if (missing.isEmpty()) return true;
+    if (!db.CommitOrRollBack(&loadFailureReason_)) return false;
+    for (const auto& drug : missing)
+        window.AddDrugToPopups(drug.first, FieldValue::Text(drug.second.Columns().Value(QStringLiteral("DrugID"))));
+    return true;
+}
+
+bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record,
+                                                                        int row, const QStringList& names)
+{
     QString name = FieldValue::Text(record.Value(names.at(row)));
     if (name.trimmed().isEmpty()) name = CombinationWindow::SelectDrugText();
     // The drug of that very name; letter case is ignored only when the
@@ -271,23 +341,13 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(Combinat
     const QString id =
         db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
     if (id.isEmpty()) {
-        drugFailureReason_ = DatabaseFailure::Reason(db);
+        loadFailureReason_ = DatabaseFailure::Reason(db);
         return false;
     }
-    const QString n = QString::number(row);
-    DatabaseRecord drug;
-    drug.Column(QStringLiteral("DateTime"), AppConstants::SQLDateTimeString(environment_->Clock()));
-    drug.Column(QStringLiteral("DrugID"), id);
-    drug.Column(QStringLiteral("Name"), name);
-    drug.Column(QStringLiteral("Info"), FieldValue::Text(record.Value(QStringLiteral("DrugInfo") + n)));
-    drug.Column(QStringLiteral("MaximumConcentration"), NumberFromText(record, QStringLiteral("DrugMaximumConcentration") + n));
-    drug.Column(QStringLiteral("MaximumDose"), NumberFromText(record, QStringLiteral("DrugMaximumDose") + n));
-    drug.Column(QStringLiteral("StartingDose"), NumberFromText(record, QStringLiteral("DrugStartingDose") + n));
-    drug.Column(QStringLiteral("CommerciallyAvailable"),
-                NumberFromText(record, QStringLiteral("DrugCommerciallyAvailable") + n));
-    if (!RecordExchange::AllFinite(drug.Columns())) return false;
-    db.InsertRecord(QStringLiteral("Drugs"), drug);
-    if (!db.CommitOrRollBack(&drugFailureReason_)) return false;
+    const std::optional<DatabaseRecord> drug = StoredDrug(record, row, name, id);
+    if (!drug) return false;
+    db.InsertRecord(QStringLiteral("Drugs"), *drug);
+    if (!db.CommitOrRollBack(&loadFailureReason_)) return false;
 
     window.AddDrugToRows(row, name, id);
     return true;
@@ -308,11 +368,11 @@ QString MedicationCombinationHelperClass::DeleteMedicationCombinationOLD(Combina
 QString MedicationCombinationHelperClass::Delete(CombinationWindow& window, bool keepDrugRows)
 {
     const QString failed = QStringLiteral("Error. Medication combination not deleted");
-    const RecordPtr record = RecordExchange::PickStoredRecord(environment_->Database(), *messages_, Table, IDColumn,
-                                                              QStringLiteral("Delete medication combination..."),
-                                                              QStringLiteral("Delete"));
-    if (!record) return {};
-    const QString id = FieldValue::Text(record->Value(IDColumn));
+    const RecordExchange::Picked picked = RecordExchange::PickStoredRecord(
+        environment_->Database(), *messages_, Table, IDColumn, QStringLiteral("Delete medication combination..."),
+        QStringLiteral("Delete"));
+    if (!picked.record) return RecordExchange::PickFailed(picked, failed);
+    const QString id = FieldValue::Text(picked.record->Value(IDColumn));
 
     DatabaseHelperClass& db = environment_->Database();
     db.SQLExecute(QStringLiteral("DELETE FROM MedicationCombinations WHERE MedicationCombinationID = ?"), {id});
@@ -332,11 +392,12 @@ QString MedicationCombinationHelperClass::Delete(CombinationWindow& window, bool
 
 QString MedicationCombinationHelperClass::ExportMedicationCombination(CombinationWindow&)
 {
-    const RecordPtr record = RecordExchange::PickStoredRecord(
+    const RecordExchange::Picked picked = RecordExchange::PickStoredRecord(
         environment_->Database(), *messages_, Table, IDColumn, QStringLiteral("Export medication combination..."),
         QStringLiteral("Export"));
-    if (!record) return {};
-    return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *record,
+    if (!picked.record)
+        return RecordExchange::PickFailed(picked, QStringLiteral("Error. Medication combination not exported"));
+    return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *picked.record,
                                         QStringLiteral("Medication Combination"));
 }
 
@@ -347,9 +408,8 @@ QString MedicationCombinationHelperClass::ImportMedicationCombination(Combinatio
     if (!imported.record) return imported.status;
     // A load that fails part way leaves a new unsaved combination, never the
     // previous combination's identity over half-loaded rows.
-    drugFailureReason_.clear();
     if (!OpenMedicationCombinationSubFunction(window, imported.record))
-        return RecordExchange::ImportRefused(drugFailureReason_);
+        return RecordExchange::ImportRefused(loadFailureReason_);
     window.ShowUnsavedCombination(true);
     return QStringLiteral("Success. File imported properly.");
 }

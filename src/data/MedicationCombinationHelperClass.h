@@ -1,9 +1,11 @@
 #pragma once
 
+#include "base/DatabaseRecord.h"
 #include "base/RecordsByID.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class AppEnvironment;
 class CombinationWindow;
@@ -31,10 +33,15 @@ public:
     virtual QString SaveMedicationCombinationAs(CombinationWindow& window, bool copyOnly);
     // Lets the user pick a stored combination and loads it.
     virtual QString OpenMedicationCombination(CombinationWindow& window);
-    // Loads one stored row into the window and marks it unchanged. False
-    // leaves the window as it was when the record lacks a column, and turns
-    // it into a new unsaved combination when a drug row could not be set.
+    // Loads one stored row into the window and marks it unchanged. Drugs the
+    // library lacks are added to it first, from the values stored with the
+    // combination. False leaves the window as it was when the record lacks a
+    // column or those drugs cannot be added (LoadFailureReason says why), and
+    // turns it into a new unsaved combination when a drug row could not be set.
     virtual bool OpenMedicationCombinationSubFunction(CombinationWindow& window, RecordPtr record);
+    // Why the last load failed, in the system's words; empty when no reason
+    // is known.
+    const QString& LoadFailureReason() const { return loadFailureReason_; }
     // Selects the row's stored drug in its popup; a drug the library lacks is
     // first added to it from the values stored with the combination.
     virtual bool PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record, int row,
@@ -61,10 +68,20 @@ public:
 
 private:
     QString Delete(CombinationWindow& window, bool keepDrugRows);
+    // The drug the row names; "<Select Drug>" for a row stored without one.
+    static QString RowDrugName(const RecordDictionary& record, int row);
+    // The library row of a drug the combination stores in that row; none
+    // when a value is not a finite number.
+    std::optional<DatabaseRecord> StoredDrug(const RecordDictionary& record, int row, const QString& name,
+                                             const QString& id);
+    // Adds every drug the record names and the window's popups lack to the
+    // library in one commit, then to the popups; false, with nothing added,
+    // when that cannot be done.
+    bool AddMissingDrugs(CombinationWindow& window, const RecordDictionary& record);
 
-    // Why the last drug could not be added back to the library, for the
-    // import's message; empty when no reason is known.
-    QString drugFailureReason_;
+    // Why the last load could not add a drug to the library; empty when no
+    // reason is known.
+    QString loadFailureReason_;
     UserMessages* messages_;
     const AppEnvironment* environment_;
 };

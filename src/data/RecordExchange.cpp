@@ -5,6 +5,7 @@
 #include "data/FileChooser.h"
 #include "data/UserMessages.h"
 #include "base/NumberText.h"
+#include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
 #include "base/DatabaseSchema.h"
 #include "base/FieldValue.h"
@@ -94,19 +95,34 @@ std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QStri
     return std::make_shared<RecordsByID>(rows->RecordsBy(identifierColumn));
 }
 
-RecordPtr PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
-                           const QString& identifierColumn, const QString& message, const QString& actionCaption)
+Picked PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
+                        const QString& identifierColumn, const QString& message, const QString& actionCaption)
 {
+    Picked picked;
     const auto list = ListForPicking(db, table, identifierColumn);
-    if (!list) return nullptr;
+    if (!list) {
+        picked.failure = DatabaseFailure::Why(db);
+        return picked;
+    }
     const PickAnswer answer = messages.AskToPick(message, *list, actionCaption);
-    if (!answer.Confirmed) return nullptr;
+    if (!answer.Confirmed) return picked;
     const auto chosen = db.SQLSelect(QStringLiteral("SELECT * from %1 WHERE %2 = ?")
                                          .arg(SQLiteDatabase::QuoteIdentifier(table),
                                               SQLiteDatabase::QuoteIdentifier(identifierColumn)),
                                      {answer.RecordID});
-    if (db.GetDatabaseError()) return nullptr;
-    return LastRow(chosen);
+    if (!chosen || db.GetDatabaseError()) {
+        picked.failure = DatabaseFailure::Why(db);
+        return picked;
+    }
+    picked.record = LastRow(chosen);
+    // Another program took the row away while the sheet was open.
+    if (!picked.record) picked.failure = QStringLiteral("It is no longer in the database.");
+    return picked;
+}
+
+QString PickFailed(const Picked& picked, const QString& failed)
+{
+    return picked.failure.isEmpty() ? QString() : AppConstants::WithReason(failed, picked.failure);
 }
 
 QString ExportToFile(const Clock& clock, FileChooser& files, const RecordDictionary& record, const QString& kind)

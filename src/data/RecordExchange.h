@@ -31,10 +31,19 @@ QString ImportRefused(const QString& reason);
 std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QString& table,
                                             const QString& identifierColumn);
 
-// Every row of the table in the pick-by-name sheet; the chosen row, whole, or
-// null when the user cancelled or the table could not be read.
-RecordPtr PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
-                           const QString& identifierColumn, const QString& message, const QString& actionCaption);
+// What a pick by name gave: the chosen row, whole; or none, with why when
+// the table or the chosen row could not be read (the sheet is then never
+// shown empty), or an empty reason when the user cancelled.
+struct Picked {
+    RecordPtr record;
+    QString failure;
+};
+// Every row of the table in the pick-by-name sheet, and the row chosen.
+Picked PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
+                        const QString& identifierColumn, const QString& message, const QString& actionCaption);
+// The operation's own failure text with the pick's reason on its second
+// line; empty after a cancel.
+QString PickFailed(const Picked& picked, const QString& failed);
 
 // Makes the record file's text, dated by the clock, asks where to save it
 // (through the chooser), proposing the

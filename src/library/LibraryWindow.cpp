@@ -5,6 +5,7 @@
 #include "data/ProgramLifetime.h"
 #include "data/RecordHelpers.h"
 #include "data/UserMessages.h"
+#include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
 #include "widgets/DoubleTextField.h"
 #include "widgets/FieldMask.h"
@@ -216,6 +217,28 @@ void LibraryWindow::Event_Open()
     initialize();
 }
 
+void LibraryWindow::OpenShowingRecords()
+{
+    Event_Open();
+    if (readFailure_.isEmpty()) show();
+}
+
+bool LibraryWindow::ShowInFront()
+{
+    if (!readFailure_.isEmpty()) {
+        // A user who saw an empty list would take the library for wiped.
+        const QString why = readFailure_;
+        CloseWindow();
+        messages_.ShowSheetMessage(
+            AppConstants::WithReason(Message(QStringLiteral("Error with getting %1s.")), why));
+        return false;
+    }
+    show();
+    raise();
+    activateWindow();
+    return true;
+}
+
 void LibraryWindow::initialize()
 {
     NeverEditControls = QStringList {QString()};
@@ -230,14 +253,19 @@ void LibraryWindow::GetDefaultReadOnlyControls()
     ReadOnlyControls = NeverEditControls + KeyControls;
 }
 
-void LibraryWindow::GetRecordsFromDatabase()
+bool LibraryWindow::GetRecordsFromDatabase()
 {
     auto fresh = std::make_shared<RecordsByID>();
     DatabaseHelperClass& db = Database();
     const auto rows = db.SQLSelect(QStringLiteral("SELECT * from ") + SQLiteDatabase::QuoteIdentifier(definition_.Table));
-    // A table that cannot be read lists nothing; New and Done stay available.
-    if (!db.GetDatabaseError() && rows) *fresh = rows->RecordsBy(definition_.KeyColumn);
     records_ = fresh;
+    if (db.GetDatabaseError() || !rows) {
+        readFailure_ = DatabaseFailure::Why(db);
+        return false;
+    }
+    readFailure_.clear();
+    *fresh = rows->RecordsBy(definition_.KeyColumn);
+    return true;
 }
 
 void LibraryWindow::PopulateList()

@@ -85,6 +85,14 @@ public:
     QLabel* Label(const QString& name) const;
     QWidget* Control(const QString& name) const { return controls_.value(name); }
 
+    // Brings the window to the front as it is. A window whose table could
+    // not be read never shows an empty list instead: it closes without
+    // having been shown, says why ("Error with getting drugs." and the
+    // reason) and answers false.
+    bool ShowInFront();
+    // Why the table could not be read when the window opened; empty when it was.
+    const QString& ReadFailure() const { return readFailure_; }
+
     // The list and the form.
     void DoSelectedRecordChanged();
     void PopulateControls();
@@ -151,6 +159,8 @@ protected:
 
     // Reads the records and lists them.
     void Event_Open();
+    // Event_Open, then the window is shown, unless the records could not be read.
+    void OpenShowingRecords();
 
     // Every record of the table by its identifier, in the order read.
     std::shared_ptr<RecordsByID> records_;
@@ -158,7 +168,9 @@ protected:
     RecordPtr record_;
 
     void initialize();
-    void GetRecordsFromDatabase();
+    // False, with the reason kept in ReadFailure and nothing listed, when
+    // the table cannot be read.
+    bool GetRecordsFromDatabase();
     void PopulateList();
     // Why the values read from the form cannot be saved, in one sentence for
     // the user; empty when they can.
@@ -199,4 +211,5 @@ private:
     // (a busy database is no name fault).
     QString writeFailureReason_;
     bool nameCheckFailed_ = false;
+    QString readFailure_;
 };

@@ -81,8 +81,7 @@ ManageDrugsWindow::ManageDrugsWindow(const Services& services) : LibraryWindow(s
     connect(Info(), &QTextEdit::textChanged, this, &ManageDrugsWindow::Info_TextChange);
     connect(DrugID(), &QLineEdit::textChanged, this, &ManageDrugsWindow::DrugID_TextChange);
     // Every handler is in place before the records are read and listed.
-    Event_Open();
-    show();
+    OpenShowingRecords();
 }
 
 DoubleTextField* ManageDrugsWindow::MaximumDose() const

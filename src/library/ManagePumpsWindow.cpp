@@ -91,8 +91,7 @@ ManagePumpsWindow::ManagePumpsWindow(const Services& services) : LibraryWindow(s
     connect(DefaultPump(), &QCheckBox::clicked, this, &ManagePumpsWindow::DefaultPump_Action);
     connect(PumpID(), &QLineEdit::textChanged, this, &ManagePumpsWindow::PumpID_TextChange);
     // Every handler is in place before the records are read and listed.
-    Event_Open();
-    show();
+    OpenShowingRecords();
 }
 
 IntegerTextField* ManagePumpsWindow::ReservoirVolume() const

@@ -1,7 +1,9 @@
+#include "base/AppConstants.h"
 #include "base/NumberText.h"
 #include "data/RecordHelpers.h"
 #include "base/Units.h"
 #include "calculator/MainWindow.h"
+#include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
 #include "base/FieldValue.h"
 #include "printing/PrintCommands.h"
@@ -61,13 +63,17 @@ void PrintLibrary(PrintServices& printing, MainWindow& window, const QString& ti
 
 }  // namespace
 
-void PrintDrugs(PrintServices& printing, RecordHelpers& records, MainWindow& window)
+QString PrintDrugs(PrintServices& printing, RecordHelpers& records, MainWindow& window)
 {
     // Read before the dialog opens; a cancel throws this copy away.
     RecordsByID drugs;
     const std::shared_ptr<DatabaseHelperClass> db = records.DatabaseHelperIfMade();
-    if (const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr)
-        drugs = rows->RecordsBy(QStringLiteral("DrugID"));
+    const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr;
+    // An empty report would read as an empty library.
+    if (!rows)
+        return AppConstants::WithReason(QStringLiteral("Error. Drug library not printed"),
+                                        db ? DatabaseFailure::Why(*db) : QString());
+    drugs = rows->RecordsBy(QStringLiteral("DrugID"));
     PrintLibrary(printing, window, QStringLiteral("Drug Library Report"), QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
                  [](const RecordDictionary& drug) {
                      return ReportLayout::Labelled{
@@ -80,16 +86,21 @@ void PrintDrugs(PrintServices& printing, RecordHelpers& records, MainWindow& win
                           Number(drug, "CommerciallyAvailable")},
                          {QStringLiteral("Info: "), Text(drug, "Info")}};
                  });
+    return {};
 }
 
-void PrintPumps(PrintServices& printing, MainWindow& window)
+QString PrintPumps(PrintServices& printing, MainWindow& window)
 {
-    const RecordsByID none;
-    const RecordsByID& pumps = window.PumpsDictionary ? *window.PumpsDictionary : none;
+    // The pumps the window read; none when it could not read them.
+    if (!window.PumpsDictionary)
+        return AppConstants::WithReason(QStringLiteral("Error. Pump library not printed"),
+                                        QStringLiteral("The pump library could not be read."));
+    const RecordsByID& pumps = *window.PumpsDictionary;
     PrintLibrary(printing, window, QStringLiteral("Pump Library Report"), QStringLiteral("Pumps"), pumps, PumpsFirstBreak, PumpsPerLaterPage,
                  [](const RecordDictionary& pump) {
                      return PumpDescription::Of(pump);
                  });
+    return {};
 }
 
 }  // namespace PrintCommands

@@ -3,8 +3,12 @@
 #include "app/App.h"
 #include "base/NumberText.h"
 #include "data/DatabaseHelperClass.h"
+#include "widgets/FittingLabel.h"
+#include "widgets/IntegerTextField.h"
+#include "widgets/PopupMenu.h"
 
 #include <QFile>
+#include <QGroupBox>
 
 void CalculatorFixture::SetUp()
 {
@@ -109,3 +113,16 @@ QStringList CalculatorFixture::Screen() const
     return texts;
 }
 
+
+QStringList CalculatorFixture::WholeWindow() const
+{
+    QStringList texts = Screen();
+    texts << w->windowTitle() << w->CurrentMedicationCombinationID
+          << QString::number(w->CurrentMedicationCombinationChanged)
+          << QString::number(bool(w->CurrentMedicationCombinationDictionary))
+          << QString::number(w->CurrentMedicationCombinationGroupBox()->isHidden()) << w->PumpPopupMenu()->Text()
+          << QString::number(w->PumpPopupMenu()->count()) << w->CurrentPumpID << w->PumpInfoLabel()->text()
+          << w->ReservoirVolume()->text() << w->PTMPercentDailyDose()->text() << w->PTMLockoutHours()->text();
+    for (int row = 0; row < 8; ++row) texts << QString::number(w->DrugPopupMenu(row)->count());
+    return texts;
+}

@@ -29,4 +29,7 @@ protected:
     // types by the value it reads as, and a drugless row's label not at all
     // (loading writes its empty limits there).
     QStringList Screen() const;
+    // Screen, and the open combination's identity and state and the pump
+    // block: all that a failed command must leave as it was.
+    QStringList WholeWindow() const;
 };

@@ -107,11 +107,14 @@ TEST_F(MainWindowServicesTest, ACommandLeftUnwiredDoesNothing)
 TEST_F(MainWindowServicesTest, TheLibraryIsReadThroughTheHandedRecordHelpers)
 {
     // None are handed, though the application holds a database: the popups
-    // stay empty and the handed messages tell why.
+    // list no drug and no pump, and the handed messages tell why.
     MainWindow* w = Make();
-    EXPECT_EQ(messages.Of("message"), QStringList {QStringLiteral("Error reading the drug library")});
-    EXPECT_EQ(w->PumpPopupMenu()->count(), 0);
-    EXPECT_TRUE(w->PumpsDictionary && w->PumpsDictionary->Count() == 0);
+    EXPECT_EQ(messages.Of("message"),
+              QStringList({QStringLiteral("Error reading the drug library"), QStringLiteral("Error reading the pump library")}));
+    EXPECT_EQ(w->DrugPopupMenu(0)->count(), 1) << "\"<Select Drug>\" alone";
+    EXPECT_EQ(w->PumpPopupMenu()->count(), 1) << "\"<Select Pump>\" alone";
+    EXPECT_FALSE(w->PumpsDictionary) << "never an empty library read from nothing";
+    EXPECT_TRUE(w->CurrentPumpID.isEmpty());
 }
 
 TEST_F(MainWindowServicesTest, ClosingAsksTheHandedMessagesAndEndsTheHandedLifetime)

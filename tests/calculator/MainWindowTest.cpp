@@ -301,8 +301,10 @@ TEST_F(MainWindowTest, ADrugGoneFromTheLibraryIsNotTakenWithAnotherDrugsLimits)
     EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Morphine");
 }
 
-// Gone from the library and unreadable are told apart; either way the row is
-// cleared, never left with the limits of the drug it held before.
+// Gone from the library and unreadable are told apart. A drug gone from the
+// library empties the row, never leaving it with the limits of the drug it
+// held before; a library that cannot be read says why and leaves the row
+// with the drug, dose and limits it held.
 TEST_F(MainWindowTest, AFailedDrugLookupSaysWhetherTheDrugIsGoneOrTheLibraryUnreadable)
 {
     struct Failure {
@@ -310,17 +312,22 @@ TEST_F(MainWindowTest, AFailedDrugLookupSaysWhetherTheDrugIsGoneOrTheLibraryUnre
         const char* drug;
         const char* statement;
         const char* message;
+        bool rowKept;
     };
     const Failure failures[] = {
         {"renamed in the library", "Hydromorphone",
          "update Drugs set Name = 'Hydromorphone HP' where Name = 'Hydromorphone'",
-         "The drug selected is no longer in the drug library and has been removed from the row"},
+         "The drug selected is no longer in the drug library and has been removed from the row", false},
         {"library unreadable", "Morphine", "alter table Drugs rename to Gone",
-         "Error with getting drug.  The drug selected has been removed from the row"},
+         "Error with getting drug.  The row has been left as it was\nNo such table: Drugs.", true},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.what);
         Choose(0, QStringLiteral("Bupivacaine"));
+        Type(w->DesiredDoseTextField(0), QStringLiteral("3"));
+        const double maximum = w->DrugMaximumDose[0];
+        ASSERT_GT(maximum, 0.0);
+        const QStringList before = Screen();
         app().DatabaseHelper()->SQLExecute(QString::fromLatin1(failure.statement));
         app().DatabaseHelper()->TransactionCommit();
         const qsizetype seen = responder->SeenMessages().size();
@@ -328,10 +335,17 @@ TEST_F(MainWindowTest, AFailedDrugLookupSaysWhetherTheDrugIsGoneOrTheLibraryUnre
         RunInEventLoop([&] { Choose(0, QString::fromLatin1(failure.drug)); });
         ASSERT_EQ(responder->SeenMessages().size(), seen + 1);
         EXPECT_EQ(responder->SeenMessages().last(), QString::fromLatin1(failure.message));
-        EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"<Select Drug>");
-        EXPECT_EQ(w->DrugMaximumDose[0], 0.0) << "never Bupivacaine's under another name";
-        EXPECT_FALSE(w->DesiredDoseTextField(0)->isEnabled());
-        EXPECT_EQ(w->RateTextField()->text(), u"0");
+        if (failure.rowKept) {
+            EXPECT_EQ(Screen(), before);
+            EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Bupivacaine");
+            EXPECT_EQ(w->DrugMaximumDose[0], maximum);
+            EXPECT_TRUE(w->DesiredDoseTextField(0)->isEnabled());
+        } else {
+            EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"<Select Drug>");
+            EXPECT_EQ(w->DrugMaximumDose[0], 0.0) << "never Bupivacaine's under another name";
+            EXPECT_FALSE(w->DesiredDoseTextField(0)->isEnabled());
+            EXPECT_EQ(w->RateTextField()->text(), u"0");
+        }
     }
 }
 

@@ -56,6 +56,8 @@ public:
         return true;
     }
     void AddDrugToRows(int, const QString&, const QString&) override {}
+    bool ListsDrug(const QString&) const override { return true; }
+    void AddDrugToPopups(const QString&, const QString&) override {}
     void SetDrugPopupMenu() override {}
     void SetPumpPopupMenu(bool, const QString&) override {}
     void SetCurrentPump(const QString&) override {}

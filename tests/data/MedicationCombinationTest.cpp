@@ -886,7 +886,10 @@ TEST_F(MedicationCombinationTest, DrugRowsTakeTheStoredValuesWhateverTheLibraryD
     }
 }
 
-TEST_F(MedicationCombinationTest, ALoadThatFailsNeverTakesTheChosenCombinationsIdentity)
+// A load whose drug the library lacks and cannot take (a trigger refuses
+// it) changes nothing: the window keeps the combination it showed, never the
+// chosen one's identity over half-loaded rows, and nothing is stored.
+TEST_F(MedicationCombinationTest, AnOpenWhoseDrugCannotBeAddedLeavesTheWindowAsItWas)
 {
     AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
     Choose(0, QStringLiteral("Baclofen"));
@@ -899,20 +902,16 @@ TEST_F(MedicationCombinationTest, ALoadThatFailsNeverTakesTheChosenCombinationsI
     responder->ThenPress(QStringLiteral("OK"));
     w->DoMenuFileNew();
     EnterCombination();
-
+    const QStringList before = WholeWindow();
     const std::int32_t drugs = StoredDrugs();
 
     ThenPick(QStringLiteral("With baclofen"));
     EXPECT_EQ(helper().OpenMedicationCombination(*w), QStringLiteral("Error. Medication combination not opened"));
+    EXPECT_EQ(WholeWindow(), before);
     EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
     EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());
-    EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_FALSE(w->SuppressCalculations);
-    EXPECT_TRUE(w->NoDrugsSelected());
-    EXPECT_TRUE(w->CurrentMedicationCombinationNameField()->text().isEmpty());
-    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
-    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
     EXPECT_EQ(StoredDrugs(), drugs);
     EXPECT_EQ(*StoredRow(id), stored);
     EXPECT_EQ(StoredCombinations(), 1);
@@ -926,17 +925,20 @@ TEST_F(MedicationCombinationTest, ALoadThatFailsNeverTakesTheChosenCombinationsI
     EXPECT_EQ(*StoredRow(id), stored);
 }
 
-TEST_F(MedicationCombinationTest, ARevertThatFailsSaysSoAndStartsANewCombination)
+TEST_F(MedicationCombinationTest, ARevertThatFailsSaysSoAndKeepsTheEdits)
 {
     AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
     Choose(0, QStringLiteral("Baclofen"));
     const QString id = SaveNew(QStringLiteral("With baclofen"), QStringLiteral("i"));
     const RecordDictionary stored = *StoredRow(id);
-    Type(w->DesiredDoseTextField(0), QStringLiteral("0.5"));
     Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Baclofen'"));
     Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Drugs BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     responder->ThenPress(QStringLiteral("OK"));  // row 0 is emptied
     w->SetDrugPopupMenu();
+    Choose(0, QStringLiteral("Morphine"));
+    Type(w->DesiredDoseTextField(0), QStringLiteral("0.5"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+    const QStringList before = WholeWindow();
     const std::int32_t drugs = StoredDrugs();
 
     ThenRevertQuestion(true);
@@ -947,32 +949,26 @@ TEST_F(MedicationCombinationTest, ARevertThatFailsSaysSoAndStartsANewCombination
                            QStringLiteral("These drugs are no longer in the drug library and have been removed from "
                                           "their rows:\nRow 0: Baclofen"),
                            QStringLiteral("Revert to saved?"), QStringLiteral("Error. Medication combination not reverted")}));
-    EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
-    EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
-    EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());
-    EXPECT_TRUE(w->CurrentMedicationCombinationNameField()->text().isEmpty());
-    EXPECT_TRUE(w->CurrentMedicationCombinationInfoField()->text().isEmpty());
-    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
-    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+    EXPECT_EQ(WholeWindow(), before) << "the edits stay, under the stored combination's own identity";
+    EXPECT_EQ(w->windowTitle(), u"With baclofen");
+    EXPECT_EQ(w->CurrentMedicationCombinationID, id);
+    EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_FALSE(w->SuppressCalculations);
-    EXPECT_TRUE(w->NoDrugsSelected());
     EXPECT_EQ(StoredCombinations(), 1) << "the stored combination stays";
     EXPECT_EQ(*StoredRow(id), stored);
     EXPECT_EQ(StoredDrugs(), drugs);
     EXPECT_FALSE(DrugRow(QStringLiteral("Name"), QStringLiteral("Baclofen")));
 
-    // Nothing to revert to any more, and a Save asks for a name: the stored
-    // row is never written over from this window.
-    const qsizetype seen = responder->SeenWindows().size();
+    // Once the library takes the drug again, the same Revert brings the
+    // stored combination back.
+    Execute(QStringLiteral("DROP TRIGGER refuse"));
+    ThenRevertQuestion(true);
     w->DoMenuFileReverttoSaved();
-    EXPECT_EQ(responder->SeenWindows().size(), seen);
-    Choose(0, QStringLiteral("Morphine"));
-    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
-    const QString other = SaveNew(QStringLiteral("Other"), QStringLiteral("i"));
-    EXPECT_NE(other, id);
-    EXPECT_EQ(StoredCombinations(), 2);
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Baclofen");
+    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
     EXPECT_EQ(*StoredRow(id), stored);
+    EXPECT_TRUE(DrugRow(QStringLiteral("Name"), QStringLiteral("Baclofen")));
 }
 
 TEST_F(MedicationCombinationTest, RevertIsOnlyForACombinationWithAStoredRowAndCancelKeepsEdits)

@@ -236,7 +236,10 @@ TEST_F(RecordFileCommandsTest, AnImportedCombinationBringsItsMissingDrugIntoTheL
     EXPECT_EQ(drug->Value(QStringLiteral("MaximumConcentration")), 2.0);
 }
 
-TEST_F(RecordFileCommandsTest, AnImportWhoseLoadFailsLeavesANewUnsavedCombination)
+// An import naming a drug the library lacks and cannot take (a trigger
+// refuses it) changes nothing: the window keeps what it showed, and neither
+// table gains a row.
+TEST_F(RecordFileCommandsTest, AnImportWhoseDrugCannotBeAddedLeavesTheWindowAsItWas)
 {
     const QString path = Path(QStringLiteral("baclofen.json"));
     AddDrug(QStringLiteral("Baclofen"), 1.0, 0.1, 2.0);
@@ -249,34 +252,30 @@ TEST_F(RecordFileCommandsTest, AnImportWhoseLoadFailsLeavesANewUnsavedCombinatio
     db().TransactionCommit();
     responder->ThenPress(QStringLiteral("OK"));  // row 0 is emptied
     w->SetDrugPopupMenu();
+    Choose(0, QStringLiteral("Morphine"));
+    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
+    const QStringList before = WholeWindow();
     const std::int32_t drugs = Rows("Drugs");
 
     files->Then(path);
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), ImportFailed);
-    EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
-    EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty()) << "not the stored combination's identity";
-    EXPECT_FALSE(w->CurrentMedicationCombinationDictionary);
-    EXPECT_TRUE(w->CurrentMedicationCombinationGroupBox()->isHidden());
-    EXPECT_TRUE(w->CurrentMedicationCombinationNameField()->text().isEmpty());
-    EXPECT_TRUE(w->CurrentMedicationCombinationInfoField()->text().isEmpty());
-    EXPECT_FALSE(w->CurrentMedicationCombinationChanged);
+    EXPECT_EQ(WholeWindow(), before);
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_FALSE(w->SuppressCalculations);
-    EXPECT_TRUE(w->NoDrugsSelected());
     EXPECT_EQ(Rows("MedicationCombinations"), 1);
     EXPECT_EQ(*Row(QStringLiteral("SELECT * from MedicationCombinations")), *stored);
     EXPECT_EQ(Rows("Drugs"), drugs);
     EXPECT_FALSE(Row(QStringLiteral("SELECT * from Drugs WHERE Name = 'Baclofen'")));
 
-    // A Save from here is a new combination: the stored one is never
-    // written over.
-    Choose(0, QStringLiteral("Morphine"));
-    Type(w->ConcentrationTextField(0), QStringLiteral("10"));
-    responder->ThenPress(QStringLiteral("SaveButton"));
-    EXPECT_EQ(combinations().SaveMedicationCombination(*w), QStringLiteral("Success. Medication combination saved"));
+    // Once the library takes the drug, the same file imports.
+    db().SQLExecute(QStringLiteral("DROP TRIGGER refuse"));
+    db().TransactionCommit();
+    files->Then(path);
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), QStringLiteral("Success. File imported properly."));
+    EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Baclofen");
+    EXPECT_EQ(Rows("Drugs"), drugs + 1);
+    EXPECT_EQ(w->windowTitle(), u"Unsaved Medication Combination");
     EXPECT_NE(w->CurrentMedicationCombinationID, id);
-    EXPECT_EQ(Rows("MedicationCombinations"), 2);
-    EXPECT_EQ(*Row(QStringLiteral("SELECT * from MedicationCombinations WHERE MedicationCombinationID = ?"), {id}), *stored);
 }
 
 TEST_F(RecordFileCommandsTest, ExportedThenImportedRecordsKeepEveryValueOfTheirData)

@@ -43,6 +43,9 @@ public:
     QStringList SeenMessages() const;
     const QStringList& Unexpected() const { return unexpected_; }
     bool AllAnswered() const { return answers_.empty(); }
+    // Drops the answers no window took, so that a request that showed fewer
+    // windows than expected leaves none to answer the next request's.
+    void Forget() { answers_.clear(); }
 
     // The text a window shows: its "Message" label, or a message box's text.
     static QString MessageOf(const QDialog& window);
