@@ -254,6 +254,9 @@ bool App::AskForTheAgreement()
     if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
 
     if (!referenceHelper_->ShowEULAForAcceptance()) {
+        // Quit chosen at the agreement ends the program as a refusal does,
+        // without telling the user what they have just chosen.
+        if (shuttingDown_) return false;
         // Not asked at all when the agreement could not be written.
         FatalErrorShutDown(referenceHelper_->AgreementOnDisk()
                                ? QStringLiteral("EULA not accepted.  Exiting.")
