@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <atomic>
 #include <csignal>
 #include <sys/stat.h>
@@ -71,7 +72,9 @@ App::~App()
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : topLevelWidgets()) {
-        if (!qobject_cast<QMenu*>(window)) windows.append(window);
+        // A window that belongs to another (a popup's list) goes with it: a
+        // popup deleted on its own would leave its owner pointing at nothing.
+        if (!qobject_cast<QMenu*>(window) && !window->parentWidget()) windows.append(window);
     }
     for (const QPointer<QWidget>& window : windows) delete window.data();
     Menu::Release();
@@ -388,8 +391,13 @@ void App::ShutDown()
     const bool first = !shuttingDown_;
     shuttingDown_ = true;
     // The main window gets its close event; with ShuttingDown set it asks
-    // nothing about unsaved changes. Its close handler comes back here.
-    if (MainWindow* main = MainWindow::Existing(); first && main && main->isVisible()) main->close();
+    // nothing about unsaved changes. Its close handler comes back here. Not
+    // from inside a dialog's loop: a caller there may still work on the
+    // window (a Save, a print), and a window closed now would be deleted
+    // under it. The windows then go with the program.
+    if (MainWindow* main = MainWindow::Existing();
+        first && main && main->isVisible() && QThread::currentThread()->loopLevel() <= 1)
+        main->close();
     // exit(), not quit(): quit() gives up while a window refuses to close, and
     // the fatal-error window always refuses. exit() also ends the modal loops.
     QCoreApplication::exit(0);

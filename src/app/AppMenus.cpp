@@ -83,18 +83,15 @@ bool App::FileQuit_Action()
     }
     const QScopedValueRollback<bool> asking(quitAsking, true);
     // Whatever window is in front, and over a dialog that waits for its
-    // answer: a library window asks about an edit in progress as its close
-    // box does, then the main window about its combination. A No to either
-    // ends nothing; the dialog still waits as it was. Once the program ends,
-    // a dialog still open ends with its cancel answer.
-    for (QWidget* library : {static_cast<QWidget*>(ManageDrugsWindow::Existing()),
-                             static_cast<QWidget*>(ManagePumpsWindow::Existing())}) {
-        if (library && library->isVisible() && !library->close()) return true;
+    // answer: a library window asks about an edit in progress as its Done
+    // does, then the main window about its combination as its close box
+    // does. A No to either ends nothing, and the dialog still waits as it
+    // was; once the program ends, it ends with its cancel answer.
+    for (LibraryWindow* library : {static_cast<LibraryWindow*>(ManageDrugsWindow::Existing()),
+                                   static_cast<LibraryWindow*>(ManagePumpsWindow::Existing())}) {
+        if (library && library->isVisible() && !library->DoTryClose()) return true;
     }
-    if (MainWindow* main = MainWindow::Existing()) {
-        // A refused close (the user keeps unsaved changes) ends nothing.
-        if (!main->close()) return true;
-    }
+    if (MainWindow* main = MainWindow::Existing(); main && main->isVisible() && main->Event_CancelClose()) return true;
     ShutDown();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 WindowKeys* WindowKeys::Install(Menu& menu)
 {
@@ -105,6 +106,12 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
 
 void WindowKeys::Activated(QWidget* window)
 {
+    // Told of after the window went (a dialog answered at once): the
+    // keyboard goes on to the window in front.
+    if (window->isHidden()) {
+        QTimer::singleShot(0, this, [this] { KeyboardToFront(); });
+        return;
+    }
     holder_ = window;
     activated_.removeAll(window);
     activated_.removeAll(nullptr);
@@ -128,7 +135,9 @@ void WindowKeys::KeyboardToFront()
     for (auto last = activated_.crbegin(); !front && last != activated_.crend(); ++last) {
         if (*last && (*last)->isVisible() && !(*last)->isMinimized()) front = last->data();
     }
-    if (front) front->activateWindow();
+    // Asked of the window system itself: Qt takes a window whose dialog was
+    // in front, and has just gone, for active still.
+    if (QWindow* handle = front ? front->windowHandle() : nullptr) handle->requestActivate();
 }
 
 void WindowKeys::ChooseQuit()
