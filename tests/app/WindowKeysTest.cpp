@@ -382,23 +382,23 @@ TEST_F(WindowKeysTest, AHeldCtrlWClosesOneWindow)
 {
     InitDatabase();
     const int status = RunInEventLoop([&] {
-        MainWindow* main = ShowMain();
+        QPointer<MainWindow> main = ShowMain();
         app().FileDebugOpenJSONParsingWindow();
         const QList<JSONParsingWindow*> opened = OpenWindows<JSONParsingWindow>();
         ASSERT_EQ(opened.size(), 1);
         QPointer<JSONParsingWindow> json(opened.first());
         Activate(json);
-        QWindow* handle = json->windowHandle();
-        QTest::keyPress(handle, Qt::Key_W, Qt::ControlModifier);
+        QTest::keyPress(json->windowHandle(), Qt::Key_W, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([main] { return QApplication::activeWindow() == main; }, 2000));
         EXPECT_TRUE(json.isNull() || !json->isVisible());
         // The key goes on repeating where the keyboard now is.
-        for (int repeat = 0; repeat < 3; ++repeat) {
+        for (int repeat = 0; repeat < 3 && main; ++repeat) {
             QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
                 main->windowHandle(), QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier, QStringLiteral("\x17"), true);
         }
-        QTest::keyRelease(main->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+        ASSERT_FALSE(main.isNull());
         EXPECT_TRUE(main->isVisible());
+        QTest::keyRelease(main->windowHandle(), Qt::Key_W, Qt::ControlModifier);
     });
     EXPECT_EQ(status, 99) << "the main window stayed";
 }
