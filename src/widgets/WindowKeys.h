@@ -9,16 +9,16 @@ class QKeyEvent;
 class QWidget;
 
 // The keyboard in every window of the program, whichever is in front and
-// whether or not it carries the menu bar: a window the program shows takes
+// whether or not it carries the menu bar. A window the program shows takes
 // the keyboard, and when the window holding it goes, the window in front
 // takes it back (a dialog still waiting for its answer, else the window last
-// in front), also where no window manager would do either, so keys never go
-// on to a window behind and the menus follow the window in front; the Quit item's shortcut chooses Quit, as the
-// menu does; and a key held with Alt types nothing into a text control, so
-// Alt and a letter opens a menu of the main window's bar or does nothing,
-// never changing what a field holds. One filter on the application sees
-// every window's events before the window does, so a window made later has
-// all of this too.
+// in front), also where no window manager would do either: keys never go on
+// to a window behind, and the menus follow the window in front. The Quit
+// item's shortcut chooses Quit, as the menu does. A key held with Alt types
+// nothing into a text control, so Alt and a letter opens a menu of the main
+// window's bar or does nothing, never changing what a field holds. One
+// filter on the application sees every window's events before the window
+// does, so a window made later has all of this too.
 class WindowKeys : public QObject {
     Q_OBJECT
 
