@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <atomic>
 #include <csignal>
 
@@ -70,7 +71,9 @@ App::~App()
 {
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : topLevelWidgets()) {
-        if (!qobject_cast<QMenu*>(window)) windows.append(window);
+        // A window that belongs to another (a popup's list) goes with it: a
+        // popup deleted on its own would leave its owner pointing at nothing.
+        if (!qobject_cast<QMenu*>(window) && !window->parentWidget()) windows.append(window);
     }
     for (const QPointer<QWidget>& window : windows) delete window.data();
     Menu::Release();
@@ -257,6 +260,9 @@ bool App::AskForTheAgreement()
     if (!KeepsDebugMenu()) Menu::Instance().RemoveItem(QStringLiteral("FileDebug"));
 
     if (!referenceHelper_->ShowEULAForAcceptance()) {
+        // Quit chosen at the agreement ends the program as a refusal does,
+        // without telling the user what they have just chosen.
+        if (shuttingDown_) return false;
         // Not asked at all when the agreement could not be written.
         FatalErrorShutDown(referenceHelper_->AgreementOnDisk()
                                ? QStringLiteral("EULA not accepted.  Exiting.")
@@ -389,8 +395,13 @@ void App::ShutDown()
     const bool first = !shuttingDown_;
     shuttingDown_ = true;
     // The main window gets its close event; with ShuttingDown set it asks
-    // nothing about unsaved changes. Its close handler comes back here.
-    if (MainWindow* main = MainWindow::Existing(); first && main && main->isVisible()) main->close();
+    // nothing about unsaved changes. Its close handler comes back here. Not
+    // from inside a dialog's loop: a caller there may still work on the
+    // window (a Save, a print), and a window closed now would be deleted
+    // under it. The windows then go with the program.
+    if (MainWindow* main = MainWindow::Existing();
+        first && main && main->isVisible() && QThread::currentThread()->loopLevel() <= 1)
+        main->close();
     // exit(), not quit(): quit() gives up while a window refuses to close, and
     // the fatal-error window always refuses. exit() also ends the modal loops.
     QCoreApplication::exit(0);

@@ -2,23 +2,37 @@
 
 #include "widgets/BusyCursor.h"
 #include "widgets/Menu.h"
+#include "widgets/WindowKeys.h"
 #include "app/PreferencesWindow.h"
 #include "calculator/MainWindow.h"
 #include "data/DatabaseHelperClass.h"
 #include "dialogs/AboutWindow.h"
+#include "dialogs/AcceptCancelSheetWindow.h"
+#include "dialogs/FatalErrorMessageWindow.h"
+#include "library/ManageDrugsWindow.h"
+#include "library/ManagePumpsWindow.h"
 #include "base/SelectDrug.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 // App's menu items: their binding to the handlers and the enabling of the
 // File, Drug and Pump items before a menu opens or a shortcut is matched; and
 // the database's lock wait, renewed at each key or click of the user.
 
+namespace {
+// Set while a quit asks its questions: choosing Quit again meanwhile adds nothing.
+bool quitAsking = false;
+}  // namespace
+
 void App::ApplicationAddMenuHandlers()
 {
     Menu& menu = Menu::Instance();
+    // In every window, those without the menu bar and those made later
+    // included: the Quit key quits, and Alt and a letter types nothing.
+    WindowKeys::Install(menu);
     menu.Bind(QStringLiteral("EditPreferences"), [this] { return EditPreferences_Action(); });
     // The Debug items stay bound when their submenu is removed.
     menu.Bind(QStringLiteral("FileDebugSQLUtilityWindow"), [this] { return FileDebugSQLUtilityWindow_Action(); });
@@ -53,10 +67,31 @@ bool App::AboutItem_Action()
 
 bool App::FileQuit_Action()
 {
-    if (MainWindow* main = MainWindow::Existing()) {
-        // A refused close (the user keeps unsaved changes) ends nothing.
-        if (!main->close()) return true;
+    if (quitAsking || shuttingDown_) return true;
+    // The program cannot go on: Quit is the fatal-error window's Exit, and asks nothing.
+    if (const FatalErrorMessageWindow* fatal = FatalErrorMessageWindow::Existing(); fatal && fatal->IsShowingModal()) {
+        ShutDown();
+        return true;
     }
+    // The quit asks its questions in the confirmation sheet. While that sheet
+    // waits for the answer to another question, the quit could not ask:
+    // that question is answered first.
+    if (const AcceptCancelSheetWindow* question = AcceptCancelSheetWindow::Existing();
+        question && question->IsShowingModal()) {
+        QApplication::beep();
+        return true;
+    }
+    const QScopedValueRollback<bool> asking(quitAsking, true);
+    // Whatever window is in front, and over a dialog that waits for its
+    // answer: a library window asks about an edit in progress as its Done
+    // does, then the main window about its combination as its close box
+    // does. A No to either ends nothing, and the dialog still waits as it
+    // was; once the program ends, it ends with its cancel answer.
+    for (LibraryWindow* library : {static_cast<LibraryWindow*>(ManageDrugsWindow::Existing()),
+                                   static_cast<LibraryWindow*>(ManagePumpsWindow::Existing())}) {
+        if (library && library->isVisible() && !library->DoTryClose()) return true;
+    }
+    if (MainWindow* main = MainWindow::Existing(); main && main->isVisible() && main->Event_CancelClose()) return true;
     ShutDown();
     return true;
 }

@@ -84,6 +84,9 @@ public:
     static void Register(const Services& services);
     static MainWindow* Instance();
     static MainWindow* Existing();
+    // The close question, about an unsaved or open combination; true keeps
+    // the window open. Quit asks it too, before anything closes.
+    bool Event_CancelClose();
 
     // SelectDrugText, UnsavedTitle and IsSelectDrug come with CombinationWindow.
     // The row's popup shows a drug, not "<Select Drug>" nor nothing.
@@ -400,8 +403,6 @@ private:
     // True when the combination has no unsaved changes or the user lets them
     // go; the question ends with the action's own words.
     bool MayReplaceChangedCombination(const QString& anyway);
-    // True keeps the window open.
-    bool Event_CancelClose();
     void Event_Close();
     void Event_Open();
 

@@ -73,6 +73,9 @@ QAction* Menu::AddItem(QMenu* parent, const QString& name, const QString& captio
     if (!shortcut.isEmpty()) {
         QString keys = shortcut;
         action->setShortcut(QKeySequence(keys.replace(QStringLiteral("Cmd"), QStringLiteral("Ctrl"))));
+        // A held key chooses the item once: Close Window closes one window,
+        // not the one behind it too.
+        action->setAutoRepeat(false);
     }
     if (caption != u"-") connect(action, &QAction::triggered, this, [this, name] { Route(name); });
     items_.insert(name, action);

@@ -110,7 +110,9 @@ void AppFixture::DeleteAllWindows()
     // The menus belong to the program's one menu model and stay.
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (!qobject_cast<QMenu*>(window)) windows.append(window);
+        // A window that belongs to another (a popup's list) goes with it: a
+        // popup deleted on its own would leave its owner pointing at nothing.
+        if (!qobject_cast<QMenu*>(window) && !window->parentWidget()) windows.append(window);
     }
     for (const QPointer<QWidget>& window : windows) delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

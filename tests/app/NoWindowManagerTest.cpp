@@ -1,0 +1,124 @@
+#include "support/TestFolders.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A virtual display of its own, with no window manager on it: nothing there
+// gives a window the keyboard but the program itself.
+class BareDisplay {
+public:
+    bool Start()
+    {
+        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                               QStringLiteral("tcp")});
+        if (!server_.waitForStarted(10000)) return false;
+        QByteArray number;
+        const QDeadlineTimer deadline(10000);
+        while (!number.endsWith('\n') && server_.waitForReadyRead(int(deadline.remainingTime()))) number += server_.readAllStandardOutput();
+        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        return number.endsWith('\n');
+    }
+    ~BareDisplay()
+    {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    const QString& Name() const { return name_; }
+
+    // What xdotool answers on this display, or nothing when it fails.
+    QString Tool(const QStringList& arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return {};
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+void Write(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(text);
+}
+
+// A port on the loopback that nothing listens on.
+quint16 ClosedPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost)) return 9;
+    return server.serverPort();
+}
+
+// The program as the README's headless start runs it. Before, no window had
+// the keyboard until a click, so the menus showed every item but Quit
+// disabled, and keys typed went nowhere.
+TEST(NoWindowManager, TheMainWindowHasTheKeyboardFromTheStartAndCtrlQQuitsIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    TestFolders folders;
+    const QDir data(folders.AppDataFolder());
+    ASSERT_TRUE(data.mkpath(QStringLiteral(".")));
+    // The agreement accepted at an earlier start; the product server on the loopback.
+    Write(data.filePath(QStringLiteral("Tavrin AppData.txt")), "FormatVersion,1.0\nAcceptedEULA,True\n");
+    Write(data.filePath(QStringLiteral("Tavrin Configs.txt")),
+          "FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort," + QByteArray::number(ClosedPort())
+              + "\nProductServerRequestTimeout,1\n");
+    Write(data.filePath(QStringLiteral("Tavrin Prefs.txt")), "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,False\n");
+
+    BareDisplay display;
+    ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.Name());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TAVRIN_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    QString window;
+    const QDeadlineTimer deadline(30000);
+    while (window.isEmpty() && program.state() == QProcess::Running && !deadline.hasExpired()) {
+        window = display.Tool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Unsaved Medication Combination$")});
+        if (window.isEmpty()) QThread::msleep(100);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "the main window did not come up";
+    // No click, and the pointer away from the window: only the keyboard's
+    // own focus brings keys to it.
+    display.Tool({QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("1023")});
+    QString focus;
+    while (focus != window && !deadline.hasExpired()) {
+        focus = display.Tool({QStringLiteral("getwindowfocus")});
+        if (focus != window) QThread::msleep(100);
+    }
+    EXPECT_EQ(focus, window) << "the main window has the keyboard";
+
+    display.Tool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    EXPECT_TRUE(program.waitForFinished(10000)) << "Ctrl+Q reached the main window";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+}
+
+}  // namespace
