@@ -6,7 +6,9 @@
 
 BenchApp::BenchApp(int& argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is asked for (xcb under a virtual display,
+    // to time what a screen adds).
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_DATA_HOME", root_.path().toUtf8());
     const QString runtime = QDir(root_.path()).filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);

@@ -5,8 +5,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// The application for a benchmark program: offscreen, settings and data in a
-// fresh folder, the settings files loaded. Runs the registered benchmarks.
+// The application for a benchmark program: offscreen unless QT_QPA_PLATFORM
+// says otherwise, settings and data in a fresh folder, the settings files
+// loaded. Runs the registered benchmarks.
 class BenchApp {
 public:
     BenchApp(int& argc, char** argv);

@@ -12,11 +12,15 @@
 #include "dialogs/DialogWindow.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,6 +28,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QWindow>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -169,6 +174,111 @@ const MainWindowLayout& MainWindowLayout::Design()
 }
 
 // ---------------------------------------------------------------- the builder
+
+namespace {
+
+// A group box draws its frame and shading again behind every control inside
+// it that changes: on a keystroke that is most of the window's drawing. Once
+// the box has drawn itself as it now looks, a copy of its contents area is
+// kept, and a repaint wholly inside that area (never the caption or the
+// frame's edge) takes the copy instead, which gives the same pixels. Whatever
+// the box's look depends on is compared first; after any change the box draws
+// itself, and the copy is taken again.
+class GroupBoxCopy : public QObject {
+public:
+    explicit GroupBoxCopy(QGroupBox* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_) return false;
+        if (event->type() == QEvent::StyleChange) copy_ = QImage();
+        if (event->type() != QEvent::Paint || taking_) return false;
+        if (copy_.isNull() || Now() != look_) {
+            copy_ = QImage();
+            if (!queued_) {
+                queued_ = true;
+                QMetaObject::invokeMethod(this, [this] { Take(); }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        for (const QRect& rect : region) {
+            if (!look_.contents.contains(rect)) return false;
+        }
+        QPainter painter(box_);
+        const qreal ratio = copy_.devicePixelRatio();
+        for (const QRect& rect : region) {
+            const QRect source = rect.translated(-look_.contents.topLeft());
+            painter.drawImage(rect, copy_,
+                              QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio));
+        }
+        return true;
+    }
+
+private:
+    // All a box's drawing of itself depends on.
+    struct Look {
+        QSize size;
+        QRect contents;
+        qreal ratio = 0;
+        QString title;
+        QFont font;
+        qint64 palette = 0;
+        QPalette::ColorGroup group = QPalette::Active;
+        const QStyle* style = nullptr;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool flat = false;
+        bool checkable = false;
+        bool checked = false;
+        bool enabled = false;
+        bool active = false;
+        bool underMouse = false;
+        bool focus = false;
+        bool keyboardFocusChange = false;
+        bool operator==(const Look&) const = default;
+    };
+
+    Look Now() const
+    {
+        return {.size = box_->size(), .contents = box_->contentsRect(), .ratio = box_->devicePixelRatioF(),
+                .title = box_->title(), .font = box_->font(), .palette = box_->palette().cacheKey(),
+                .group = box_->palette().currentColorGroup(), .style = box_->style(), .alignment = box_->alignment(),
+                .direction = box_->layoutDirection(), .flat = box_->isFlat(), .checkable = box_->isCheckable(),
+                .checked = box_->isChecked(), .enabled = box_->isEnabled(), .active = box_->isActiveWindow(),
+                .underMouse = box_->underMouse(), .focus = box_->hasFocus(),
+                .keyboardFocusChange = box_->window()->testAttribute(Qt::WA_KeyboardFocusChange)};
+    }
+
+    void Take()
+    {
+        queued_ = false;
+        const Look look = Now();
+        // A checkable box, with its check box inside, draws itself; so does a
+        // box at a fractional pixel ratio, which may lie between device
+        // pixels, where a copy would be drawn differently.
+        if (!box_->isVisible() || look.checkable || look.contents.isEmpty() || look.ratio != std::floor(look.ratio))
+            return;
+        QImage copy((QSizeF(look.contents.size()) * look.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        copy.setDevicePixelRatio(look.ratio);
+        copy.fill(Qt::transparent);
+        taking_ = true;
+        // The box alone, without its controls or the window behind it.
+        box_->render(&copy, QPoint(), QRegion(look.contents), QWidget::RenderFlags());
+        taking_ = false;
+        copy_ = copy;
+        look_ = look;
+    }
+
+    QGroupBox* box_;
+    QImage copy_;
+    Look look_;
+    bool queued_ = false;
+    bool taking_ = false;
+};
+
+}  // namespace
 
 void MainWindow::Layout()
 {
@@ -330,9 +440,12 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
     QWidget* control = nullptr;
     QLineEdit* field = nullptr;
     switch (design.ControlKind) {
-    case C::GroupBox:
-        control = new QGroupBox(design.Text);
+    case C::GroupBox: {
+        auto* box = new QGroupBox(design.Text);
+        new GroupBoxCopy(box);
+        control = box;
         break;
+    }
     case C::Label:
     case C::RowNumber: {
         auto* label = indexed ? new class DesiredDoseInfoLabel(row) : new FittingLabel();

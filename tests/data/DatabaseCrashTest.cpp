@@ -38,18 +38,36 @@ TEST_F(DatabaseCrashTest, AWriterKilledAtRandomMomentsLosesNoCommittedRowAndNeve
     const QString info(3000, u'i');
     int killedMidway = 0;
     int committed = 0;
+    int rounds = 0;
     // Operations each earlier round reported as committed, by its prefix.
     QList<std::pair<QString, int>> earlier;
+    // Past the planned rounds, rounds go on until a kill has fallen inside a
+    // transaction, as long as this allows; a slow machine needs more of them.
+    constexpr int PlannedRounds = 24;
+    constexpr qint64 ExtraRoundsUntil = 60000;
+    QElapsedTimer total;
+    total.start();
 
-    for (int round = 1; round <= 24; ++round) {
+    for (int round = 1; round <= PlannedRounds || (killedMidway == 0 && total.elapsed() < ExtraRoundsUntil); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        rounds = round;
         const QString prefix = QStringLiteral("r%1-").arg(round);
         QProcess writer;
         writer.start(QStringLiteral(TAVRIN_DATABASE_WRITER), {DatabaseFile(), prefix});
         ASSERT_TRUE(writer.waitForStarted(10000));
+        // The kill is timed from the writer's first reported operation, not
+        // from its start: a start slowed by a loaded machine or a sanitizer
+        // would otherwise be killed before it wrote anything.
         QByteArray output;
-        const int wait = random.bounded(5, 250);
         QElapsedTimer clock;
+        clock.start();
+        while (!output.contains('\n') && clock.elapsed() < 30000 && writer.state() == QProcess::Running) {
+            writer.waitForReadyRead(100);
+            output += writer.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains('\n')) << "the writer reported no operation: "
+                                           << writer.readAllStandardError().toStdString();
+        const int wait = random.bounded(0, 200);
         clock.start();
         while (clock.elapsed() < wait && writer.state() == QProcess::Running) {
             writer.waitForReadyRead(2);
@@ -103,6 +121,7 @@ TEST_F(DatabaseCrashTest, AWriterKilledAtRandomMomentsLosesNoCommittedRowAndNeve
     // The writer spends nearly all its time inside a transaction; a run that
     // never interrupted one would have tested nothing.
     EXPECT_GT(killedMidway, 0);
+    RecordProperty("Rounds", rounds);
     RecordProperty("KilledInsideATransaction", killedMidway);
     RecordProperty("CommittedOperations", committed);
 }
