@@ -1,10 +1,12 @@
 #include "widgets/FittingPopupMenu.h"
 
 #include "widgets/PopupRows.h"
-#include "widgets/FittingLabel.h"
+#include "widgets/NameElision.h"
 #include "widgets/TextWidthCache.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QListView>
@@ -17,12 +19,86 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The popup's rows with one row's text replaced: what the style's own
+// drawing of the rows is handed for a row it would cut. The row keeps its
+// place, so the style still marks the chosen row.
+class OneRowReplaced : public QAbstractListModel {
+public:
+    void Replace(const QAbstractItemModel* rows, int row, const QString& text)
+    {
+        rows_ = rows;
+        row_ = row;
+        text_ = text;
+    }
+    QModelIndex Index(int row) const { return index(row, 0); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !rows_ ? 0 : rows_->rowCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.row() == row_ && role == Qt::DisplayRole) return text_;
+        return rows_ ? rows_->data(rows_->index(index.row(), 0), role) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return rows_ ? rows_->flags(rows_->index(index.row(), 0)) : Qt::NoItemFlags;
+    }
+
+private:
+    const QAbstractItemModel* rows_ = nullptr;
+    int row_ = -1;
+    QString text_;
+};
+
+// Draws the open list's rows as the style does, a row too wide for the list
+// (wider than the screen) with its start and its end.
+class CutRowDelegate : public QAbstractItemDelegate {
+public:
+    CutRowDelegate(FittingPopupMenu& popup, QAbstractItemDelegate*& drawn)
+        : QAbstractItemDelegate(&popup), popup_(popup), drawn_(drawn)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString shown = popup_.ListRowText(index.row(), option.rect.width());
+        if (shown == popup_.itemText(index.row())) {
+            drawn_->paint(painter, option, index);
+            return;
+        }
+        replaced_.Replace(index.model(), index.row(), shown);
+        drawn_->paint(painter, option, replaced_.Index(index.row()));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return drawn_->sizeHint(option, index);
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        return drawn_->editorEvent(event, model, option, index);
+    }
+
+private:
+    FittingPopupMenu& popup_;
+    QAbstractItemDelegate*& drawn_;
+    mutable OneRowReplaced replaced_;
+};
+
+}  // namespace
+
 FittingPopupMenu::FittingPopupMenu(QWidget* parent)
     : PopupMenu(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); })
 {
     // Every row is one line in one font: the list lays its rows out without
     // measuring each of them.
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    cutRows_ = new CutRowDelegate(*this, styleRows_);
+    ShowRowsCut(true);
     DesignFontChanged();
     connect(this, &QComboBox::currentTextChanged, this, [this] { Fit(); });
 }
@@ -71,15 +147,36 @@ void FittingPopupMenu::Fit(bool force)
     const QFont font = fitter_.ShowAt(fitting);
     shown_ = whole || Fits(text, font)
                  ? QString()
-                 : FittingLabel::WholeWords(text, [this, &font](const QString& words) { return Fits(words, font); });
+                 : NameElision::Shown(text, [this, &font](const QString& shown) { return Fits(shown, font); }, RowTexts());
     setToolTip(shown_.isEmpty() ? QString() : text);
     update();
 }
 
 void FittingPopupMenu::RowsChanged()
 {
-    // Changes made with the popup's signals blocked are fitted here.
-    Fit();
+    // Changes made with the popup's signals blocked are fitted here; a row
+    // shown cut is told apart from the rows as they now are.
+    Fit(!shown_.isEmpty());
+}
+
+QStringList FittingPopupMenu::RowTexts() const
+{
+    if (const auto* rows = qobject_cast<const PopupRows*>(model())) return rows->Texts();
+    QStringList texts;
+    for (int row = 0; row < count(); ++row) texts.append(itemText(row));
+    return texts;
+}
+
+void FittingPopupMenu::ShowRowsCut(bool cut)
+{
+    if (cut) {
+        QAbstractItemDelegate* drawing = itemDelegate();
+        if (drawing == cutRows_) return;
+        styleRows_ = drawing;
+        setItemDelegate(cutRows_);
+    } else if (itemDelegate() == cutRows_) {
+        setItemDelegate(styleRows_);
+    }
 }
 
 void FittingPopupMenu::Refit(FontFitter::Change change)
@@ -99,7 +196,10 @@ void FittingPopupMenu::Refit(FontFitter::Change change)
 
 void FittingPopupMenu::changeEvent(QEvent* event)
 {
+    const bool style = event->type() == QEvent::StyleChange;
+    if (style) ShowRowsCut(false);
     PopupMenu::changeEvent(event);
+    if (style) ShowRowsCut(true);
     fitter_.Handle(*event);
 }
 
@@ -118,6 +218,17 @@ void FittingPopupMenu::showPopup()
 {
     PopupMenu::showPopup();
     WidenList();
+}
+
+QString FittingPopupMenu::ListRowText(int row, int rowWidth)
+{
+    const QString text = itemText(row);
+    const int width = fitter_.Widths().Width(text, fitter_.DesignPixelSize());
+    const int room = rowWidth - (ListRowWidth(row, width) - width);
+    if (width <= room) return text;
+    const QFontMetricsF metrics(fitter_.Design());
+    return NameElision::Shown(
+        text, [&](const QString& shown) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; }, RowTexts());
 }
 
 int FittingPopupMenu::ListRowWidth(int row, int textWidth) const

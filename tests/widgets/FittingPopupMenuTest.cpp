@@ -79,7 +79,8 @@ void ExpectRowsDrawnWholeAtTheDesignSize(const FittingPopupMenu& popup)
 
 // The closed popup fits the one row it shows, whatever the other rows are:
 // as designed where it fits, at the largest smaller size that shows it whole
-// where that is legible, else its whole words at the smallest legible size.
+// where that is legible, else its start and its end at the smallest legible
+// size, the whole row in the tooltip.
 TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
 {
     const auto popup = DrugPopup({QStringLiteral("<Select Drug>"), QStringLiteral("Morphine"), Medium, Long});
@@ -89,12 +90,12 @@ TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
     ASSERT_TRUE(popup->Fits(Medium, LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize)));
     ASSERT_FALSE(popup->Fits(Long, LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize)));
 
-    enum class Shown { AsDesigned, Smaller, WholeWords };
+    enum class Shown { AsDesigned, Smaller, StartAndEnd };
     const struct {
         int row;
         Shown shown;
-    } cases[] = {{0, Shown::AsDesigned}, {1, Shown::AsDesigned}, {2, Shown::Smaller},   {3, Shown::WholeWords},
-                 {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::WholeWords}, {0, Shown::AsDesigned}};
+    } cases[] = {{0, Shown::AsDesigned}, {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::StartAndEnd},
+                 {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::StartAndEnd}, {0, Shown::AsDesigned}};
     for (const auto& c : cases) {
         popup->SetListIndex(c.row);
         const QString text = popup->Text();
@@ -116,12 +117,15 @@ TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
             EXPECT_EQ(shown, text);
             EXPECT_EQ(popup->toolTip(), QString());
             break;
-        case Shown::WholeWords:
+        case Shown::StartAndEnd: {
             EXPECT_EQ(size, LegibleFont::SmallestPixelSize);
-            ASSERT_TRUE(shown.endsWith(QStringLiteral(" \u2026"))) << shown.toStdString();
-            EXPECT_TRUE(text.startsWith(shown.chopped(2) + u' ')) << shown.toStdString();
+            const qsizetype mark = shown.indexOf(QStringLiteral(" \u2026 "));
+            ASSERT_GT(mark, 0) << shown.toStdString();
+            EXPECT_TRUE(text.startsWith(shown.left(mark) + u' ')) << shown.toStdString();
+            EXPECT_TRUE(text.endsWith(u' ' + shown.mid(mark + 3))) << shown.toStdString();
             EXPECT_EQ(popup->toolTip(), text);
             break;
+        }
         }
     }
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// What a name shows where its room is too narrow for it whole: its start and
+// its end, with "…" in place of what is left out. The strength of a drug and
+// the reservoir of a pump stand at the end of their names, so the end is
+// never the part dropped.
+//
+// A name is cut between words, inside a word only where not one whole word
+// of that end fits, and never inside a figure: "125 mg" never shows as
+// "…25 mg". Where another name of the same list could show the same text,
+// the words where the two differ are shown as well, each kept in its place
+// ("Morphine … 10 mg … solution"), as far as the room holds them.
+class NameElision {
+public:
+    using Fits = std::function<bool(const QString&)>;
+
+    // "…"
+    static QString Mark();
+
+    // The name itself where fits accepts it; else the most of its start and
+    // its end that fits, told apart from every other name of others (which
+    // may hold the name itself, and names equal to it, which are no other).
+    // A room too narrow for anything shows "…".
+    static QString Shown(const QString& name, const Fits& fits, const QStringList& others = {});
+};
