@@ -1,7 +1,6 @@
 #include "widgets/FittingPopupMenu.h"
 
 #include "widgets/PopupRows.h"
-#include "widgets/NameElision.h"
 #include "widgets/TextWidthCache.h"
 
 #include <QAbstractItemDelegate>
@@ -98,6 +97,11 @@ FittingPopupMenu::FittingPopupMenu(QWidget* parent)
     // measuring each of them.
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     cutRows_ = new CutRowDelegate(*this, styleRows_);
+    const auto forget = [this] { otherRows_.reset(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    connect(model(), &QAbstractItemModel::dataChanged, this, forget);
     ShowRowsCut(true);
     DesignFontChanged();
     connect(this, &QComboBox::currentTextChanged, this, [this] { Fit(); });
@@ -147,7 +151,7 @@ void FittingPopupMenu::Fit(bool force)
     const QFont font = fitter_.ShowAt(fitting);
     shown_ = whole || Fits(text, font)
                  ? QString()
-                 : NameElision::Shown(text, [this, &font](const QString& shown) { return Fits(shown, font); }, RowTexts());
+                 : NameElision::Shown(text, [this, &font](const QString& shown) { return Fits(shown, font); }, OtherRows());
     setToolTip(shown_.isEmpty() ? QString() : text);
     update();
 }
@@ -159,12 +163,18 @@ void FittingPopupMenu::RowsChanged()
     Fit(!shown_.isEmpty());
 }
 
-QStringList FittingPopupMenu::RowTexts() const
+const NameElision::Others& FittingPopupMenu::OtherRows()
 {
-    if (const auto* rows = qobject_cast<const PopupRows*>(model())) return rows->Texts();
-    QStringList texts;
-    for (int row = 0; row < count(); ++row) texts.append(itemText(row));
-    return texts;
+    if (!otherRows_) {
+        QStringList texts;
+        if (const auto* rows = qobject_cast<const PopupRows*>(model())) {
+            texts = rows->Texts();
+        } else {
+            for (int row = 0; row < count(); ++row) texts.append(itemText(row));
+        }
+        otherRows_.emplace(texts);
+    }
+    return *otherRows_;
 }
 
 void FittingPopupMenu::ShowRowsCut(bool cut)
@@ -228,7 +238,7 @@ QString FittingPopupMenu::ListRowText(int row, int rowWidth)
     if (width <= room) return text;
     const QFontMetricsF metrics(fitter_.Design());
     return NameElision::Shown(
-        text, [&](const QString& shown) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; }, RowTexts());
+        text, [&](const QString& shown) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; }, OtherRows());
 }
 
 int FittingPopupMenu::ListRowWidth(int row, int textWidth) const

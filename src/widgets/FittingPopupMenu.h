@@ -2,9 +2,11 @@
 
 #include "widgets/PopupMenu.h"
 #include "widgets/FontFitter.h"
+#include "widgets/NameElision.h"
 
 #include <QFont>
 #include <QStringList>
+#include <optional>
 
 class QAbstractItemDelegate;
 
@@ -57,8 +59,9 @@ private:
     int ListRowWidth(int row, int textWidth) const;
     // The open list as wide as its widest row, within the screen.
     void WidenList();
-    // Every row's text, which a row shown cut is told apart from.
-    QStringList RowTexts() const;
+    // Every row's text, which a row shown cut is told apart from; found
+    // when a row is first cut, and again after the rows change.
+    const NameElision::Others& OtherRows();
     // The style's own drawing of the open list's rows, under the one that
     // cuts a row too wide for the screen; given back to the style while it
     // changes, since it chooses its drawing by the kind it finds.
@@ -69,6 +72,7 @@ private:
     QSize fittedSize_;
     // What shows of the chosen row where it does not show whole.
     QString shown_;
+    std::optional<NameElision::Others> otherRows_;
     QAbstractItemDelegate* styleRows_ = nullptr;
     QAbstractItemDelegate* cutRows_ = nullptr;
 };

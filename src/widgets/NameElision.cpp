@@ -131,12 +131,55 @@ bool CouldShow(const QString& other, const QString& name, const Parts& parts)
     return at < end;
 }
 
-// Another name of others that could look like it.
-const QString* LookAlike(const QString& name, const Parts& parts, const QString& shown, const QStringList& others)
+// The first and the last word of a text: up to its first blank, and from
+// its last.
+QStringView FirstWord(QStringView text)
 {
-    for (const QString& other : others) {
-        if (other == name) continue;
-        if (other == shown || CouldShow(other, name, parts)) return &other;
+    qsizetype from = 0;
+    while (from < text.size() && text[from].isSpace()) ++from;
+    qsizetype to = from;
+    while (to < text.size() && !text[to].isSpace()) ++to;
+    return text.sliced(from, to - from);
+}
+
+QStringView LastWord(QStringView text)
+{
+    qsizetype to = text.size();
+    while (to > 0 && text[to - 1].isSpace()) --to;
+    qsizetype from = to;
+    while (from > 0 && !text[from - 1].isSpace()) --from;
+    return text.sliced(from, to - from);
+}
+
+// Another name of others that could look like it. A name that shows the
+// same text starts with the same words where a blank follows the start
+// shown (the mark has it before it), and ends with the same words where one
+// goes before the end shown: only the names of that first or last word can.
+const QString* LookAlike(const QString& name, const Parts& parts, const QString& shown,
+                         const NameElision::Others& others)
+{
+    const QStringList& names = others.Names();
+    auto alike = [&](const QString& other) {
+        return other != name && (other == shown || CouldShow(other, name, parts));
+    };
+    const bool wordsFirst = !parts.isEmpty() && parts.first().From == 0 && parts.first().To < name.size()
+        && name[parts.first().To].isSpace();
+    const bool wordsLast = !parts.isEmpty() && parts.last().To == name.size() && parts.last().From > 0
+        && name[parts.last().From - 1].isSpace();
+    const QList<qsizetype>* few = nullptr;
+    if (wordsFirst) few = &others.WithFirstWord(FirstWord(name));
+    if (wordsLast) {
+        const QList<qsizetype>& ending = others.WithLastWord(LastWord(name));
+        if (!few || ending.size() < few->size()) few = &ending;
+    }
+    if (few) {
+        for (const qsizetype at : *few) {
+            if (alike(names[at])) return &names[at];
+        }
+        return nullptr;
+    }
+    for (const QString& other : names) {
+        if (alike(other)) return &other;
     }
     return nullptr;
 }
@@ -336,12 +379,34 @@ private:
 
 }  // namespace
 
+NameElision::Others::Others(const QStringList& names) : names_(names)
+{
+    for (qsizetype at = 0; at < names_.size(); ++at) {
+        byFirstWord_[FirstWord(names_[at]).toString()].append(at);
+        byLastWord_[LastWord(names_[at]).toString()].append(at);
+    }
+}
+
+const QList<qsizetype>& NameElision::Others::WithFirstWord(QStringView word) const
+{
+    static const QList<qsizetype> none;
+    const auto found = byFirstWord_.constFind(word.toString());
+    return found == byFirstWord_.cend() ? none : *found;
+}
+
+const QList<qsizetype>& NameElision::Others::WithLastWord(QStringView word) const
+{
+    static const QList<qsizetype> none;
+    const auto found = byLastWord_.constFind(word.toString());
+    return found == byLastWord_.cend() ? none : *found;
+}
+
 QString NameElision::Mark()
 {
     return QStringLiteral("\u2026");
 }
 
-QString NameElision::Shown(const QString& name, const Fits& fits, const QStringList& others)
+QString NameElision::Shown(const QString& name, const Fits& fits, const Others& others)
 {
     if (fits(name)) return name;
     const Grower grower(name, fits);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <functional>
 
@@ -18,6 +21,25 @@ class NameElision {
 public:
     using Fits = std::function<bool(const QString&)>;
 
+    // The names a name must not look like (its own list's), found by their
+    // first and their last word, so that telling a name apart from thousands
+    // looks at the few that start or end as it does.
+    class Others {
+    public:
+        Others() = default;
+        explicit Others(const QStringList& names);
+
+        const QStringList& Names() const { return names_; }
+        // The positions of the names whose first, or last, word is that one.
+        const QList<qsizetype>& WithFirstWord(QStringView word) const;
+        const QList<qsizetype>& WithLastWord(QStringView word) const;
+
+    private:
+        QStringList names_;
+        QHash<QString, QList<qsizetype>> byFirstWord_;
+        QHash<QString, QList<qsizetype>> byLastWord_;
+    };
+
     // "…"
     static QString Mark();
 
@@ -25,5 +47,5 @@ public:
     // its end that fits, told apart from every other name of others (which
     // may hold the name itself, and names equal to it, which are no other).
     // A room too narrow for anything shows "…".
-    static QString Shown(const QString& name, const Fits& fits, const QStringList& others = {});
+    static QString Shown(const QString& name, const Fits& fits, const Others& others = Others());
 };

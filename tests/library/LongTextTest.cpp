@@ -109,13 +109,23 @@ TEST_F(LongTextTest, TheListsCutNamesHaveTheirWholeTextInTheTooltip)
         QCoreApplication::processEvents();
         int cut = 0, whole = 0;
         for (const ListDrawing::Cell& cell : ListDrawing::Paint(*list).Cells) {
-            const bool drawnCut = QFontMetricsF(cell.Font).horizontalAdvance(cell.Text) > cell.TextRoom.width();
-            SCOPED_TRACE(cell.Text.toStdString());
             const QModelIndex index = list->model()->index(cell.Row, cell.Column);
-            EXPECT_EQ(list->CutCellText(index), drawnCut ? cell.Text : QString());
+            const QString text = index.data().toString();
+            SCOPED_TRACE(text.toStdString() + " drawn as " + cell.Text.toStdString());
+            // What the list draws is drawn whole: the style cuts nothing more.
+            EXPECT_LE(QFontMetricsF(cell.Font).horizontalAdvance(cell.Text), cell.TextRoom.width());
+            EXPECT_EQ(list->ShownCellText(index), cell.Text);
+            const bool drawnCut = cell.Text != text;
+            EXPECT_EQ(list->CutCellText(index), drawnCut ? text : QString());
             if (drawnCut) {
                 ++cut;
-                EXPECT_EQ(ToolTipOver(list, cell.Row, cell.Column), cell.Text);
+                EXPECT_EQ(ToolTipOver(list, cell.Row, cell.Column), text);
+                // Its start and its end, the middle left out.
+                const qsizetype mark = cell.Text.indexOf(QStringLiteral("\u2026"));
+                ASSERT_GT(mark, 0);
+                EXPECT_TRUE(text.startsWith(cell.Text.left(mark).trimmed()));
+                EXPECT_TRUE(text.endsWith(cell.Text.mid(cell.Text.lastIndexOf(QStringLiteral("\u2026")) + 1).trimmed()));
+                EXPECT_GT(cell.Text.size() - cell.Text.lastIndexOf(QStringLiteral("\u2026")), 1) << "the end shows";
             } else {
                 ++whole;
             }

@@ -75,7 +75,7 @@ TEST(NameElision, ANameKeepsItsStartItsEndAndEveryFigureItShowsWhole)
         for (const QString& name : family.names) {
             const QStringList figures = Figures(name);
             for (qsizetype room = 0; room <= name.size() + 2; ++room) {
-                const QString shown = NameElision::Shown(name, Characters(room), family.names);
+                const QString shown = NameElision::Shown(name, Characters(room), NameElision::Others(family.names));
                 SCOPED_TRACE(name.toStdString() + " in " + std::to_string(room) + ": " + shown.toStdString());
                 if (room >= name.size()) {
                     EXPECT_EQ(shown, name);
@@ -134,7 +134,7 @@ TEST(NameElision, DifferentNamesOfOneListNeverShowTheSame)
         for (qsizetype room = 24; room <= 60; ++room) {
             QSet<QString> seen;
             for (const QString& name : family.names) {
-                const QString shown = NameElision::Shown(name, Characters(room), family.names);
+                const QString shown = NameElision::Shown(name, Characters(room), NameElision::Others(family.names));
                 EXPECT_FALSE(seen.contains(shown)) << room << ": " << shown.toStdString();
                 seen.insert(shown);
             }
@@ -146,7 +146,7 @@ TEST(NameElision, DifferentNamesOfOneListNeverShowTheSame)
             const NameElision::Fits fits = [&](const QString& text) { return std::ceil(metrics.horizontalAdvance(text)) <= room; };
             QSet<QString> seen;
             for (const QString& name : family.names) {
-                const QString shown = NameElision::Shown(name, fits, family.names);
+                const QString shown = NameElision::Shown(name, fits, NameElision::Others(family.names));
                 SCOPED_TRACE(name.toStdString() + " in " + std::to_string(room) + " px: " + shown.toStdString());
                 EXPECT_TRUE(fits(shown));
                 EXPECT_FALSE(seen.contains(shown));
@@ -161,7 +161,7 @@ TEST(NameElision, ANameThatFitsIsShownAsItIs)
 {
     for (const Family& family : Families) {
         for (const QString& name : family.names) {
-            EXPECT_EQ(NameElision::Shown(name, Characters(name.size()), family.names), name);
+            EXPECT_EQ(NameElision::Shown(name, Characters(name.size()), NameElision::Others(family.names)), name);
             EXPECT_EQ(NameElision::Shown(name, Characters(1000)), name);
         }
     }
