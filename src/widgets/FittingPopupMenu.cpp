@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QListView>
 #include <QResizeEvent>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
 #include <QStylePainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -80,6 +82,19 @@ public:
                      const QModelIndex& index) override
     {
         return drawn_->editorEvent(event, model, option, index);
+    }
+    // Over a row shown cut, the whole row.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            const QString text = popup_.itemText(index.row());
+            if (popup_.ListRowText(index.row(), option.rect.width()) != text) {
+                QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return drawn_->helpEvent(event, view, option, index);
     }
 
 private:

@@ -1,7 +1,5 @@
 #include "widgets/TextField.h"
 
-#include "widgets/NameElision.h"
-
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -64,7 +62,16 @@ QString TextField::DisplayedText() const
 {
     const QString text = this->text();
     if (hasFocus() || echoMode() != QLineEdit::Normal || Fits(text)) return text;
-    return NameElision::Shown(text, [this](const QString& shown) { return Fits(shown); });
+    if (others_ && !othersFound_) othersFound_.emplace(others_());
+    return NameElision::Shown(text, [this](const QString& shown) { return Fits(shown); },
+                              othersFound_ ? *othersFound_ : NameElision::Others());
+}
+
+void TextField::SetOthers(std::function<QStringList()> others)
+{
+    others_ = std::move(others);
+    othersFound_.reset();
+    update();
 }
 
 void TextField::paintEvent(QPaintEvent* event)

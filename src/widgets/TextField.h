@@ -1,7 +1,11 @@
 #pragma once
 
+#include "widgets/NameElision.h"
+
 #include <QLineEdit>
 #include <QString>
+#include <functional>
+#include <optional>
 
 // A single-line field for names and other words. QLineEdit scrolls a text
 // written into it to its end, so a long one showed its last letters and cut
@@ -9,7 +13,8 @@
 // reservoir"); a text the program writes here shows its start instead, where
 // it is edited. Outside the field's editing (without the focus) a text too
 // long for it shows its start and its end with "…" between (NameElision),
-// never its start alone. While the text does not fit, the whole of it is
+// never its start alone, told apart from the texts it is given as others
+// (the same column of the other records, where the record binding shows one). While the text does not fit, the whole of it is
 // the field's tooltip, kept up to date as the text, the width and the font
 // change.
 class TextField : public QLineEdit {
@@ -26,6 +31,9 @@ public:
     // What the field draws of its text: all of it while it has the focus
     // (scrolled as it is edited) or where it fits, else its start and its end.
     QString DisplayedText() const;
+    // The texts what it shows must not look like, asked for when a text is
+    // first shown cut.
+    void SetOthers(std::function<QStringList()> others);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,4 +45,7 @@ private:
     // The line the text is drawn on, as QLineEdit places it.
     QRect TextLine() const;
     bool Fits(const QString& text) const;
+
+    std::function<QStringList()> others_;
+    mutable std::optional<NameElision::Others> othersFound_;
 };
