@@ -28,17 +28,9 @@ bool InFigure(const QString& name, qsizetype at)
     return (at > 0 && name[at - 1].isDigit()) || (at + 1 < name.size() && name[at + 1].isDigit());
 }
 
-// Whether the name may be cut before position at: never inside a figure,
-// nor before a dash that joins one to the word before it ("8637-20" would
-// read as minus twenty).
 bool MayCutBefore(const QString& name, qsizetype at)
 {
-    if (at <= 0 || at >= name.size()) return true;
-    if ((name[at] == u'-' || name[at] == u'+') && at + 1 < name.size() && name[at + 1].isDigit()
-        && !name[at - 1].isSpace())
-        return false;
-    if ((name[at - 1] == u'-' || name[at - 1] == u'+') && name[at].isDigit()) return false;
-    return !(InFigure(name, at - 1) && InFigure(name, at));
+    return !NameElision::PartsFigure(name, at);
 }
 
 Parts Words(const QString& name)
@@ -399,6 +391,16 @@ const QList<qsizetype>& NameElision::Others::WithLastWord(QStringView word) cons
     static const QList<qsizetype> none;
     const auto found = byLastWord_.constFind(word.toString());
     return found == byLastWord_.cend() ? none : *found;
+}
+
+bool NameElision::PartsFigure(const QString& text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size()) return false;
+    if ((text[at] == u'-' || text[at] == u'+') && at + 1 < text.size() && text[at + 1].isDigit()
+        && !text[at - 1].isSpace())
+        return true;
+    if ((text[at - 1] == u'-' || text[at - 1] == u'+') && text[at].isDigit()) return true;
+    return InFigure(text, at - 1) && InFigure(text, at);
 }
 
 QString NameElision::Mark()

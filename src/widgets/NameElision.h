@@ -42,6 +42,11 @@ public:
 
     // "…"
     static QString Mark();
+    // Whether a text cut (or broken onto a new line) before the position
+    // would part a figure: digits, with a point or comma between or before
+    // them ("0.75", ".5", "1,000"), or a dash from the figure it joins to the
+    // word before it ("8637-20" would read as minus twenty).
+    static bool PartsFigure(const QString& text, qsizetype at);
 
     // The name itself where fits accepts it; else the most of its start and
     // its end that fits, told apart from every other name of others (which
