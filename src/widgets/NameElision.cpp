@@ -336,11 +336,13 @@ public:
         Parts ends;
         if (shown.isEmpty() || words_.isEmpty()) return ends;
         const Part first = words_.first(), last = words_.last();
-        if (shown.first().From == 0)
-            ends.append({0, whole && shown.first().To >= first.To ? first.To : NextCut(first, 0, true)});
+        if (shown.first().From == 0) {
+            const qsizetype to = whole && shown.first().To >= first.To ? first.To : NextCut(first, 0, true);
+            if (to > 0) ends.append({0, to});
+        }
         if (shown.last().To == name_.size()) {
-            const bool wholeLast = whole && shown.last().From <= last.From;
-            ends.append({wholeLast ? last.From : NextCut(last, name_.size(), false), name_.size()});
+            const qsizetype from = whole && shown.last().From <= last.From ? last.From : NextCut(last, name_.size(), false);
+            if (from >= 0) ends.append({from, name_.size()});
         }
         return ends;
     }

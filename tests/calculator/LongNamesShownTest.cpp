@@ -5,6 +5,7 @@
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
 #include "widgets/ChoiceTree.h"
+#include "widgets/FittingLabel.h"
 #include "widgets/FittingPopupMenu.h"
 #include "widgets/LegibleFont.h"
 #include "widgets/ListBox.h"
@@ -269,6 +270,25 @@ TEST_F(LongNamesShownTest, EveryPlaceShowsALongNamesStartAndEndAndTellsNamesApar
                 EXPECT_EQ(each.tip, each.whole) << "the tooltip holds the whole name";
             }
             EXPECT_EQ(shown.size(), seen.size()) << "two names look the same";
+        }
+    }
+}
+
+// The pump's description under its popup wraps a long name onto more lines,
+// in a smaller type where it must: it shows the whole name, never cut (where
+// even the smallest type is too large for all of it, its last lines go).
+TEST_F(LongNamesShownTest, ThePumpsDescriptionShowsALongNameWhole)
+{
+    for (const Family& family : Families) {
+        for (const QString& name : family.names) {
+            SCOPED_TRACE(name.toStdString());
+            const QString id = AddPump(QStringLiteral("Medtronic"), name, QStringLiteral("8637-40"), true, 1, 40);
+            w->SetPumpPopupMenu(false, id);
+            const FittingLabel* label = w->PumpInfoLabel();
+            EXPECT_TRUE(label->text().contains(QStringLiteral("\nName: ") + name + u'\n'));
+            EXPECT_TRUE(label->DisplayedText().contains(QStringLiteral("\nName: ") + name + u'\n'));
+            EXPECT_TRUE(label->Fits(label->DisplayedText(), label->font()));
+            EXPECT_GE(LegibleFont::PixelSize(label->font()), LegibleFont::SmallestPixelSize);
         }
     }
 }
