@@ -66,7 +66,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QString shown = popup_.ListRowText(index.row(), option.rect.width());
+        const QString shown = popup_.ListRowText(index.row(), ShownWidth(option));
         if (shown == popup_.itemText(index.row())) {
             drawn_->paint(painter, option, index);
             return;
@@ -89,7 +89,7 @@ public:
     {
         if (event->type() == QEvent::ToolTip && index.isValid()) {
             const QString text = popup_.itemText(index.row());
-            if (popup_.ListRowText(index.row(), option.rect.width()) != text) {
+            if (popup_.ListRowText(index.row(), ShownWidth(option)) != text) {
                 QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
                 return true;
             }
@@ -98,6 +98,15 @@ public:
     }
 
 private:
+    // A list that lays its rows out as wide as their texts shows them only
+    // as far as its viewport goes.
+    static int ShownWidth(const QStyleOptionViewItem& option)
+    {
+        const auto* list = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!list) return option.rect.width();
+        return std::min(option.rect.right(), list->viewport()->width() - 1) - option.rect.left() + 1;
+    }
+
     FittingPopupMenu& popup_;
     QAbstractItemDelegate*& drawn_;
     mutable OneRowReplaced replaced_;
@@ -141,6 +150,7 @@ int FittingPopupMenu::TextRoom() const
 
 void FittingPopupMenu::DesignFontChanged()
 {
+    listRowMargin_ = -1;
     // The open list keeps the design font whatever size the closed popup
     // draws at: every attribute of it is the list's own, and its rows say it
     // to the style, which would otherwise draw them in the popup's font.
@@ -211,6 +221,7 @@ void FittingPopupMenu::Refit(FontFitter::Change change)
         DesignFontChanged();
         break;
     case FontFitter::Change::Style:
+        listRowMargin_ = -1;
         Fit(true);
         break;
     case FontFitter::Change::Size:
@@ -249,7 +260,10 @@ QString FittingPopupMenu::ListRowText(int row, int rowWidth)
 {
     const QString text = itemText(row);
     const int width = fitter_.Widths().Width(text, fitter_.DesignPixelSize());
-    const int room = rowWidth - (ListRowWidth(row, width) - width);
+    // What a row takes beside its text is the same for every row: found
+    // once the list opens, not again for each row it draws.
+    if (listRowMargin_ < 0) listRowMargin_ = ListRowWidth(row, width) - width;
+    const int room = rowWidth - listRowMargin_;
     if (width <= room) return text;
     const QFontMetricsF metrics(fitter_.Design());
     return NameElision::Shown(
@@ -295,7 +309,8 @@ void FittingPopupMenu::WidenList()
         }
     }
     QRect placed = list->geometry();
-    placed.setWidth(placed.width() + std::max(0, ListRowWidth(widest, widestWidth) - view()->viewport()->width()));
+    listRowMargin_ = ListRowWidth(widest, widestWidth) - widestWidth;
+    placed.setWidth(placed.width() + std::max(0, widestWidth + listRowMargin_ - view()->viewport()->width()));
     // Within the screen, where the style may have placed it a little beyond.
     if (const QScreen* shownOn = screen()) {
         const QRect room = shownOn->availableGeometry();

@@ -35,7 +35,7 @@ public:
     QString DisplayedText() const;
     // The font the rows are designed in, which the open list shows.
     const QFont& DesignFont() const { return fitter_.Design(); }
-    // What the open list shows of a row drawn that wide.
+    // What the open list shows of a row drawn in that much of its width.
     QString ListRowText(int row, int rowWidth);
 
     void showPopup() override;
@@ -73,6 +73,8 @@ private:
     // What shows of the chosen row where it does not show whole.
     QString shown_;
     std::optional<NameElision::Others> otherRows_;
+    // What a row of the open list takes beside its text; -1 until known.
+    int listRowMargin_ = -1;
     QAbstractItemDelegate* styleRows_ = nullptr;
     QAbstractItemDelegate* cutRows_ = nullptr;
 };

@@ -124,7 +124,8 @@ protected:
             const int at = popup->FindRow(row);
             list->scrollTo(list->model()->index(at, 0));
             const QModelIndex index = list->model()->index(at, 0);
-            seen.append({row, popup->ListRowText(at, list->visualRect(index).width()), ToolTipOver(list, index)});
+            const QRect shown = list->visualRect(index).intersected(list->viewport()->rect());
+            seen.append({row, popup->ListRowText(at, shown.width()), ToolTipOver(list, index)});
         }
         popup->hidePopup();
         return seen;

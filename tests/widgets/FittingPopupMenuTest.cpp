@@ -8,11 +8,13 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QHelpEvent>
 #include <QImage>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -158,10 +160,30 @@ TEST(FittingPopupMenu, TheOpenListShowsEveryRowWholeAtTheDesignSizeWithinTheScre
             popup->hidePopup();
         }
 
-        popup->AddRow(QString(8, u' ').prepend(Long).repeated(4));
+        const QString widest = QString(8, u' ').prepend(Long).repeated(4) + QStringLiteral("10 mg/ml");
+        popup->AddRow(widest);
         popup->showPopup();
         EXPECT_EQ(list->window()->width(), screen.width());
         EXPECT_TRUE(screen.contains(list->window()->geometry()));
+        // The row wider than the screen shows its start and its end, drawn
+        // as the list draws a row: the text shown, whole; the row whole in
+        // its tooltip.
+        const int row = popup->count() - 1;
+        const QRect rect = list->visualRect(popup->model()->index(row, 0)).intersected(list->viewport()->rect());
+        const QString shown = popup->ListRowText(row, rect.width());
+        SCOPED_TRACE(shown.toStdString());
+        ASSERT_TRUE(shown.contains(QStringLiteral(" \u2026 ")));
+        EXPECT_TRUE(widest.startsWith(shown.left(shown.indexOf(u'\u2026') - 1)));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("10 mg/ml")));
+        const double advance = QFontMetricsF(popup->DesignFont()).horizontalAdvance(shown);
+        const int ink = InkWidth(list->viewport()->grab().toImage(), rect);
+        EXPECT_GE(ink, advance - 4);
+        EXPECT_LE(ink, advance + 1);
+        for (int other = 0; other < row; ++other) EXPECT_EQ(popup->ListRowText(other, rect.width()), popup->itemText(other));
+        QHelpEvent help(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), widest);
         popup->hidePopup();
     }
 }
