@@ -2,8 +2,6 @@
 
 #include "data/ProgramLifetime.h"
 
-#include <QLabel>
-
 FatalErrorMessageWindow::FatalErrorMessageWindow(const Services& services)
     : MessageWindowBase(services.Loop,
                         NoticeDesign(QStringLiteral("Error"), QStringLiteral("Button1"), QStringLiteral("Exit"))),
@@ -13,7 +11,7 @@ FatalErrorMessageWindow::FatalErrorMessageWindow(const Services& services)
 
 void FatalErrorMessageWindow::ShowMessage(const QString& message)
 {
-    Message()->setText(message);
+    SetMessage(message);
     ShowModal();
 }
 

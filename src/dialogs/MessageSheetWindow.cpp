@@ -1,7 +1,5 @@
 #include "dialogs/MessageSheetWindow.h"
 
-#include <QLabel>
-
 MessageSheetWindow::MessageSheetWindow(const Services& services)
     : MessageWindowBase(services.Loop, {QStringLiteral("Message"), QSize(360, 160), QStringLiteral("OK"), QStringLiteral("OK"),
                          QRect(280, 123, 60, 20), QRect(20, 14, 320, 94)})
@@ -10,7 +8,7 @@ MessageSheetWindow::MessageSheetWindow(const Services& services)
 
 void MessageSheetWindow::ShowMessage(const QString& message)
 {
-    Message()->setText(message);
+    SetMessage(message);
 }
 
 void MessageSheetWindow::ButtonAction()

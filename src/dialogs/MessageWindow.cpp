@@ -1,7 +1,5 @@
 #include "dialogs/MessageWindow.h"
 
-#include <QLabel>
-
 MessageWindow::MessageWindow(const Services& services)
     : MessageWindowBase(services.Loop, NoticeDesign(QStringLiteral("Message"), QStringLiteral("OK"), QStringLiteral("OK")))
 {
@@ -11,7 +9,7 @@ MessageWindow::MessageWindow(const Services& services)
 
 void MessageWindow::ShowMessage(const QString& message)
 {
-    Message()->setText(message);
+    SetMessage(message);
 }
 
 void MessageWindow::ButtonAction()

@@ -8,7 +8,9 @@ class QLabel;
 class QPushButton;
 
 // The one design of the small message windows: a multi-line label and one
-// default push button in the bottom right corner, nothing else.
+// default push button in the bottom right corner, nothing else. A message
+// taller than the label makes the window taller, within the screen, so no
+// line of it (a list of drug names, say) is cut off below.
 class MessageWindowBase : public DialogWindow {
     Q_OBJECT
 
@@ -30,9 +32,12 @@ public:
 
 protected:
     QPushButton* Button() const { return button_; }
+    // Shows the message, the window as tall as it needs.
+    void SetMessage(const QString& message);
     virtual void ButtonAction() = 0;
 
 private:
+    const Design design_;
     QPushButton* button_;
     QLabel* message_;
 };

@@ -3,7 +3,6 @@
 #include "data/ProgramLifetime.h"
 
 #include <QEventLoop>
-#include <QLabel>
 #include <list>
 #include <memory>
 
@@ -29,7 +28,7 @@ ModalMessageWindow::ModalMessageWindow(const Services& services)
 
 void ModalMessageWindow::ShowMessage(const QString& message)
 {
-    Message()->setText(message);
+    SetMessage(message);
     ShowModal();
 }
 

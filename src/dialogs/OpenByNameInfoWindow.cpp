@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QTreeWidget>
 
 OpenByNameInfoWindow::OpenByNameInfoWindow(const Services& services)
     : DialogWindow(services.Loop), anchors_(QSize(501, 369))

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "widgets/AnchoredLayout.h"
+#include "widgets/ChoiceTree.h"
 #include "dialogs/DialogWindow.h"
 
 class QLabel;
-class QTreeWidget;
 class RecordsByID;
 
 // Lists the records of one table by name and information and lets the user
@@ -27,7 +27,7 @@ public:
 
     QPushButton* ActionButton() const { return actionButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
-    QTreeWidget* ChoicesListbox() const { return choicesListbox_; }
+    ChoiceTree* ChoicesListbox() const { return choicesListbox_; }
     QLabel* Message() const { return message_; }
 
     void DoSelectedChoiceChanged();
@@ -48,7 +48,7 @@ private:
     void ChoicesListbox_DoubleClick();
 
     QLabel* message_;
-    QTreeWidget* choicesListbox_;
+    ChoiceTree* choicesListbox_;
     QPushButton* cancelButton_;
     QPushButton* actionButton_;
     AnchoredLayout anchors_;

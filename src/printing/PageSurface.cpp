@@ -1,5 +1,6 @@
 #include "printing/PageSurface.h"
 
+#include "widgets/NameElision.h"
 #include "widgets/WindowFont.h"
 
 #include <QFontMetrics>
@@ -80,6 +81,13 @@ QStringList PageSurface::WrapLines(const QString& text, int wrap) const
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(wrap);
+            // A word broken where it meets the edge is never broken inside a
+            // figure: "1250000" would read as 125 and 0000. The figure goes
+            // to the next line, unless it is wider than a line itself.
+            const int start = line.textStart();
+            int end = start + line.textLength();
+            while (end > start && NameElision::PartsFigure(paragraph, end)) --end;
+            if (end > start && end < start + line.textLength()) line.setNumColumns(end - start);
             QString part = paragraph.mid(line.textStart(), line.textLength());
             while (part.endsWith(u' ')) part.chop(1);
             lines.append(part);

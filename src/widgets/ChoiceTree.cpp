@@ -1,9 +1,64 @@
 #include "widgets/ChoiceTree.h"
 
+#include "widgets/ChoiceCellDelegate.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+
+ChoiceTree::ChoiceTree(QWidget* parent) : QTreeWidget(parent), cells_(new ChoiceCellDelegate(*this))
+{
+    setItemDelegate(cells_);
+    // What a cut cell shows depends on every text of its column.
+    QAbstractItemModel* rows = model();
+    const auto forget = [this] { cells_->Forget(); };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(rows, &QAbstractItemModel::modelReset, this, forget);
+    connect(rows, &QAbstractItemModel::dataChanged, this, forget);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, forget);
+}
+
+void ChoiceTree::SetGridLines(bool shown)
+{
+    cells_->SetGridLines(shown);
+    viewport()->update();
+}
+
+QString ChoiceTree::ShownCellText(const QModelIndex& index) const
+{
+    if (!index.isValid()) return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return cells_->Shown(option, index);
+}
+
+QString ChoiceTree::CutCellText(const QModelIndex& index) const
+{
+    if (!index.isValid()) return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    return ShownCellText(index) == text ? QString() : text;
+}
+
 void ChoiceTree::focusInEvent(QFocusEvent* event)
 {
     const bool hadCurrent = currentIndex().isValid();
     QTreeWidget::focusInEvent(event);
     if (!hadCurrent && currentIndex().isValid() && selectedItems().isEmpty())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+bool ChoiceTree::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString whole = CutCellText(index);
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTreeWidget::viewportEvent(event);
 }

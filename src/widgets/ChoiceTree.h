@@ -2,15 +2,36 @@
 
 #include <QTreeWidget>
 
+class ChoiceCellDelegate;
+
 // A list of rows to choose from that takes the focus without making a row
 // current: Qt would make the first row current, and Down would then select
 // the second. The keyboard starts from the row shown selected, or the first.
+//
+// A cell too narrow for its text shows its start and its end with "…"
+// between (NameElision), told apart from every other cell of its column
+// under the same parent, never its start alone; the whole text is the
+// tooltip over it.
 class ChoiceTree : public QTreeWidget {
     Q_OBJECT
 
 public:
-    using QTreeWidget::QTreeWidget;
+    explicit ChoiceTree(QWidget* parent = nullptr);
+
+    // Thin lines between the rows and between the columns.
+    void SetGridLines(bool shown);
+
+    // What the cell shows of its text as its column is now.
+    QString ShownCellText(const QModelIndex& index) const;
+    // The cell's whole text where it shows cut; empty where it shows whole,
+    // and for no cell.
+    QString CutCellText(const QModelIndex& index) const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // A tooltip over a cut cell gives its whole text.
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    ChoiceCellDelegate* cells_;
 };

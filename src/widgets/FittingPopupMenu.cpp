@@ -1,12 +1,14 @@
 #include "widgets/FittingPopupMenu.h"
 
 #include "widgets/PopupRows.h"
-#include "widgets/FittingLabel.h"
 #include "widgets/TextWidthCache.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QListView>
 #include <QResizeEvent>
 #include <QScreen>
@@ -14,8 +16,103 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionMenuItem>
 #include <QStylePainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The popup's rows with one row's text replaced: what the style's own
+// drawing of the rows is handed for a row it would cut. The row keeps its
+// place, so the style still marks the chosen row.
+class OneRowReplaced : public QAbstractListModel {
+public:
+    void Replace(const QAbstractItemModel* rows, int row, const QString& text)
+    {
+        rows_ = rows;
+        row_ = row;
+        text_ = text;
+    }
+    QModelIndex Index(int row) const { return index(row, 0); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !rows_ ? 0 : rows_->rowCount();
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (index.row() == row_ && role == Qt::DisplayRole) return text_;
+        return rows_ ? rows_->data(rows_->index(index.row(), 0), role) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return rows_ ? rows_->flags(rows_->index(index.row(), 0)) : Qt::NoItemFlags;
+    }
+
+private:
+    const QAbstractItemModel* rows_ = nullptr;
+    int row_ = -1;
+    QString text_;
+};
+
+// Draws the open list's rows as the style does, a row too wide for the list
+// (wider than the screen) with its start and its end.
+class CutRowDelegate : public QAbstractItemDelegate {
+public:
+    CutRowDelegate(FittingPopupMenu& popup, QAbstractItemDelegate*& drawn)
+        : QAbstractItemDelegate(&popup), popup_(popup), drawn_(drawn)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString shown = popup_.ListRowText(index.row(), ShownWidth(option));
+        if (shown == popup_.itemText(index.row())) {
+            drawn_->paint(painter, option, index);
+            return;
+        }
+        replaced_.Replace(index.model(), index.row(), shown);
+        drawn_->paint(painter, option, replaced_.Index(index.row()));
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return drawn_->sizeHint(option, index);
+    }
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        return drawn_->editorEvent(event, model, option, index);
+    }
+    // Over a row shown cut, the whole row.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            const QString text = popup_.itemText(index.row());
+            if (popup_.ListRowText(index.row(), ShownWidth(option)) != text) {
+                QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return drawn_->helpEvent(event, view, option, index);
+    }
+
+private:
+    // A list that lays its rows out as wide as their texts shows them only
+    // as far as its viewport goes.
+    static int ShownWidth(const QStyleOptionViewItem& option)
+    {
+        const auto* list = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!list) return option.rect.width();
+        return std::min(option.rect.right(), list->viewport()->width() - 1) - option.rect.left() + 1;
+    }
+
+    FittingPopupMenu& popup_;
+    QAbstractItemDelegate*& drawn_;
+    mutable OneRowReplaced replaced_;
+};
+
+}  // namespace
 
 FittingPopupMenu::FittingPopupMenu(QWidget* parent)
     : PopupMenu(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); })
@@ -23,6 +120,13 @@ FittingPopupMenu::FittingPopupMenu(QWidget* parent)
     // Every row is one line in one font: the list lays its rows out without
     // measuring each of them.
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    cutRows_ = new CutRowDelegate(*this, styleRows_);
+    const auto forget = [this] { otherRows_.reset(); };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model(), &QAbstractItemModel::modelReset, this, forget);
+    connect(model(), &QAbstractItemModel::dataChanged, this, forget);
+    ShowRowsCut(true);
     DesignFontChanged();
     connect(this, &QComboBox::currentTextChanged, this, [this] { Fit(); });
 }
@@ -46,6 +150,7 @@ int FittingPopupMenu::TextRoom() const
 
 void FittingPopupMenu::DesignFontChanged()
 {
+    listRowMargin_ = -1;
     // The open list keeps the design font whatever size the closed popup
     // draws at: every attribute of it is the list's own, and its rows say it
     // to the style, which would otherwise draw them in the popup's font.
@@ -71,15 +176,42 @@ void FittingPopupMenu::Fit(bool force)
     const QFont font = fitter_.ShowAt(fitting);
     shown_ = whole || Fits(text, font)
                  ? QString()
-                 : FittingLabel::WholeWords(text, [this, &font](const QString& words) { return Fits(words, font); });
+                 : NameElision::Shown(text, [this, &font](const QString& shown) { return Fits(shown, font); }, OtherRows());
     setToolTip(shown_.isEmpty() ? QString() : text);
     update();
 }
 
 void FittingPopupMenu::RowsChanged()
 {
-    // Changes made with the popup's signals blocked are fitted here.
-    Fit();
+    // Changes made with the popup's signals blocked are fitted here; a row
+    // shown cut is told apart from the rows as they now are.
+    Fit(!shown_.isEmpty());
+}
+
+const NameElision::Others& FittingPopupMenu::OtherRows()
+{
+    if (!otherRows_) {
+        QStringList texts;
+        if (const auto* rows = qobject_cast<const PopupRows*>(model())) {
+            texts = rows->Texts();
+        } else {
+            for (int row = 0; row < count(); ++row) texts.append(itemText(row));
+        }
+        otherRows_.emplace(texts);
+    }
+    return *otherRows_;
+}
+
+void FittingPopupMenu::ShowRowsCut(bool cut)
+{
+    if (cut) {
+        QAbstractItemDelegate* drawing = itemDelegate();
+        if (drawing == cutRows_) return;
+        styleRows_ = drawing;
+        setItemDelegate(cutRows_);
+    } else if (itemDelegate() == cutRows_) {
+        setItemDelegate(styleRows_);
+    }
 }
 
 void FittingPopupMenu::Refit(FontFitter::Change change)
@@ -89,6 +221,7 @@ void FittingPopupMenu::Refit(FontFitter::Change change)
         DesignFontChanged();
         break;
     case FontFitter::Change::Style:
+        listRowMargin_ = -1;
         Fit(true);
         break;
     case FontFitter::Change::Size:
@@ -99,7 +232,10 @@ void FittingPopupMenu::Refit(FontFitter::Change change)
 
 void FittingPopupMenu::changeEvent(QEvent* event)
 {
+    const bool style = event->type() == QEvent::StyleChange;
+    if (style) ShowRowsCut(false);
     PopupMenu::changeEvent(event);
+    if (style) ShowRowsCut(true);
     fitter_.Handle(*event);
 }
 
@@ -118,6 +254,20 @@ void FittingPopupMenu::showPopup()
 {
     PopupMenu::showPopup();
     WidenList();
+}
+
+QString FittingPopupMenu::ListRowText(int row, int rowWidth)
+{
+    const QString text = itemText(row);
+    const int width = fitter_.Widths().Width(text, fitter_.DesignPixelSize());
+    // What a row takes beside its text is the same for every row: found
+    // once the list opens, not again for each row it draws.
+    if (listRowMargin_ < 0) listRowMargin_ = ListRowWidth(row, width) - width;
+    const int room = rowWidth - listRowMargin_;
+    if (width <= room) return text;
+    const QFontMetricsF metrics(fitter_.Design());
+    return NameElision::Shown(
+        text, [&](const QString& shown) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; }, OtherRows());
 }
 
 int FittingPopupMenu::ListRowWidth(int row, int textWidth) const
@@ -159,7 +309,8 @@ void FittingPopupMenu::WidenList()
         }
     }
     QRect placed = list->geometry();
-    placed.setWidth(placed.width() + std::max(0, ListRowWidth(widest, widestWidth) - view()->viewport()->width()));
+    listRowMargin_ = ListRowWidth(widest, widestWidth) - widestWidth;
+    placed.setWidth(placed.width() + std::max(0, widestWidth + listRowMargin_ - view()->viewport()->width()));
     // Within the screen, where the style may have placed it a little beyond.
     if (const QScreen* shownOn = screen()) {
         const QRect room = shownOn->availableGeometry();

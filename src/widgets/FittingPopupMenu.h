@@ -2,16 +2,22 @@
 
 #include "widgets/PopupMenu.h"
 #include "widgets/FontFitter.h"
+#include "widgets/NameElision.h"
 
 #include <QFont>
+#include <QStringList>
+#include <optional>
+
+class QAbstractItemDelegate;
 
 // A popup menu that shows its chosen row whole. The closed popup fits the
 // one text it shows: at the design size whenever that fits its field, else
 // at the largest smaller size that does, never below
-// LegibleFont::SmallestPixelSize; a row too long even then is shown as far
-// as whole words go, then "…", with the row's text in the tooltip. The open
-// list shows every row at the design size, as wide as its widest row within
-// the screen.
+// LegibleFont::SmallestPixelSize; a row too long even then shows its start
+// and its end with "…" between (NameElision), told apart from every other
+// row, with the row's text in the tooltip. The open list shows every row at
+// the design size, as wide as its widest row within the screen; a row wider
+// than the screen shows its start and its end the same way.
 //
 // Each text is measured once (TextWidthCache, shared by every popup of the
 // same design font), so filling a popup costs time linear in its rows
@@ -29,6 +35,8 @@ public:
     QString DisplayedText() const;
     // The font the rows are designed in, which the open list shows.
     const QFont& DesignFont() const { return fitter_.Design(); }
+    // What the open list shows of a row drawn in that much of its width.
+    QString ListRowText(int row, int rowWidth);
 
     void showPopup() override;
 
@@ -51,10 +59,22 @@ private:
     int ListRowWidth(int row, int textWidth) const;
     // The open list as wide as its widest row, within the screen.
     void WidenList();
+    // Every row's text, which a row shown cut is told apart from; found
+    // when a row is first cut, and again after the rows change.
+    const NameElision::Others& OtherRows();
+    // The style's own drawing of the open list's rows, under the one that
+    // cuts a row too wide for the screen; given back to the style while it
+    // changes, since it chooses its drawing by the kind it finds.
+    void ShowRowsCut(bool cut);
 
     FontFitter fitter_;
     QString fittedText_;
     QSize fittedSize_;
-    // The whole words shown where the chosen row is not shown whole.
+    // What shows of the chosen row where it does not show whole.
     QString shown_;
+    std::optional<NameElision::Others> otherRows_;
+    // What a row of the open list takes beside its text; -1 until known.
+    int listRowMargin_ = -1;
+    QAbstractItemDelegate* styleRows_ = nullptr;
+    QAbstractItemDelegate* cutRows_ = nullptr;
 };

@@ -3,34 +3,10 @@
 #include "widgets/WrappingHeaderView.h"
 
 #include <QFontMetricsF>
-#include <QHelpEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Thin solid lines between the rows and between the columns.
-class GridLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(QColor(0xd0, 0xd0, 0xd0));
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-};
-
-}  // namespace
 
 ListBox::ListBox(QWidget* parent) : ChoiceTree(parent), headings_(new WrappingHeaderView(this))
 {
@@ -46,7 +22,7 @@ ListBox::ListBox(QWidget* parent) : ChoiceTree(parent), headings_(new WrappingHe
     setSortingEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setItemDelegate(new GridLineDelegate(this));
+    SetGridLines(true);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
@@ -229,15 +205,6 @@ void ListBox::SetCell(int row, int column, const QString& text)
     if (columnWidth(column) < need) ShareWidth();
 }
 
-QString ListBox::CutCellText(const QModelIndex& index) const
-{
-    if (!index.isValid()) return {};
-    const QString text = index.data(Qt::DisplayRole).toString();
-    // The cell's room, its indentation in a hierarchical list left out.
-    if (text.isEmpty() || CellNeed(text) <= visualRect(index).width()) return {};
-    return text;
-}
-
 void ListBox::SetCellAlignment(int row, int column, Qt::Alignment alignment)
 {
     if (QTreeWidgetItem* item = topLevelItem(row)) item->setTextAlignment(column, alignment | Qt::AlignVCenter);
@@ -271,20 +238,6 @@ int ListBox::FirstShownColumn() const
         if (!isColumnHidden(column)) return column;
     }
     return 0;
-}
-
-bool ListBox::viewportEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex index = indexAt(help->pos());
-        const QString whole = CutCellText(index);
-        if (!whole.isEmpty()) {
-            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
-            return true;
-        }
-    }
-    return ChoiceTree::viewportEvent(event);
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

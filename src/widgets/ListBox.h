@@ -21,8 +21,8 @@ class WrappingHeaderView;
 // a column of figures is never narrower than its widest figure, and a heading
 // wider than its column wraps onto further lines of a taller heading row, in
 // a smaller type only where one word alone is too wide (WrappingHeaderView).
-// A cell too narrow for its text shows it cut with "…", and the whole text
-// is the tooltip over it.
+// A cell too narrow for its text shows its start and its end (ChoiceTree),
+// and the whole text is the tooltip over it.
 class ListBox : public ChoiceTree {
     Q_OBJECT
 
@@ -44,9 +44,6 @@ public:
     int ListCount() const { return topLevelItemCount(); }
 
     QString Cell(int row, int column) const;
-    // The cell's whole text where its column shows it cut; empty where the
-    // text shows whole, and for no cell.
-    QString CutCellText(const QModelIndex& index) const;
     void SetCell(int row, int column, const QString& text);
     void SetCellAlignment(int row, int column, Qt::Alignment alignment);
 
@@ -63,8 +60,6 @@ signals:
 protected:
     // Also the viewport's, which narrows when the vertical scroll bar shows.
     void resizeEvent(QResizeEvent* event) override;
-    // A tooltip over a cut cell gives its whole text.
-    bool viewportEvent(QEvent* event) override;
 
 private:
     // The width the shown columns share: the viewport's, the scroll bar

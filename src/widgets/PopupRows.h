@@ -22,6 +22,9 @@ public:
     // popup shows its row in; none (the popup's own) at first.
     void SetRowFont(const QFont& font);
 
+    // Every row's text, in order.
+    const QStringList& Texts() const { return texts_; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // The text (display and edit roles), the key (user role; none when
     // empty) and the row font (font role).

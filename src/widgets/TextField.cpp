@@ -2,14 +2,17 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
 
-// QLineEdit keeps this much room between its contents' edges and the text.
+// QLineEdit keeps this much room between its contents' edges and the text,
+// across and down.
 constexpr int LineEditMargin = 2;
+constexpr int LineEditVerticalMargin = 1;
 
 }  // namespace
 
@@ -26,20 +29,70 @@ void TextField::Write(QLineEdit* field, const QString& text)
     field->setCursorPosition(0);
 }
 
-bool TextField::ShowsWhole() const
+QRect TextField::TextLine() const
 {
-    const QString text = this->text();
-    if (text.isEmpty()) return true;
     QStyleOptionFrame option;
     initStyleOption(&option);
     const QRect contents =
         style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    const int height = fontMetrics().height();
+    int top = contents.y() + (contents.height() - height + 1) / 2;
+    if (alignment() & Qt::AlignTop) top = contents.y() + LineEditVerticalMargin;
+    if (alignment() & Qt::AlignBottom) top = contents.bottom() + 1 - height - LineEditVerticalMargin;
+    return QRect(contents.x() + LineEditMargin, top, contents.width() - 2 * LineEditMargin, height);
+}
+
+bool TextField::Fits(const QString& text) const
+{
+    if (text.isEmpty()) return true;
     // The letters' advance, where the first and the last letter reach past
     // it, and a pixel for the cursor after the last.
     const QFontMetricsF metrics(font());
     const double needed = std::max(0.0, -metrics.leftBearing(text.front())) + metrics.horizontalAdvance(text)
         + std::max(0.0, -metrics.rightBearing(text.back())) + 1;
-    return needed <= contents.width() - 2 * LineEditMargin;
+    return needed <= TextLine().width();
+}
+
+bool TextField::ShowsWhole() const
+{
+    return Fits(text());
+}
+
+QString TextField::DisplayedText() const
+{
+    const QString text = this->text();
+    if (hasFocus() || echoMode() != QLineEdit::Normal || Fits(text)) return text;
+    if (others_ && !othersFound_) othersFound_.emplace(others_());
+    return NameElision::Shown(text, [this](const QString& shown) { return Fits(shown); },
+                              othersFound_ ? *othersFound_ : NameElision::Others());
+}
+
+void TextField::SetOthers(std::function<QStringList()> others)
+{
+    others_ = std::move(others);
+    othersFound_.reset();
+    update();
+}
+
+void TextField::paintEvent(QPaintEvent* event)
+{
+    const QString shown = DisplayedText();
+    if (shown == text()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The field as QLineEdit draws it, with what shows of the text.
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    const QRect line = TextLine();
+    painter.setClipRect(line.adjusted(-LineEditMargin, -LineEditVerticalMargin, LineEditMargin, LineEditVerticalMargin));
+    const QPalette::ColorGroup group =
+        !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
+    painter.setPen(palette().color(group, QPalette::Text));
+    const int across = int(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask);
+    painter.drawText(line, across | Qt::AlignTop | Qt::TextSingleLine, shown);
 }
 
 void TextField::UpdateToolTip()

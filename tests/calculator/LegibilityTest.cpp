@@ -160,9 +160,10 @@ TEST_F(LegibilityTest, EveryPumpsDescriptionIsDrawnWhole)
     ExpectDrawnWhole(w->CopyrightNameLabel());
 }
 
-// A pump row too long for the popup even at the smallest legible size is
-// shown as far as whole words go: its reservoir is never cut to a smaller one.
-TEST_F(LegibilityTest, APumpRowTooLongForThePopupShowsWholeWordsOnly)
+// A pump row too long for the popup even at the smallest legible size shows
+// its start and its end, cut between words: its reservoir is never cut to a
+// smaller one.
+TEST_F(LegibilityTest, APumpRowTooLongForThePopupShowsItsStartAndItsEnd)
 {
     const QString id = AddPump(QStringLiteral("Johnson and Johnson Medical Devices International"),
                                QStringLiteral("Codman Medstream Programmable Infusion System"),
@@ -174,8 +175,11 @@ TEST_F(LegibilityTest, APumpRowTooLongForThePopupShowsWholeWordsOnly)
     ASSERT_TRUE(row.contains(u"(40 ml"));
     EXPECT_EQ(pumps->font().pixelSize(), NumberTextField::SmallestLegiblePixelSize);
     const QString shown = pumps->DisplayedText();
-    ASSERT_TRUE(shown.endsWith(QStringLiteral(" \u2026"))) << shown.toStdString();
-    EXPECT_TRUE(row.startsWith(shown.chopped(2) + u' ')) << shown.toStdString();
+    const qsizetype mark = shown.indexOf(QStringLiteral(" \u2026 "));
+    ASSERT_GT(mark, 0) << shown.toStdString();
+    EXPECT_TRUE(row.startsWith(shown.left(mark) + u' ')) << shown.toStdString();
+    EXPECT_TRUE(row.endsWith(u' ' + shown.mid(mark + 3))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("valve)"))) << shown.toStdString();
     EXPECT_TRUE(pumps->Fits(shown, pumps->font()));
     EXPECT_EQ(pumps->toolTip(), row);
     EXPECT_FALSE(pumps->grab().isNull());

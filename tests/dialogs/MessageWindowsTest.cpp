@@ -5,6 +5,7 @@
 #include "dialogs/ModalMessageWindow.h"
 #include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"
+#include "support/LayoutCheck.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,6 +48,50 @@ TEST_F(MessageWindowsTest, DesignOfTheThreeNotices)
     EXPECT_EQ(sheet.size(), QSize(360, 160));
     EXPECT_EQ(sheet.windowTitle(), u"Message");
     EXPECT_EQ(sheet.OK()->geometry(), QRect(280, 123, 60, 20));
+}
+
+// A message taller than the label (the drugs taken out of eight rows, say)
+// makes the window taller, the button below it: every line shows. A short
+// one gives the window its design size back.
+TEST_F(MessageWindowsTest, AMessageTallerThanItsLabelMakesTheWindowTaller)
+{
+    QString removed = QStringLiteral("These drugs are no longer in the drug library and have been removed from their rows:");
+    for (int row = 0; row < 8; ++row)
+        removed += QStringLiteral("\nRow %1: Morphine sulfate preservative-free solution for intrathecal infusion %2 mg/ml")
+                       .arg(row)
+                       .arg(10 + row);
+    auto expectWhole = [&](MessageWindowBase& window, const QSize& design) {
+        QLabel* label = window.Message();
+        const bool tall = label->text() == removed;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line shows";
+        EXPECT_EQ(window.width(), design.width());
+        EXPECT_EQ(window.height() > design.height(), tall);
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "still not resizable";
+        for (auto* button : window.findChildren<QPushButton*>()) {
+            EXPECT_GT(button->y(), label->geometry().bottom()) << "the button below the message";
+            EXPECT_LE(button->geometry().bottom(), window.height());
+        }
+        EXPECT_TRUE(LayoutCheck::OverlappingSiblings(window).isEmpty());
+    };
+    MessageWindow plain(WindowRegistry<MessageWindow>::Registered());
+    MessageSheetWindow sheet(WindowRegistry<MessageSheetWindow>::Registered());
+    for (const QString& message : {removed, QStringLiteral("Error with getting drug.")}) {
+        SCOPED_TRACE(message.left(20).toStdString());
+        plain.ShowMessage(message);
+        expectWhole(plain, QSize(360, 132));
+        sheet.ShowMessage(message);
+        expectWhole(sheet, QSize(360, 160));
+        bool shown = false;
+        responder->Then([&](QDialog& window) {
+            auto* modal = qobject_cast<ModalMessageWindow*>(&window);
+            ASSERT_NE(modal, nullptr);
+            shown = true;
+            expectWhole(*modal, QSize(360, 132));
+            ScriptedDialogResponder::Press(window, QStringLiteral("OK"));
+        });
+        app().ShowModalMessage(message);
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(MessageWindowsTest, ShowMessageOpensOneMoreWindowEachTimeWithoutWaiting)

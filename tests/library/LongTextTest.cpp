@@ -4,6 +4,7 @@
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
 #include "support/ShownText.h"
+#include "widgets/TextField.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -63,7 +64,10 @@ protected:
     }
 };
 
-TEST_F(LongTextTest, TheFormsShowTheStartOfALongTextWithTheWholeTextInTheTooltip)
+// A form's field shows the start and the end of a text longer than it, the
+// middle left out, and the whole text in its tooltip, browsing or editing;
+// where it is edited (it has the focus) it shows the start of the text.
+TEST_F(LongTextTest, TheFormsShowTheStartAndTheEndOfALongTextWithTheWholeTextInTheTooltip)
 {
     for (const auto& [open, longName, fields] : LongRecords) {
         LibraryWindow* window = open();
@@ -72,27 +76,41 @@ TEST_F(LongTextTest, TheFormsShowTheStartOfALongTextWithTheWholeTextInTheTooltip
         for (const char* state : {"browsing", "editing"}) {
             if (QByteArrayView(state) == "editing") Click(window->ActionPushButton());
             for (const QString& name : fields) {
-                auto* field = qobject_cast<QLineEdit*>(window->Control(name));
+                auto* field = qobject_cast<TextField*>(window->Control(name));
                 ASSERT_NE(field, nullptr) << name.toStdString();
+                ASSERT_FALSE(field->hasFocus());
                 const QString text = field->text();
-                const QString shown = ShownText(*field);
+                const QString shown = field->DisplayedText();
                 SCOPED_TRACE(std::string(state) + ", " + name.toStdString() + ": \"" + text.toStdString()
                              + "\" shows as \"" + shown.toStdString() + "\"");
-                ASSERT_NE(shown, text) << "the text is longer than its field";
-                EXPECT_TRUE(shown.size() > 3 && text.startsWith(shown));
+                ASSERT_FALSE(field->ShowsWhole()) << "the text is longer than its field";
+                const qsizetype first = shown.indexOf(QStringLiteral("\u2026")), last = shown.lastIndexOf(QStringLiteral("\u2026"));
+                ASSERT_GT(first, 0) << "its start shows";
+                ASSERT_LT(last, shown.size() - 1) << "its end shows";
+                EXPECT_TRUE(text.startsWith(shown.left(first).trimmed()));
+                EXPECT_TRUE(text.endsWith(shown.mid(last + 1).trimmed()));
                 EXPECT_EQ(field->toolTip(), text);
+                EXPECT_FALSE(field->grab().isNull());
             }
         }
         if (window->Definition().Table == u"Pumps") {
-            const QString model = ShownText(*qobject_cast<QLineEdit*>(window->Control(QStringLiteral("Model"))));
-            EXPECT_TRUE(model.startsWith(QStringLiteral("Model 1 with"))) << model.toStdString();
+            auto* model = qobject_cast<TextField*>(window->Control(QStringLiteral("Model")));
+            EXPECT_TRUE(model->DisplayedText().startsWith(QStringLiteral("Model 1 "))) << model->DisplayedText().toStdString();
+            // Clicked into, it shows the text to edit from its start.
+            QApplication::setActiveWindow(window);
+            model->setFocus();
+            ASSERT_TRUE(model->hasFocus());
+            EXPECT_EQ(model->DisplayedText(), model->text());
+            EXPECT_TRUE(ShownText(*model).startsWith(QStringLiteral("Model 1 with"))) << ShownText(*model).toStdString();
+            window->ActionPushButton()->setFocus();
         }
         Click(window->CancelPushButton());
         // A record whose texts fit shows them without a tooltip.
         ChooseRow(window->List(), RowNamed(window->List(), longName) == 0 ? 1 : 0);
         for (const QString& name : fields) {
-            auto* field = qobject_cast<QLineEdit*>(window->Control(name));
-            if (ShownText(*field) == field->text()) {
+            auto* field = qobject_cast<TextField*>(window->Control(name));
+            if (field->ShowsWhole()) {
+                EXPECT_EQ(field->DisplayedText(), field->text());
                 EXPECT_EQ(field->toolTip(), QString()) << name.toStdString() << ": " << field->text().toStdString() << " in " << field->width();
             }
         }
@@ -109,13 +127,23 @@ TEST_F(LongTextTest, TheListsCutNamesHaveTheirWholeTextInTheTooltip)
         QCoreApplication::processEvents();
         int cut = 0, whole = 0;
         for (const ListDrawing::Cell& cell : ListDrawing::Paint(*list).Cells) {
-            const bool drawnCut = QFontMetricsF(cell.Font).horizontalAdvance(cell.Text) > cell.TextRoom.width();
-            SCOPED_TRACE(cell.Text.toStdString());
             const QModelIndex index = list->model()->index(cell.Row, cell.Column);
-            EXPECT_EQ(list->CutCellText(index), drawnCut ? cell.Text : QString());
+            const QString text = index.data().toString();
+            SCOPED_TRACE(text.toStdString() + " drawn as " + cell.Text.toStdString());
+            // What the list draws is drawn whole: the style cuts nothing more.
+            EXPECT_LE(QFontMetricsF(cell.Font).horizontalAdvance(cell.Text), cell.TextRoom.width());
+            EXPECT_EQ(list->ShownCellText(index), cell.Text);
+            const bool drawnCut = cell.Text != text;
+            EXPECT_EQ(list->CutCellText(index), drawnCut ? text : QString());
             if (drawnCut) {
                 ++cut;
-                EXPECT_EQ(ToolTipOver(list, cell.Row, cell.Column), cell.Text);
+                EXPECT_EQ(ToolTipOver(list, cell.Row, cell.Column), text);
+                // Its start and its end, the middle left out.
+                const qsizetype mark = cell.Text.indexOf(QStringLiteral("\u2026"));
+                ASSERT_GT(mark, 0);
+                EXPECT_TRUE(text.startsWith(cell.Text.left(mark).trimmed()));
+                EXPECT_TRUE(text.endsWith(cell.Text.mid(cell.Text.lastIndexOf(QStringLiteral("\u2026")) + 1).trimmed()));
+                EXPECT_GT(cell.Text.size() - cell.Text.lastIndexOf(QStringLiteral("\u2026")), 1) << "the end shows";
             } else {
                 ++whole;
             }

@@ -5,7 +5,9 @@
 #include "printing/PrinterHelperClass.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -136,6 +138,32 @@ TEST_F(PrinterHelperClassTest, EveryKindOfLineBreakStartsALineOrBecomesABlank)
     }
     EXPECT_EQ(page.WrapLines(QStringLiteral("a\n\nb"), wide), QStringList({"a", "", "b"})) << "an empty line stays";
     EXPECT_EQ(page.WrapLines(QString(), wide), QStringList({QString()}));
+}
+
+// A word wider than its column is broken where it meets the edge, but never
+// inside a figure: at every width from a few letters to the whole word, the
+// lines hold every letter in order, and each figure stands whole on one line
+// unless it is wider than a line by itself.
+TEST_F(PrinterHelperClassTest, AWordBrokenAtTheEdgeKeepsEveryFigureWhole)
+{
+    PrinterHelperClass cursor(app());
+    ASSERT_TRUE(cursor.initializeWithDialog(w));
+    const PageSurface& page = *cursor.currentGraphics;
+    const QString word = QStringLiteral("Morphinesulfate1250000unitsperlitre0.75%solution8637-40pump");
+    const QStringList figures = {QStringLiteral("1250000"), QStringLiteral("0.75"), QStringLiteral("8637-40")};
+    const int full = int(std::ceil(page.StringWidth(word)));
+    int broken = 0;
+    for (int width = full / 12; width <= full; width += 3) {
+        const QStringList lines = page.WrapLines(word, width);
+        SCOPED_TRACE(std::to_string(width) + ": " + lines.join(u'|').toStdString());
+        EXPECT_EQ(lines.join(QString()), word);
+        broken += lines.size() > 1;
+        for (const QString& figure : figures) {
+            if (page.StringWidth(figure) > width) continue;
+            EXPECT_EQ(lines.filter(figure).size(), 1) << figure.toStdString();
+        }
+    }
+    EXPECT_GT(broken, 10);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QHelpEvent>
 #include <QImage>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -79,7 +81,8 @@ void ExpectRowsDrawnWholeAtTheDesignSize(const FittingPopupMenu& popup)
 
 // The closed popup fits the one row it shows, whatever the other rows are:
 // as designed where it fits, at the largest smaller size that shows it whole
-// where that is legible, else its whole words at the smallest legible size.
+// where that is legible, else its start and its end at the smallest legible
+// size, the whole row in the tooltip.
 TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
 {
     const auto popup = DrugPopup({QStringLiteral("<Select Drug>"), QStringLiteral("Morphine"), Medium, Long});
@@ -89,12 +92,12 @@ TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
     ASSERT_TRUE(popup->Fits(Medium, LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize)));
     ASSERT_FALSE(popup->Fits(Long, LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize)));
 
-    enum class Shown { AsDesigned, Smaller, WholeWords };
+    enum class Shown { AsDesigned, Smaller, StartAndEnd };
     const struct {
         int row;
         Shown shown;
-    } cases[] = {{0, Shown::AsDesigned}, {1, Shown::AsDesigned}, {2, Shown::Smaller},   {3, Shown::WholeWords},
-                 {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::WholeWords}, {0, Shown::AsDesigned}};
+    } cases[] = {{0, Shown::AsDesigned}, {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::StartAndEnd},
+                 {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::StartAndEnd}, {0, Shown::AsDesigned}};
     for (const auto& c : cases) {
         popup->SetListIndex(c.row);
         const QString text = popup->Text();
@@ -116,12 +119,15 @@ TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
             EXPECT_EQ(shown, text);
             EXPECT_EQ(popup->toolTip(), QString());
             break;
-        case Shown::WholeWords:
+        case Shown::StartAndEnd: {
             EXPECT_EQ(size, LegibleFont::SmallestPixelSize);
-            ASSERT_TRUE(shown.endsWith(QStringLiteral(" \u2026"))) << shown.toStdString();
-            EXPECT_TRUE(text.startsWith(shown.chopped(2) + u' ')) << shown.toStdString();
+            const qsizetype mark = shown.indexOf(QStringLiteral(" \u2026 "));
+            ASSERT_GT(mark, 0) << shown.toStdString();
+            EXPECT_TRUE(text.startsWith(shown.left(mark) + u' ')) << shown.toStdString();
+            EXPECT_TRUE(text.endsWith(u' ' + shown.mid(mark + 3))) << shown.toStdString();
             EXPECT_EQ(popup->toolTip(), text);
             break;
+        }
         }
     }
 }
@@ -154,10 +160,30 @@ TEST(FittingPopupMenu, TheOpenListShowsEveryRowWholeAtTheDesignSizeWithinTheScre
             popup->hidePopup();
         }
 
-        popup->AddRow(QString(8, u' ').prepend(Long).repeated(4));
+        const QString widest = QString(8, u' ').prepend(Long).repeated(4) + QStringLiteral("10 mg/ml");
+        popup->AddRow(widest);
         popup->showPopup();
         EXPECT_EQ(list->window()->width(), screen.width());
         EXPECT_TRUE(screen.contains(list->window()->geometry()));
+        // The row wider than the screen shows its start and its end, drawn
+        // as the list draws a row: the text shown, whole; the row whole in
+        // its tooltip.
+        const int row = popup->count() - 1;
+        const QRect rect = list->visualRect(popup->model()->index(row, 0)).intersected(list->viewport()->rect());
+        const QString shown = popup->ListRowText(row, rect.width());
+        SCOPED_TRACE(shown.toStdString());
+        ASSERT_TRUE(shown.contains(QStringLiteral(" \u2026 ")));
+        EXPECT_TRUE(widest.startsWith(shown.left(shown.indexOf(u'\u2026') - 1)));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("10 mg/ml")));
+        const double advance = QFontMetricsF(popup->DesignFont()).horizontalAdvance(shown);
+        const int ink = InkWidth(list->viewport()->grab().toImage(), rect);
+        EXPECT_GE(ink, advance - 4);
+        EXPECT_LE(ink, advance + 1);
+        for (int other = 0; other < row; ++other) EXPECT_EQ(popup->ListRowText(other, rect.width()), popup->itemText(other));
+        QHelpEvent help(QEvent::ToolTip, rect.center(), list->viewport()->mapToGlobal(rect.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), widest);
         popup->hidePopup();
     }
 }

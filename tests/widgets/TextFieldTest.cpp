@@ -3,11 +3,25 @@
 #include "support/AppFixture.h"
 #include "support/ShownText.h"
 
+#include <QApplication>
+#include <QList>
 #include <QTest>
 
 namespace {
 
 const QString LongModel = QStringLiteral("Model 1 with 9999 ml reservoir");
+
+// Which columns of a field its letters are drawn in: those with a dark
+// pixel inside its frame.
+QList<bool> Ink(QWidget& field)
+{
+    const QImage drawn = field.grab().toImage();
+    QList<bool> ink(drawn.width(), false);
+    for (int y = 2; y < drawn.height() - 2; ++y)
+        for (int x = 2; x < drawn.width() - 2; ++x)
+            if (qGray(drawn.pixel(x, y)) < 128) ink[x] = true;
+    return ink;
+}
 
 class TextFieldTest : public AppFixture {
 protected:
@@ -102,6 +116,48 @@ TEST_F(TextFieldTest, ATextHasItsTooltipExactlyWhenItIsShownCut)
     }
     EXPECT_GT(cut, 10) << "the longer texts do not fit";
     EXPECT_LE(tippedButWhole, 1);
+}
+
+// Outside its editing, a text too long for the field shows its start and
+// its end, drawn as the field draws a text: as a plain field draws the text
+// shown. Clicked into, the field shows the text itself from its start.
+TEST_F(TextFieldTest, ALongTextShowsItsStartAndItsEndOutsideItsEditing)
+{
+    QLineEdit plain;
+    plain.setFont(field.font());
+    plain.resize(field.size());
+    plain.show();
+    for (const QString& text : {LongModel, QStringLiteral("Medtronic SynchroMed II 8637-40"), QStringLiteral("Model 1")}) {
+        TextField::Write(&field, text);
+        const QString shown = field.DisplayedText();
+        SCOPED_TRACE(text.toStdString() + " shows as " + shown.toStdString());
+        ASSERT_FALSE(field.hasFocus());
+        if (field.ShowsWhole()) {
+            EXPECT_EQ(shown, text);
+        } else {
+            const qsizetype mark = shown.indexOf(QStringLiteral("\u2026"));
+            ASSERT_GT(mark, 0);
+            ASSERT_LT(mark, shown.size() - 1);
+            EXPECT_TRUE(text.startsWith(shown.left(mark).trimmed()));
+            EXPECT_TRUE(text.endsWith(shown.mid(mark + 1).trimmed()));
+            EXPECT_EQ(field.toolTip(), text);
+        }
+        TextField::Write(&plain, shown);
+        // Drawn where a plain field draws the text shown: letters and gaps
+        // in the same columns, give or take the edge of a letter or two.
+        const QList<bool> ink = Ink(field), plainInk = Ink(plain);
+        ASSERT_EQ(ink.size(), plainInk.size());
+        int differing = 0;
+        for (qsizetype x = 0; x < ink.size(); ++x) differing += ink[x] != plainInk[x];
+        EXPECT_LE(differing, 2);
+        EXPECT_GT(ink.count(true), 20);
+    }
+    TextField::Write(&field, LongModel);
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    ASSERT_TRUE(field.hasFocus());
+    EXPECT_EQ(field.DisplayedText(), LongModel);
+    EXPECT_TRUE(ShownText(field).startsWith(QStringLiteral("Model 1 with")));
 }
 
 }  // namespace
