@@ -14,9 +14,9 @@
 // it is edited. Outside the field's editing (without the focus) a text too
 // long for it shows its start and its end with "…" between (NameElision),
 // never its start alone, told apart from the texts it is given as others
-// (the same column of the other records, where the record binding shows one). While the text does not fit, the whole of it is
-// the field's tooltip, kept up to date as the text, the width and the font
-// change.
+// (the same column of the other records, where the record binding shows
+// one). While the text does not fit, the whole of it is the field's tooltip,
+// kept up to date as the text, the width and the font change.
 class TextField : public QLineEdit {
     Q_OBJECT
 
