@@ -1,7 +1,6 @@
 #include "data/ExchangeFailure.h"
 
 #include "base/WholeFile.h"
-#include "data/HTTPSocketClient.h"
 
 #include <QDir>
 
@@ -38,7 +37,7 @@ QString ExchangeFailure::Reason() const
         return QStringLiteral("The connection closed before the answer ended.");
     case Kind::TooLarge:
         return QStringLiteral("The answer is larger than the program reads (%1).")
-            .arg(WholeFile::SizeText(HTTPSocketClient::MaximumAnswerBytes));
+            .arg(WholeFile::SizeText(LargestAnswerBytes));
     case Kind::NotAnObject:
         return QStringLiteral("The answer could not be read: it is not one JSON object.");
     case Kind::AnswerNotWritten:

@@ -38,6 +38,10 @@ public:
         UnderWay,
     };
 
+    // The most an answer may hold, headers included: the failure names it,
+    // the client reads no more.
+    static constexpr qsizetype LargestAnswerBytes = 16 * 1024 * 1024;
+
     ExchangeFailure() = default;
     ExchangeFailure(Kind kind, QString detail = {}, QString file = {})
         : kind_(kind), detail_(std::move(detail)), file_(std::move(file))

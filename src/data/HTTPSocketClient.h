@@ -14,7 +14,7 @@
 class HTTPSocketClient {
 public:
     // The most an answer may hold, headers included.
-    static constexpr qsizetype MaximumAnswerBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype MaximumAnswerBytes = ExchangeFailure::LargestAnswerBytes;
 
     // Posts the body to "/" of the target ("host:port"; a port part that is
     // not a number gives defaultPort) and writes the answer's body, after
