@@ -9,14 +9,16 @@ ChoiceTree::ChoiceTree(QWidget* parent) : QTreeWidget(parent), cells_(new Choice
 {
     setItemDelegate(cells_);
     // What a cut cell shows depends on every text of its column.
+    // The cells hear of it themselves: the model tells of its last reset
+    // while the tree is being destroyed, when the tree is a tree no longer.
     QAbstractItemModel* rows = model();
-    const auto forget = [this] { cells_->Forget(); };
-    connect(rows, &QAbstractItemModel::rowsInserted, this, forget);
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(rows, &QAbstractItemModel::rowsMoved, this, forget);
-    connect(rows, &QAbstractItemModel::modelReset, this, forget);
-    connect(rows, &QAbstractItemModel::dataChanged, this, forget);
-    connect(rows, &QAbstractItemModel::layoutChanged, this, forget);
+    ChoiceCellDelegate* cells = cells_;
+    connect(rows, &QAbstractItemModel::rowsInserted, cells, &ChoiceCellDelegate::Forget);
+    connect(rows, &QAbstractItemModel::rowsRemoved, cells, &ChoiceCellDelegate::Forget);
+    connect(rows, &QAbstractItemModel::rowsMoved, cells, &ChoiceCellDelegate::Forget);
+    connect(rows, &QAbstractItemModel::modelReset, cells, &ChoiceCellDelegate::Forget);
+    connect(rows, &QAbstractItemModel::dataChanged, cells, &ChoiceCellDelegate::Forget);
+    connect(rows, &QAbstractItemModel::layoutChanged, cells, &ChoiceCellDelegate::Forget);
 }
 
 void ChoiceTree::SetGridLines(bool shown)
