@@ -426,6 +426,7 @@ private:
         QString Key;
     };
     void RememberShownDrugs();
+    void RememberShownDrug(int row);
     enum class DrugLookup { Found, Gone, Failed };
     // Reads the limits of the drug of that name into the row's values; of the
     // drug of that identifier too, when one is given.

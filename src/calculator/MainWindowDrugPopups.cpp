@@ -76,7 +76,12 @@ void MainWindow::SetDrugPopupMenu()
 
 void MainWindow::RememberShownDrugs()
 {
-    for (int row = 0; row < RowCount; ++row) shownDrugs_[row] = {DrugPopupMenu(row)->Text(), DrugPopupMenu(row)->Key()};
+    for (int row = 0; row < RowCount; ++row) RememberShownDrug(row);
+}
+
+void MainWindow::RememberShownDrug(int row)
+{
+    shownDrugs_[row] = {DrugPopupMenu(row)->Text(), DrugPopupMenu(row)->Key()};
 }
 
 void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs)
@@ -183,9 +188,7 @@ void MainWindow::DoPopupDrugSelected(int row)
 {
     // Whatever this change leads to, what the row shows at its end is what a
     // later choice that cannot be made goes back to.
-    const auto remember = qScopeGuard([this, row] {
-        shownDrugs_[row] = {DrugPopupMenu(row)->Text(), DrugPopupMenu(row)->Key()};
-    });
+    const auto remember = qScopeGuard([this, row] { RememberShownDrug(row); });
     // A dependent drug needs the independent one first.
     if (row > 0 && !RowHasDrug(0)) {
         DrugPopupMenu(row)->SetListIndex(0);

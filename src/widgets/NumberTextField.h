@@ -25,10 +25,9 @@ class NumberFieldValidator;
 // a sign, a blank, a letter, a slash) are refused too, each told in turn with
 // the key named, until any other key, a click, a new text or leaving the
 // field: taken, they would change the figure's meaning ("12,5" read as 125,
-// "1/2" as 12). A
-// number typed without a digit before the point gains one when the field is
-// left (".5" becomes "0.5"); its value is the same, so the window hears of no
-// change.
+// "1/2" as 12). A number typed without a digit before the point gains one
+// when the field is left (".5" becomes "0.5"); its value is the same, so the
+// window hears of no change.
 class NumberTextField : public QLineEdit {
     Q_OBJECT
 
