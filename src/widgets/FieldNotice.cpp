@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QToolTip>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -85,15 +86,45 @@ void FieldNotice::Place()
     const int width = std::max(1, std::min(natural, room.width()));
     setWordWrap(natural > width);
     const int height = wordWrap() ? heightForWidth(width) : sizeHint().height();
-    QRect at(0, 0, width, height);
-    if (field_ && field_ != window) {
-        const QRect field(field_->mapTo(window, QPoint(0, 0)), field_->size());
-        at.moveTopLeft(QPoint(field.left(), field.bottom() + 1 + Gap));
-        if (at.bottom() > room.bottom()) at.moveBottom(field.top() - 1 - Gap);
+    auto within = [&](QRect at) {
+        at.moveLeft(std::clamp(at.left(), room.left(), std::max(room.left(), room.right() + 1 - width)));
+        at.moveTop(std::clamp(at.top(), 0, std::max(0, window->height() - height)));
+        return at;
+    };
+    if (!field_ || field_ == window) {
+        setGeometry(within(QRect(0, 0, width, height)));
+        return;
     }
-    at.moveLeft(std::clamp(at.left(), room.left(), std::max(room.left(), room.right() + 1 - width)));
-    at.moveTop(std::clamp(at.top(), 0, std::max(0, window->height() - height)));
-    setGeometry(at);
+    // Below the field, above it, beside it: the first place that hides no
+    // other control, so that the one Tab goes to next is never typed into
+    // unseen; where every place hides some, the one that hides fewest, and
+    // never the control with the keyboard while another place leaves it.
+    const QRect field(field_->mapTo(window, QPoint(0, 0)), field_->size());
+    const QRect places[] = {
+        within(QRect(field.left(), field.bottom() + 1 + Gap, width, height)),
+        within(QRect(field.left(), field.top() - Gap - height, width, height)),
+        within(QRect(field.right() + 1 + Gap, field.top(), width, height)),
+        within(QRect(field.left() - Gap - width, field.top(), width, height)),
+    };
+    QList<QRect> controls;
+    QRect focused;
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if (control == this || control == field_ || control->isAncestorOf(field_) || !control->isVisible()
+            || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
+        controls.append(at);
+        if (control->hasFocus()) focused = at;
+    }
+    // Over the field itself counts most, then over the keyboard's control.
+    auto hides = [&](const QRect& at) {
+        const auto others = std::count_if(controls.cbegin(), controls.cend(),
+                                          [&](const QRect& control) { return at.intersects(control); });
+        return std::tuple(at.intersects(field), at.intersects(focused), others);
+    };
+    const QRect* chosen = std::min_element(std::begin(places), std::end(places),
+                                           [&](const QRect& a, const QRect& b) { return hides(a) < hides(b); });
+    setGeometry(*chosen);
 }
 
 void FieldNotice::showEvent(QShowEvent* event)
@@ -112,6 +143,13 @@ void FieldNotice::hideEvent(QHideEvent* event)
 
 bool FieldNotice::eventFilter(QObject* watched, QEvent* event)
 {
+    // The keyboard gone to a control the notice hides: the notice moves.
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && watched != field_) {
+        auto* control = static_cast<QWidget*>(watched);
+        if (control->window() == parentWidget()
+            && geometry().intersects(QRect(control->mapTo(parentWidget(), QPoint(0, 0)), control->size())))
+            Place();
+    }
     // Typing in another field turns the user's eyes there. A key the field
     // itself passes on to its window is still the field's.
     const bool elsewhere = watched != field_ && watched->isWidgetType() && watched == QApplication::focusWidget();

@@ -17,8 +17,8 @@ class FieldNotice : public QLabel {
 public:
     static constexpr int ShownMilliseconds = 5000;
 
-    // Shows the text at the field, below it where the window has room,
-    // above it otherwise.
+    // Shows the text at the field: below it, above it or beside it, where
+    // it hides no other control; it moves off a control the keyboard goes to.
     static void Show(QWidget* field, const QString& text);
     // The notice of that window; null while it has never shown one.
     static FieldNotice* Of(const QWidget* window);

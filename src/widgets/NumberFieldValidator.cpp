@@ -51,6 +51,10 @@ bool NumberFieldValidator::Takes(QStringView text) const
 QString NumberFieldValidator::RefusedKeyNotice(QStringView key, QStringView text) const
 {
     const QString afterIt = QStringLiteral(": the digits after it were not taken");
+    // A digit beyond what the mask holds: "12345.5" in a field of four
+    // whole digits is not 1234.5.
+    if (!key.isEmpty() && std::all_of(key.begin(), key.end(), IsDigit))
+        return description_ + QStringLiteral(": what was typed after the refused digit was not taken");
     if (key == u"," || key == u".") {
         // Called by the key the user pressed: a comma is the point only once
         // it is taken.
@@ -73,21 +77,26 @@ QString NumberFieldValidator::RefusedKeyNotice(QStringView key, QStringView text
 
 void NumberFieldValidator::TrimPaste(QString& input, int& position) const
 {
-    // What came in is what lies between the part the text kept in front and
-    // the part it kept behind. A key brings one character, so a typed blank
-    // stays and is judged as any key; a paste brings more.
+    // What came in is at least what lies between the part the text kept in
+    // front and the part it kept behind. A key brings one character, so a
+    // typed blank stays and is judged as any key; a paste brings more.
     const qsizetype most = std::min(input.size(), before_.size());
     qsizetype front = 0;
     while (front < most && input[front] == before_[front]) ++front;
     qsizetype back = 0;
     while (back < most - front && input[input.size() - 1 - back] == before_[before_.size() - 1 - back]) ++back;
-    const qsizetype length = input.size() - front - back;
-    if (length < 2) return;
-    const QString pasted = input.mid(front, length);
-    const QString trimmed = pasted.trimmed();
-    if (trimmed.size() == pasted.size()) return;
-    input = input.left(front) + trimmed + input.right(back);
-    position = int(front + trimmed.size());
+    if (input.size() - front - back < 2) return;
+    // Only the blanks around the whole text go: which characters the paste
+    // brought cannot be told where it begins or ends as the text did ("1 2"
+    // over "1"), and a blank inside a figure ("1 5") is refused, never
+    // dropped to make 15 of it.
+    qsizetype lead = 0;
+    while (lead < input.size() && input[lead].isSpace()) ++lead;
+    qsizetype trail = 0;
+    while (trail < input.size() - lead && input[input.size() - 1 - trail].isSpace()) ++trail;
+    if (lead == 0 && trail == 0) return;
+    input = input.mid(lead, input.size() - lead - trail);
+    position = int(std::clamp<qsizetype>(position - lead, 0, input.size()));
 }
 
 QValidator::State NumberFieldValidator::validate(QString& input, int& position) const

@@ -27,7 +27,7 @@ constexpr int LineEditMargin = 2;
 // What a user's event would type into the field.
 enum class Typed {
     Nothing,  // no key of its own: Shift pressed for a digit, a release
-    Digits,
+    Figure,   // digits, a point or a comma: what goes on with a number
     Other,    // any other key, a click, a drop
 };
 
@@ -35,8 +35,11 @@ Typed TypedText(const QString& text)
 {
     if (text.isEmpty()) return Typed::Nothing;
     // Another script's digit is refused by the mask anyway; counting it a
-    // digit keeps an ASCII digit after it from joining the figure.
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) ? Typed::Digits : Typed::Other;
+    // digit keeps an ASCII digit after it from joining the figure. A point
+    // goes on with the figure too: "1/2.5" is no 1.5, "12345.5" no 1234.5.
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u','; })
+               ? Typed::Figure
+               : Typed::Other;
 }
 
 Typed TypedBy(const QEvent* event)
@@ -83,14 +86,6 @@ Typed TypedBy(const QEvent* event)
     }
 }
 
-// A refused key after which the digits typed would change the figure's
-// meaning: any but an ASCII digit, which the mask refuses where it refused
-// the one before, since only the count of digits decides.
-bool HoldsDigitsBack(const QString& keys)
-{
-    return !keys.isEmpty() && !std::all_of(keys.begin(), keys.end(), NumberFieldValidator::IsDigit);
-}
-
 }  // namespace
 
 NumberTextField::NumberTextField(QWidget* parent)
@@ -126,7 +121,7 @@ bool NumberTextField::event(QEvent* event)
     const Typed typed = TypedBy(event);
     QString heldRefusal;
     if (!digitsRefusal_.isEmpty() && typed != Typed::Nothing) {
-        if (typed == Typed::Digits && StillWhereRefused()) {
+        if (typed == Typed::Figure && StillWhereRefused()) {
             // Taken, they would join the figure where the refused key was
             // meant: each is refused and told in turn.
             TellRefused(digitsRefusal_);
@@ -151,11 +146,20 @@ bool NumberTextField::event(QEvent* event)
     const bool handled = QLineEdit::event(event);
     --handEdits_;
     if (refused_ && handEdits_ == 0) {
-        // A key refused in its turn ("12,a5") changed nothing: the digits
-        // after it still follow the key refused first.
-        if (!heldRefusal.isEmpty() && StillWhereRefused()) digitsRefusal_ = heldRefusal;
-        else if (const QString keys = FieldNotice::TextTypedBy(*event); HoldsDigitsBack(keys)) RefuseDigitsAfter(keys);
-        Refuse();
+        if (const QString keys = FieldNotice::TextTypedBy(*event); !keys.isEmpty()) {
+            // Any refused key, a digit beyond the mask's too: what is typed
+            // after it would join the figure where it was meant. Told by its
+            // name at once.
+            RefuseDigitsAfter(keys);
+            refused_ = false;
+            const bool digit = std::all_of(keys.begin(), keys.end(), NumberFieldValidator::IsDigit);
+            TellRefused(digit ? validator_->Description() : digitsRefusal_);
+        } else {
+            // A paste or a drop refused in its turn changed nothing: the
+            // digits after it still follow the key refused first.
+            if (!heldRefusal.isEmpty() && StillWhereRefused()) digitsRefusal_ = heldRefusal;
+            Refuse();
+        }
     }
     return handled;
 }

@@ -242,7 +242,7 @@ TEST_F(TypingTest, AGroupedNumberInADoseFieldIsToldNeverTakenAsDecimals)
     QSignalSpy refusals(field, &NumberTextField::Refused);
     TypeKeys(field, QStringLiteral("1.000,"));
     ASSERT_EQ(refusals.count(), 1);
-    EXPECT_EQ(refusals.last().at(0).toString(), Decimal);
+    EXPECT_EQ(refusals.last().at(0).toString(), OnePointComma) << "the comma, named at once";
     QTest::keyClick(field, '5');
     ASSERT_EQ(refusals.count(), 2) << "a warning at the 5";
     EXPECT_EQ(refusals.last().at(0).toString(), OnePointComma);
@@ -319,6 +319,29 @@ TEST_F(TypingTest, ARefusalStaysInViewAfterTheFieldIsLeftUntilTheUserTypesElsewh
     EXPECT_EQ(w->PTMLockoutHours()->text(), u"6");
     EXPECT_EQ(NoticeAt(volume), NoNotice);
     EXPECT_TRUE(notice->isHidden());
+}
+
+// The notice of a refusal hides no control, least of all the one Tab goes
+// to next: typed into unseen, the user would never read the notice either.
+TEST_F(TypingTest, ARefusalsNoticeHidesNoControlAfterTab)
+{
+    QList<NumberTextField*> typed = {w->DesiredDoseTextField(0), w->DesiredDoseTextField(1), w->ConcentrationTextField(0),
+                                     w->ReservoirVolume(),       w->PTMLockoutHours(),       w->PTMPercentDailyDose()};
+    for (NumberTextField* field : typed) {
+        for (const char* keys : {"1/", "2,5"}) {
+            SCOPED_TRACE(field->objectName().toStdString() + " typed " + keys);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
+            TypeAsUser(w, QString::fromLatin1(keys));
+            if (NoticeAt(field) == NoNotice) continue;  // a comma the field takes
+            EXPECT_EQ(ControlsUnderNotice(field), QStringList());
+            QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+            ASSERT_NE(NoticeAt(field), NoNotice);
+            EXPECT_EQ(ControlsUnderNotice(field), QStringList()) << "after Tab";
+            PutNoticeAway(field);
+        }
+    }
 }
 
 TEST_F(TypingTest, ANakedPointGainsItsZeroWhenTheFieldIsLeftAndNoFigureChanges)

@@ -23,6 +23,8 @@ const QString OnePointComma = QStringLiteral("One decimal point only: the digits
 const QString AfterMinus = QStringLiteral("No sign in this field: the digits after '-' were not taken");
 const QString AfterSpace = QStringLiteral("A space is not part of a number: the digits after it were not taken");
 const QString Slash = QStringLiteral("'/' is not part of a number: the digits after it were not taken");
+const QString DecimalThenHeld = QStringLiteral(
+    "Up to 4 digits before the point and 4 after: what was typed after the refused digit was not taken");
 const QString AfterE = QStringLiteral("'e' is not part of a number: the digits after it were not taken");
 
 // The user's keys in a library form's number field, and what Update stores.
@@ -87,7 +89,10 @@ TEST_F(LibraryTypingTest, TheMaximumDoseTakesACommaAndTellsWhatItRefuses)
         {Action::Keys, "1/2", "1", 1, Slash},
         {Action::Keys, "1 5", "1", 1, AfterSpace},
         {Action::Keys, "0.5-1", "0.5", 0.5, AfterMinus},
-        {Action::Keys, "1e-3", "1", 1, AfterE},
+        {Action::Keys, "1e-3", "1", 1, AfterMinus},
+        {Action::Keys, "1e3", "1", 1, AfterE},
+        // A digit beyond the mask holds back the point after it: never 1234.5.
+        {Action::Keys, "12345.5", "1234", 1234, DecimalThenHeld},
         {Action::Paste, " 12.5 ", "12.5", 12.5, none},
         {Action::Paste, "3,25", "3.25", 3.25, none},
         {Action::Paste, "12345", "1.0000", 1, Decimal},
@@ -222,6 +227,47 @@ TEST_F(LibraryTypingTest, EveryKeyAFormsNumberFieldRefusesHoldsBackTheDigitsAfte
         pumps->close();
     });
     EXPECT_EQ(StoredMaximumDose(), before) << "Cancel stores nothing typed";
+}
+
+// The notice of a refusal in a form never hides the field the keyboard is
+// in, the one Tab went to included: the form is too close-set for a notice
+// that hides nothing at all.
+TEST_F(LibraryTypingTest, ARefusalsNoticeNeverHidesTheFieldTabGoesTo)
+{
+    RunInEventLoop([&] {
+        auto expectClear = [](QWidget* window, const QList<NumberTextField*>& fields) {
+            for (NumberTextField* field : fields) {
+                SCOPED_TRACE(field->objectName().toStdString());
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClick(window->windowHandle(), Qt::Key_Backspace);
+                TypeAsUser(window, QStringLiteral("1/"));
+                ASSERT_NE(NoticeAt(field), NoNotice);
+                EXPECT_FALSE(ControlsUnderNotice(field).contains(field->objectName()));
+                QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+                ASSERT_NE(NoticeAt(field), NoNotice);
+                QWidget* next = QApplication::focusWidget();
+                ASSERT_TRUE(next && next != field);
+                EXPECT_FALSE(ControlsUnderNotice(field).contains(next->objectName())) << next->objectName().toStdString();
+                PutNoticeAway(field);
+            }
+        };
+        ManageDrugsWindow* drugs = ManageDrugsWindow::Instance();
+        Edit(drugs);
+        expectClear(drugs, {drugs->MaximumDose(), drugs->StartingDose(), drugs->MaximumConcentration(),
+                            drugs->CommerciallyAvailable()});
+        Click(drugs->CancelPushButton());
+        drugs->close();
+
+        ManagePumpsWindow* pumps = ManagePumpsWindow::Instance();
+        QApplication::setActiveWindow(pumps);
+        ChooseRow(pumps->PumpsListbox(), 0);
+        Click(pumps->ActionPushButton());
+        ASSERT_EQ(pumps->ActionPushButton()->text(), u"Update");
+        expectClear(pumps, {pumps->InfusionRate(), pumps->ReservoirVolume()});
+        Click(pumps->CancelPushButton());
+        pumps->close();
+    });
 }
 
 }  // namespace

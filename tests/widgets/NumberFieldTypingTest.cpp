@@ -23,6 +23,7 @@
 namespace {
 
 const QString Decimal = QStringLiteral("Up to 4 digits before the point and 4 after");
+const QString AfterRefusedDigit = Decimal + QStringLiteral(": what was typed after the refused digit was not taken");
 const QString FourDigits = QStringLiteral("Whole numbers of up to 4 digits");
 const QString ThreeDigits = QStringLiteral("Whole numbers of up to 3 digits");
 const QString ANumber = QStringLiteral("A number, starting with a digit, a sign or the point");
@@ -34,6 +35,7 @@ const QString AfterMinus = QStringLiteral("No sign in this field: the digits aft
 const QString AfterPlus = QStringLiteral("No sign in this field: the digits after '+' were not taken");
 const QString AfterSpace = QStringLiteral("A space is not part of a number: the digits after it were not taken");
 const QString AfterX = QStringLiteral("'x' is not part of a number: the digits after it were not taken");
+const QString AfterA = QStringLiteral("'a' is not part of a number: the digits after it were not taken");
 const QString AfterE = QStringLiteral("'e' is not part of a number: the digits after it were not taken");
 const QString AfterCapitalE = QStringLiteral("'E' is not part of a number: the digits after it were not taken");
 const QString AfterApostrophe = QStringLiteral("\"'\" is not part of a number: the digits after it were not taken");
@@ -183,13 +185,13 @@ TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
         {"9999.9999", "1,2,3", true, "1.2", 2, OnePointComma},
         {"9999.9999", "-5", false, "", 2, AfterMinus},
         {"9999.9999", "+5", false, "", 2, AfterPlus},
-        {"9999.9999", "a", false, "", 1, Decimal},
+        {"9999.9999", "a", false, "", 1, AfterA},
         {"9999.9999", " 5", false, "", 2, AfterSpace},
         {"9999", "40", false, "40", 0, None},
         {"9999", "12345", false, "1234", 1, FourDigits},
         {"9999", "1,5", false, "1", 2, WholeOnlyComma},
         {"999", "1000", false, "100", 1, ThreeDigits},
-        {"999", "4.", true, "4", 1, ThreeDigits},
+        {"999", "4.", true, "4", 1, WholeOnly},
         {"", "-,5", false, "-.5", 0, None},
         {"", "-5", false, "-5", 0, None},
         {"", "+5", false, "+5", 0, None},
@@ -218,11 +220,11 @@ TEST_F(NumberFieldTypingTest, DigitsAfterARefusedKeyAreRefusedUntilTheUserDoesSo
         {"9999", "12,,5", false, "12", 3, WholeOnlyComma},
         {"9999", "1234,5", false, "1234", 2, WholeOnlyComma},
         {"9999", "1234{SelectAll},5", false, "1234", 2, WholeOnlyComma},
-        // A key refused in its turn changes nothing: the digits still follow the point.
-        {"9999", "12,a5", false, "12", 3, WholeOnlyComma},
+        // A key refused in its turn holds the digits back in its own name.
+        {"9999", "12,a5", false, "12", 3, AfterA},
         {"9999", "12,{Shift}5", false, "12", 2, WholeOnlyComma},
         {"9999", "12,5{Backspace}3", false, "13", 2, WholeOnlyComma},
-        {"9999", "12,{Backspace}3", false, "13", 1, FourDigits},
+        {"9999", "12,{Backspace}3", false, "13", 1, WholeOnlyComma},
         {"9999", "12,5{Left}3", false, "132", 2, WholeOnlyComma},
         {"9999", "12,5{Home}3", false, "312", 2, WholeOnlyComma},
         {"9999", "12,5{End}3", false, "123", 2, WholeOnlyComma},
@@ -237,28 +239,29 @@ TEST_F(NumberFieldTypingTest, DigitsAfterARefusedKeyAreRefusedUntilTheUserDoesSo
         {"9999.9999", "1.5,25", false, "1.5", 3, OnePointComma},
         {"9999.9999", "1.5,2{Backspace}", false, "1.", 2, OnePointComma},
         {"9999.9999", "1.5,2{Left}2", false, "1.25", 2, OnePointComma},
-        // A refused digit is no refused point: the point after it is taken.
-        {"9999.9999", "12345,5", false, "1234.5", 1, Decimal},
+        // A refused digit holds back what follows it too: "12345.5" is no 1234.5.
+        {"9999.9999", "12345,5", false, "1234", 3, AfterRefusedDigit},
         // Any other refused key holds the digits back as a separator does.
         {"9999.9999", "1/2", false, "1", 2, Slash},
         {"9999.9999", "1 5", false, "1", 2, AfterSpace},
         {"9999.9999", "0.5-1", false, "0.5", 2, AfterMinus},
         {"9999.9999", "1-2", true, "1", 2, AfterMinus},
-        {"9999.9999", "1e-3", false, "1", 3, AfterE},
+        {"9999.9999", "1e-3", false, "1", 3, AfterMinus},
         {"9999.9999", "1E3", false, "1", 2, AfterCapitalE},
         {"9999.9999", "1'000", false, "1", 4, AfterApostrophe},
         {"9999", "1/2", false, "1", 2, Slash},
         {"9999", "2 500", false, "2", 4, AfterSpace},
         {"999", "1+2", false, "1", 2, AfterPlus},
         {"", "x5", false, "", 2, AfterX},
-        // The key after the refused one is judged on its own.
-        {"9999.9999", "1/.5", false, "1.5", 1, Decimal},
-        {"9999.9999", "1/,5", false, "1.5", 1, Decimal},
-        {"9999.9999", "1/{Backspace}2", false, "2", 1, Decimal},
-        {"9999", "1,/2", false, "1", 3, WholeOnlyComma},
-        {"9999.9999", "1/{Click}2", false, "12", 1, Decimal},
-        {"9999.9999", "1/{Away}2", false, "12", 1, Decimal},
-        {"9999.9999", "1/{Left}2", false, "21", 1, Decimal},
+        // A point after the refused key goes on with the figure and is held
+        // back too ("1/.5" is no 1.5); any other key is judged on its own.
+        {"9999.9999", "1/.5", false, "1", 3, Slash},
+        {"9999.9999", "1/,5", false, "1", 3, Slash},
+        {"9999.9999", "1/{Backspace}2", false, "2", 1, Slash},
+        {"9999", "1,/2", false, "1", 3, Slash},
+        {"9999.9999", "1/{Click}2", false, "12", 1, Slash},
+        {"9999.9999", "1/{Away}2", false, "12", 1, Slash},
+        {"9999.9999", "1/{Left}2", false, "21", 1, Slash},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.Trace());
@@ -287,7 +290,7 @@ TEST_F(NumberFieldTypingTest, EveryKeyAFieldRefusesHoldsBackTheDigitsAfterIt)
                 EXPECT_EQ(refusals.count(), 0);
             } else {
                 ASSERT_EQ(refusals.count(), 2) << "the key and the 2 after it";
-                EXPECT_EQ(refusals.at(0).at(0).toString(), field->Description()) << "the key: what the field takes";
+                EXPECT_EQ(refusals.at(0).at(0).toString(), expected.notice) << "the key, named at once";
                 EXPECT_EQ(refusals.at(1).at(0).toString(), expected.notice);
             }
         }
@@ -322,8 +325,8 @@ TEST_F(NumberFieldTypingTest, AKeyOfAnotherScriptOrAComposedOneHoldsTheDigitsBac
     }
 }
 
-// Each refused digit is told where it was typed, the point first in words of
-// what the field takes: never a figure changed in silence.
+// The refused point is told by its name, and so is each digit after it,
+// where it was typed: never a figure changed in silence.
 TEST_F(NumberFieldTypingTest, EachDigitAfterARefusedPointIsToldAtTheField)
 {
     const std::tuple<const char*, const char*, const QString&> fields[] = {{"9999", "12", WholeOnlyComma},
@@ -338,8 +341,8 @@ TEST_F(NumberFieldTypingTest, EachDigitAfterARefusedPointIsToldAtTheField)
         PutNoticeAway(field);
         QTest::keyClick(field, ',');
         ASSERT_EQ(refusals.count(), 1);
-        EXPECT_EQ(refusals.last().at(0).toString(), field->Description());
-        EXPECT_EQ(NoticeAt(field), field->Description());
+        EXPECT_EQ(refusals.last().at(0).toString(), notice);
+        EXPECT_EQ(NoticeAt(field), notice);
         for (int digit = 1; digit <= 2; ++digit) {
             PutNoticeAway(field);
             QTest::keyClick(field, '5');
@@ -410,7 +413,7 @@ TEST_F(NumberFieldTypingTest, ANoticeGoesWhenTheUserTypesInAnotherField)
         switch (then) {
         case Then::TypeHere:
             TypeAsUser(field, QStringLiteral(".5"));
-            EXPECT_EQ(field->text(), u"1.5");
+            EXPECT_EQ(field->text(), u"1") << "the point goes on with the figure held back";
             break;
         case Then::CommandElsewhere:
             neighbour_->setFocus();
@@ -435,7 +438,7 @@ TEST_F(NumberFieldTypingTest, ANoticeGoesWhenTheUserTypesInAnotherField)
         EXPECT_EQ(NoticeAt(field), notice);
         EXPECT_EQ(!FieldNotice::Of(window_)->isHidden(), stays || then == Then::TypeElsewhereRefused);
         if (then == Then::TypeElsewhereRefused) {
-            EXPECT_EQ(NoticeAt(other), Decimal) << "the new field's own";
+            EXPECT_EQ(NoticeAt(other), AfterX) << "the new field's own";
         }
     }
 }
@@ -583,6 +586,16 @@ TEST_F(NumberFieldTypingTest, APasteIsTrimmedAndTakenWholeOrRefusedWhole)
         {"9999.9999", "12|", "345", "12", Decimal},
         {"9999.9999", "7", "12345", "7", Decimal},
         {"9999.9999", "7", "1 2", "7", Decimal},
+        // A paste that begins or ends as the text it replaces: its blank
+        // inside is no blank around it ("1 5" is never 15).
+        {"9999.9999", "1", "1 2", "1", Decimal},
+        {"9999.9999", "12", "1 5", "12", Decimal},
+        {"9999.9999", "0.0480", "0 5", "0.0480", Decimal},
+        {"9999.9999", "20.0000", "2 5", "20.0000", Decimal},
+        {"9999", "30", "3\n4", "30", FourDigits},
+        {"9999", "12", "1 2 ", "12", FourDigits},
+        {"9999.9999", "3|", " 12 ", "3", Decimal},
+        {"9999.9999", "5", " 5 ", "5", none},
         {"9999.9999", "7", "1,234.5", "7", Decimal},
         {"9999.9999", "7", "-5", "7", Decimal},
         {"9999.9999", "7", "5 mg", "7", Decimal},
