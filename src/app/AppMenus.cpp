@@ -11,9 +11,11 @@
 #include "dialogs/FatalErrorMessageWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
+#include "server/SendUserMessageWindow.h"
 #include "base/SelectDrug.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -83,10 +85,15 @@ bool App::FileQuit_Action()
     }
     const QScopedValueRollback<bool> asking(quitAsking, true);
     // Whatever window is in front, and over a dialog that waits for its
-    // answer: a library window asks about an edit in progress as its Done
-    // does, then the main window about its combination as its close box
-    // does. A No to either ends nothing, and the dialog still waits as it
-    // was; once the program ends, it ends with its cancel answer.
+    // answer: a form with a message typed asks as its Cancel does, a library
+    // window about an edit in progress as its Done does, then the main
+    // window about its combination as its close box does. A No to any ends
+    // nothing, and the dialog still waits as it was; once the program ends,
+    // it ends with its cancel answer.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<SendUserMessageWindow*>(window);
+        if (form && form->isVisible() && !form->MayDiscard()) return true;
+    }
     for (LibraryWindow* library : {static_cast<LibraryWindow*>(ManageDrugsWindow::Existing()),
                                    static_cast<LibraryWindow*>(ManagePumpsWindow::Existing())}) {
         if (library && library->isVisible() && !library->DoTryClose()) return true;

@@ -254,12 +254,14 @@ void SendUserMessageWindow::DoSend()
 
 void SendUserMessageWindow::DoCancel()
 {
-    if (!userMessage_->toPlainText().isEmpty()
-        && messages_.GetAcceptCancelSheetMessage(QStringLiteral("Close without sending?"), QStringLiteral("Close"),
-                                                 QStringLiteral("No"))) {
-        return;
-    }
-    CloseForm();
+    if (MayDiscard()) CloseForm();
+}
+
+bool SendUserMessageWindow::MayDiscard()
+{
+    return userMessage_->toPlainText().isEmpty()
+           || !messages_.GetAcceptCancelSheetMessage(QStringLiteral("Close without sending?"), QStringLiteral("Close"),
+                                                     QStringLiteral("No"));
 }
 
 void SendUserMessageWindow::DoDataChanged()

@@ -70,6 +70,9 @@ public:
     virtual void ShowPrompt(const QString& prompt);
     virtual void DoSend();
     virtual void DoCancel();
+    // Whether the form may go: nothing typed, or the user lets the typed
+    // message go ("Close without sending?"). Cancel and Quit ask it.
+    bool MayDiscard();
     virtual void DoDataChanged();
 
     // The "SendReport" parameters of the form as it stands, in the order the

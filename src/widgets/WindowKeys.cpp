@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
@@ -100,6 +101,18 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::KeyPress && TypesWithAlt(*key) && TakesText(watched)) {
         key->accept();
         return true;
+    }
+    // Return on a button with the keyboard presses that button, as Space
+    // does, not the window's default: the focus ring is on the button, and
+    // Return on a Cancel must never save or delete.
+    if (type == QEvent::KeyPress && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !key->isAutoRepeat()) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && button->hasFocus() && button->isEnabled() && button->isVisible()) {
+            key->accept();
+            button->click();
+            return true;
+        }
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "devtools/JSONParsingWindow.h"
 #include "devtools/SQLToolstWindow.h"
 #include "library/ManageDrugsWindow.h"
+#include "server/SendUserMessageWindow.h"
 #include "widgets/Menu.h"
 #include "widgets/PopupMenu.h"
 #include "widgets/WindowKeys.h"
@@ -326,7 +327,63 @@ TEST_P(EveryOtherWindowTest, WhenItClosesTheMainWindowHasTheKeyboardAgain)
     });
 }
 
+// Every question or request window of the program's own, which hands its
+// caller an answer: the program's end and the server's report are left out,
+// as are the system's dialogs, whose buttons follow the system already.
+class EveryQuestionTest : public EveryWindowTest {};
+
+std::vector<int> QuestionRows()
+{
+    std::vector<int> rows;
+    for (int row : AllRows()) {
+        const ProgramWindow& window = ProgramWindows().at(std::size_t(row));
+        const QLatin1String name(window.Name);
+        if (window.Shows == ProgramWindow::Kind::Answered && name != u"FatalError" && name != u"CrashReport"
+            && name != u"PrintDialog" && name != u"PageSetupDialog")
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// Return on a button with the keyboard presses that button, as Space does:
+// the focus ring is on it, and a Cancel the user tabbed to never answers as
+// the window's default button would ("Save", "Delete").
+TEST_P(EveryQuestionTest, ReturnOnAButtonAnswersAsSpaceOnItDoes)
+{
+    QStringList buttons;
+    RunInEventLoop([&] {
+        ShowMain();
+        InWindow(Window(), [&](QWidget& shown) {
+            for (const QPushButton* button : shown.findChildren<QPushButton*>()) {
+                if (button->isVisible() && button->isEnabled()) buttons.append(button->objectName());
+            }
+        });
+    });
+    ASSERT_FALSE(buttons.isEmpty());
+    for (const QString& name : buttons) {
+        SCOPED_TRACE(name.toStdString());
+        QString answers[2];
+        const Qt::Key keys[2] = {Qt::Key_Space, Qt::Key_Return};
+        for (int i = 0; i < 2; ++i) {
+            RunInEventLoop([&] {
+                ShowMain();
+                answers[i] = InWindow(Window(), [&](QWidget& shown) {
+                    auto* button = shown.findChild<QPushButton*>(name);
+                    ASSERT_NE(button, nullptr);
+                    button->setFocus();
+                    ASSERT_TRUE(button->hasFocus());
+                    const QPointer<QWidget> watched(&shown);
+                    Key(shown, keys[i]);
+                    EXPECT_TRUE(!watched || !watched->isVisible()) << "the button answered";
+                });
+            });
+        }
+        EXPECT_EQ(answers[1], answers[0]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, EveryWindowTest, ::testing::ValuesIn(AllRows()), WindowName);
+INSTANTIATE_TEST_SUITE_P(Windows, EveryQuestionTest, ::testing::ValuesIn(QuestionRows()), WindowName);
 INSTANTIATE_TEST_SUITE_P(Windows, EveryOtherWindowTest, ::testing::ValuesIn(RowsButTheMainWindow()), WindowName);
 
 // Before, Alt+F, Alt+E and Alt+Q put "feq" after the statement, and Execute
@@ -461,6 +518,42 @@ TEST_F(WindowKeysTest, CtrlQInALibraryFormBeingEditedAsksAboutTheEditFirst)
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(responder->SeenMessages(), (QStringList{create, editQuestion, editQuestion}));
+}
+
+// A message typed into a feedback form is asked about before Quit lets it
+// go, as the form's Cancel asks: its No keeps the form, the message and the
+// program.
+TEST_F(WindowKeysTest, CtrlQInAFeedbackFormWithAMessageAsksFirst)
+{
+    InitDatabase();
+    const QString question = QStringLiteral("Close without sending?");
+    QPointer<QWidget> form;
+    int status = RunInEventLoop([&] {
+        ShowMain();
+        const ProgramWindow& comment = ProgramWindowNamed(QStringLiteral("CommentForm"));
+        comment.Open(app());
+        auto* shown = qobject_cast<SendUserMessageWindow*>(comment.Find());
+        ASSERT_NE(shown, nullptr);
+        form = shown;
+        Activate(shown);
+        shown->UserMessage()->setFocus();
+        QTest::keyClicks(shown->UserMessage(), QStringLiteral("The refill interval reads well."));
+        responder->ThenPress(QStringLiteral("OK"));  // "No"
+        Key(*shown, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->UserMessage()->toPlainText(), u"The refill interval reads well.");
+    });
+    EXPECT_EQ(status, 99) << "the program goes on";
+    EXPECT_EQ(responder->SeenMessages(), QStringList{question});
+
+    responder->ThenPress(QStringLiteral("Cancel"));  // "Close"
+    status = RunInEventLoop([&] {
+        ASSERT_FALSE(form.isNull());
+        Activate(form);
+        Key(*form, Qt::Key_Q, Qt::ControlModifier);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(responder->SeenMessages(), (QStringList{question, question}));
 }
 
 }  // namespace
