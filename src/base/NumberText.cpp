@@ -231,6 +231,19 @@ QString Format(double value, QStringView pattern)
     return out;
 }
 
+QString WithDigitsBeforePoints(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'.' && at + 1 < text.size() && text[at + 1].isDigit()
+            && (at == 0 || !text[at - 1].isLetterOrNumber()))
+            shown += u'0';
+        shown += text[at];
+    }
+    return shown;
+}
+
 }  // namespace NumberText
 
 std::int32_t ToInt32(double value)

@@ -50,6 +50,11 @@ inline constexpr QStringView RecordFileDecimal = u"-0.0##############";
 // every negative value that does not round to zero.
 QString Format(double value, QStringView pattern);
 
+// A text a user wrote, with a digit put before each point that begins a
+// figure (".5 years" reads "0.5 years", "-.5" "-0.5"): for showing only,
+// since ".5" is read as 5. A point after a letter or a digit is left alone.
+QString WithDigitsBeforePoints(const QString& text);
+
 }  // namespace NumberText
 
 // Truncates toward zero and saturates at the 32-bit range; NaN gives 0.

@@ -19,9 +19,16 @@ PumpDescription::Lines PumpDescription::Of(const RecordDictionary& pump)
         {QStringLiteral("Has PTM: "), hasPTM ? QStringLiteral("yes") : QStringLiteral("no")},
         {Units::Label(u"Infusion Rate", Units::MillilitresPerDay), number("InfusionRate", NumberText::UpToFourDecimals)},
         {Units::Label(u"Reservoir Volume", Units::Millilitres), number("ReservoirVolume", NumberText::WholeNumber)},
-        {Units::Label(u"Lifespan", Units::Years), text("Lifespan")},
+        // Written by the user as text ("4-7 years", ".5").
+        {Units::Label(u"Lifespan", Units::Years), NumberText::WithDigitsBeforePoints(text("Lifespan"))},
         {QStringLiteral("Info: "), text("Info")},
     };
+}
+
+QString PumpDescription::Title(const RecordDictionary& pump)
+{
+    auto text = [&pump](const char* column) { return FieldValue::Text(pump.Value(QString::fromLatin1(column))); };
+    return text("Manufacturer") + u' ' + text("Name") + QStringLiteral(" (") + text("Model") + u')';
 }
 
 QString PumpDescription::Text(const RecordDictionary& pump, const QString& lineEnd)

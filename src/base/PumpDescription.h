@@ -13,6 +13,9 @@ public:
     using Lines = QList<std::pair<QString, QString>>;
 
     static Lines Of(const RecordDictionary& pump);
+    // The pump in one line, as the popup and the pick list name it:
+    // "Medtronic Synchromed II (20 ml reservoir)". Pumps share names.
+    static QString Title(const RecordDictionary& pump);
     // The lines, each caption followed by its value, joined by the line end.
     static QString Text(const RecordDictionary& pump, const QString& lineEnd);
 };

@@ -65,9 +65,7 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
     for (qsizetype i = 0; i < pumps->Count(); ++i) {
         const RecordDictionary& pump = *pumps->ValueAt(i);
         const QString key = pumps->KeyAt(i);
-        rowTexts.append(FieldValue::Text(pump.Value(QStringLiteral("Manufacturer"))) + u' '
-                        + FieldValue::Text(pump.Value(QStringLiteral("Name"))) + QStringLiteral(" (")
-                        + FieldValue::Text(pump.Value(QStringLiteral("Model"))) + u')');
+        rowTexts.append(PumpDescription::Title(pump));
         PumpsPopupIndexDictionary->insert(std::int32_t(i), key);
         if (!defaultPumpID.isEmpty() && key == defaultPumpID) defaultRow = int(i);
         if (!wanted.isEmpty() && key == wanted) wantedRow = int(i);

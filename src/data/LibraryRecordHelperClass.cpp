@@ -39,7 +39,7 @@ QString LibraryRecordHelperClass::Export()
 {
     const RecordExchange::Picked picked = RecordExchange::PickStoredRecord(
         environment_->Database(), *messages_, table_.Name, table_.IdentifierColumn, table_.ExportMessage,
-        QStringLiteral("Export"));
+        QStringLiteral("Export"), table_.ListedName);
     if (!picked.record)
         return RecordExchange::PickFailed(picked, QStringLiteral("Error. %1 not exported").arg(table_.Kind));
     return RecordExchange::ExportToFile(environment_->Clock(), environment_->Files(), *picked.record, table_.Kind);

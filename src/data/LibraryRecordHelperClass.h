@@ -30,6 +30,9 @@ public:
         QStringList ReservedNames = {};
         // Members that hold a yes or no as a number ("HasPTM").
         QStringList Flags = {};
+        // What the export's pick list names a record by, where its name
+        // alone does not tell it apart; none: its "Name".
+        RecordExchange::ListedName ListedName = {};
     };
 
     // The database, the file chooser and the clock come from the environment.

@@ -1,6 +1,7 @@
 #include "data/PumpHelperClass.h"
 
 #include "base/NumberText.h"
+#include "base/PumpDescription.h"
 #include "data/CombinationWindow.h"
 
 PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& environment)
@@ -11,7 +12,9 @@ PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& e
                                 {{QStringLiteral("InfusionRate"), NumberText::FourDecimals.toString()},
                                  {QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()}},
                                 {},
-                                {QStringLiteral("DefaultPump"), QStringLiteral("HasPTM")}},
+                                {QStringLiteral("DefaultPump"), QStringLiteral("HasPTM")},
+                                // Pumps share names ("Synchromed II"): listed as the popup names them.
+                                [](const RecordDictionary& pump) { return PumpDescription::Title(pump); }},
                                messages, environment)
 {
 }

@@ -84,22 +84,32 @@ QString ImportRefused(const QString& reason)
 }
 
 std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QString& table,
-                                            const QString& identifierColumn)
+                                            const QString& identifierColumn, const ListedName& listedName)
 {
     // Only what the list shows: a whole combination is sixty-one columns, and
-    // thousands of them would keep the user waiting for the sheet.
-    const auto rows = db.SQLSelect(QStringLiteral("SELECT %1, Name, Info from %2")
-                                       .arg(SQLiteDatabase::QuoteIdentifier(identifierColumn),
-                                            SQLiteDatabase::QuoteIdentifier(table)));
+    // thousands of them would keep the user waiting for the sheet. A listed
+    // name is made of other columns.
+    const QString columns = listedName ? QStringLiteral("*") : SQLiteDatabase::QuoteIdentifier(identifierColumn)
+                                                                   + QStringLiteral(", Name, Info");
+    const auto rows = db.SQLSelect(
+        QStringLiteral("SELECT %1 from %2").arg(columns, SQLiteDatabase::QuoteIdentifier(table)));
     if (!rows || db.GetDatabaseError()) return nullptr;
-    return std::make_shared<RecordsByID>(rows->RecordsBy(identifierColumn));
+    auto list = std::make_shared<RecordsByID>(rows->RecordsBy(identifierColumn));
+    if (listedName) {
+        for (qsizetype i = 0; i < list->Count(); ++i) {
+            RecordDictionary& row = *list->ValueAt(i);
+            row.SetValue(QStringLiteral("Name"), listedName(row));
+        }
+    }
+    return list;
 }
 
 Picked PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
-                        const QString& identifierColumn, const QString& message, const QString& actionCaption)
+                        const QString& identifierColumn, const QString& message, const QString& actionCaption,
+                        const ListedName& listedName)
 {
     Picked picked;
-    const auto list = ListForPicking(db, table, identifierColumn);
+    const auto list = ListForPicking(db, table, identifierColumn, listedName);
     if (!list) {
         picked.failure = DatabaseFailure::Why(db);
         return picked;

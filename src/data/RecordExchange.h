@@ -26,10 +26,15 @@ QString ImportFailedText();
 // ImportFailedText with the reason on its second line, when there is one.
 QString ImportRefused(const QString& reason);
 
+// The name a row is listed by when its "Name" alone is not (pumps share
+// names); none lists the "Name".
+using ListedName = std::function<QString(const RecordDictionary&)>;
+
 // What the pick-by-name sheet lists of every row: its identifier, "Name" and
 // "Info", keyed by the identifier; null when the table could not be read.
+// With a listed name, "Name" holds it.
 std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QString& table,
-                                            const QString& identifierColumn);
+                                            const QString& identifierColumn, const ListedName& listedName = {});
 
 // What a pick by name gave: the chosen row, whole; or none, with why when
 // the table or the chosen row could not be read (the sheet is then never
@@ -40,7 +45,8 @@ struct Picked {
 };
 // Every row of the table in the pick-by-name sheet, and the row chosen.
 Picked PickStoredRecord(DatabaseHelperClass& db, UserMessages& messages, const QString& table,
-                        const QString& identifierColumn, const QString& message, const QString& actionCaption);
+                        const QString& identifierColumn, const QString& message, const QString& actionCaption,
+                        const ListedName& listedName = {});
 // The operation's own failure text with the pick's reason on its second
 // line; empty after a cancel.
 QString PickFailed(const Picked& picked, const QString& failed);

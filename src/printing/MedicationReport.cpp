@@ -88,7 +88,7 @@ void PrintMedicationReport(PrintServices& printing, SettingsAccess& settings, Ma
                  {QStringLiteral("Reservoir Volume: "),
                   NumberText::Format(FieldValue::Double(pump->Value(QStringLiteral("ReservoirVolume"))),
                                      NumberText::WholeNumber)},
-                 {QStringLiteral("Lifespan: "), text("Lifespan")},
+                 {QStringLiteral("Lifespan: "), NumberText::WithDigitsBeforePoints(text("Lifespan"))},
                  {QStringLiteral("Info: "), text("Info")}};
     }
 

@@ -121,7 +121,8 @@ protected:
         responder->ThenChooseRowShowing(QStringLiteral("Morphine"), 1, QStringLiteral("ActionButton"));
         files->Then(Path("morphine.json"));
         ASSERT_EQ(app().DrugHelper()->ExportDrug(*w), QString());
-        responder->ThenChooseRowShowing(QStringLiteral("Prometra"), 1, QStringLiteral("ActionButton"));
+        responder->ThenChooseRowShowing(QStringLiteral("Flowonics  Prometra (20 ml reservoir)"), 1,
+                                        QStringLiteral("ActionButton"));
         files->Then(Path("pump.json"));
         ASSERT_EQ(app().PumpHelper()->ExportPump(*w), QString());
         ASSERT_TRUE(QFile::exists(Path("held.json")) && QFile::exists(Path("morphine.json"))
@@ -490,7 +491,7 @@ QList<Request> HeldDatabaseCommandsTest::MenuRequests()
         {"Pump > Export", {},
          [=, this] { ok(); Route("PumpExport"); },
          {Busy("Error. Pump not exported")}, {},
-         [=, this] { pick("Spare"); files->Then(Path("spare pump.json")); Route("PumpExport"); },
+         [=, this] { pick("Acme Spare (S1)"); files->Then(Path("spare pump.json")); Route("PumpExport"); },
          {"Export pump..."},
          [this] { EXPECT_TRUE(QFile::exists(Path("spare pump.json"))); }},
         {"Pump > Manage All Pumps", {},
@@ -709,13 +710,14 @@ TEST_F(HeldDatabaseCommandsTest, ARowChosenByNameThatCannotBeReadIsTold)
         const char* name;
         const char* table;
         const char* failed;
+        const char* listed = nullptr;  // as the list shows it, where not by its name
     };
     const Pick picks[] = {
         {"FileOpen", "Other", "MedicationCombinations", "Error. Medication combination not opened"},
         {"FileDelete", "Other", "MedicationCombinations", "Error. Medication combination not deleted"},
         {"FileExport", "Other", "MedicationCombinations", "Error. Medication combination not exported"},
         {"DrugExport", "Spare", "Drugs", "Error. Drug not exported"},
-        {"PumpExport", "Spare", "Pumps", "Error. Pump not exported"},
+        {"PumpExport", "Spare", "Pumps", "Error. Pump not exported", "Acme Spare (S1)"},
     };
     for (const Pick& pick : picks) {
         for (const bool held : {true, false}) {
@@ -746,7 +748,7 @@ TEST_F(HeldDatabaseCommandsTest, ARowChosenByNameThatCannotBeReadIsTold)
                 auto* list = sheet.findChild<QTreeWidget*>();
                 ASSERT_TRUE(list);
                 for (int row = 0; row < list->topLevelItemCount(); ++row) {
-                    if (list->topLevelItem(row)->text(1) == QLatin1String(pick.name))
+                    if (list->topLevelItem(row)->text(1) == QLatin1String(pick.listed ? pick.listed : pick.name))
                         list->setCurrentItem(list->topLevelItem(row));
                 }
                 ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));

@@ -225,6 +225,7 @@ TEST_F(DecimalCommaLocaleTest, ADrugAndAPumpExportedAndImportedKeepEveryNumber)
     w->SetPumpPopupMenu(false, QString());
     struct Kind {
         const char* name;
+        const char* listed;  // as the pick list shows it
         const char* table;
         const char* identifier;
         const char* number;  // as the record file must write it
@@ -233,9 +234,9 @@ TEST_F(DecimalCommaLocaleTest, ADrugAndAPumpExportedAndImportedKeepEveryNumber)
     DrugHelperClass& drugs = *app().DrugHelper();
     PumpHelperClass& pumps = *app().PumpHelper();
     const Kind kinds[] = {
-        {"Komma", "Drugs", "DrugID", "\"MaximumConcentration\":1234.5678,", [&] { return drugs.ExportDrug(*w); },
+        {"Komma", "Komma", "Drugs", "DrugID", "\"MaximumConcentration\":1234.5678,", [&] { return drugs.ExportDrug(*w); },
          [&] { return drugs.ImportDrug(*w); }},
-        {"Pumpe 4", "Pumps", "PumpID", "\"InfusionRate\":0.4375,", [&] { return pumps.ExportPump(*w); },
+        {"Pumpe 4", "Hersteller Pumpe 4 (P/1)", "Pumps", "PumpID", "\"InfusionRate\":0.4375,", [&] { return pumps.ExportPump(*w); },
          [&] { return pumps.ImportPump(*w); }},
     };
     for (const Kind& kind : kinds) {
@@ -245,7 +246,7 @@ TEST_F(DecimalCommaLocaleTest, ADrugAndAPumpExportedAndImportedKeepEveryNumber)
         const RecordPtr original = Row(QStringLiteral("SELECT * from %1 WHERE Name = ?").arg(table), {name});
         ASSERT_TRUE(original);
         const QString path = Path(table + QStringLiteral(".json"));
-        ThenPick(name);
+        ThenPick(QString::fromUtf8(kind.listed));
         files->Then(path);
         ASSERT_EQ(kind.exporter(), QString());
         EXPECT_TRUE(Read(path).contains(kind.number)) << Read(path).constData();

@@ -149,3 +149,25 @@ TEST(NumberText, ToInt32TruncatesAndSaturates)
 }
 
 }  // namespace
+
+// What a user wrote as text shows a digit before each point that begins a
+// figure; a point after a letter or a digit is no such point.
+TEST(NumberText, UserTextShowsADigitBeforeEachPointThatBeginsAFigure)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {".5", "0.5"},
+        {".5 years", "0.5 years"},
+        {"-.5", "-0.5"},
+        {"about .25-.75 years", "about 0.25-0.75 years"},
+        {"(.5)", "(0.5)"},
+        {"4-7 years", "4-7 years"},
+        {"1.5", "1.5"},
+        {"v.2", "v.2"},
+        {"3.", "3."},
+        {". 5", ". 5"},
+        {"", ""},
+    };
+    for (const auto& [written, shown] : cases) {
+        EXPECT_EQ(NumberText::WithDigitsBeforePoints(QString::fromLatin1(written)), QString::fromLatin1(shown)) << written;
+    }
+}

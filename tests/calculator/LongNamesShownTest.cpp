@@ -243,8 +243,11 @@ TEST_F(LongNamesShownTest, EveryPlaceShowsALongNamesStartAndEndAndTellsNamesApar
     places.push_back({"the pick list of Drug > Export", [this](const QStringList& names) {
         return PickList([this] { w->DoMenuDrugExport(); }, names);
     }});
+    // Pumps share names: the list names them as their popup does.
     places.push_back({"the pick list of Pump > Export", [this](const QStringList& names) {
-        return PickList([this] { w->DoMenuPumpExport(); }, names);
+        QStringList rows;
+        for (const QString& name : names) rows << QStringLiteral("Medtronic %1 (8637-40)").arg(name);
+        return PickList([this] { w->DoMenuPumpExport(); }, rows);
     }});
 
     QStringList all;

@@ -468,6 +468,10 @@ TEST_F(MainWindowTest, APumpChoiceSetsReservoirPTMAndDescription)
               u"Manufacturer: Acme\nName: P1\nModel: M2\nVersion: 1.0\nHas PTM: yes\nInfusion Rate (ml/d): 1.5\n"
               u"Reservoir Volume (ml): 20\nLifespan (yrs): 4-7 years\nInfo: x");
     EXPECT_TRUE(responder->SeenWindows().isEmpty());
+    // A lifespan written ".5" is shown with its digit before the point.
+    Execute(QStringLiteral("UPDATE Pumps SET Lifespan = '.5' WHERE PumpID = '%1'").arg(id));
+    w->SetPumpPopupMenu(false, id);
+    EXPECT_TRUE(w->PumpInfoLabel()->text().contains(u"\nLifespan (yrs): 0.5\n")) << w->PumpInfoLabel()->text().toStdString();
 
     Type(w->PTMLockoutHours(), QStringLiteral("6"));
     w->CurrentMedicationCombinationChanged = false;

@@ -11,6 +11,8 @@
 #include "base/JSONValue.h"
 #include "data/MedicationCombinationHelperClass.h"
 #include "data/PumpHelperClass.h"
+#include "dialogs/OpenByNameInfoWindow.h"
+#include "widgets/ChoiceTree.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
 
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -317,17 +320,20 @@ TEST_F(RecordFileCommandsTest, ExportedThenImportedRecordsKeepEveryValueOfTheirD
     struct Kind {
         LibraryRecordHelperClass* helper;
         const char* record;
+        const char* listed;  // as the pick list shows it
         const char* identifier;
         std::function<QString()> exporter, importer;
     };
     const Kind kinds[] = {
-        {&drugs(), "Drug \"ß\" 'x'", "DrugID", [&] { return drugs().ExportDrug(*w); }, [&] { return drugs().ImportDrug(*w); }},
-        {&pumps(), "Pump \"ß\"", "PumpID", [&] { return pumps().ExportPump(*w); }, [&] { return pumps().ImportPump(*w); }},
+        {&drugs(), "Drug \"ß\" 'x'", "Drug \"ß\" 'x'", "DrugID", [&] { return drugs().ExportDrug(*w); },
+         [&] { return drugs().ImportDrug(*w); }},
+        {&pumps(), "Pump \"ß\"", "Maker ☃ Pump \"ß\" (M/1)", "PumpID", [&] { return pumps().ExportPump(*w); },
+         [&] { return pumps().ImportPump(*w); }},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.record);
         const QString out = Path(QStringLiteral("out.json")), back = Path(QStringLiteral("back.json"));
-        ThenPick(QString::fromUtf8(kind.record));
+        ThenPick(QString::fromUtf8(kind.listed));
         files->Then(out);
         ASSERT_EQ(kind.exporter(), QString());
         files->Then(out);
@@ -513,6 +519,40 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
 }
 
+// The shipped pumps share names and information ("Synchromed II" with a 20
+// ml and a 40 ml reservoir): the export's pick list names each as its popup
+// does, so no two rows look the same and the one chosen is the one exported.
+TEST_F(RecordFileCommandsTest, ThePumpExportListTellsPumpsOfOneNameApart)
+{
+    w->SetPumpPopupMenu(false, QString());
+    QStringList popupRows;
+    for (int row = 0; row < w->PumpPopupMenu()->count(); ++row) popupRows << w->PumpPopupMenu()->itemText(row);
+    const auto sameNames = db().SQLSelect(QStringLiteral("SELECT Name from Pumps GROUP BY Name HAVING count(*) > 1"));
+    ASSERT_GE(sameNames->RecordCount(), 1) << "the shipped pumps share a name";
+
+    QStringList listed;
+    responder->Then([&](QDialog& dialog) {
+        auto* sheet = qobject_cast<OpenByNameInfoWindow*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        for (int row = 0; row < sheet->ChoicesListbox()->topLevelItemCount(); ++row)
+            listed << sheet->ChoicesListbox()->topLevelItem(row)->text(1);
+        ScriptedDialogResponder::Press(dialog, QStringLiteral("CancelButton"));
+    });
+    EXPECT_EQ(pumps().ExportPump(*w), QString());
+    listed.sort();
+    popupRows.sort();
+    EXPECT_EQ(listed, popupRows);
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size()) << "two rows look the same";
+
+    // The 40 ml one chosen is the 40 ml one written.
+    const QString path = Path(QStringLiteral("pump.json"));
+    ThenPick(QStringLiteral("Medtronic Synchromed II (40 ml reservoir)"));
+    files->Then(path);
+    ASSERT_EQ(pumps().ExportPump(*w), QString());
+    EXPECT_EQ(Data(Envelope(path)).Value(QStringLiteral("ReservoirVolume")).toInt(), 40);
+    EXPECT_EQ(files->Proposed.last(), u"Synchromed II (Pump).json");
+}
+
 TEST_F(RecordFileCommandsTest, TheDrugAndPumpMenusReachTheCommands)
 {
     const QString drugPath = Path(QStringLiteral("menu drug.json")), pumpPath = Path(QStringLiteral("menu pump.json"));
@@ -540,7 +580,7 @@ TEST_F(RecordFileCommandsTest, TheDrugAndPumpMenusReachTheCommands)
         EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT DrugID from Drugs WHERE Name = 'Ziconitide'"))->RecordCount(), 2);
 
         Activate();
-        ThenPick(QStringLiteral("Prometra"));
+        ThenPick(QStringLiteral("Flowonics  Prometra (20 ml reservoir)"));
         files->Then(pumpPath);
         EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("PumpExport")));
         EXPECT_EQ(files->Proposed.last(), u"Prometra (Pump).json");
@@ -921,7 +961,7 @@ TEST_F(RecordFileCommandsTest, AnImportedPumpIsSelectedButNeverTheDefault)
                                true);
     w->SetPumpPopupMenu(false, QString());
     const QString path = Path(QStringLiteral("pump.json"));
-    ThenPick(QStringLiteral("Pump \"Ω\""));
+    ThenPick(QStringLiteral("Medtronic Pump \"Ω\" (M/1)"));
     files->Then(path);
     EXPECT_EQ(pumps().ExportPump(*w), QString());
     EXPECT_EQ(files->Proposed.last(), u"Pump \"Ω\" (Pump).json");
