@@ -1,5 +1,6 @@
 #include "dialogs/HTMLViewerWindow.h"
 
+#include "dialogs/FilePrintDialog.h"
 #include "widgets/Menu.h"
 #include "widgets/ModalLoop.h"
 #include "dialogs/DialogWindow.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -98,7 +98,7 @@ void HTMLViewerWindow::CloseButton1_Action()
 void HTMLViewerWindow::PrintButton_Action()
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    FilePrintDialog dialog(&printer, this);
     // Printed only when the dialog is confirmed.
     if (loop_.RunModal(dialog) == QDialog::Accepted) htmlViewerField_->print(&printer);
 }

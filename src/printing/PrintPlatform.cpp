@@ -1,10 +1,10 @@
 #include "printing/PrintPlatform.h"
 
+#include "dialogs/FilePrintDialog.h"
 #include "widgets/ModalLoop.h"
 #include "printing/PageSurface.h"
 
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 
 std::shared_ptr<QPrinter> PrintPlatform::NewPageSetup()
@@ -21,7 +21,7 @@ bool PrintPlatform::PageSetupDialog(QPrinter& setup, QWidget* parent)
 std::shared_ptr<PageSurface> PrintPlatform::PrintDialog(const std::shared_ptr<QPrinter>& setup, QWidget* parent)
 {
     const std::shared_ptr<QPrinter> printer = setup ? setup : NewPageSetup();
-    QPrintDialog dialog(printer.get(), parent);
+    FilePrintDialog dialog(printer.get(), parent);
     if (loop_.RunModal(dialog) != QDialog::Accepted) return nullptr;
     auto surface = std::make_shared<PageSurface>(printer);
     // A job the printer refused prints nothing, like a cancelled one.

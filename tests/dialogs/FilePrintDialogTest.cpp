@@ -1,0 +1,154 @@
+#include "app/App.h"
+#include "dialogs/FilePrintDialog.h"
+#include "dialogs/HTMLViewerWindow.h"
+#include "dialogs/WindowRegistry.h"
+#include "printing/PrintPlatform.h"
+#include "support/AppFixture.h"
+#include "support/NotOrdinaryFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Reads from the pipe after a while: a writer that waits in open() for a
+// reader is let go, and a test of one that blocks fails by its time instead
+// of hanging.
+class PipeReader {
+public:
+    explicit PipeReader(const QString& pipe) : pipe_(QFile::encodeName(pipe))
+    {
+        thread_ = std::thread([this] {
+            for (int waited = 0; waited < 60 && !stop_; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            while (!stop_) {
+                const int fd = ::open(pipe_.constData(), O_RDONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    char drained[4096];
+                    while (::read(fd, drained, sizeof drained) > 0) {}
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~PipeReader()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+private:
+    const QByteArray pipe_;
+    std::atomic<bool> stop_ {false};
+    std::thread thread_;
+};
+
+class FilePrintDialogTest : public AppFixture {
+protected:
+    QTemporaryDir dir;
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    // Presses Print in the dialog with the file as its output, then answers
+    // the warning it shows, if any, and cancels the dialog. The warning's
+    // text, and how long Print took to answer.
+    std::pair<QString, qint64> PrintTo(QDialog& dialog, const QString& file)
+    {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_TRUE(name && name->isEnabled()) << "the output is a file";
+        if (!name) return {};
+        name->setText(file);
+        QString warning;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->accept();
+            }
+        });
+        QElapsedTimer took;
+        took.start();
+        dialog.accept();
+        const qint64 elapsed = took.elapsed();
+        if (dialog.isVisible()) dialog.reject();
+        return {warning, elapsed};
+    }
+};
+
+// A name that is there and is no ordinary file is refused at once, looked at
+// and never opened: a named pipe would hold the window until another
+// program read it. An ordinary file, or none yet, is the dialog's to write.
+TEST_F(FilePrintDialogTest, AnOutputFileThatIsNoOrdinaryFileIsRefusedUnopened)
+{
+    MakePipe(Path("pipe.pdf"));
+    ASSERT_TRUE(QDir().mkpath(Path("folder.pdf")));
+    ASSERT_TRUE(QFile::link(Path("pipe.pdf"), Path("link.pdf")));
+    const int socket = BindSocket(Path("socket.pdf"));
+    QFile ordinary(Path("ordinary.pdf"));
+    ASSERT_TRUE(ordinary.open(QIODevice::WriteOnly));
+    ordinary.close();
+    const std::pair<QString, bool> files[] = {
+        {Path("pipe.pdf"), true},      {Path("folder.pdf"), true}, {Path("link.pdf"), true},
+        {Path("socket.pdf"), true},    {QStringLiteral("/dev/null"), true},
+        {Path("ordinary.pdf"), false}, {Path("new.pdf"), false},   {QString(), false},
+    };
+    for (const auto& [file, refused] : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString refusal = FilePrintDialog::Refusal(file);
+        EXPECT_EQ(!refusal.isEmpty(), refused);
+        if (refused) {
+            EXPECT_TRUE(refusal.endsWith(u"\nThe file is not an ordinary file.")) << refusal.toStdString();
+        }
+    }
+    ::close(socket);
+}
+
+// Print with a named pipe as the output, from each of the program's print
+// dialogs: the warning comes at once and the dialog stays, nothing written.
+TEST_F(FilePrintDialogTest, PrintToANamedPipeIsToldAtOnceFromEveryPrintDialog)
+{
+    const QString pipe = Path("report.pdf");
+    MakePipe(pipe);
+    const PipeReader reader(pipe);
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"a report", [this] { app().Printing().PrintDialog(nullptr, nullptr); }},
+        {"the document viewer",
+         [this] {
+             auto* viewer = WindowRegistry<HTMLViewerWindow>::New();
+             viewer->ShowHTML(QStringLiteral("<p>x</p>"), QStringLiteral("t"), QDir(dir.path()));
+             QTest::mouseClick(viewer->PrintButton(), Qt::LeftButton);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        std::pair<QString, qint64> printed;
+        bool shown = false;
+        responder->Then([&](QDialog& dialog) {
+            shown = qobject_cast<FilePrintDialog*>(&dialog) != nullptr;
+            printed = PrintTo(dialog, pipe);
+        });
+        RunInEventLoop(way.open);
+        EXPECT_TRUE(shown) << "the program's print dialog";
+        EXPECT_LT(printed.second, 1000) << "answered at once, not when a reader came";
+        EXPECT_EQ(printed.first, QStringLiteral("The report cannot be written to \"%1\".\nThe file is not an ordinary file.")
+                                     .arg(QDir::toNativeSeparators(pipe)));
+    }
+}
+
+}  // namespace
