@@ -70,7 +70,8 @@ void ReportLayout::Header()
     drawHalf(name);
     cursor_.SetPosition(Margin, ToInt32(cursor_.GetY() + std::max(icon.height() / 2.0, name.height() / 2.0)));
     cursor_.NextLine(LinesBeforeDate);
-    cursor_.PrintString(printed_);
+    // Wrapped where the paper is narrower than the date.
+    WrappedText(printed_);
 }
 
 QString ReportLayout::PageMark() const
@@ -124,7 +125,13 @@ void ReportLayout::SectionHeadingKeeping(const QString& title, std::int32_t exte
     }
     cursor_.NextLine(before);
     Page().SetTextSize(Page().TextSize() * HeadingSizeFactor);
+    // Wrapped where the paper is narrower than the heading, its lines in
+    // the heading's size.
+    const std::int32_t lines = LinesOf(title);
+    cursor_.SetWrap(TextWidth());
     cursor_.PrintString(title);
+    cursor_.SetWrap(0);
+    cursor_.NextLine(lines - 1);
     Page().SetTextSize(Page().TextSize() / HeadingSizeFactor);
     cursor_.NextLine(LinesAfterHeading);
 }
@@ -202,17 +209,44 @@ void ReportLayout::WrappedText(const QString& text)
     cursor_.NextLine(lines - 1);
 }
 
-QList<QStringList> ReportLayout::WrapCells(const QStringList& cells)
+std::int32_t ReportLayout::ColumnRoom(qsizetype column)
 {
     // A blank's width or two between one column's text and the next.
     const std::int32_t gap = ToInt32(Page().StringWidth(QStringLiteral("  ")));
+    const std::int32_t left = cursor_.currentTabStart + std::int32_t(column) * cursor_.currentTabAmount;
+    return std::max(std::min(cursor_.currentTabAmount, Page().Width() - Margin - left) - gap, 1);
+}
+
+QList<QStringList> ReportLayout::WrapCells(const QStringList& cells)
+{
     QList<QStringList> wrapped;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const std::int32_t left = cursor_.currentTabStart + std::int32_t(i) * cursor_.currentTabAmount;
-        const std::int32_t width = std::min(cursor_.currentTabAmount, Page().Width() - Margin - left) - gap;
-        wrapped.append(Page().WrapLines(cells[i], std::max(width, 1)));
-    }
+    for (qsizetype i = 0; i < cells.size(); ++i) wrapped.append(Page().WrapLines(cells[i], ColumnRoom(i)));
     return wrapped;
+}
+
+double ReportLayout::FitTable(qsizetype columns, const QList<QStringList>& rows)
+{
+    // Every column within the line, however narrow the paper: at their
+    // usual stops the last ones would be squeezed against the margin.
+    if (columns > 0 && cursor_.currentTabAmount * columns > TextWidth())
+        cursor_.SetTabAmount(std::int32_t(TextWidth() / columns));
+    // Every figure whole on one line of its column: broken, "10.0000" reads
+    // as 10.000 and 0. Where the widest does not fit, smaller type.
+    const double size = Page().TextSize();
+    for (int tries = 0; tries < 4; ++tries) {
+        double scale = 1;
+        for (const QStringList& row : rows) {
+            for (qsizetype i = 1; i < row.size(); ++i) {
+                const double need = std::ceil(Page().StringWidth(row[i]));
+                if (need > ColumnRoom(i)) scale = std::min(scale, ColumnRoom(i) / need);
+            }
+        }
+        if (scale >= 1 || Page().TextSize() <= SmallestTableTextSize) break;
+        Page().SetTextSize(std::max(Page().TextSize() * scale * 0.98, SmallestTableTextSize));
+    }
+    const double fitted = Page().TextSize();
+    Page().SetTextSize(size);
+    return fitted;
 }
 
 std::int32_t ReportLayout::Deepest(const QList<QStringList>& wrapped)
@@ -261,6 +295,10 @@ void ReportLayout::TableTitles(const QStringList& titles)
 void ReportLayout::Table(const QString& heading, const QStringList& titles, const QList<QStringList>& rows,
                          const QString& closing)
 {
+    const std::int32_t stops = cursor_.currentTabAmount;
+    const double size = Page().TextSize();
+    const double tableSize = FitTable(titles.size(), rows);
+    Page().SetTextSize(tableSize);
     // Heights measured in the style each part is drawn in.
     Page().SetBold(true);
     const std::int32_t titlesHeight = (RowLines(titles) + 1) * Page().LineHeight();
@@ -276,7 +314,10 @@ void ReportLayout::Table(const QString& heading, const QStringList& titles, cons
         return row + 1 < rows.size() ? Extent(lines) : (lines + 1) * line + closingExtent;
     };
 
-    SectionHeadingKeeping(heading, titlesHeight + (rows.isEmpty() ? line + closingExtent : reach(0)));
+    const std::int32_t kept = titlesHeight + (rows.isEmpty() ? line + closingExtent : reach(0));
+    Page().SetTextSize(size);
+    SectionHeadingKeeping(heading, kept);
+    Page().SetTextSize(tableSize);
     TableTitles(titles);
     std::int32_t onPage = 0;
     for (qsizetype row = 0; row < rows.size(); ++row) {
@@ -292,6 +333,8 @@ void ReportLayout::Table(const QString& heading, const QStringList& titles, cons
     Page().SetItalic(true);
     WrappedText(closing);
     Page().SetItalic(false);
+    Page().SetTextSize(size);
+    cursor_.SetTabAmount(stops);
 }
 
 std::int32_t ReportLayout::RecordsPerPage(std::int32_t page, std::int32_t firstBreak, std::int32_t laterPages)

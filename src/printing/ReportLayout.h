@@ -31,6 +31,8 @@ public:
     static constexpr std::int32_t LinesBeforeHeading = 4;
     static constexpr std::int32_t LinesAfterHeading = 2;
     static constexpr double HeadingSizeFactor = 2;
+    // The least a table's text is shrunk to so that its figures fit whole.
+    static constexpr double SmallestTableTextSize = 6;
     // The running head's line and a blank one.
     static constexpr std::int32_t LinesAfterRunningHead = 2;
 
@@ -114,7 +116,13 @@ private:
     void RunningHead();
 
     std::int32_t TextWidth();
+    // The width a cell of the column is wrapped within.
+    std::int32_t ColumnRoom(qsizetype column);
     QList<QStringList> WrapCells(const QStringList& cells);
+    // Sets the tab stops so that the columns stand within the line, and
+    // gives the text size at which every figure of the rows (all but their
+    // first cell) fits its column whole; the current size where it does.
+    double FitTable(qsizetype columns, const QList<QStringList>& rows);
     static std::int32_t Deepest(const QList<QStringList>& wrapped);
 
     // As the print dialog left it; each run starts from it.

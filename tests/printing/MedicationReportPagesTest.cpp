@@ -2,6 +2,7 @@
 #include "printing/PrintFixture.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
@@ -224,6 +225,36 @@ TEST_F(MedicationReportPagesTest, WithOneRowOrNoneTheHeadingTitlesAndFootnoteSta
             if (heading > 0) ++moved;
         }
         EXPECT_GT(moved, 0) << "the table moves to the next page";
+    }
+}
+
+// On the smallest papers too, every row stands on a page, whole, and every
+// figure of the table is printed whole on one line: a figure broken over two
+// lines ("0." and "2000") is read as two.
+TEST_F(MedicationReportPagesTest, OnTheSmallestPapersEveryRowAndFigureIsWholeOnAPage)
+{
+    const Paper small[] = {
+        {QPageSize::A6, QPageLayout::Portrait, "A6 portrait"},
+        {QPageSize::A6, QPageLayout::Landscape, "A6 landscape"},
+        {QPageSize::A7, QPageLayout::Portrait, "A7 portrait"},
+        {QPageSize::A7, QPageLayout::Landscape, "A7 landscape"},
+    };
+    for (const Paper& paper : small) {
+        SCOPED_TRACE(paper.name);
+        UsePaper(paper);
+        Print(0);
+        const QString pdf = printing->Written.last();
+        ExpectNothingOverprintedOrOffThePage(pdf);
+        QStringList words;
+        for (const PdfWord& word : PdfWords(pdf)) words.append(word.text);
+        for (int row = 0; row < 8; ++row) {
+            SCOPED_TRACE(row);
+            for (QLineEdit* field : {static_cast<QLineEdit*>(w->DesiredDoseTextField(row)),
+                                     static_cast<QLineEdit*>(w->ConcentrationTextField(row))}) {
+                EXPECT_TRUE(words.contains(field->text())) << field->text().toStdString() << " printed whole";
+            }
+        }
+        if (HasFailure()) return;
     }
 }
 
