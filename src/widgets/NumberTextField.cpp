@@ -249,11 +249,19 @@ void NumberTextField::CompleteLeadingDigit()
     if (isReadOnly()) return;
     const QString shown = text();
     const qsizetype sign = !shown.isEmpty() && (shown.front() == u'-' || shown.front() == u'+') ? 1 : 0;
-    if (shown.size() < sign + 2 || shown[sign] != u'.' || !NumberFieldValidator::IsDigit(shown[sign + 1])) return;
     QString completed = shown;
-    completed.insert(sign, u'0');
-    if (!validator_->Takes(completed)) return;
-    const int cursor = cursorPosition();
+    int cursor = cursorPosition();
+    if (shown.size() >= sign + 2 && shown[sign] == u'.' && NumberFieldValidator::IsDigit(shown[sign + 1])) {
+        completed.insert(sign, u'0');
+        if (cursor > sign) ++cursor;
+    }
+    // A point with no digit after it ("1.") says nothing, and on paper looks
+    // like a slip: the figure is shown without it.
+    if (completed.size() >= sign + 2 && completed.endsWith(u'.') && NumberFieldValidator::IsDigit(completed[completed.size() - 2])) {
+        completed.chop(1);
+        cursor = std::min(cursor, int(completed.size()));
+    }
+    if (completed == shown || !validator_->Takes(completed)) return;
     {
         // The value stays what it was, so the window hears of no change: a
         // combination just saved is not marked changed again.
@@ -261,7 +269,7 @@ void NumberTextField::CompleteLeadingDigit()
         setText(completed);
     }
     TextChanged(completed);
-    setCursorPosition(cursor > sign ? cursor + 1 : cursor);
+    setCursorPosition(cursor);
 }
 
 double NumberTextField::TextRoom() const

@@ -26,8 +26,9 @@ class NumberFieldValidator;
 // the key named, until any other key, a click, a new text or leaving the
 // field: taken, they would change the figure's meaning ("12,5" read as 125,
 // "1/2" as 12). A number typed without a digit before the point gains one
-// when the field is left (".5" becomes "0.5"); its value is the same, so the
-// window hears of no change.
+// when the field is left (".5" becomes "0.5"), and one ending in its point
+// loses it ("1." becomes "1"); its value is the same, so the window hears of
+// no change.
 class NumberTextField : public QLineEdit {
     Q_OBJECT
 
@@ -75,7 +76,7 @@ private:
     void RefuseDigitsAfter(const QString& keys);
     bool StillWhereRefused() const;
     void EndDigitsRefusal();
-    // ".5" becomes "0.5", "-.5" "-0.5".
+    // ".5" becomes "0.5", "-.5" "-0.5", and "1." "1".
     void CompleteLeadingDigit();
     void Refit(FontFitter::Change change);
     void Fit();

@@ -660,6 +660,10 @@ TEST_F(NumberFieldTypingTest, ANumberWithoutADigitBeforeThePointGainsOneWhenTheF
         {"9999.9999", "0.5", Tab, "0.5"},
         {"9999.9999", "1.5", Return, "1.5"},
         {"", "-", Tab, "-"},
+        // A point with no digit after it goes.
+        {"9999.9999", "1.", Tab, "1"},
+        {"9999.9999", "12,", Return, "12"},
+        {"", "-3.", Elsewhere, "-3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mask) + " typed " + c.keys);
