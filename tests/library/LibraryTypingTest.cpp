@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -60,6 +61,28 @@ protected:
                 EXPECT_EQ(value, expected.shown.toDouble());
             }
         }
+    }
+    // Runs the check in each form being edited, with the form's number
+    // fields, then cancels the edit and closes the window.
+    void InEachForm(const std::function<void(QWidget*, const QList<NumberTextField*>&)>& check)
+    {
+        ManageDrugsWindow* drugs = ManageDrugsWindow::Instance();
+        Edit(drugs);
+        check(drugs, {drugs->MaximumConcentration(), drugs->MaximumDose(), drugs->StartingDose(),
+                      drugs->CommerciallyAvailable()});
+        Click(drugs->CancelPushButton());
+        EXPECT_EQ(drugs->ActionPushButton()->text(), u"Edit");
+        drugs->close();
+
+        ManagePumpsWindow* pumps = ManagePumpsWindow::Instance();
+        QApplication::setActiveWindow(pumps);
+        ChooseRow(pumps->PumpsListbox(), 0);
+        Click(pumps->ActionPushButton());
+        ASSERT_EQ(pumps->ActionPushButton()->text(), u"Update");
+        check(pumps, {pumps->InfusionRate(), pumps->ReservoirVolume()});
+        Click(pumps->CancelPushButton());
+        EXPECT_EQ(pumps->ActionPushButton()->text(), u"Edit");
+        pumps->close();
     }
     double StoredMaximumDose() { return Stored(QStringLiteral("SELECT MaximumDose from Drugs WHERE Name = ?"), {drug}).toDouble(); }
 };
@@ -207,25 +230,7 @@ TEST_F(LibraryTypingTest, ANakedPointGainsItsZeroWhenTheFieldIsLeft)
 TEST_F(LibraryTypingTest, EveryKeyAFormsNumberFieldRefusesHoldsBackTheDigitsAfterIt)
 {
     const double before = StoredMaximumDose();
-    RunInEventLoop([&] {
-        ManageDrugsWindow* drugs = ManageDrugsWindow::Instance();
-        Edit(drugs);
-        ExpectEveryKeyBetweenDigits(drugs, {drugs->MaximumConcentration(), drugs->MaximumDose(), drugs->StartingDose(),
-                                            drugs->CommerciallyAvailable()});
-        Click(drugs->CancelPushButton());
-        EXPECT_EQ(drugs->ActionPushButton()->text(), u"Edit");
-        drugs->close();
-
-        ManagePumpsWindow* pumps = ManagePumpsWindow::Instance();
-        QApplication::setActiveWindow(pumps);
-        ChooseRow(pumps->PumpsListbox(), 0);
-        Click(pumps->ActionPushButton());
-        ASSERT_EQ(pumps->ActionPushButton()->text(), u"Update");
-        ExpectEveryKeyBetweenDigits(pumps, {pumps->InfusionRate(), pumps->ReservoirVolume()});
-        Click(pumps->CancelPushButton());
-        EXPECT_EQ(pumps->ActionPushButton()->text(), u"Edit");
-        pumps->close();
-    });
+    RunInEventLoop([&] { InEachForm(ExpectEveryKeyBetweenDigits); });
     EXPECT_EQ(StoredMaximumDose(), before) << "Cancel stores nothing typed";
 }
 
@@ -235,7 +240,7 @@ TEST_F(LibraryTypingTest, EveryKeyAFormsNumberFieldRefusesHoldsBackTheDigitsAfte
 TEST_F(LibraryTypingTest, ARefusalsNoticeNeverHidesTheFieldTabGoesTo)
 {
     RunInEventLoop([&] {
-        auto expectClear = [](QWidget* window, const QList<NumberTextField*>& fields) {
+        InEachForm([](QWidget* window, const QList<NumberTextField*>& fields) {
             for (NumberTextField* field : fields) {
                 SCOPED_TRACE(field->objectName().toStdString());
                 field->setFocus();
@@ -251,22 +256,7 @@ TEST_F(LibraryTypingTest, ARefusalsNoticeNeverHidesTheFieldTabGoesTo)
                 EXPECT_FALSE(ControlsUnderNotice(field).contains(next->objectName())) << next->objectName().toStdString();
                 PutNoticeAway(field);
             }
-        };
-        ManageDrugsWindow* drugs = ManageDrugsWindow::Instance();
-        Edit(drugs);
-        expectClear(drugs, {drugs->MaximumDose(), drugs->StartingDose(), drugs->MaximumConcentration(),
-                            drugs->CommerciallyAvailable()});
-        Click(drugs->CancelPushButton());
-        drugs->close();
-
-        ManagePumpsWindow* pumps = ManagePumpsWindow::Instance();
-        QApplication::setActiveWindow(pumps);
-        ChooseRow(pumps->PumpsListbox(), 0);
-        Click(pumps->ActionPushButton());
-        ASSERT_EQ(pumps->ActionPushButton()->text(), u"Update");
-        expectClear(pumps, {pumps->InfusionRate(), pumps->ReservoirVolume()});
-        Click(pumps->CancelPushButton());
-        pumps->close();
+        });
     });
 }
 
