@@ -1,11 +1,35 @@
 #include "dialogs/FilePrintDialog.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 
-FilePrintDialog::FilePrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {}
+FilePrintDialog::FilePrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+{
+    // The system's Print checks its fields, the output file opened among
+    // them, before the dialog's accept: the name is looked at ahead of that.
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+        connect(buttons, &QDialogButtonBox::accepted, this, &FilePrintDialog::PrintChosen);
+    }
+}
+
+void FilePrintDialog::PrintChosen()
+{
+    if (Refused()) return;
+    // On to the system's own checks; where it has none by that name, to accept.
+    if (!QMetaObject::invokeMethod(this, "_q_checkFields")) QPrintDialog::accept();
+}
+
+bool FilePrintDialog::Refused()
+{
+    const QString refusal = Refusal(OutputFile());
+    if (refusal.isEmpty()) return false;
+    QMessageBox::warning(this, windowTitle(), refusal);
+    return true;
+}
 
 QString FilePrintDialog::OutputFile() const
 {
@@ -26,9 +50,5 @@ QString FilePrintDialog::Refusal(const QString& file)
 
 void FilePrintDialog::accept()
 {
-    if (const QString refusal = Refusal(OutputFile()); !refusal.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), refusal);
-        return;
-    }
-    QPrintDialog::accept();
+    if (!Refused()) QPrintDialog::accept();
 }

@@ -21,4 +21,10 @@ public:
     static QString Refusal(const QString& file);
 
     void accept() override;
+
+private:
+    // The dialog's Print button.
+    void PrintChosen();
+    // True, once the user is told, where the output file is refused.
+    bool Refused();
 };

@@ -6,6 +6,7 @@
 #include "support/AppFixture.h"
 #include "support/NotOrdinaryFiles.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,9 +79,14 @@ protected:
                 box->accept();
             }
         });
+        // Print as the user presses it: the system's own checks of the
+        // fields come before the dialog's accept.
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        EXPECT_NE(buttons, nullptr);
+        if (!buttons) return {};
         QElapsedTimer took;
         took.start();
-        dialog.accept();
+        buttons->button(QDialogButtonBox::Ok)->click();
         const qint64 elapsed = took.elapsed();
         if (dialog.isVisible()) dialog.reject();
         return {warning, elapsed};
