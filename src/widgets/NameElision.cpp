@@ -158,11 +158,11 @@ const QString* LookAlike(const QString& name, const Parts& parts, const QString&
         && name[parts.first().To].isSpace();
     const bool wordsLast = !parts.isEmpty() && parts.last().To == name.size() && parts.last().From > 0
         && name[parts.last().From - 1].isSpace();
-    const QList<qsizetype>* few = nullptr;
-    if (wordsFirst) few = &others.WithFirstWord(FirstWord(name));
+    std::optional<QList<qsizetype>> few;
+    if (wordsFirst) few = others.WithFirstWord(FirstWord(name));
     if (wordsLast) {
-        const QList<qsizetype>& ending = others.WithLastWord(LastWord(name));
-        if (!few || ending.size() < few->size()) few = &ending;
+        QList<qsizetype> ending = others.WithLastWord(LastWord(name));
+        if (!few || ending.size() < few->size()) few = std::move(ending);
     }
     if (few) {
         for (const qsizetype at : *few) {
@@ -373,26 +373,54 @@ private:
 
 }  // namespace
 
-NameElision::Others::Others(const QStringList& names) : names_(names)
+NameElision::Others::Others(const QStringList& names) : names_(names), looksUp_(0), indexed_(false) {}
+
+namespace {
+
+// Past this many words asked for, indexing every name once costs less than
+// looking through them again for each.
+constexpr int LookUpsBeforeIndexing = 8;
+
+}  // namespace
+
+void NameElision::Others::IndexAll() const
 {
+    byFirstWord_.clear();
+    byLastWord_.clear();
     for (qsizetype at = 0; at < names_.size(); ++at) {
         byFirstWord_[FirstWord(names_[at]).toString()].append(at);
         byLastWord_[LastWord(names_[at]).toString()].append(at);
     }
+    indexed_ = true;
 }
 
-const QList<qsizetype>& NameElision::Others::WithFirstWord(QStringView word) const
+QList<qsizetype> NameElision::Others::With(QStringView word, bool first) const
 {
-    static const QList<qsizetype> none;
-    const auto found = byFirstWord_.constFind(word.toString());
-    return found == byFirstWord_.cend() ? none : *found;
+    Index& index = first ? byFirstWord_ : byLastWord_;
+    const QString key = word.toString();
+    if (!indexed_) {
+        if (const auto found = index.constFind(key); found != index.cend()) return *found;
+        if (++looksUp_ > LookUpsBeforeIndexing) {
+            IndexAll();
+        } else {
+            QList<qsizetype> positions;
+            for (qsizetype at = 0; at < names_.size(); ++at) {
+                if ((first ? FirstWord(names_[at]) : LastWord(names_[at])) == word) positions.append(at);
+            }
+            return *index.insert(key, positions);
+        }
+    }
+    return index.value(key);
 }
 
-const QList<qsizetype>& NameElision::Others::WithLastWord(QStringView word) const
+QList<qsizetype> NameElision::Others::WithFirstWord(QStringView word) const
 {
-    static const QList<qsizetype> none;
-    const auto found = byLastWord_.constFind(word.toString());
-    return found == byLastWord_.cend() ? none : *found;
+    return With(word, true);
+}
+
+QList<qsizetype> NameElision::Others::WithLastWord(QStringView word) const
+{
+    return With(word, false);
 }
 
 bool NameElision::PartsFigure(const QString& text, qsizetype at)

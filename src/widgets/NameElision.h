@@ -23,21 +23,30 @@ public:
 
     // The names a name must not look like (its own list's), found by their
     // first and their last word, so that telling a name apart from thousands
-    // looks at the few that start or end as it does.
+    // looks at the few that start or end as it does. A popup asks for one
+    // name's two words each time it is filled, so words are looked up in the
+    // names as they are asked for; only a list that asks for many has every
+    // name indexed.
     class Others {
     public:
-        Others() = default;
+        Others() : looksUp_(0), indexed_(false) {}
         explicit Others(const QStringList& names);
 
         const QStringList& Names() const { return names_; }
         // The positions of the names whose first, or last, word is that one.
-        const QList<qsizetype>& WithFirstWord(QStringView word) const;
-        const QList<qsizetype>& WithLastWord(QStringView word) const;
+        QList<qsizetype> WithFirstWord(QStringView word) const;
+        QList<qsizetype> WithLastWord(QStringView word) const;
 
     private:
+        using Index = QHash<QString, QList<qsizetype>>;
+        QList<qsizetype> With(QStringView word, bool first) const;
+        void IndexAll() const;
+
         QStringList names_;
-        QHash<QString, QList<qsizetype>> byFirstWord_;
-        QHash<QString, QList<qsizetype>> byLastWord_;
+        mutable Index byFirstWord_;
+        mutable Index byLastWord_;
+        mutable int looksUp_;
+        mutable bool indexed_;
     };
 
     // "…"

@@ -156,6 +156,31 @@ TEST(NameElision, DifferentNamesOfOneListNeverShowTheSame)
     }
 }
 
+// A list's names are looked up by word as each is asked for, and indexed
+// whole once many are: a list that cuts every row (one Others asked for
+// dozens of words) shows each name as a popup that cuts only it (a new
+// Others each time) does, and no two alike.
+TEST(NameElision, AListCuttingEveryRowShowsEachNameAsAPopupCuttingOnlyIt)
+{
+    QStringList names;
+    for (const Family& family : Families) names << family.names;
+    names.removeDuplicates();
+    for (const char* form : {"Baclofen %1 mcg/ml", "Ziconotide %1 mcg/ml intrathecal", "%1 Sufentanil citrate solution"}) {
+        for (int strength = 5; strength <= 100; strength += 5) names << QString::fromUtf8(form).arg(strength);
+    }
+    for (const qsizetype room : {24, 30, 40}) {
+        const NameElision::Others list(names);
+        QSet<QString> seen;
+        for (const QString& name : names) {
+            const QString shown = NameElision::Shown(name, Characters(room), list);
+            SCOPED_TRACE(name.toStdString() + " in " + std::to_string(room) + ": " + shown.toStdString());
+            EXPECT_EQ(shown, NameElision::Shown(name, Characters(room), NameElision::Others(names)));
+            EXPECT_FALSE(seen.contains(shown));
+            seen.insert(shown);
+        }
+    }
+}
+
 // A name that fits is shown as it is, whatever the others.
 TEST(NameElision, ANameThatFitsIsShownAsItIs)
 {
