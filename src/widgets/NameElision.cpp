@@ -96,28 +96,44 @@ QString Compose(const QString& name, const Parts& parts)
 
 // Whether another name could show these parts of the name: it starts and
 // ends as they do and holds the parts between in their order, with at least
-// one letter left out wherever the name has one left out. Blanks beside the
-// marks are not looked at, so this says yes more often than the texts agree.
+// one letter left out wherever the name has one left out, and a blank beside
+// each mark wherever the name has one there. The blanks beside a mark are
+// drawn ("… 3.3 mg/ml" is not "…13.3 mg/ml"), and a figure is never cut, so
+// they tell names apart as the letters do.
 bool CouldShow(const QString& other, const QString& name, const Parts& parts)
 {
     const QStringView whole(name), seen(other);
+    auto sameBlank = [&](qsizetype inName, qsizetype inOther) {
+        return name[inName].isSpace() == other[inOther].isSpace();
+    };
     qsizetype at = 0, end = seen.size();
     qsizetype first = 0, last = parts.size();
     if (!parts.isEmpty() && parts.first().From == 0) {
-        if (!seen.startsWith(whole.first(parts.first().To))) return false;
-        at = parts.first().To;
+        const qsizetype to = parts.first().To;
+        if (!seen.startsWith(whole.first(to))) return false;
+        if (to < name.size() && (to >= end || !sameBlank(to, to))) return false;
+        at = to;
         first = 1;
     }
     if (last > first && parts.last().To == name.size()) {
-        const QStringView tail = whole.sliced(parts.last().From);
-        if (!seen.endsWith(tail)) return false;
-        end -= tail.size();
+        const qsizetype from = parts.last().From;
+        if (!seen.endsWith(whole.sliced(from))) return false;
+        end -= name.size() - from;
+        if (end <= at || !sameBlank(from - 1, end - 1)) return false;
         --last;
     }
+    // Each part between at its first place that has the blanks of the name
+    // on both sides: whether a place will do depends on nothing else, so the
+    // first leaves the most room for the parts after it.
     for (qsizetype i = first; i < last; ++i) {
-        const QStringView piece = whole.sliced(parts[i].From, parts[i].To - parts[i].From);
-        const qsizetype found = end > at ? seen.first(end).indexOf(piece, at + 1) : -1;
-        if (found < 0) return false;
+        const Part& part = parts[i];
+        const QStringView piece = whole.sliced(part.From, part.To - part.From);
+        qsizetype found = at;
+        do {
+            found = found + 1 < end ? seen.first(end).indexOf(piece, found + 1) : -1;
+            if (found < 0) return false;
+        } while (found + piece.size() >= end || !sameBlank(part.From - 1, found - 1)
+                 || !sameBlank(part.To, found + piece.size()));
         at = found + piece.size();
     }
     return at < end;
@@ -311,7 +327,8 @@ public:
         // A part cut inside a word takes more of that word where it fits.
         for (qsizetype i = 0; i < shown.size(); ++i) {
             for (const bool left : {true, false}) {
-                for (;;) {
+                // Widened, a part may join the next and leave fewer.
+                while (i < shown.size()) {
                     const Part part = shown[i];
                     const qsizetype edge = left ? part.From : part.To;
                     if (edge <= 0 || edge >= name_.size() || name_[edge - 1].isSpace() || name_[edge].isSpace()) break;
@@ -322,7 +339,6 @@ public:
                     wider = Normalized(name_, wider);
                     if (!Fits(wider)) break;
                     shown = wider;
-                    if (shown.size() <= i) break;
                 }
             }
         }

@@ -44,6 +44,12 @@ const Family Families[] = {
     {"in letter case",
      {QStringLiteral("Morphine sulfate preservative-free Solution 10 mg/ml"),
       QStringLiteral("Morphine sulfate preservative-free solution 10 mg/ml")}},
+    {"by a blank, a letter or a dash before a figure",
+     {QStringLiteral("Morphine sulfate preservative-free 3.3 mg/ml"),
+      QStringLiteral("Morphine sulfate preservative-free 13.3 mg/ml"),
+      QStringLiteral("Morphine sulfate preservative-free13.3 mg/ml"),
+      QStringLiteral("Morphine sulfate preservative-free-3.3 mg/ml"),
+      QStringLiteral("Morphine sulfate preservative-free x3.3 mg/ml")}},
     {"in several places",
      {QStringLiteral("Medtronic SynchroMed II 8637-20 (20 ml reservoir, programmable)"),
       QStringLiteral("Medtronic SynchroMed II 8637-40 (40 ml reservoir, programmable)"),
@@ -178,6 +184,58 @@ TEST(NameElision, AListCuttingEveryRowShowsEachNameAsAPopupCuttingOnlyIt)
             EXPECT_FALSE(seen.contains(shown));
             seen.insert(shown);
         }
+    }
+}
+
+// A thousand names that differ only in their strength at the end: each
+// shows its start, its strength and its unit, and no two alike. The blank
+// drawn before a strength tells "… 3.3 mg/ml" from "…13.3 mg/ml" (which is
+// never cut inside its figure), so no words from the middle are needed.
+TEST(NameElision, AThousandNamesDifferingInTheirStrengthShowTheirStrengthWithTheirStartAndUnit)
+{
+    QStringList names{QStringLiteral("Morphine"), QStringLiteral("Clonidine")};
+    for (int i = 0; i < 1000; ++i) {
+        names << QStringLiteral("Morphine sulfate preservative-free solution for intrathecal infusion %1.%2 mg/ml")
+                     .arg(i / 10 + 1)
+                     .arg(i % 10);
+    }
+    for (const qsizetype room : {16, 20, 24}) {
+        const NameElision::Others list(names);
+        QSet<QString> seen;
+        for (const QString& name : names) {
+            const QString shown = NameElision::Shown(name, Characters(room), list);
+            ASSERT_FALSE(seen.contains(shown)) << name.toStdString() << " in " << room << ": " << shown.toStdString();
+            seen.insert(shown);
+        }
+    }
+    const struct {
+        int strength;  // tenths
+        qsizetype room;
+        const char* shown;
+    } cases[] = {
+        {33, 20, "Morphine \u2026 3.3 mg/ml"},
+        {33, 24, "Morphine \u2026 3.3 mg/ml"},
+        {133, 24, "Morphine \u2026 13.3 mg/ml"},
+        {1009, 22, "Morphine \u2026 100.9 mg/ml"},
+        {33, 16, "Morph\u2026 3.3 mg/ml"},
+    };
+    for (const auto& c : cases) {
+        const QString& name = names[2 + c.strength - 10];
+        EXPECT_EQ(NameElision::Shown(name, Characters(c.room), NameElision::Others(names)), QString::fromUtf8(c.shown))
+            << name.toStdString() << " in " << c.room;
+    }
+}
+
+// A part widened to the rest of its word can join the part after it, which
+// leaves fewer parts than the widening counted on: the name is still shown.
+TEST(NameElision, APartWidenedIntoTheNextLeavesTheNameShown)
+{
+    const QStringList names{QStringLiteral("1.1 xMo33.33"), QStringLiteral("113.113 x13Mo3.33"),
+                            QStringLiteral("1.1 x Mo3.3313"), QStringLiteral("1.1 xMxo  3.33x")};
+    for (qsizetype room = 3; room <= names[0].size(); ++room) {
+        const QString shown = NameElision::Shown(names[0], Characters(room), NameElision::Others(names));
+        EXPECT_TRUE(shown.size() <= room || shown == Mark) << room << ": " << shown.toStdString();
+        EXPECT_TRUE(shown == names[0] || shown.contains(Mark)) << room << ": " << shown.toStdString();
     }
 }
 
