@@ -88,17 +88,22 @@ bool App::FileQuit_Action()
     // answer: a form with a message typed asks as its Cancel does, a library
     // window about an edit in progress as its Done does, then the main
     // window about its combination as its close box does. A No to any ends
-    // nothing, and the dialog still waits as it was; once the program ends,
-    // it ends with its cancel answer.
+    // nothing, and the dialog still waits as it was: a new drug or pump being
+    // filled in is let go only once every answer is Yes. Once the program
+    // ends, the dialog ends with its cancel answer.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* form = qobject_cast<SendUserMessageWindow*>(window);
         if (form && form->isVisible() && !form->MayDiscard()) return true;
     }
+    QList<LibraryWindow*> libraries;
     for (LibraryWindow* library : {static_cast<LibraryWindow*>(ManageDrugsWindow::Existing()),
                                    static_cast<LibraryWindow*>(ManagePumpsWindow::Existing())}) {
-        if (library && library->isVisible() && !library->DoTryClose()) return true;
+        if (!library || !library->isVisible()) continue;
+        if (!library->MayClose()) return true;
+        libraries.append(library);
     }
     if (MainWindow* main = MainWindow::Existing(); main && main->isVisible() && main->Event_CancelClose()) return true;
+    for (LibraryWindow* library : libraries) library->DiscardUnfinished();
     ShutDown();
     return true;
 }

@@ -379,7 +379,7 @@ void LibraryWindow::RestoreDefaults()
 
 void LibraryWindow::DoCancelEdit()
 {
-    if (!UnfinishedRecordID.isEmpty()) DiscardUnfinishedRecord();
+    DiscardUnfinished();
     RestoreDefaults();
 }
 
@@ -397,16 +397,24 @@ void LibraryWindow::ToggleKeyControls()
     }
 }
 
+bool LibraryWindow::MayClose()
+{
+    return !CaptionIs(UpdateCaption) || !ActionPushButton()->isEnabled()
+        || messages_.GetAcceptCancelSheetMessage(
+               QStringLiteral("Data in this window was changed.  Close window anyway?"), QStringLiteral("No"),
+               QStringLiteral("Yes"));
+}
+
 bool LibraryWindow::DoTryClose()
 {
-    if (CaptionIs(UpdateCaption) && ActionPushButton()->isEnabled()) {
-        if (!messages_.GetAcceptCancelSheetMessage(
-                QStringLiteral("Data in this window was changed.  Close window anyway?"), QStringLiteral("No"),
-                QStringLiteral("Yes")))
-            return false;
-    }
-    if (!UnfinishedRecordID.isEmpty()) DiscardUnfinishedRecord();
+    if (!MayClose()) return false;
+    DiscardUnfinished();
     return true;
+}
+
+void LibraryWindow::DiscardUnfinished()
+{
+    if (!UnfinishedRecordID.isEmpty()) DiscardUnfinishedRecord();
 }
 
 void LibraryWindow::DonePushButton_Action()

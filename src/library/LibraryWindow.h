@@ -108,8 +108,12 @@ public:
     void DoCancelEdit();
     void RestoreDefaults();
     void ToggleKeyControls();
+    // Whether the window may close: asks about changed data, changes nothing.
+    bool MayClose();
     // Whether the window may close; discards an unfinished new record.
     bool DoTryClose();
+    // A new record still being filled in is taken out of the library.
+    void DiscardUnfinished();
 
     // Saving, creating and deleting.
     void DoUpdateRecord();

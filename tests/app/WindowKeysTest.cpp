@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "calculator/MainWindow.h"
 #include "data/ApplicationDataClass.h"
+#include "data/DatabaseHelperClass.h"
 #include "data/ReferenceHelperClass.h"
 #include "devtools/DictionaryList.h"
 #include "devtools/JSONParsingWindow.h"
@@ -518,6 +519,59 @@ TEST_F(WindowKeysTest, CtrlQInALibraryFormBeingEditedAsksAboutTheEditFirst)
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(responder->SeenMessages(), (QStringList{create, editQuestion, editQuestion}));
+}
+
+// Yes to the library's question and No to the main window's ends nothing,
+// not even the new drug being filled in: the form, what was typed and its
+// row stay. Once every answer is Yes, the row goes with the program.
+TEST_F(WindowKeysTest, CtrlQAnsweredNoAtTheMainWindowKeepsTheNewDrugBeingFilledIn)
+{
+    InitDatabase();
+    auto rowsWithID = [this](const QString& id) {
+        const auto rows = app().DatabaseHelper()->SQLSelect(QStringLiteral("SELECT count(*) FROM Drugs WHERE DrugID = ?"), {id});
+        return rows && !rows->AtEnd() ? rows->IdxField(1).toInt() : -1;
+    };
+    QString id;
+    int status = RunInEventLoop([&] {
+        MainWindow* main = ShowMain();
+        main->DrugPopupMenu(0)->setCurrentText(QStringLiteral("Morphine"));
+        ASSERT_TRUE(main->CurrentMedicationCombinationChanged);
+        const ProgramWindow& drugs = ProgramWindowNamed(QStringLiteral("DrugLibrary"));
+        drugs.Open(app());
+        auto* library = qobject_cast<ManageDrugsWindow*>(drugs.Find());
+        ASSERT_NE(library, nullptr);
+        Activate(library);
+        responder->ThenPress(QStringLiteral("OK"));
+        QTest::mouseClick(library->NewPushButton(), Qt::LeftButton);
+        id = library->UnfinishedRecordID;
+        ASSERT_FALSE(id.isEmpty());
+        library->Name()->setFocus();
+        library->Name()->selectAll();
+        QTest::keyClicks(library->Name(), QStringLiteral("Baclofen"));
+        responder->ThenPress(QStringLiteral("OK"));
+        responder->ThenPress(QStringLiteral("Cancel"));
+        Key(*library, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_TRUE(library->isVisible());
+        EXPECT_EQ(library->Name()->text(), u"Baclofen");
+        EXPECT_EQ(library->UnfinishedRecordID, id);
+        EXPECT_EQ(rowsWithID(id), 1);
+    });
+    EXPECT_EQ(status, 99);
+    EXPECT_EQ(responder->SeenMessages(),
+              (QStringList{QStringLiteral("This will create a new blank drug record."),
+                           QStringLiteral("Data in this window was changed.  Close window anyway?"),
+                           QStringLiteral("Medication combination in this window was changed.  Close window anyway?")}));
+
+    responder->ThenPress(QStringLiteral("OK"));
+    responder->ThenPress(QStringLiteral("OK"));
+    status = RunInEventLoop([&] {
+        ManageDrugsWindow* library = ManageDrugsWindow::Existing();
+        ASSERT_NE(library, nullptr);
+        Activate(library);
+        Key(*library, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_EQ(rowsWithID(id), 0);
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // A message typed into a feedback form is asked about before Quit lets it
