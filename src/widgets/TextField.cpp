@@ -62,9 +62,10 @@ QString TextField::DisplayedText() const
 {
     const QString text = this->text();
     if (hasFocus() || echoMode() != QLineEdit::Normal || Fits(text)) return text;
-    if (others_ && !othersFound_) othersFound_.emplace(others_());
-    return NameElision::Shown(text, [this](const QString& shown) { return Fits(shown); },
-                              othersFound_ ? *othersFound_ : NameElision::Others());
+    // Held, not copied: the words looked up in the others stay found for the
+    // next paint.
+    if (!othersFound_) othersFound_.emplace(others_ ? others_() : QStringList());
+    return NameElision::Shown(text, [this](const QString& shown) { return Fits(shown); }, *othersFound_);
 }
 
 void TextField::SetOthers(std::function<QStringList()> others)
