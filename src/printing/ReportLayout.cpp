@@ -101,10 +101,8 @@ void ReportLayout::RunningHead()
     const std::int32_t gap = ToInt32(Page().StringWidth(QStringLiteral("    ")));
     const std::int32_t room = std::max<std::int32_t>(
         TextWidth() - ToInt32(std::ceil(Page().StringWidth(PageMark()))) - gap, 1);
-    cursor_.SetWrap(room);
-    cursor_.PrintString(head);
-    cursor_.SetWrap(0);
-    cursor_.NextLine(std::int32_t(Page().WrapLines(head, room).size()) - 1 + LinesAfterRunningHead);
+    PrintWrapped(head, room, std::int32_t(Page().WrapLines(head, room).size()));
+    cursor_.NextLine(LinesAfterRunningHead);
     Page().SetTextSize(size);
     Page().SetBold(bold);
     Page().SetItalic(italic);
@@ -117,21 +115,22 @@ void ReportLayout::SectionHeading(const QString& title, std::int32_t keepWith)
 
 void ReportLayout::SectionHeadingKeeping(const QString& title, std::int32_t extent)
 {
+    // Wrapped where the paper is narrower than the heading, its lines in
+    // the heading's size, every one of them kept with the block below.
+    Page().SetTextSize(Page().TextSize() * HeadingSizeFactor);
+    const std::int32_t lines = LinesOf(title);
+    const std::int32_t linesBelowFirst = (lines - 1) * Page().LineHeight();
+    Page().SetTextSize(Page().TextSize() / HeadingSizeFactor);
     std::int32_t before = LinesBeforeHeading;
-    if (!AtPageTop() && !FitsExtent((LinesBeforeHeading + LinesAfterHeading) * Page().LineHeight() + extent)) {
+    if (!AtPageTop()
+        && !FitsExtent((LinesBeforeHeading + LinesAfterHeading) * Page().LineHeight() + linesBelowFirst + extent)) {
         PageBreak();
         // One line below the running head, so the large letters stay clear of it.
         before = 1;
     }
     cursor_.NextLine(before);
     Page().SetTextSize(Page().TextSize() * HeadingSizeFactor);
-    // Wrapped where the paper is narrower than the heading, its lines in
-    // the heading's size.
-    const std::int32_t lines = LinesOf(title);
-    cursor_.SetWrap(TextWidth());
-    cursor_.PrintString(title);
-    cursor_.SetWrap(0);
-    cursor_.NextLine(lines - 1);
+    PrintWrapped(title, TextWidth(), lines);
     Page().SetTextSize(Page().TextSize() / HeadingSizeFactor);
     cursor_.NextLine(LinesAfterHeading);
 }
@@ -201,9 +200,27 @@ void ReportLayout::KeepTogether(std::int32_t lines)
 
 void ReportLayout::WrappedText(const QString& text)
 {
-    const std::int32_t lines = LinesOf(text);
-    KeepTogether(lines);
-    cursor_.SetWrap(TextWidth());
+    const QStringList lines = Page().WrapLines(text, TextWidth());
+    const auto count = std::int32_t(lines.size());
+    KeepTogether(count);
+    if (Fits(count)) {
+        PrintWrapped(text, TextWidth(), count);
+        return;
+    }
+    // A text longer than a page goes on over the next, a line at a time,
+    // never below the margin.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            cursor_.NextLine();
+            KeepTogether(1);
+        }
+        cursor_.PrintString(lines[i]);
+    }
+}
+
+void ReportLayout::PrintWrapped(const QString& text, std::int32_t width, std::int32_t lines)
+{
+    cursor_.SetWrap(width);
     cursor_.PrintString(text);
     cursor_.SetWrap(0);
     cursor_.NextLine(lines - 1);

@@ -61,8 +61,9 @@ public:
     void BlankLine();
     void PageBreak();
 
-    // The text wrapped between the side margins, on one page; the cursor
-    // stays on the baseline of its last line.
+    // The text wrapped between the side margins, on one page where it fits
+    // on one, else going on over the next; the cursor stays on the baseline
+    // of its last line.
     void WrappedText(const QString& text);
     // Lines the text takes between the side margins.
     std::int32_t LinesOf(const QString& text);
@@ -105,6 +106,9 @@ private:
     bool AtPageTop() const { return cursor_.GetY() <= pageTop_; }
     // The heading with a block below it that reaches that far below its first line.
     void SectionHeadingKeeping(const QString& title, std::int32_t extent);
+    // The text wrapped within that width, taking that many lines of the
+    // current size; the cursor stays on the baseline of its last line.
+    void PrintWrapped(const QString& text, std::int32_t width, std::int32_t lines);
     void TableTitles(const QStringList& titles);
     // One line of columns at the tab stops, each cell wrapped within its
     // column; the cursor goes to the line below the row's deepest cell, back

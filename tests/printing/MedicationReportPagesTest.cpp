@@ -258,4 +258,34 @@ TEST_F(MedicationReportPagesTest, OnTheSmallestPapersEveryRowAndFigureIsWholeOnA
     }
 }
 
+// A heading wider than the paper wraps, at twice the text's size: each of
+// its lines is kept with the line below it, so at the foot of an A7 page
+// the heading is never printed alone or below the margin. Patient
+// information longer than an A7 page goes on over the next, never below the
+// margin either.
+TEST_F(MedicationReportPagesTest, AWrappedHeadingIsKeptWithTheLineBelowItAndALongTextGoesOnOverThePage)
+{
+    UsePaper({QPageSize::A7, QPageLayout::Portrait, "A7 portrait"});
+    int wrapped = 0;
+    for (int above = 0; above <= 1000; above += 25) {
+        SCOPED_TRACE(above);
+        Print(above);
+        const QString pdf = printing->Written.last();
+        ExpectNothingOverprintedOrOffThePage(pdf);
+        const QList<PdfWord> words = PdfWords(pdf);
+        const auto heading = std::find_if(words.cbegin(), words.cend(),
+                                          [](const PdfWord& word) { return word.text == u"Combination"; });
+        ASSERT_NE(heading, words.cend());
+        ASSERT_NE(heading + 1, words.cend());
+        const PdfWord& first = *(heading - 1);
+        ASSERT_EQ(first.text, u"Medication");
+        if (first.box.top() < heading->box.top()) ++wrapped;
+        EXPECT_EQ(first.page, heading->page);
+        EXPECT_EQ((heading + 1)->text, u"Name:");
+        EXPECT_EQ((heading + 1)->page, heading->page) << "the heading ends page " << heading->page + 1;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(wrapped, 0) << "the heading is wider than the paper";
+}
+
 }  // namespace
