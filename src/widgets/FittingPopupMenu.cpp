@@ -190,15 +190,8 @@ void FittingPopupMenu::RowsChanged()
 
 const NameElision::Others& FittingPopupMenu::OtherRows()
 {
-    if (!otherRows_) {
-        QStringList texts;
-        if (const auto* rows = qobject_cast<const PopupRows*>(model())) {
-            texts = rows->Texts();
-        } else {
-            for (int row = 0; row < count(); ++row) texts.append(itemText(row));
-        }
-        otherRows_.emplace(texts);
-    }
+    // A popup's rows are always its own PopupRows.
+    if (!otherRows_) otherRows_.emplace(static_cast<const PopupRows*>(model())->Texts());
     return *otherRows_;
 }
 

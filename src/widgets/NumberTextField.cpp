@@ -1,5 +1,7 @@
 #include "widgets/NumberTextField.h"
 
+#include "base/NumberText.h"
+
 #include "widgets/FieldNotice.h"
 #include "widgets/NumberFieldValidator.h"
 
@@ -249,12 +251,9 @@ void NumberTextField::CompleteLeadingDigit()
     if (isReadOnly()) return;
     const QString shown = text();
     const qsizetype sign = !shown.isEmpty() && (shown.front() == u'-' || shown.front() == u'+') ? 1 : 0;
-    QString completed = shown;
+    QString completed = NumberText::WithDigitsBeforePoints(shown);
     int cursor = cursorPosition();
-    if (shown.size() >= sign + 2 && shown[sign] == u'.' && NumberFieldValidator::IsDigit(shown[sign + 1])) {
-        completed.insert(sign, u'0');
-        if (cursor > sign) ++cursor;
-    }
+    if (cursor > sign) cursor += int(completed.size() - shown.size());
     // A point with no digit after it ("1.") says nothing, and on paper looks
     // like a slip: the figure is shown without it.
     if (completed.size() >= sign + 2 && completed.endsWith(u'.') && NumberFieldValidator::IsDigit(completed[completed.size() - 2])) {
