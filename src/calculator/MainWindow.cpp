@@ -285,15 +285,6 @@ bool MainWindow::ShowDrugInRow(int row, const QString& name)
     return true;
 }
 
-void MainWindow::AddDrugToRows(int row, const QString& name, const QString& id)
-{
-    // Every popup lists it now, so a later row naming it finds it.
-    AddDrugToPopups(name, id);
-    PopupMenu* popup = DrugPopupMenu(row);
-    popup->SetListIndex(popup->count() - 1);
-    EnableDrugControl(true, row);
-}
-
 bool MainWindow::ListsDrug(const QString& name) const
 {
     // The eight popups list the same rows.

@@ -226,7 +226,6 @@ public:
     bool LoadRows(const CombinationRows& rows, const DrugChoice& chooseDrug) override;
     // Finds the name with the popup's FindRow.
     bool ShowDrugInRow(int row, const QString& name) override;
-    void AddDrugToRows(int row, const QString& name, const QString& id) override;
     bool ListsDrug(const QString& name) const override;
     void AddDrugToPopups(const QString& name, const QString& id) override;
 

@@ -80,9 +80,6 @@ public:
     // Selects the drug of that name in the row and enables the row as its
     // popup then reads; false when no popup row has the name.
     virtual bool ShowDrugInRow(int row, const QString& name) = 0;
-    // A drug just added to the library under that identifier: appended to
-    // every row's popup, then selected and enabled in the row.
-    virtual void AddDrugToRows(int row, const QString& name, const QString& id) = 0;
     // Whether the drug popups have a row the name finds as ShowDrugInRow
     // would find it.
     virtual bool ListsDrug(const QString& name) const = 0;

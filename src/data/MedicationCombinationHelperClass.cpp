@@ -256,10 +256,8 @@ bool MedicationCombinationHelperClass::OpenMedicationCombinationSubFunction(Comb
     // drugs it lacks (another program holds the database) leaves the window
     // as it was.
     if (!AddMissingDrugs(window, *record)) return false;
-    const QStringList names = MakeDrugArray(QStringLiteral("Drug"));
-    return window.LoadRows(StoredRows(*record), [&](int row) {
-        return PopulateDrugControlsForPopupMenu(window, *record, row, names);
-    });
+    return window.LoadRows(StoredRows(*record),
+                           [&](int row) { return PopulateDrugControlsForPopupMenu(window, *record, row); });
 }
 
 QString MedicationCombinationHelperClass::RowDrugName(const RecordDictionary& record, int row)
@@ -303,8 +301,7 @@ bool MedicationCombinationHelperClass::AddMissingDrugs(CombinationWindow& window
         const QString id =
             db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
         if (id.isEmpty()) {
-            loadFailureReason_ = DatabaseFailure::Reason(db);
-            db.TransactionRollback();
+            loadFailureReason_ = DatabaseFailure::RollBack(db);
             return false;
         }
         const std::optional<DatabaseRecord> drug = StoredDrug(record, row, name, id);
@@ -326,31 +323,13 @@ bool MedicationCombinationHelperClass::AddMissingDrugs(CombinationWindow& window
     return true;
 }
 
-bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record,
-                                                                        int row, const QStringList& names)
+bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(CombinationWindow& window,
+                                                                        const RecordDictionary& record, int row)
 {
-    QString name = FieldValue::Text(record.Value(names.at(row)));
-    if (name.trimmed().isEmpty()) name = CombinationWindow::SelectDrugText();
     // The drug of that very name; letter case is ignored only when the
-    // library has no drug named exactly so.
-    if (window.ShowDrugInRow(row, name)) return true;
-
-    // The drug is gone from the library: add it back as the combination
-    // stored it.
-    DatabaseHelperClass& db = environment_->Database();
-    const QString id =
-        db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
-    if (id.isEmpty()) {
-        loadFailureReason_ = DatabaseFailure::Reason(db);
-        return false;
-    }
-    const std::optional<DatabaseRecord> drug = StoredDrug(record, row, name, id);
-    if (!drug) return false;
-    db.InsertRecord(QStringLiteral("Drugs"), *drug);
-    if (!db.CommitOrRollBack(&loadFailureReason_)) return false;
-
-    window.AddDrugToRows(row, name, id);
-    return true;
+    // library has no drug named exactly so. A drug the library lacked was
+    // added to it before the rows were loaded.
+    return window.ShowDrugInRow(row, RowDrugName(record, row));
 }
 
 // ---------------------------------------------------------------- deleting

@@ -42,10 +42,9 @@ public:
     // Why the last load failed, in the system's words; empty when no reason
     // is known.
     const QString& LoadFailureReason() const { return loadFailureReason_; }
-    // Selects the row's stored drug in its popup; a drug the library lacks is
-    // first added to it from the values stored with the combination.
-    virtual bool PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record, int row,
-                                                  const QStringList& names);
+    // Selects the row's stored drug in its popup, which lists it once the
+    // drugs the library lacked have been added.
+    virtual bool PopulateDrugControlsForPopupMenu(CombinationWindow& window, const RecordDictionary& record, int row);
     virtual QString DeleteMedicationCombination(CombinationWindow& window);
     virtual QString ExportMedicationCombination(CombinationWindow& window);
     // Loads a record file into the window as an unsaved, changed combination.

@@ -90,8 +90,6 @@ public:
     // having been shown, says why ("Error with getting drugs." and the
     // reason) and answers false.
     bool ShowInFront();
-    // Why the table could not be read when the window opened; empty when it was.
-    const QString& ReadFailure() const { return readFailure_; }
 
     // The list and the form.
     void DoSelectedRecordChanged();
@@ -172,8 +170,8 @@ protected:
     RecordPtr record_;
 
     void initialize();
-    // False, with the reason kept in ReadFailure and nothing listed, when
-    // the table cannot be read.
+    // False, with the reason kept and nothing listed, when the table cannot
+    // be read.
     bool GetRecordsFromDatabase();
     void PopulateList();
     // Why the values read from the form cannot be saved, in one sentence for

@@ -215,7 +215,7 @@ TEST_F(OpenCombinationTest, ARowThatCannotBeSetLeavesANewCombination)
     for (int row = 0; row < 8; ++row) EXPECT_TRUE(MainWindow::IsSelectDrug(w->DrugPopupMenu(row)->Text())) << row;
 }
 
-TEST_F(OpenCombinationTest, AStoredDrugIsFoundByNameOrAddedToEveryRow)
+TEST_F(OpenCombinationTest, AStoredDrugIsFoundByNameAndOnceAddedInEveryRow)
 {
     // As during a load: the choices load nothing from the library.
     w->allowDrugToBeSelected = false;
@@ -229,11 +229,13 @@ TEST_F(OpenCombinationTest, AStoredDrugIsFoundByNameOrAddedToEveryRow)
     EXPECT_FALSE(w->DesiredDoseTextField(0)->isEnabled());
 
     const int before = w->DrugPopupMenu(5)->count();
-    w->AddDrugToRows(0, QStringLiteral("Not A Drug"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    w->AddDrugToPopups(QStringLiteral("Not A Drug"), QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
     for (int row = 0; row < 8; ++row) {
         EXPECT_EQ(w->DrugPopupMenu(row)->count(), before + 1) << row;
         EXPECT_EQ(w->DrugPopupMenu(row)->itemText(before), u"Not A Drug") << row;
     }
+    EXPECT_TRUE(w->ListsDrug(QStringLiteral("Not A Drug")));
+    ASSERT_TRUE(w->ShowDrugInRow(0, QStringLiteral("Not A Drug")));
     EXPECT_EQ(w->DrugPopupMenu(0)->Text(), u"Not A Drug");
     EXPECT_TRUE(w->DesiredDoseTextField(0)->isEnabled());
     EXPECT_TRUE(w->ShowDrugInRow(4, QStringLiteral("Not A Drug"))) << "a later row finds it";

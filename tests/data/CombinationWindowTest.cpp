@@ -55,7 +55,6 @@ public:
         shownDrugs.append(drug);
         return true;
     }
-    void AddDrugToRows(int, const QString&, const QString&) override {}
     bool ListsDrug(const QString&) const override { return true; }
     void AddDrugToPopups(const QString&, const QString&) override {}
     void SetDrugPopupMenu() override {}
