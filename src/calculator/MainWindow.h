@@ -182,7 +182,6 @@ public:
     void SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs);
     void EnableDrugControl(bool enable, int row);
     void SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect) override;
-    void SetCurrentPump(const QString& pumpID) override;
 
     void CalculateDrugValues();
     void DoSliderUpdateParameters(int row);

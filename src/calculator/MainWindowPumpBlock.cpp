@@ -18,16 +18,6 @@
 // The pump block of the main window: the pump popup filled from the pump
 // library and the chosen pump's reservoir, PTM and description applied.
 
-void MainWindow::SetCurrentPump(const QString& pumpID)
-{
-    // A pump the popup does not list (its refill could not read the library)
-    // leaves the pump shown the calculator's.
-    if (!PumpsDictionary || !PumpsDictionary->Contains(pumpID)) return;
-    CurrentPumpID = pumpID;
-    // The stored row, shared with the popup's list.
-    CurrentPumpDictionary = PumpsDictionary->Value(pumpID);
-}
-
 void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
 {
     auto pumps = std::make_shared<RecordsByID>();

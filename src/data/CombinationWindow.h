@@ -89,8 +89,7 @@ public:
 
     // ---- after an import into the library
     virtual void SetDrugPopupMenu() = 0;
+    // The popup refilled from the library with that pump selected and
+    // applied, which makes it the calculator's pump.
     virtual void SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect) = 0;
-    // The pump of the identifier becomes the calculator's pump, its stored
-    // row shared with the popup's list.
-    virtual void SetCurrentPump(const QString& pumpID) = 0;
 };

@@ -42,5 +42,4 @@ void PumpHelperClass::PrepareImportedRow(DatabaseRecord& row)
 void PumpHelperClass::ShowImported(CombinationWindow& window, const QString& id)
 {
     window.SetPumpPopupMenu(false, id);
-    window.SetCurrentPump(id);
 }

@@ -59,7 +59,6 @@ public:
     void AddDrugToPopups(const QString&, const QString&) override {}
     void SetDrugPopupMenu() override {}
     void SetPumpPopupMenu(bool, const QString&) override {}
-    void SetCurrentPump(const QString&) override {}
 
     QString title = QStringLiteral("Stored");
     QString id, name, info;
