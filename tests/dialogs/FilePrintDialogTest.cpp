@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -92,6 +93,14 @@ protected:
         return {warning, elapsed};
     }
 };
+
+// After its own look at the output file, Print goes on to the system
+// dialog's checks of its fields (the question before a file is replaced),
+// which this toolkit has by that name.
+TEST(FilePrintDialogChecks, TheSystemDialogsOwnChecksAreThereToGoOnTo)
+{
+    EXPECT_GE(QPrintDialog::staticMetaObject.indexOfMethod("_q_checkFields()"), 0);
+}
 
 // A name that is there and is no ordinary file is refused at once, looked at
 // and never opened: a named pipe would hold the window until another

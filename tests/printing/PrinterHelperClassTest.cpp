@@ -5,6 +5,7 @@
 #include "printing/PrinterHelperClass.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -161,6 +162,14 @@ TEST_F(PrinterHelperClassTest, AWordBrokenAtTheEdgeKeepsEveryFigureWhole)
         for (const QString& figure : figures) {
             if (page.StringWidth(figure) > width) continue;
             EXPECT_EQ(lines.filter(figure).size(), 1) << figure.toStdString();
+        }
+        // Each line within the width, but for one that is a figure kept whole
+        // where the width holds less.
+        for (const QString& line : lines) {
+            if (page.StringWidth(line) <= width) continue;
+            EXPECT_TRUE(std::any_of(figures.cbegin(), figures.cend(), [&](const QString& figure) {
+                return line.contains(figure) && page.StringWidth(figure) > width;
+            })) << line.toStdString() << " is wider than " << width;
         }
     }
     EXPECT_GT(broken, 10);
