@@ -201,6 +201,8 @@ TEST(IncludeLayers, TheBuildRefusesAQtHeaderOfAModuleTheLayerDoesNotLinkAndAPath
     }
 }
 
+// The build runs the check before each layer; run here too, it still holds
+// the layers to it should the build ever stop running it.
 TEST(IncludeLayers, EveryLayerAsItStandsPassesTheCheck)
 {
     const auto layers = BuiltLayers();
