@@ -38,33 +38,36 @@ void App::RegisterWindows()
     Menu& menus = Menu::Instance();
 
     // Dialogs.
-    SingleInstance<AboutWindow>::Register(AboutWindow::Services {*this, *this});
-    SingleInstance<AcceptCancelSheetWindow>::Register(AcceptCancelSheetWindow::Services {*this});
-    SingleInstance<FatalErrorMessageWindow>::Register(FatalErrorMessageWindow::Services {*this, *this});
-    SingleInstance<GetInputSheetWindow>::Register(GetInputSheetWindow::Services {*this});
-    SingleInstance<GetNameInfoSheetWindow>::Register(GetNameInfoSheetWindow::Services {*this});
-    SingleInstance<GetPasswordSheetWindow>::Register(GetPasswordSheetWindow::Services {*this});
-    SingleInstance<GetPasswordWindow>::Register(GetPasswordWindow::Services {*this});
-    SingleInstance<ModalMessageWindow>::Register(ModalMessageWindow::Services {*this});
-    SingleInstance<OpenByNameInfoWindow>::Register(OpenByNameInfoWindow::Services {*this});
-    WindowRegistry<HTMLViewerWindow>::Register(HTMLViewerWindow::Services {*this, menus});
-    WindowRegistry<LargeMessageWindow>::Register(LargeMessageWindow::Services {*this, menus});
-    WindowRegistry<MessageSheetWindow>::Register(MessageSheetWindow::Services {*this});
-    WindowRegistry<MessageWindow>::Register(MessageWindow::Services {*this});
+    SingleInstance<AboutWindow>::Register(AboutWindow::Services {.Loop = *this, .Server = *this});
+    SingleInstance<AcceptCancelSheetWindow>::Register(AcceptCancelSheetWindow::Services {.Loop = *this});
+    SingleInstance<FatalErrorMessageWindow>::Register(
+        FatalErrorMessageWindow::Services {.Loop = *this, .Lifetime = *this});
+    SingleInstance<GetInputSheetWindow>::Register(GetInputSheetWindow::Services {.Loop = *this});
+    SingleInstance<GetNameInfoSheetWindow>::Register(GetNameInfoSheetWindow::Services {.Loop = *this});
+    SingleInstance<GetPasswordSheetWindow>::Register(GetPasswordSheetWindow::Services {.Loop = *this});
+    SingleInstance<GetPasswordWindow>::Register(GetPasswordWindow::Services {.Loop = *this});
+    SingleInstance<ModalMessageWindow>::Register(ModalMessageWindow::Services {.Loop = *this});
+    SingleInstance<OpenByNameInfoWindow>::Register(OpenByNameInfoWindow::Services {.Loop = *this});
+    WindowRegistry<HTMLViewerWindow>::Register(HTMLViewerWindow::Services {.Loop = *this, .Menus = menus});
+    WindowRegistry<LargeMessageWindow>::Register(LargeMessageWindow::Services {.Appearance = *this, .Menus = menus});
+    WindowRegistry<MessageSheetWindow>::Register(MessageSheetWindow::Services {.Loop = *this});
+    WindowRegistry<MessageWindow>::Register(MessageWindow::Services {.Loop = *this});
 
     // The server's windows.
-    SingleInstance<EULAWindow>::Register(EULAWindow::Services {*this, *this});
-    SingleInstance<RuntimeExceptionWindow>::Register(
-        RuntimeExceptionWindow::Services {*this, *this, *this, *this, *this, *this});
-    WindowRegistry<SendUserMessageWindow>::Register(SendUserMessageWindow::Services {*this, *this, *this});
+    SingleInstance<EULAWindow>::Register(EULAWindow::Services {.Loop = *this, .Messages = *this});
+    SingleInstance<RuntimeExceptionWindow>::Register(RuntimeExceptionWindow::Services {
+        .Loop = *this, .Messages = *this, .Lines = *this, .Facts = *this, .Settings = *this, .Server = *this});
+    WindowRegistry<SendUserMessageWindow>::Register(
+        SendUserMessageWindow::Services {.Messages = *this, .Facts = *this, .Server = *this});
 
     // Developer tools.
-    WindowRegistry<DictionaryListWindow>::Register(DictionaryListWindow::Services {menus});
-    WindowRegistry<JSONParsingWindow>::Register(JSONParsingWindow::Services {menus});
-    WindowRegistry<SQLToolstWindow>::Register(SQLToolstWindow::Services {*this, menus});
+    WindowRegistry<DictionaryListWindow>::Register(DictionaryListWindow::Services {.Menus = menus});
+    WindowRegistry<JSONParsingWindow>::Register(JSONParsingWindow::Services {.Menus = menus});
+    WindowRegistry<SQLToolstWindow>::Register(SQLToolstWindow::Services {.Records = *this, .Menus = menus});
 
     // The application's own.
-    SingleInstance<PreferencesWindow>::Register(PreferencesWindow::Services {*this, *this, *this});
+    SingleInstance<PreferencesWindow>::Register(
+        PreferencesWindow::Services {.Loop = *this, .Appearance = *this, .Settings = *this});
 
     // Calculator, library and printing.
     MainWindow::Commands commands;
@@ -83,11 +86,13 @@ void App::RegisterWindows()
     commands.PrintPumps = [this](MainWindow& window) {
         if (const QString status = PrintCommands::PrintPumps(*this, window); !status.isEmpty()) ShowSheetMessage(status);
     };
-    MainWindow::Register(MainWindow::Services {*this, *this, *this, *this, menus, commands});
+    MainWindow::Register(MainWindow::Services {
+        .Messages = *this, .Lifetime = *this, .Records = *this, .Lines = *this, .Menus = menus, .Wired = commands});
 
     // After a saved change the main window's popups follow the library; the
     // pump popup keeps the pump it showed, or falls back to the first with a message.
-    const LibraryWindow::Services library {*this, *this, *this, *this, *this, *this};
+    const LibraryWindow::Services library {
+        .Loop = *this, .Messages = *this, .Lifetime = *this, .Records = *this, .Time = *this, .Machine = *this};
     SingleInstance<ManageDrugsWindow>::Register(library, [](ManageDrugsWindow& window) {
         QObject::connect(&window, &LibraryWindow::RecordsChanged, &window, [] {
             if (MainWindow* main = MainWindow::Existing()) main->SetDrugPopupMenu();
@@ -98,5 +103,6 @@ void App::RegisterWindows()
             if (MainWindow* main = MainWindow::Existing()) main->SetPumpPopupMenu(false, QString());
         });
     });
-    SingleInstance<PrintMedicationInfoSheetWindow>::Register(PrintMedicationInfoSheetWindow::Services {*this});
+    SingleInstance<PrintMedicationInfoSheetWindow>::Register(
+        PrintMedicationInfoSheetWindow::Services {.Loop = *this});
 }

@@ -30,7 +30,8 @@ protected:
 
     MainWindow* Make(const MainWindow::Commands& commands = {})
     {
-        window = new MainWindow(MainWindow::Services {messages, lifetime, records, environment, Menu::Instance(), commands});
+        window = new MainWindow(MainWindow::Services {.Messages = messages, .Lifetime = lifetime, .Records = records,
+                                                      .Lines = environment, .Menus = Menu::Instance(), .Wired = commands});
         return window.data();
     }
     // Every command records its name and the window it was run with.

@@ -128,10 +128,10 @@ TEST(WindowRegistry, AWindowIsMadeWithWhatWasLastRegisteredAndNotWithoutIt)
 {
     EXPECT_THROW(WindowRegistry<Marked>::Registered(), std::logic_error);
     EXPECT_THROW(WindowRegistry<Marked>::New(), std::logic_error);
-    WindowRegistry<Marked>::Register(Marked::Services {3});
+    WindowRegistry<Marked>::Register(Marked::Services {.Mark = 3});
     std::unique_ptr<Marked> first(WindowRegistry<Marked>::New());
     EXPECT_EQ(first->mark, 3);
-    WindowRegistry<Marked>::Register(Marked::Services {5});
+    WindowRegistry<Marked>::Register(Marked::Services {.Mark = 5});
     std::unique_ptr<Marked> second(WindowRegistry<Marked>::New());
     EXPECT_EQ(second->mark, 5);
     EXPECT_EQ(first->mark, 3) << "a window made earlier keeps what it was made with";
