@@ -1,13 +1,16 @@
 #include "support/IncludeGraph.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -80,19 +83,38 @@ std::map<std::string, LayerLinks> BuiltLayers()
     return layers;
 }
 
-// Runs the check the build runs before a layer, over a folder.
-std::pair<int, QString> RunLayerCheck(const QString& folder, const std::set<std::string>& modules)
+// Runs the check the build runs once a layer is compiled, over what the
+// compiler listed for the layer's objects in this build.
+std::pair<int, QString> RunLayerCheck(const std::string& layer)
 {
-    QStringList allowed;
-    for (const std::string& module : modules) allowed << QString::fromStdString(module);
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
     check.start(QStringLiteral(TAVRIN_CMAKE_COMMAND),
-                {QStringLiteral("-DFOLDER=") + folder, QStringLiteral("-DALLOWED=") + allowed.join(u'|'),
-                 QStringLiteral("-DQT_ROOT=" TAVRIN_QT_INCLUDE_ROOT), QStringLiteral("-P"),
-                 QStringLiteral(TAVRIN_LAYER_CHECK)});
+                {QStringLiteral("-DLAYER=" TAVRIN_LAYERS_FOLDER "/") + QString::fromStdString(layer)
+                     + QStringLiteral("/includes.cmake"),
+                 QStringLiteral("-P"), QStringLiteral(TAVRIN_LAYER_CHECK)});
     if (!check.waitForFinished(60000)) return {-1, QStringLiteral("the check did not end")};
     return {check.exitStatus() == QProcess::NormalExit ? check.exitCode() : -1, QString::fromUtf8(check.readAll())};
+}
+
+// Runs a program to its end; its exit code (-1 when it did not end) and what it wrote.
+std::pair<int, QString> RunProgram(const QString& program, const QStringList& arguments, int milliseconds)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(milliseconds)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QString::fromUtf8(process.readAll()) + QStringLiteral("\n(did not end)")};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -130,9 +152,9 @@ TEST(IncludeLayers, NoFoldersIncludeEachOtherInACircle)
 
 TEST(IncludeLayers, EachFolderIncludesOnlyTheLayersItLinks)
 {
-    // The map the build made from what each layer links; the build refuses a
-    // header of a layer it does not link, and this reads the spellings it
-    // cannot see.
+    // The map the build made from what each layer links. The build refuses
+    // what the compiler opened; this holds the text of the includes, which
+    // the graph the other tests count is read from, to the same map.
     const auto below = BuiltLayers();
     ASSERT_EQ(below.size(), 10u);
     EXPECT_TRUE(below.at("base").layers.empty());
@@ -152,62 +174,166 @@ TEST(IncludeLayers, EachFolderIncludesOnlyTheLayersItLinks)
     }
 }
 
-TEST(IncludeLayers, TheBuildRefusesAQtHeaderOfAModuleTheLayerDoesNotLinkAndAPathThroughTheParentFolder)
+TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsIncludeIsSpelled)
 {
-    // Qt's root include folder puts every module's headers within reach of
-    // every layer; the check run before each layer is built refuses them.
-    const auto layers = BuiltLayers();
+    // Each spelling is a layer of its own, a probe, that stands where a layer
+    // of the program stands and links what it links: it is made by the
+    // build's own tavrin_layer(), beside stand-ins for the built layers, in
+    // one project configured and built once. A probe's library is made only
+    // when its check passes; a refused one fails the build. Its header is
+    // read through the source that includes every header of its folder.
+    enum Outcome {
+        Passes,
+        // The compiler opened the header and the check refused it.
+        Refused,
+        // The compiler found no such header from the layer.
+        NotFound,
+    };
     const struct {
         const char* layer;
-        const char* include;
-        bool refused;
+        const char* text;
+        Outcome outcome;
+        // What the refusal says.
+        const char* says;
+        // The file that holds the text; a Probe.inc beside it holds inc.
+        const char* file = "Probe.h";
+        const char* inc = nullptr;
     } cases[] = {
-        {"base", "#include <QtGui/QColor>", true},
-        {"base", "#include <QtWidgets/QWidget>", true},
-        {"base", "#include <QtNetwork/QTcpSocket>", true},
-        {"base", "#include <QColor>", true},
-        {"base", "#include \"QtGui/QColor\"", true},
-        {"base", "#  include <QtPrintSupport/QPrinter>", true},
-        {"data", "#include <QtWidgets/QWidget>", true},
-        {"data", "#include <QWidget>", true},
-        {"data", "#include <QtGui/qcolor.h>", true},
-        {"data", "#include <QtPrintSupport/QPrinter>", true},
-        {"widgets", "#include <QtPrintSupport/QPrinter>", true},
-        {"data", "#include \"../widgets/Menu.h\"", true},
-        {"calculator", "#include \"../library/LibraryWindow.h\"", true},
-        {"app", "#include \"data/../widgets/Menu.h\"", true},
-        {"base", "#include <QString>", false},
-        {"base", "#include <QtCore/QString>", false},
-        {"data", "#include <QtNetwork/QTcpSocket>", false},
-        {"data", "#include <QTcpSocket>", false},
-        {"widgets", "#include <QtWidgets/QWidget>", false},
-        {"printing", "#include <QPrinter>", false},
-        {"data", "#include \"base/NumberText.h\"", false},
-        {"data", "#include <sqlite3.h>", false},
-        {"base", "#include <vector>", false},
+        {"base", "#include <QtGui/QColor>", Refused, "header of QtGui"},
+        {"base", "#include <QtWidgets/QWidget>", Refused, "header of QtWidgets"},
+        {"base", "#include <QtNetwork/QTcpSocket>", Refused, "header of QtNetwork"},
+        {"base", "#include <QColor>", NotFound, "QColor: No such file"},
+        {"base", "#include \"QtGui/QColor\"", Refused, "header of QtGui"},
+        {"base", "#  include <QtPrintSupport/QPrinter>", Refused, "header of QtPrintSupport"},
+        {"data", "#include <QtWidgets/QWidget>", Refused, "header of QtWidgets"},
+        {"data", "#include <QWidget>", NotFound, "QWidget: No such file"},
+        {"data", "#include <QtGui/qcolor.h>", Refused, "header of QtGui"},
+        {"data", "#include <QtPrintSupport/QPrinter>", Refused, "header of QtPrintSupport"},
+        {"widgets", "#include <QtPrintSupport/QPrinter>", Refused, "header of QtPrintSupport"},
+        {"data", "#include \"../widgets/Menu.h\"", Refused, "src/widgets/Menu.h lies outside"},
+        // LibraryWindow.h is reached, and what it includes from library/ is not found.
+        {"calculator", "#include \"../library/LibraryWindow.h\"", NotFound, "library/LibraryDefinition.h: No such file"},
+        {"calculator", "#include \"../library/LibraryDefinition.h\"", Refused, "src/library/LibraryDefinition.h lies outside"},
+        // A path through ".." is judged by where it leads: the application
+        // links the widgets, the data layer does not.
+        {"app", "#include \"data/../widgets/Menu.h\"", Passes, ""},
+        {"data", "#include \"base/../widgets/Menu.h\"", Refused, "src/widgets/Menu.h lies outside"},
+        {"data", "#include <../widgets/widgets/Menu.h>", Refused, "src/widgets/Menu.h lies outside"},
+        {"base", "#include <QtCore/../QtGui/QColor>", Refused, "header of QtGui"},
+        {"base", "#define PROBE_HEADER <QtGui/QColor>\n#include PROBE_HEADER", Refused, "header of QtGui"},
+        {"base", "#include_next <QtGui/QColor>", Refused, "header of QtGui"},
+        {"base", "#include /* the colour */ <QtGui/QColor>", Refused, "header of QtGui"},
+        {"base", "# /* the colour */ include <QtGui/QColor>", Refused, "header of QtGui"},
+        {"base", "#include \\\n    <QtGui/QColor>", Refused, "header of QtGui"},
+        {"base", "%:include <QtGui/QColor>", Refused, "header of QtGui"},
+        {"base", "#include \"" TAVRIN_QT_INCLUDE_ROOT "/QtGui/QColor\"", Refused, "header of QtGui"},
+        {"base", "#include \"Probe.inc\"", Refused, "header of QtGui", "Probe.cpp", "#include <QtGui/QColor>\n"},
+        {"data", "#include \"Probe.inc\"", Refused, "header of QtWidgets", "Probe.h", "#include <QtWidgets/QWidget>\n"},
+        // Left out by the preprocessor, so never opened.
+        {"base", "#if 0\n#include <QtGui/QColor>\n#endif", Passes, ""},
+        {"base", "#include <QString>", Passes, ""},
+        {"base", "#include <QtCore/QString>", Passes, ""},
+        {"data", "#include <QtNetwork/QTcpSocket>", Passes, ""},
+        {"data", "#include <QTcpSocket>", Passes, ""},
+        {"widgets", "#include <QtWidgets/QWidget>", Passes, ""},
+        {"printing", "#include <QPrinter>", Passes, ""},
+        {"data", "#include \"base/NumberText.h\"", Passes, ""},
+        {"data", "#include <sqlite3.h>", Passes, ""},
+        {"base", "#include <vector>", Passes, ""},
+        {"dialogs", "#include <QtPrintSupport/QPrintDialog>", Passes, ""},
     };
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir project(folder.path());
+    ASSERT_TRUE(project.mkpath(QStringLiteral("src")));
+    // The program's layers beside the probes, so "../widgets/Menu.h" leads where it would.
+    for (const char* layer : {"base", "data", "widgets", "dialogs", "calculator", "library", "printing", "server",
+                              "devtools", "app"})
+        ASSERT_TRUE(QFile::link(QStringLiteral(TAVRIN_SOURCE_ROOT "/") + QLatin1String(layer),
+                                project.filePath(QStringLiteral("src/") + QLatin1String(layer))));
+    QByteArray top = "cmake_minimum_required(VERSION 3.25)\n"
+                     "project(LayerProbes LANGUAGES CXX)\n"
+                     "set(CMAKE_CXX_STANDARD 20)\n"
+                     "find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport)\n"
+                     "find_package(SQLite3 REQUIRED)\n"
+                     // Each file is preprocessed only, its list of headers written
+                     // (-M) and its object left empty: every header it opens is opened
+                     // by then, in a tenth of a compile's time.
+                     "set(CMAKE_CXX_COMPILE_OBJECT \"<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -M -o "
+                     "<OBJECT> <SOURCE>\")\n"
+                     "set_property(GLOBAL PROPERTY RULE_MESSAGES OFF)\n"
+                     "include(" TAVRIN_PROJECT_ROOT "/cmake/TavrinLayer.cmake)\n"
+                     "include(" TAVRIN_LAYERS_FOLDER "/StandIns.cmake)\n";
+    std::vector<QString> probes;
     for (const auto& test : cases) {
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        QFile file(folder.filePath(QStringLiteral("Probe.h")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("#pragma once\n\n") + test.include + "\n");
-        file.close();
-        const auto [code, output] = RunLayerCheck(folder.path(), layers.at(test.layer).qt);
-        EXPECT_EQ(code != 0, test.refused) << test.layer << ": " << test.include << "\n" << output.toStdString();
-        if (test.refused) {
-            EXPECT_TRUE(output.contains(QStringLiteral("Probe.h"))) << output.toStdString();
+        const QString name = QStringLiteral("probe%1").arg(probes.size() + 1, 2, 10, QLatin1Char('0'));
+        probes.push_back(name);
+        const QString probe = project.filePath(QStringLiteral("src/") + name);
+        ASSERT_TRUE(QDir().mkpath(probe));
+        top += "add_subdirectory(src/" + name.toUtf8() + ")\n";
+        ASSERT_TRUE(WriteFile(probe + QStringLiteral("/CMakeLists.txt"),
+                              "tavrin_layer(" + name.toUtf8() + " LINKS ${TAVRIN_LINKS_" + test.layer + "})\n"));
+        const QByteArray start = QByteArray(test.file) == "Probe.h" ? "#pragma once\n\n" : "";
+        ASSERT_TRUE(WriteFile(probe + QLatin1Char('/') + QLatin1String(test.file), start + test.text + "\n"));
+        if (test.inc) {
+            ASSERT_TRUE(WriteFile(probe + QStringLiteral("/Probe.inc"), test.inc));
+        }
+    }
+    ASSERT_TRUE(WriteFile(project.filePath(QStringLiteral("CMakeLists.txt")), top));
+
+    const QString build = project.filePath(QStringLiteral("build"));
+    const auto [configured, configuration] = RunProgram(
+        QStringLiteral(TAVRIN_CMAKE_COMMAND),
+        {QStringLiteral("-S"), project.path(), QStringLiteral("-B"), build, QStringLiteral("-G"),
+         QStringLiteral(TAVRIN_CMAKE_GENERATOR), QStringLiteral("-DCMAKE_CXX_COMPILER=" TAVRIN_CXX_COMPILER),
+         QStringLiteral("-DQt6_DIR=" TAVRIN_QT_DIR)},
+        60000);
+    ASSERT_EQ(configured, 0) << configuration.toStdString();
+    // Every probe, each in turn's output kept together, going on past a refusal.
+    const auto [built, output] = RunProgram(QStringLiteral(TAVRIN_CMAKE_COMMAND),
+                                     {QStringLiteral("--build"), build, QStringLiteral("--parallel"),
+                                      QString::number(std::max(2, QThread::idealThreadCount())), QStringLiteral("--"),
+                                      QStringLiteral("-k"), QStringLiteral("--output-sync=target")},
+                                     100000);
+    ASSERT_NE(built, -1) << output.toStdString();
+    EXPECT_NE(built, 0) << "a wrong include fails the build";
+    const QStringList lines = output.split(u'\n');
+    for (size_t at = 0; at < probes.size(); ++at) {
+        const auto& test = cases[at];
+        const QString& name = probes[at];
+        const bool made = QFile::exists(QStringLiteral("%1/src/%2/libtavrin_%2.a").arg(build, name));
+        const std::string what = std::string(test.layer) + " (" + name.toStdString() + "): " + test.text;
+        EXPECT_EQ(made, test.outcome == Passes) << what << "\n" << output.toStdString();
+        // The check names the probe's file and what is wrong; the compiler, the include it could not follow.
+        const QString named = test.outcome == Refused ? name + QLatin1Char('/') : QString();
+        bool told = false;
+        for (const QString& line : lines)
+            told = told || (line.contains(QLatin1String(test.says)) && line.contains(named));
+        if (test.outcome == Refused) {
+            EXPECT_TRUE(told) << what << ": no line says \"" << test.says << "\"\n" << output.toStdString();
+        }
+        if (test.outcome == NotFound) {
+            EXPECT_TRUE(told && output.contains(name + QStringLiteral("/Probe.h:")))
+                << what << ": no line says \"" << test.says << "\"\n" << output.toStdString();
+        }
+        if (test.outcome == Passes) {
+            for (const QString& line : lines)
+                EXPECT_FALSE(line.contains(name + QStringLiteral("/*.h:")) || line.contains(name + QStringLiteral("/Probe")))
+                    << what << "\n" << line.toStdString();
         }
     }
 }
 
-// The build runs the check before each layer; run here too, it still holds
-// the layers to it should the build ever stop running it.
+// The build runs the check once each layer is compiled; run here too over
+// this build's objects, it still holds the layers to it should the build
+// ever stop running it.
 TEST(IncludeLayers, EveryLayerAsItStandsPassesTheCheck)
 {
     const auto layers = BuiltLayers();
+    ASSERT_EQ(layers.size(), 10u);
     for (const auto& [layer, links] : layers) {
-        const auto [code, output] = RunLayerCheck(QStringLiteral(TAVRIN_SOURCE_ROOT "/") + QString::fromStdString(layer), links.qt);
+        const auto [code, output] = RunLayerCheck(layer);
         EXPECT_EQ(code, 0) << layer << "\n" << output.toStdString();
     }
 }
