@@ -133,8 +133,12 @@ TEST_F(TextFieldTest, ALongTextShowsItsStartAndItsEndOutsideItsEditing)
         SCOPED_TRACE(text.toStdString() + " shows as " + shown.toStdString());
         ASSERT_FALSE(field.hasFocus());
         // Both branches are taken: the long text is cut, the short one not.
-        if (text == LongModel) ASSERT_FALSE(field.ShowsWhole());
-        if (text.size() < 10) ASSERT_TRUE(field.ShowsWhole());
+        if (text == LongModel) {
+            ASSERT_FALSE(field.ShowsWhole());
+        }
+        if (text.size() < 10) {
+            ASSERT_TRUE(field.ShowsWhole());
+        }
         if (field.ShowsWhole()) {
             EXPECT_EQ(shown, text);
         } else {
