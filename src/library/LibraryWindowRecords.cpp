@@ -107,12 +107,17 @@ bool LibraryWindow::NewNameOK(const QString& name)
     if (stored.contains(AppConstants::singleQuote)) return false;
     if (definition_.ReservedNames.contains(stored, Qt::CaseInsensitive)) return false;
     DatabaseHelperClass& db = Database();
-    // Every other name, since a row stored before names were kept so may
-    // still carry its blanks.
-    const auto rows = db.SQLSelect(QStringLiteral("SELECT Name from %1 WHERE %2 <> ?")
+    // A row stored before names were kept so may still carry its blanks, so
+    // the names are compared here; the database passes over those that lack
+    // the name's longest word, which blanks cannot change.
+    QString word;
+    for (const QString& part : stored.split(u' ')) {
+        if (part.size() > word.size()) word = part;
+    }
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT Name from %1 WHERE %2 <> ? AND instr(Name, ?) > 0")
                                        .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
                                             SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
-                                   {SelectedRecordID});
+                                   {SelectedRecordID, word});
     if (db.GetDatabaseError() || !rows) {
         // Unknown, not taken: the caller must not send the user to rename.
         nameCheckFailed_ = true;

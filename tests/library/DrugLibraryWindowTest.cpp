@@ -392,7 +392,8 @@ TEST_F(DrugLibraryWindowTest, BlanksAroundAndWithinANameAreNotWhatTellsItApart)
 {
     Execute(QStringLiteral("INSERT INTO Drugs (DrugID, Name, MaximumDose, StartingDose, MaximumConcentration) "
                            "VALUES ('00000000000000000000000000000001', 'Morphine sulfate', 1, 0.1, 1), "
-                           "('00000000000000000000000000000002', 'Hydromorphone  HP ', 1, 0.1, 1)"));
+                           "('00000000000000000000000000000002', 'Hydromorphone  HP ', 1, 0.1, 1), "
+                           "('00000000000000000000000000000003', '  ', 1, 0.1, 1)"));
     const QString id = DrugColumn(QStringLiteral("Clonidine"), QStringLiteral("DrugID")).toString();
     struct Case {
         const char* name;
@@ -411,6 +412,8 @@ TEST_F(DrugLibraryWindowTest, BlanksAroundAndWithinANameAreNotWhatTellsItApart)
         {"Hydromorphone HP", false, "not unique", nullptr},
         {" <New  Drug> ", false, "placeholder", nullptr},
         {" <select  drug>", false, "not unique", nullptr},
+        // No name at all beside one of blanks alone.
+        {"", false, "not unique", nullptr},
         {"\t Clonidine   HCl  ", true, nullptr, "Clonidine HCl"},
         {"morphine", false, nullptr, "morphine"},
     };
