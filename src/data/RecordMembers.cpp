@@ -147,8 +147,8 @@ RecordMembers::RecordMembers(QString kind, QList<Member> members, Others others,
 const RecordMembers& RecordMembers::Envelope()
 {
     auto unread = [](const char* name) { return Member{QString::fromLatin1(name), Type::Unread}; };
-    // The two compared members are taken as the Part's checks read them: a
-    // null is the empty text, which no application or kind is.
+    // The two compared members are read as texts: a null is the empty text,
+    // which no application or kind is.
     static const RecordMembers table(
         QString(),
         {unread("Date Time"), Text(QStringLiteral("Application"), true), unread("Application Version"),

@@ -34,7 +34,7 @@ enum class Kind { Envelope, Drug, Pump, Combination };
 // read from the program's tables: a member the tables forget, or one they
 // hold that nobody meant, fails the comparison before any case runs.
 enum class Is { Unread, Carried, Compared, Text, Name, Number, Flag, Object };
-struct Spec {
+struct Intended {
     QString Name;
     Is Type;
     bool Required = true;
@@ -50,9 +50,9 @@ struct Spec {
     QString Status = {};
 };
 
-QList<Spec> EnvelopeSpecs()
+QList<Intended> EnvelopeMembers()
 {
-    auto unread = [](const char* name) { return Spec{QString::fromLatin1(name), Is::Unread}; };
+    auto unread = [](const char* name) { return Intended{QString::fromLatin1(name), Is::Unread}; };
     return {
         unread("Date Time"),
         {QStringLiteral("Application"), Is::Compared, true, true, {}, false, {}, {},
@@ -70,11 +70,11 @@ QList<Spec> EnvelopeSpecs()
 
 const QString Four = QStringLiteral("9999.9999");
 
-QList<Spec> DrugSpecs()
+QList<Intended> DrugMembers()
 {
     auto limit = [](const char* name, bool aboveZero) {
         const QString member = QString::fromLatin1(name);
-        return Spec{member, Is::Number, true, true, Four, false, {}, aboveZero ? member + QStringLiteral(" must be above 0.") : QString()};
+        return Intended{member, Is::Number, true, true, Four, false, {}, aboveZero ? member + QStringLiteral(" must be above 0.") : QString()};
     };
     return {
         {QStringLiteral("DateTime"), Is::Carried, false},
@@ -88,27 +88,27 @@ QList<Spec> DrugSpecs()
     };
 }
 
-QList<Spec> PumpSpecs()
+QList<Intended> PumpMembers()
 {
-    QList<Spec> specs = {
+    QList<Intended> intended = {
         {QStringLiteral("DateTime"), Is::Carried, false},
         {QStringLiteral("PumpID"), Is::Carried, false},
         {QStringLiteral("DefaultPump"), Is::Flag, false},
         {QStringLiteral("Name"), Is::Name, true, false, {}, false, {QStringLiteral("<New Pump>")}},
     };
     for (const char* text : {"Info", "Manufacturer", "Model", "Version", "Lifespan"})
-        specs.append({QString::fromLatin1(text), Is::Text, false});
-    specs.append({QStringLiteral("HasPTM"), Is::Flag, true, false});
-    specs.append({QStringLiteral("InfusionRate"), Is::Number, true, false, Four});
-    specs.append({QStringLiteral("ReservoirVolume"), Is::Number, true, false, QStringLiteral("9999"), true});
-    return specs;
+        intended.append({QString::fromLatin1(text), Is::Text, false});
+    intended.append({QStringLiteral("HasPTM"), Is::Flag, true, false});
+    intended.append({QStringLiteral("InfusionRate"), Is::Number, true, false, Four});
+    intended.append({QStringLiteral("ReservoirVolume"), Is::Number, true, false, QStringLiteral("9999"), true});
+    return intended;
 }
 
 // The fixture's rows 0 to 3 name drugs (Morphine, Bupivacaine, Clonidine,
 // Baclofen); 4 to 7 none.
-QList<Spec> CombinationSpecs()
+QList<Intended> CombinationMembers()
 {
-    QList<Spec> specs = {
+    QList<Intended> intended = {
         {QStringLiteral("DateTime"), Is::Carried, false},
         {QStringLiteral("MedicationCombinationID"), Is::Carried, false},
         {QStringLiteral("Name"), Is::Name},
@@ -116,7 +116,7 @@ QList<Spec> CombinationSpecs()
     };
     for (int row = 0; row < 8; ++row) {
         const QString n = QString::number(row);
-        specs.append({QStringLiteral("Drug") + n, Is::Name, true, true, {}, false, {QStringLiteral("<New Drug>")},
+        intended.append({QStringLiteral("Drug") + n, Is::Name, true, true, {}, false, {QStringLiteral("<New Drug>")},
                       row == 0 ? QStringLiteral("Drug1 names a drug, but Drug0 names none.") : QString()});
         QStringList figures = {QStringLiteral("DrugDose"), QStringLiteral("DrugMaximumConcentration"),
                                QStringLiteral("DrugMaximumDose"), QStringLiteral("DrugStartingDose"),
@@ -125,12 +125,12 @@ QList<Spec> CombinationSpecs()
         for (const QString& figure : figures) {
             const QString member = figure + n;
             const bool limit = row < 4 && (figure == u"DrugMaximumConcentration" || figure == u"DrugMaximumDose");
-            specs.append({member, Is::Number, true, true, Four, false, {},
+            intended.append({member, Is::Number, true, true, Four, false, {},
                           limit ? member + QStringLiteral(" must be above 0.") : QString()});
         }
-        specs.append({QStringLiteral("DrugInfo") + n, Is::Text});
+        intended.append({QStringLiteral("DrugInfo") + n, Is::Text});
     }
-    return specs;
+    return intended;
 }
 
 // One value tried in a member, as the JSON text it is written with.
@@ -142,7 +142,7 @@ struct Trial {
     QString Shown;
 };
 
-QList<Trial> Trials(const Spec& spec)
+QList<Trial> Trials(const Intended& meant)
 {
     const QString longText(RecordMembers::LongestText + 1, u'x');
     QList<Trial> trials = {
@@ -161,23 +161,23 @@ QList<Trial> Trials(const Spec& spec)
         {Shape::Infinite, "1e999", QStringLiteral("INF")},
         {Shape::Long, '"' + longText.toLatin1() + '"', longText},
     };
-    for (const QString& name : spec.Reserved) trials.append({Shape::Reserved, '"' + name.toUtf8() + '"', name});
+    for (const QString& name : meant.Reserved) trials.append({Shape::Reserved, '"' + name.toUtf8() + '"', name});
     return trials;
 }
 
 // What an import of the file with the trial in the member says; the right
 // type's own value is the fixture's, imported as it is.
-std::optional<QString> Expected(const Spec& spec, const Trial& trial)
+std::optional<QString> Expected(const Intended& meant, const Trial& trial)
 {
-    const QString& name = spec.Name;
+    const QString& name = meant.Name;
     const Shape shape = trial.Form;
-    if (shape == Shape::Missing) return spec.Required ? Refused(name + QStringLiteral(" is missing.")) : Imported;
+    if (shape == Shape::Missing) return meant.Required ? Refused(name + QStringLiteral(" is missing.")) : Imported;
     const bool empty = shape == Shape::Null || shape == Shape::Empty;
     auto none = [&]() -> QString {
-        if (!spec.MayBeEmpty) return Refused(name + QStringLiteral(" is empty."));
-        return spec.WhenEmpty.isEmpty() ? Imported : Refused(spec.WhenEmpty);
+        if (!meant.MayBeEmpty) return Refused(name + QStringLiteral(" is empty."));
+        return meant.WhenEmpty.isEmpty() ? Imported : Refused(meant.WhenEmpty);
     };
-    switch (spec.Type) {
+    switch (meant.Type) {
     case Is::Unread:
     case Is::Carried:
         return Imported;
@@ -186,11 +186,11 @@ std::optional<QString> Expected(const Spec& spec, const Trial& trial)
         return Refused(name + QStringLiteral(" is not an object."));
     case Is::Compared:
         // Read as a text, so refused as the text members are; the others are
-        // compared as the Part compares them.
+        // compared, and the status says what was found.
         if (shape == Shape::List || shape == Shape::Object || shape == Shape::Infinite)
             return Refused(name + QStringLiteral(" is not a text."));
         if (shape == Shape::Long) return Refused(name + QStringLiteral(" is longer than 32767 characters."));
-        return spec.Status + trial.Shown + QStringLiteral(").");
+        return meant.Status + trial.Shown + QStringLiteral(").");
     case Is::Text:
         if (empty) return none();
         if (shape == Shape::List || shape == Shape::Object || shape == Shape::Infinite)
@@ -208,9 +208,9 @@ std::optional<QString> Expected(const Spec& spec, const Trial& trial)
         if (empty) return none();
         if (shape == Shape::Number) return std::nullopt;
         if (shape == Shape::Below) return Refused(name + QStringLiteral(" is below 0."));
-        if (shape == Shape::Above) return Refused(name + QStringLiteral(" is above ") + spec.Top + u'.');
+        if (shape == Shape::Above) return Refused(name + QStringLiteral(" is above ") + meant.Top + u'.');
         if (shape == Shape::Fraction) {
-            if (spec.Whole) return Refused(name + QStringLiteral(" is not a whole number."));
+            if (meant.Whole) return Refused(name + QStringLiteral(" is not a whole number."));
             return std::nullopt;
         }
         if (shape == Shape::Reserved) return std::nullopt;
@@ -259,13 +259,13 @@ protected:
         }
         return RecordMembers::Envelope();
     }
-    static QList<Spec> Specs(Kind kind)
+    static QList<Intended> Meant(Kind kind)
     {
         switch (kind) {
-        case Kind::Envelope: return EnvelopeSpecs();
-        case Kind::Drug: return DrugSpecs();
-        case Kind::Pump: return PumpSpecs();
-        case Kind::Combination: return CombinationSpecs();
+        case Kind::Envelope: return EnvelopeMembers();
+        case Kind::Drug: return DrugMembers();
+        case Kind::Pump: return PumpMembers();
+        case Kind::Combination: return CombinationMembers();
         }
         return {};
     }
@@ -329,20 +329,20 @@ protected:
     void EveryMemberEveryTrial(Kind kind)
     {
         const RecordMembers& table = Table(kind);
-        const QList<Spec> specs = Specs(kind);
-        QStringList tableNames, specNames;
+        const QList<Intended> intended = Meant(kind);
+        QStringList tableNames, intendedNames;
         for (const RecordMembers::Member& member : table.Members()) tableNames.append(member.Name);
-        for (const Spec& spec : specs) specNames.append(spec.Name);
-        ASSERT_EQ(tableNames, specNames) << "the table and the record files' members";
+        for (const Intended& meant : intended) intendedNames.append(meant.Name);
+        ASSERT_EQ(tableNames, intendedNames) << "the table and the record files' members";
 
         // The fixture itself is taken; a combination's brings Baclofen into
         // the library once, so later loads add nothing.
         ASSERT_EQ(ImportBytes(kind, ReadFile(FixturePath(kind))), Imported);
         int cases = 0, refused = 0;
         for (const RecordMembers::Member& member : table.Members()) {
-            const Spec& spec = specs.at(specNames.indexOf(member.Name));
-            for (const Trial& trial : Trials(spec)) {
-                const std::optional<QString> expected = Expected(spec, trial);
+            const Intended& meant = intended.at(intendedNames.indexOf(member.Name));
+            for (const Trial& trial : Trials(meant)) {
+                const std::optional<QString> expected = Expected(meant, trial);
                 if (!expected) continue;
                 SCOPED_TRACE((member.Name + QStringLiteral(" = ") + QString::fromUtf8(trial.Raw.left(40))).toStdString());
                 const std::optional<QByteArray> raw =
@@ -359,8 +359,8 @@ protected:
             }
         }
         // Each member meets several trials, most of them refused.
-        EXPECT_GE(cases, 6 * specs.size());
-        EXPECT_GE(refused, specs.size());
+        EXPECT_GE(cases, 6 * intended.size());
+        EXPECT_GE(refused, intended.size());
     }
 
     QTemporaryDir folder;
