@@ -1,14 +1,26 @@
 #include "base/DrugLimits.h"
 
 #include "base/FieldValue.h"
+#include "base/NumberText.h"
 
 namespace DrugLimits {
 
+namespace {
+
+// Above 0 as its field shows it: a limit that rounds to 0.0000 would be shown,
+// and read back from the field, as 0. Written so that a value that is no
+// number at all is refused too.
+bool AboveZero(double limit)
+{
+    return limit > 0 && NumberText::Format(limit, NumberText::FourDecimals) != u"0.0000";
+}
+
+}  // namespace
+
 Fault Check(double maximumConcentration, double maximumDose, double startingDose)
 {
-    // Written so that a value that is no number at all is refused too.
-    if (!(maximumDose > 0)) return Fault::MaximumDose;
-    if (!(maximumConcentration > 0)) return Fault::MaximumConcentration;
+    if (!AboveZero(maximumDose)) return Fault::MaximumDose;
+    if (!AboveZero(maximumConcentration)) return Fault::MaximumConcentration;
     if (startingDose > maximumDose) return Fault::StartingDose;
     return Fault::None;
 }

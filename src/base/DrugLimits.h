@@ -5,7 +5,8 @@
 #include <QString>
 
 // The limits of a drug that the calculator can work with: a maximum dose and
-// a maximum concentration above 0, since its sliders are scaled to them, and
+// a maximum concentration above 0 as their fields show them (0.00004 shows
+// 0.0000), since its sliders are scaled to them, and
 // a starting dose no higher than the maximum dose, since choosing the drug
 // proposes it. A commercially available concentration above the maximum
 // concentration is allowed: it is diluted.

@@ -2,24 +2,26 @@
 
 #include "base/AppConstants.h"
 #include "data/FamilyApplicationConstants.h"
-#include "base/NumberText.h"
 #include "base/WholeFile.h"
 #include "base/JSONHelperClass.h"
 #include "base/JSONValue.h"
 #include "base/MacRoman.h"
 #include "base/RecordFileError.h"
 #include "base/UnsupportedFormatException.h"
+#include "data/RecordMembers.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
-#include <cmath>
+#include <optional>
+#include <stdexcept>
 
 const QStringList& ExportEnvelope::MemberNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Date Time"), QStringLiteral("Application"), QStringLiteral("Application Version"),
-        QStringLiteral("Database Version"), QStringLiteral("Function"), QStringLiteral("File Type"),
-        QStringLiteral("File Format"), QStringLiteral("Name"), QStringLiteral("Info"), QStringLiteral("Data"),
-    };
+    static const QStringList names = [] {
+        QStringList names;
+        for (const RecordMembers::Member& member : RecordMembers::Envelope().Members()) names.append(member.Name);
+        return names;
+    }();
     return names;
 }
 
@@ -71,61 +73,59 @@ ExportEnvelope::ReadResult ExportEnvelope::ReadFile(const QString& path, const Q
     case WholeFile::Contents::Fault::Failed:
         break;
     }
-    throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path), contents.reason);
+    // Chosen, then moved or deleted before it was read. A link whose file is
+    // gone keeps the reason the read gave.
+    const QFileInfo file(path);
+    const bool gone = contents.fault == WholeFile::Contents::Fault::Failed && !file.exists() && !file.isSymLink();
+    throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path),
+                          gone ? QStringLiteral("The file is no longer there.") : contents.reason);
 }
 
 ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const QString& kind)
 {
-    const std::optional<RecordDictionary> envelope = JSONHelperClass().parse(DecodeFileText(bytes));
-    if (!envelope) {
+    const RecordMembers* table = RecordMembers::ForKind(kind);
+    if (!table) throw std::invalid_argument("no record kind " + kind.toStdString());
+
+    if (const QString encoding = WideEncoding(bytes); !encoding.isEmpty()) {
+        throw RecordFileError(QStringLiteral("Error. The file is not a record file (it is written in %1).").arg(encoding),
+                              QStringLiteral("The file is written in %1, a text encoding the program does not read.")
+                                  .arg(encoding));
+    }
+    const std::optional<RecordDictionary> object = JSONHelperClass().parse(DecodeFileText(bytes));
+    if (!object) {
         throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds no JSON object)."),
                               QStringLiteral("The file holds no JSON object."));
     }
 
-    // All ten members must be there before anything is compared.
-    for (const QString& name : MemberNames()) {
-        if (!envelope->HasKey(name)) {
-            throw RecordFileError(QStringLiteral("Error. The file is not a record file (the member \"%1\" is missing).").arg(name),
-                                  QStringLiteral("%1 is missing.").arg(name));
-        }
-    }
-    const QVariant data = envelope->Value(QStringLiteral("Data"));
-    if (!JSONValue::IsObject(data)) {
-        throw RecordFileError(QStringLiteral("Error. The file is not a record file (its \"Data\" is not an object)."),
-                              QStringLiteral("Data is not an object."));
-    }
-
+    ReadResult result;
     try {
-        return Checked(*envelope, data.value<RecordDictionary>(), kind);
+        // Every member of the envelope before anything is compared.
+        const RecordMembers::Reading envelope = RecordMembers::Envelope().Read(*object);
+        if (!envelope.Taken()) {
+            throw RecordFileError(QStringLiteral("Error. The file is not a record file: ") + envelope.refusal,
+                                  envelope.refusal);
+        }
+        const QString application = JSONValue::Text(envelope.record.Value(QStringLiteral("Application")));
+        if (application.compare(ApplicationName(), Qt::CaseInsensitive) != 0) {
+            result.status = QStringLiteral("Error. File is from another application (") + application + QStringLiteral(").");
+            return result;
+        }
+        const QString fileType = JSONValue::Text(envelope.record.Value(QStringLiteral("File Type")));
+        if (fileType.compare(kind, Qt::CaseInsensitive) != 0) {
+            result.status = QStringLiteral("Error. File type is incorrect (") + fileType + QStringLiteral(").");
+            return result;
+        }
+        const RecordMembers::Reading record =
+            table->Read(envelope.record.Value(QStringLiteral("Data")).value<RecordDictionary>());
+        if (!record.Taken()) {
+            throw RecordFileError(QStringLiteral("Error. The file's record cannot be taken: ") + record.refusal,
+                                  record.refusal);
+        }
+        result.record = record.record;
     } catch (const UnsupportedFormatException&) {
         // A member nesting a number beyond the double range has no text.
         throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds a number out of range)."),
                               QStringLiteral("The file holds a number out of range."));
-    }
-}
-
-ExportEnvelope::ReadResult ExportEnvelope::Checked(const RecordDictionary& envelope, const RecordDictionary& members,
-                                                   const QString& kind)
-{
-    ReadResult result;
-    const QString application = JSONValue::Text(envelope.Value(QStringLiteral("Application")));
-    if (application.compare(ApplicationName(), Qt::CaseInsensitive) != 0) {
-        result.status = QStringLiteral("Error. File is from another application (") + application + QStringLiteral(").");
-        return result;
-    }
-    const QString fileType = JSONValue::Text(envelope.Value(QStringLiteral("File Type")));
-    if (fileType.compare(kind, Qt::CaseInsensitive) != 0) {
-        result.status = QStringLiteral("Error. File type is incorrect (") + fileType + QStringLiteral(").");
-        return result;
-    }
-
-    for (qsizetype i = 0; i < members.Count(); ++i) {
-        const QString text = JSONValue::Text(members.ValueAt(i));
-        // "INF" and "NAN" stay texts: a record never carries a number that
-        // cannot be stored or written again.
-        const double number = AppConstants::IsNumeric(text) ? NumberText::LeadingNumber(text) : 0.0;
-        if (AppConstants::IsNumeric(text) && std::isfinite(number)) result.record.SetValue(members.KeyAt(i), number);
-        else result.record.SetValue(members.KeyAt(i), text);
     }
     return result;
 }
@@ -137,4 +137,24 @@ QString ExportEnvelope::DecodeFileText(QByteArrayView bytes)
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
     return MacRoman::Decode(bytes);
+}
+
+QString ExportEnvelope::WideEncoding(QByteArrayView bytes)
+{
+    auto at = [&](qsizetype i) { return i < bytes.size() ? quint8(bytes[i]) : -1; };
+    // The marks, the four-byte ones first: UTF-32LE's begins as UTF-16LE's.
+    if (at(0) == 0x00 && at(1) == 0x00 && at(2) == 0xFE && at(3) == 0xFF) return QStringLiteral("UTF-32BE");
+    if (at(0) == 0xFF && at(1) == 0xFE && at(2) == 0x00 && at(3) == 0x00) return QStringLiteral("UTF-32LE");
+    if (at(0) == 0xFE && at(1) == 0xFF) return QStringLiteral("UTF-16BE");
+    if (at(0) == 0xFF && at(1) == 0xFE) return QStringLiteral("UTF-16LE");
+    // Without a mark: the first character of a JSON text is ASCII, so the
+    // zero bytes beside it tell the width and the order. UTF-8 and Mac OS
+    // Roman text has none there.
+    const bool zero[4] = {at(0) == 0, at(1) == 0, at(2) == 0, at(3) == 0};
+    const bool other[4] = {at(0) > 0, at(1) > 0, at(2) > 0, at(3) > 0};
+    if (zero[0] && zero[1] && zero[2] && other[3]) return QStringLiteral("UTF-32BE");
+    if (other[0] && zero[1] && zero[2] && zero[3]) return QStringLiteral("UTF-32LE");
+    if (zero[0] && other[1]) return QStringLiteral("UTF-16BE");
+    if (other[0] && zero[1]) return QStringLiteral("UTF-16LE");
+    return {};
 }

@@ -35,8 +35,7 @@ public:
         // "Error. File is from another application (…)." or "Error. File type
         // is incorrect (…)."; empty when both checks passed.
         QString status;
-        // The "Data" member: a double where the member's text is numeric
-        // (AppConstants::IsNumeric) and finite, the text otherwise.
+        // The "Data" member as its kind's table reads it (RecordMembers::Read).
         RecordDictionary record;
         bool Passed() const { return status.isEmpty(); }
     };
@@ -46,19 +45,24 @@ public:
 
     // Reads and checks a record file for an importer of the kind. A file that
     // is no ordinary file (a folder, a pipe, a socket, a device: refused
-    // unopened, never waited on), cannot be read, is larger than LargestFile
-    // (never read into memory), is not a JSON object, lacks one of the ten
-    // members or whose "Data" is not an object throws RecordFileError, whose
-    // Reason says why in one sentence: it is never an empty record.
+    // unopened, never waited on), is no longer there, cannot be read, is
+    // larger than LargestFile (never read into memory), is written in UTF-16
+    // or UTF-32, is not a JSON object, or whose envelope or record its table
+    // refuses (RecordMembers: a member missing, of the wrong type, out of
+    // range, a name that is none) throws RecordFileError, whose Reason says
+    // why in one sentence: it is never an empty record.
     static ReadResult ReadFile(const QString& path, const QString& kind);
-    // The same for the file's bytes.
+    // The same for the file's bytes. Every record file is read here, through
+    // the envelope's table and the kind's (a kind without one is a
+    // programming fault: std::invalid_argument).
     static ReadResult FromBytes(QByteArrayView bytes, const QString& kind);
 
     // The text of a record file: UTF-8 (a leading byte-order mark dropped)
     // when the bytes are valid UTF-8, Mac OS Roman otherwise.
     static QString DecodeFileText(QByteArrayView bytes);
-
-private:
-    // The checks and the record of an envelope that has all ten members.
-    static ReadResult Checked(const RecordDictionary& envelope, const RecordDictionary& members, const QString& kind);
+    // "UTF-16LE", "UTF-16BE", "UTF-32LE" or "UTF-32BE" for a text in one of
+    // them, known by its byte-order mark or, without one, by the zero bytes
+    // around its first characters (a JSON text begins with ASCII); empty for
+    // any other bytes, which are read as 8-bit text.
+    static QString WideEncoding(QByteArrayView bytes);
 };

@@ -6,15 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 class AppEnvironment;
 class CombinationWindow;
 class UserMessages;
 
 // One library table's record files: export picks one stored row by name and
-// writes it; import reads a record file and stores its record as a new row
-// under a fresh identifier. DrugHelperClass and PumpHelperClass are this one
+// writes it; import reads a record file through its kind's table
+// (RecordMembers) and stores its record as a new row under a fresh
+// identifier. DrugHelperClass and PumpHelperClass are this one
 // design over their tables.
 class LibraryRecordHelperClass {
 public:
@@ -23,13 +22,6 @@ public:
         QString IdentifierColumn;  // "DrugID"
         QString Kind;              // the record file's "File Type", "Drug"
         QString ExportMessage;     // "Export drug..."
-        // The figures the library's fields show; a file holding one they
-        // cannot show is refused.
-        QList<RecordExchange::Quantity> Quantities;
-        // Names a record may not take, ignoring case ("<Select Drug>").
-        QStringList ReservedNames = {};
-        // Members that hold a yes or no as a number ("HasPTM").
-        QStringList Flags = {};
         // What the export's pick list names a record by, where its name
         // alone does not tell it apart; none: its "Name".
         RecordExchange::ListedName ListedName = {};
@@ -57,14 +49,10 @@ protected:
     virtual void ShowImported(CombinationWindow& window, const QString& id) = 0;
 
 private:
-    // Why the library could not hold the record as its window shows it;
-    // empty when it could.
-    QString Refusal(const RecordDictionary& record) const;
-    // The row as the table's columns hold it: numbers go into numeric
-    // columns as numbers and into text columns as their text. None, with the
-    // reason in refusal, when a member is no column of the table or a
-    // numeric column would hold a value that is not a finite number.
-    std::optional<DatabaseRecord> ImportedRow(const RecordDictionary& record, const QString& id, QString& refusal);
+    // The row of the record as its kind's table read it (every member a
+    // column, a number or a text as the column holds it), dated by its
+    // import and under the new identifier.
+    DatabaseRecord ImportedRow(const RecordDictionary& record, const QString& id) const;
 
     Table table_;
     UserMessages* messages_;

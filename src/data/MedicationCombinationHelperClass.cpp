@@ -9,6 +9,7 @@
 #include "base/FieldValue.h"
 #include "data/CombinationWindow.h"
 #include "data/RecordExchange.h"
+#include "data/RecordMembers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,8 @@ RecordDictionary WindowValues(const CombinationWindow& window, const QString& da
     using H = MedicationCombinationHelperClass;
     RecordDictionary values;
     values.SetValue(QStringLiteral("DateTime"), dateTime);
-    values.SetValue(QStringLiteral("Name"), name);
+    // Stored as every name is: "Standard " and "Standard" would be listed alike.
+    values.SetValue(QStringLiteral("Name"), RecordMembers::StoredName(name));
     values.SetValue(QStringLiteral("Info"), info);
     const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
     for (int row = 0; row < Rows; ++row) values.SetValue(drugs.at(row), window.RowDrugName(row));
@@ -102,28 +104,6 @@ RecordPtr ReadBack(DatabaseHelperClass& db, const QString& id)
                                    {id});
     if (db.GetDatabaseError()) return nullptr;
     return RecordExchange::LastRow(rows);
-}
-
-// Why the window could not show the file's combination as it is: a column
-// the load reads is missing, a figure does not fit its field, or dependent
-// drugs come without the independent drug whose rate they follow. Empty
-// when it could.
-QString WindowRefusal(const RecordDictionary& record)
-{
-    using H = MedicationCombinationHelperClass;
-    for (const QString& column : H::LoadedColumns()) {
-        if (!record.HasKey(column)) return column + QStringLiteral(" is missing.");
-    }
-    QList<RecordExchange::Quantity> quantities;
-    for (const QString& column : H::NumericColumns()) quantities.append({column, NumberText::FourDecimals.toString()});
-    if (QString refusal = RecordExchange::QuantityRefusal(record, quantities); !refusal.isEmpty()) return refusal;
-    const QStringList drugs = H::MakeDrugArray(QStringLiteral("Drug"));
-    if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(0))))) return {};
-    for (int row = 1; row < Rows; ++row) {
-        if (SelectDrug::NamesADrug(FieldValue::Text(record.Value(drugs.at(row)))))
-            return QStringLiteral("%1 names a drug, but %2 names none.").arg(drugs.at(row), drugs.at(0));
-    }
-    return {};
 }
 
 }  // namespace
@@ -382,8 +362,8 @@ QString MedicationCombinationHelperClass::ExportMedicationCombination(Combinatio
 
 QString MedicationCombinationHelperClass::ImportMedicationCombination(CombinationWindow& window)
 {
-    const RecordExchange::Imported imported = RecordExchange::ImportFromFile(
-        environment_->Files(), QStringLiteral("Medication Combination"), WindowRefusal);
+    const RecordExchange::Imported imported =
+        RecordExchange::ImportFromFile(environment_->Files(), QStringLiteral("Medication Combination"));
     if (!imported.record) return imported.status;
     // A load that fails part way leaves a new unsaved combination, never the
     // previous combination's identity over half-loaded rows.

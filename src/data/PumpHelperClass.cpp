@@ -1,6 +1,5 @@
 #include "data/PumpHelperClass.h"
 
-#include "base/NumberText.h"
 #include "base/PumpDescription.h"
 #include "data/CombinationWindow.h"
 
@@ -9,10 +8,6 @@ PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& e
                                 QStringLiteral("PumpID"),
                                 QStringLiteral("Pump"),
                                 QStringLiteral("Export pump..."),
-                                {{QStringLiteral("InfusionRate"), NumberText::FourDecimals.toString()},
-                                 {QStringLiteral("ReservoirVolume"), NumberText::WholeNumber.toString()}},
-                                {},
-                                {QStringLiteral("DefaultPump"), QStringLiteral("HasPTM")},
                                 // Pumps share names ("Synchromed II"): listed as the popup names them.
                                 [](const RecordDictionary& pump) { return PumpDescription::Title(pump); }},
                                messages, environment)

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 #include <functional>
 #include <memory>
 
@@ -59,50 +58,21 @@ QString PickFailed(const Picked& picked, const QString& failed);
 QString ExportToFile(const Clock& clock, FileChooser& files, const RecordDictionary& record, const QString& kind);
 
 struct Imported {
-    // Empty with no record when the user cancelled or the file is gone; an
-    // "Error." text when the file was refused, with the reason on its second
-    // line when it is the import's own failure (ImportRefused).
+    // Empty with no record when the user cancelled; an "Error." text when
+    // the file was refused, with the reason on its second line when it is
+    // the import's own failure (ImportRefused).
     QString status;
     RecordPtr record;
 };
-// Why a record read from a file cannot be taken, in one sentence that names
-// the member at fault; empty when it can.
-using RecordCheck = std::function<QString(const RecordDictionary&)>;
-// Asks for a record file of the kind and reads and checks it. A file that is
-// not an ordinary file, cannot be read, is larger than any record file, is
-// not a record file, holds a text longer than a text field can show whole,
-// fails the importer's own check, or brings a drug whose limits the
-// calculator cannot work with (DrugLimits: a drug file's own, or those a
-// combination stores with a row that names a drug) gives ImportRefused with
-// the reason.
-Imported ImportFromFile(FileChooser& files, const QString& kind, const RecordCheck& check);
-
-// A member of a record file that a field shows as a figure (a dose, a
-// concentration, a drug limit, a rate or a volume), with that field's pattern.
-struct Quantity {
-    QString Column;
-    QString Pattern;
-};
-
-// Why a quantity of the record is not a figure its field shows whole: a
-// finite number, not negative, with no more digits before the point than the
-// pattern has once it is rounded as the field rounds it. No user can type
-// anything else. A text must be wholly a number (IsNumberText); the empty
-// text, or a missing member, counts as 0, as a null or an unused row leaves
-// it. "DrugDose1 is not a number.", "ReservoirVolume is above 9999."; empty
-// when every quantity fits.
-QString QuantityRefusal(const RecordDictionary& record, const QList<Quantity>& quantities);
-
-// Why one of the named flags is none: each must be a number, a text that is
-// wholly a number, "true" or "false" (a JSON boolean), or empty or missing
-// (false). Empty when every flag is one.
-QString FlagRefusal(const RecordDictionary& record, const QStringList& flags);
-
-// Whether the text, as it stands, is a decimal number: an optional sign,
-// digits with an optional point (or a point and digits), and an optional
-// exponent. "12.5", "1.50", "012" and "1e3" are; "", " 12", "12abc", "1,5"
-// and "INF" are not.
-bool IsNumberText(QStringView text);
+// Asks for a record file of the kind and reads it through the record-file
+// tables (ExportEnvelope::ReadFile, RecordMembers). A file that is no
+// ordinary file, is gone since it was chosen, cannot be read, is larger than
+// any record file, is written in UTF-16 or UTF-32, is not a record file, or
+// whose record its kind's table refuses (a member missing, of the wrong type
+// or out of range, a name that is none, a text longer than a text field
+// shows whole, a drug whose limits the calculator cannot work with) gives
+// ImportRefused with the reason, which names the member at fault.
+Imported ImportFromFile(FileChooser& files, const QString& kind);
 
 // Whether every value is a number that can be stored (not INF or NAN) or no
 // number at all.

@@ -115,8 +115,10 @@ public:
 
     // Saving, creating and deleting.
     void DoUpdateRecord();
-    // True when no other record carries the name, it holds no quote and it
-    // is none of the definition's reserved names.
+    // True when no other record carries the name as names are stored
+    // (RecordMembers::StoredName: blanks trimmed, inner runs made one; letter
+    // case counts), it holds no quote and it is none of the definition's
+    // reserved names.
     bool NewNameOK(const QString& name);
     // Writes the values into the row and commits; false, with nothing
     // stored, when the database refuses or a number is not finite.

@@ -6,6 +6,7 @@
 #include "data/UserMessages.h"
 #include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
+#include "data/RecordMembers.h"
 #include "base/FieldValue.h"
 #include "base/SQLiteDatabase.h"
 #include "widgets/ListBox.h"
@@ -49,7 +50,9 @@ bool IsNonFiniteNumber(const QVariant& value)
 
 void LibraryWindow::DoUpdateRecord()
 {
-    const QString name = Name()->text();
+    // Stored, compared and refused as it will be listed: " Morphine  sulfate"
+    // is "Morphine sulfate".
+    const QString name = RecordMembers::StoredName(Name()->text());
     if (IsPlaceholder(name)) {
         messages_.ShowSheetMessage(QStringLiteral("The %1 name %2 is not allowed.  Please enter a new name.")
                                  .arg(definition_.Noun, definition_.Placeholder));
@@ -70,7 +73,8 @@ void LibraryWindow::DoUpdateRecord()
     // The form is read into a copy: the record in memory keeps the stored
     // values until the database has them.
     RecordPtr edited = std::make_shared<RecordDictionary>(record_ ? *record_ : RecordDictionary());
-    const RecordDictionary update = Database().UpdateRecordDictionary(this, edited, ReadOnlyControls);
+    RecordDictionary update = Database().UpdateRecordDictionary(this, edited, ReadOnlyControls);
+    if (update.HasKey(QStringLiteral("Name"))) update.SetValue(QStringLiteral("Name"), name);
     if (const QString refusal = RecordRefusal(update); !refusal.isEmpty()) {
         messages_.ShowSheetMessage(refusal);
         return;
@@ -97,20 +101,33 @@ void LibraryWindow::DoUpdateRecord()
 bool LibraryWindow::NewNameOK(const QString& name)
 {
     nameCheckFailed_ = false;
-    if (name.contains(AppConstants::singleQuote)) return false;
-    if (definition_.ReservedNames.contains(name, Qt::CaseInsensitive)) return false;
+    // Names are compared as they are stored: "Morphine " and "Morphine" would
+    // be listed alike. Letter case counts.
+    const QString stored = RecordMembers::StoredName(name);
+    if (stored.contains(AppConstants::singleQuote)) return false;
+    if (definition_.ReservedNames.contains(stored, Qt::CaseInsensitive)) return false;
     DatabaseHelperClass& db = Database();
-    const auto rows = db.SQLSelect(QStringLiteral("SELECT count(*) from %1 WHERE Name = ? and %2 <> ?")
+    // A row stored before names were kept so may still carry its blanks, so
+    // the names are compared here; the database passes over those that lack
+    // the name's longest word, which blanks cannot change.
+    QString word;
+    for (const QString& part : stored.split(u' ')) {
+        if (part.size() > word.size()) word = part;
+    }
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT Name from %1 WHERE %2 <> ? AND instr(Name, ?) > 0")
                                        .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
                                             SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
-                                   {name, SelectedRecordID});
-    if (db.GetDatabaseError() || !rows || rows->AtEnd()) {
+                                   {SelectedRecordID, word});
+    if (db.GetDatabaseError() || !rows) {
         // Unknown, not taken: the caller must not send the user to rename.
         nameCheckFailed_ = true;
         writeFailureReason_ = DatabaseFailure::Reason(db);
         return false;
     }
-    return FieldValue::Integer(rows->IdxField(1)) < 1;
+    for (rows->MoveFirst(); !rows->AtEnd(); rows->MoveNext()) {
+        if (RecordMembers::StoredName(FieldValue::Text(rows->IdxField(1))) == stored) return false;
+    }
+    return true;
 }
 
 bool LibraryWindow::UpdatedOneRow(DatabaseHelperClass& db)
@@ -156,7 +173,8 @@ bool LibraryWindow::DatabaseUpdateRecord(const QString& id, const RecordDictiona
         return false;
     }
     if (!db.CommitOrRollBack(&writeFailureReason_)) return false;
-    SavedRecordName = Name()->text();
+    SavedRecordName = values.HasKey(QStringLiteral("Name")) ? FieldValue::Text(values.Value(QStringLiteral("Name")))
+                                                            : Name()->text();
     return true;
 }
 

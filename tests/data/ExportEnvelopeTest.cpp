@@ -75,12 +75,14 @@ TEST_F(ExportEnvelopeTest, ExportToStringWritesTheEnvelopeCompact)
     outside.remove(QRegularExpression(QStringLiteral(R"("(\\.|[^"\\])*")")));
     EXPECT_FALSE(outside.contains(u' ') || outside.contains(u'\n') || outside.contains(u'\t')) << outside.toStdString();
 
-    const auto read = ExportEnvelope::FromBytes(text.toUtf8(), QStringLiteral("medication combination"));
-    EXPECT_TRUE(read.Passed());
-    EXPECT_EQ(read.record.Keys(), MedicationCombination().Keys());
-    EXPECT_EQ(read.record.Value(QStringLiteral("Name")), QVariant(QStringLiteral("Morphine/Bupi \"low\"")));
-    EXPECT_EQ(read.record.Value(QStringLiteral("Info")), QVariant(QStringLiteral("Ärzte – start")));
-    EXPECT_EQ(read.record.Value(QStringLiteral("DrugDose0")), QVariant(10.0));
+    // The writer writes what it is given; the reader takes only a whole
+    // combination, and says which member this one lacks first.
+    try {
+        ExportEnvelope::FromBytes(text.toUtf8(), QStringLiteral("medication combination"));
+        ADD_FAILURE() << "a combination of nine members was read";
+    } catch (const RecordFileError& error) {
+        EXPECT_EQ(error.Reason(), u"DrugMaximumConcentration0 is missing.");
+    }
 }
 
 TEST_F(ExportEnvelopeTest, ARecordNeedsNameAndInfoAndJSONValues)
@@ -145,7 +147,7 @@ TEST(ExportEnvelope, ABrokenFileIsAFailureNeverAnEmptyRecord)
     try {
         ExportEnvelope::FromBytes(Edited(drug, QStringLiteral("Database Version"), {}, true), QStringLiteral("Drug"));
     } catch (const RecordFileError& error) {
-        EXPECT_EQ(error.Message(), u"Error. The file is not a record file (the member \"Database Version\" is missing).");
+        EXPECT_EQ(error.Message(), u"Error. The file is not a record file: Database Version is missing.");
     }
 }
 
@@ -167,10 +169,12 @@ TEST(ExportEnvelope, ANestedNumberOutOfRangeIsABrokenFile)
     }
 }
 
+// A combination carries members that are no column along, as the envelope's
+// rule makes them; its columns are read as its table says.
 TEST(ExportEnvelope, DataMembersBecomeNumbersOrTexts)
 {
-    const QByteArray drug = ReadBytes(Fixture("Ziconotide (Drug).json"));
-    RecordDictionary data = JSONValue::NewObject();
+    const QByteArray combination = ReadBytes(Fixture("Standard (Medication Combination).json"));
+    RecordDictionary data = JSONHelperClass().parse(combination)->Value(QStringLiteral("Data")).value<RecordDictionary>();
     data.SetValue(QStringLiteral("Whole"), QStringLiteral("123"));
     data.SetValue(QStringLiteral("Padded"), QStringLiteral("12.50"));
     data.SetValue(QStringLiteral("Leading"), QStringLiteral("012"));
@@ -182,8 +186,11 @@ TEST(ExportEnvelope, DataMembersBecomeNumbersOrTexts)
     data.SetValue(QStringLiteral("List"), QVariantList({1, 2}));
     data.SetValue(QStringLiteral("Infinite"), QStringLiteral("INF"));
     data.SetValue(QStringLiteral("NotANumber"), QStringLiteral("NAN"));
-    const auto read = ExportEnvelope::FromBytes(Edited(drug, QStringLiteral("Data"), JSONValue::FromObject(data)),
-                                                QStringLiteral("Drug"));
+    data.SetValue(QStringLiteral("DrugDose1"), QStringLiteral("4.00"));
+    data.SetValue(QStringLiteral("Drug2"), QStringLiteral(" Clonidine "));
+    data.SetValue(QStringLiteral("DrugInfo4"), 12.5);
+    const auto read = ExportEnvelope::FromBytes(Edited(combination, QStringLiteral("Data"), JSONValue::FromObject(data)),
+                                                QStringLiteral("Medication Combination"));
     ASSERT_TRUE(read.Passed());
     const RecordDictionary& r = read.record;
     EXPECT_EQ(r.Value(QStringLiteral("Whole")), QVariant(123.0));
@@ -198,12 +205,19 @@ TEST(ExportEnvelope, DataMembersBecomeNumbersOrTexts)
     // Texts that would read as numbers no database or record file can hold.
     EXPECT_EQ(r.Value(QStringLiteral("Infinite")), QVariant(QStringLiteral("INF")));
     EXPECT_EQ(r.Value(QStringLiteral("NotANumber")), QVariant(QStringLiteral("NAN")));
+    // A figure as a number, a name as it is stored, a text as its text.
+    EXPECT_EQ(r.Value(QStringLiteral("DrugDose1")), QVariant(4.0));
+    EXPECT_EQ(r.Value(QStringLiteral("Drug2")), QVariant(QStringLiteral("Clonidine")));
+    EXPECT_EQ(r.Value(QStringLiteral("DrugInfo4")), QVariant(QStringLiteral("12.5")));
 
-    RecordDictionary empty = JSONValue::NewObject();
-    const auto none = ExportEnvelope::FromBytes(Edited(drug, QStringLiteral("Data"), JSONValue::FromObject(empty)),
-                                                QStringLiteral("Drug"));
-    EXPECT_TRUE(none.Passed());
-    EXPECT_EQ(none.record.Count(), 0);
+    // A drug's record has no room for members of its own.
+    const QByteArray drug = ReadBytes(Fixture("Ziconotide (Drug).json"));
+    EXPECT_THROW(ExportEnvelope::FromBytes(Edited(drug, QStringLiteral("Data"), JSONValue::FromObject(data)),
+                                           QStringLiteral("Drug")),
+                 RecordFileError);
+    EXPECT_THROW(ExportEnvelope::FromBytes(Edited(drug, QStringLiteral("Data"), JSONValue::FromObject(JSONValue::NewObject())),
+                                           QStringLiteral("Drug")),
+                 RecordFileError);
 }
 
 TEST(ExportEnvelope, FilesInMacRomanOrWithAByteOrderMark)
@@ -229,7 +243,12 @@ TEST(ExportEnvelope, FilesInMacRomanOrWithAByteOrderMark)
 TEST(ExportEnvelope, WritesAndReadsFiles)
 {
     QTemporaryDir folder;
-    const RecordDictionary record = MedicationCombination();
+    RecordDictionary record =
+        ExportEnvelope::FromBytes(ReadBytes(Fixture("Standard (Medication Combination).json")),
+                                  QStringLiteral("Medication Combination"))
+            .record;
+    record.SetValue(QStringLiteral("Name"), QStringLiteral("Morphine/Bupi \"low\""));
+    record.SetValue(QStringLiteral("Info"), QStringLiteral("Ärzte – start"));
     const QString name = ExportEnvelope::ProposedFileName(record, QStringLiteral("Medication Combination"));
     // The "/" only: in a file name it would lead into a folder.
     EXPECT_EQ(name, u"Morphine-Bupi \"low\" (Medication Combination).json");

@@ -5,7 +5,7 @@
 #include "data/ExportEnvelope.h"
 #include "data/MedicationCombinationHelperClass.h"
 #include "data/PumpHelperClass.h"
-#include "data/RecordExchange.h"
+#include "data/RecordMembers.h"
 #include "support/QtPrinters.h"
 #include "support/NotOrdinaryFiles.h"
 
@@ -339,7 +339,9 @@ TEST_F(RecordFileChecksTest, ABrokenEnvelopeSaysWhatIsWrongWithIt)
         {drug.left(drug.size() - 1), "The file holds no JSON object."},
         {Edited(Kind::Drug, {{"\"Database Version\":\"1.0.0\",", ""}}), "Database Version is missing."},
         {Edited(Kind::Drug, {{"\"Data\":{", "\"Data\":\"x\",\"Was\":{"}}), "Data is not an object."},
-        {Edited(Kind::Drug, {{"\"Data\":{", "\"Data\":{\"Extra\":[1e999],"}}), "The file holds a number out of range."},
+        // The record's own date, which nothing reads, nesting a number no text holds.
+        {Edited(Kind::Drug, {{"\"DateTime\":\"2026-01-02 03:04:05\"", "\"DateTime\":[1e999]"}}),
+         "The file holds a number out of range."},
     };
     for (const auto& [bytes, reason] : cases) {
         SCOPED_TRACE(reason);
@@ -351,10 +353,10 @@ TEST_F(RecordFileChecksTest, ABrokenEnvelopeSaysWhatIsWrongWithIt)
 TEST_F(RecordFileChecksTest, NumberTexts)
 {
     for (const char* yes : {"0", "12.5", "1.50", "012", ".5", "5.", "-5", "+5", "1e3", "1.5E-2"})
-        EXPECT_TRUE(RecordExchange::IsNumberText(QString::fromLatin1(yes))) << yes;
+        EXPECT_TRUE(RecordMembers::IsNumberText(QString::fromLatin1(yes))) << yes;
     for (const char* no : {"", " ", " 12", "12 ", "12abc", "1,5", "abc", ".", "-", "1e", "1e+", "INF", "NAN", "0x10",
                            "1.2.3", "--1"})
-        EXPECT_FALSE(RecordExchange::IsNumberText(QString::fromLatin1(no))) << no;
+        EXPECT_FALSE(RecordMembers::IsNumberText(QString::fromLatin1(no))) << no;
 }
 
 }  // namespace

@@ -512,11 +512,11 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
     files->Then(extra);
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), Imported);
 
-    // Cancelled, or a file that is gone: nothing at all.
+    // Cancelled: nothing at all. A file gone since it was chosen is told.
     files->Then(QString());
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
     files->Then(Path(QStringLiteral("gone.json")));
-    EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Refused(QStringLiteral("The file is no longer there.")));
 }
 
 // The shipped pumps share names and information ("Synchromed II" with a 20
@@ -909,7 +909,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     files->Then(unknown);
     EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("Colour\"; DROP TABLE Drugs; -- is not a member of a drug record.")));
     files->Then(Path(QStringLiteral("gone.json")));
-    EXPECT_EQ(drugs().ImportDrug(*w), QString());
+    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("The file is no longer there.")));
     // Limits that are no finite number, as texts, as numbers past the
     // double range, or nested where no text can hold them.
     const QByteArray bytes = ReadFile(fixture);
@@ -922,8 +922,10 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
         {"\"MaximumConcentration\":0.1", "\"MaximumConcentration\":\"-INF\"", "MaximumConcentration is not a number."},
         {"\"StartingDose\":0.0024", "\"StartingDose\":\"NAN\"", "StartingDose is not a number."},
         {"\"MaximumDose\":0.0192", "\"MaximumDose\":1e999", "MaximumDose is not a number."},
-        {"\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":{\"x\":[1e999]},\"Max",
-         "The file holds a number out of range."},
+        // A list or an object is no text: its JSON text would be stored as one.
+        {"\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":{\"x\":[1e999]},\"Max", "Info is not a text."},
+        {"\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":[1,2],\"Max", "Info is not a text."},
+        {"\"Name\":\"Ziconotide\",\"Info\":\"N", "\"Name\":[\"Ziconotide\"],\"Info\":\"N", "Name is not a text."},
     };
     for (const auto& [from, to, reason] : edits) {
         QByteArray edited = bytes;
@@ -935,21 +937,21 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
         EXPECT_EQ(drugs().ImportDrug(*w), Refused(QString::fromLatin1(reason))) << to.constData();
     }
     EXPECT_EQ(Rows("Drugs"), before);
-    // The same file with a finite limit, and a list where a text goes, is taken.
-    QByteArray listInfo = bytes;
-    listInfo.replace("\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":[1,2],\"Max");
-    WriteFile(Path(QStringLiteral("list info.json")), listInfo);
-    files->Then(Path(QStringLiteral("list info.json")));
+    // The same file with a number where a text goes is taken, the number as its text.
+    QByteArray numberInfo = bytes;
+    numberInfo.replace("\"Info\":\"N-type calcium channel blocker\",\"Max", "\"Info\":12.50,\"Max");
+    WriteFile(Path(QStringLiteral("number info.json")), numberInfo);
+    files->Then(Path(QStringLiteral("number info.json")));
     EXPECT_EQ(drugs().ImportDrug(*w), Imported);
     EXPECT_EQ(Rows("Drugs"), before + 1);
-    EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Info = '[1,2]' AND MaximumDose = 0.0192")));
+    EXPECT_TRUE(Row(QStringLiteral("SELECT * from Drugs WHERE Info = '12.5' AND MaximumDose = 0.0192")));
     ++before;
 
-    // An empty record has no limits the calculator could work with.
+    // An empty record has no name, nor limits the calculator could work with.
     const QString empty = Path(QStringLiteral("empty data.json"));
     WriteEdited(fixture, empty, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), JSONValue::FromObject(JSONValue::NewObject())); });
     files->Then(empty);
-    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("MaximumDose is missing.")));
+    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("Name is missing.")));
     EXPECT_EQ(Rows("Drugs"), before);
     EXPECT_FALSE(Row(QStringLiteral("SELECT * from Drugs WHERE Name IS NULL")));
     EXPECT_EQ(drugs().ShareEmailDrugNOTUSED(*w), QString());

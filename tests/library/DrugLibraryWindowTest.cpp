@@ -342,7 +342,8 @@ TEST_F(DrugLibraryWindowTest, NameRules)
         {"Fentanyl", "Hydromorphone", "not unique"},
         {"Fentanyl", "MORPHINE", nullptr},
         {"Sufentanil", "Sufentanil", nullptr},
-        {"Clonidine", "Morphine ", nullptr},
+        // Stored and compared without the blank: two rows alike in every list.
+        {"Clonidine", "Morphine ", "not unique"},
         {"Bupivacaine", "", nullptr},
         {"Ziconitide", "<Select Drug> 2", nullptr},
     };
@@ -381,6 +382,78 @@ TEST_F(DrugLibraryWindowTest, NameRules)
         if (c.Message) EXPECT_NE(dose, 0.01);
         else EXPECT_EQ(dose, 0.01);
     }
+}
+
+// A name is compared and stored with its blanks trimmed and each inner run
+// of them made one: one that differs from another only by its blanks would
+// be listed as that other, holding other limits. Letter case counts, and a
+// row stored with its blanks before is compared as it is listed, not rewritten.
+TEST_F(DrugLibraryWindowTest, BlanksAroundAndWithinANameAreNotWhatTellsItApart)
+{
+    Execute(QStringLiteral("INSERT INTO Drugs (DrugID, Name, MaximumDose, StartingDose, MaximumConcentration) "
+                           "VALUES ('00000000000000000000000000000001', 'Morphine sulfate', 1, 0.1, 1), "
+                           "('00000000000000000000000000000002', 'Hydromorphone  HP ', 1, 0.1, 1), "
+                           "('00000000000000000000000000000003', '  ', 1, 0.1, 1)"));
+    const QString id = DrugColumn(QStringLiteral("Clonidine"), QStringLiteral("DrugID")).toString();
+    struct Case {
+        const char* name;
+        // Pasted, as a tab can only come.
+        bool pasted;
+        // Null: accepted, stored as this.
+        const char* message;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Morphine ", false, "not unique", nullptr},
+        {"   Morphine", false, "not unique", nullptr},
+        {"Morphine  sulfate", false, "not unique", nullptr},
+        {"Morphine\tsulfate", true, "not unique", nullptr},
+        {"Morphine \t sulfate\t", true, "not unique", nullptr},
+        {"Hydromorphone HP", false, "not unique", nullptr},
+        {" <New  Drug> ", false, "placeholder", nullptr},
+        {" <select  drug>", false, "not unique", nullptr},
+        // No name at all beside one of blanks alone.
+        {"", false, "not unique", nullptr},
+        {"\t Clonidine   HCl  ", true, nullptr, "Clonidine HCl"},
+        {"morphine", false, nullptr, "morphine"},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(name.toStdString());
+        const QString before = Stored(QStringLiteral("SELECT Name from Drugs WHERE DrugID = ?"), {id}).toString();
+        const int seen = int(responder->SeenMessages().size());
+        if (c.message) responder->ThenPress(QStringLiteral("OK"));
+        RunInEventLoop([&] {
+            ManageDrugsWindow* w = Open();
+            Edit(w, before);
+            if (c.pasted) {
+                w->Name()->selectAll();
+                w->Name()->insert(name);
+            } else {
+                Type(w->Name(), name);
+            }
+            ASSERT_EQ(w->Name()->text(), name);
+            Click(w->ActionPushButton());
+            if (c.message) {
+                ASSERT_EQ(responder->SeenMessages().size(), seen + 1);
+                EXPECT_EQ(responder->SeenMessages().last(),
+                          QByteArray(c.message) == "placeholder" ? PlaceholderMessage : NotUniqueMessage);
+                EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "still editing";
+                EXPECT_EQ(w->Name()->text(), name) << "as the user left it";
+                Click(w->CancelPushButton());
+            } else {
+                EXPECT_EQ(responder->SeenMessages().size(), seen);
+                EXPECT_EQ(w->Name()->text(), QString::fromUtf8(c.stored));
+                EXPECT_EQ(w->SavedDrugName, QString::fromUtf8(c.stored));
+                EXPECT_EQ(RowNamed(w->DrugsListbox(), QString::fromUtf8(c.stored)), w->DrugsListbox()->ListIndex());
+            }
+            w->close();
+        });
+        EXPECT_EQ(Stored(QStringLiteral("SELECT Name from Drugs WHERE DrugID = ?"), {id}).toString(),
+                  c.message ? before : QString::fromUtf8(c.stored));
+    }
+    EXPECT_EQ(DrugCount(QStringLiteral("Hydromorphone  HP ")), 1) << "a stored row is not rewritten";
+    EXPECT_EQ(DrugCount(QStringLiteral("Morphine")), 1);
 }
 
 TEST_F(DrugLibraryWindowTest, UpdateWritesTheFormAndKeepsTheRowSelected)

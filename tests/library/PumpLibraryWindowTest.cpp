@@ -295,6 +295,25 @@ TEST_F(PumpLibraryWindowTest, NamesMayRepeatAndHoldQuotes)
     EXPECT_TRUE(responder->SeenMessages().isEmpty());
 }
 
+// Pump names may repeat, but each is stored as the popup and the lists show
+// it: blanks trimmed, inner runs made one.
+TEST_F(PumpLibraryWindowTest, ANameIsStoredWithItsBlanksTrimmedAndRunsMadeOne)
+{
+    const QStringList ids = PumpIDs();
+    RunInEventLoop([&] {
+        ManagePumpsWindow* w = Open();
+        Edit(w, 7);
+        w->Name()->selectAll();
+        w->Name()->insert(QStringLiteral("  Synchromed\t II "));
+        Click(w->ActionPushButton());
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Edit");
+        EXPECT_EQ(w->Name()->text(), u"Synchromed II");
+        EXPECT_EQ(w->SavedPumpName, u"Synchromed II");
+    });
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Name from Pumps WHERE PumpID = ?"), {ids.at(7)}).toString(), u"Synchromed II");
+    EXPECT_TRUE(responder->SeenMessages().isEmpty());
+}
+
 TEST_F(PumpLibraryWindowTest, ThePlaceholderIsRefused)
 {
     responder->ThenPress(QStringLiteral("OK"));
