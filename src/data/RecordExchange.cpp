@@ -159,7 +159,7 @@ Imported ImportFromFile(FileChooser& files, const QString& kind, const RecordChe
 {
     Imported imported;
     const QString path = files.OpenFile(*FileTypes::TextJSON());
-    if (path.isEmpty() || !QFileInfo::exists(path)) return imported;
+    if (path.isEmpty() || !(QFileInfo::exists(path) || QFileInfo(path).isSymLink())) return imported;
     ExportEnvelope::ReadResult read;
     try {
         read = ExportEnvelope::ReadFile(path, kind);
