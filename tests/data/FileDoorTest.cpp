@@ -1,7 +1,9 @@
 #include "app/App.h"
 #include "app/DesktopDocumentOpener.h"
 #include "base/OrdinaryFileVFS.h"
+#include "base/Clock.h"
 #include "base/SQLiteDatabase.h"
+#include "base/UniqueIDs.h"
 #include "calculator/MainWindow.h"
 #include "data/DatabaseHelperClass.h"
 #include "data/MedicationCombinationHelperClass.h"
@@ -39,11 +41,17 @@
 // | D/Tavrin Database.rsd-journal          | SQLite at a save (O_RDWR|O_CREAT), unlinked   | "journal" (2 moments) |
 // | D/Tavrin Database.rsd-wal, -shm        | not opened in this mode; SQLite's if another  | "write-ahead log" …   |
 // |                                        | program chose it                              |                       |
-// | D/Database Backups/Database<id>.rsd    | O_CREAT|O_EXCL, read back O_NONBLOCK          | "backup copy", folder |
+// | D/Database Backups/Database<id>.rsd    | O_CREAT|O_EXCL, read back O_NONBLOCK          | "backup copy"         |
 // | D/Reference Files/agreements/EULA.html | QSaveFile at the first start; read O_NONBLOCK | "agreement" (2)       |
 // | D/Reference Files/manuals/Tavrin User  | QSaveFile at the first start; read O_NONBLOCK | "user guide" (2)      |
 // |   Manual.pdf                           |                                               |                       |
 // | T/Tavrin User Manual.pdf               | the guide's copy: QSaveFile                   | "guide's copy"        |
+//
+// Two of them are the program's to replace, not to refuse: a backup copy
+// whose name is taken goes under the next name, and the guide's copy in the
+// private temporary folder is made afresh whatever stood there. The
+// agreement and the guide are written again, whole, by a start that finds
+// them not so; during a run they are refused by name.
 // | a record file                          | export: QSaveFile; import: read O_NONBLOCK    | "export", "import"    |
 // | the print output                       | QPrinter, after FilePrintDialog looked at it  | FilePrintDialogTest   |
 //
@@ -249,6 +257,12 @@ QString InSheet(FileDoorTest& test, void (App::*command)())
     return {};
 }
 
+QString Quietly(FileDoorTest& test, void (App::*command)())
+{
+    static_cast<FileDoorTable&>(test).InLoop([command] { (App::Instance().*command)(); });
+    return {};
+}
+
 QString Named(const char* first, const QString& reason)
 {
     return QString::fromLatin1(first) + u'\n' + reason;
@@ -301,6 +315,25 @@ const Place Places[] = {
      [](const QString& d, const QString&) { return d + QStringLiteral("/Reference Files/manuals/Tavrin User Manual.pdf"); },
      [](FileDoorTest& t) { return InSheet(t, &App::DoMenuHelpUsersManual); },
      [](const QString& r, const QString&) { return Named("Cannot find User Manual", r); }},
+    {"backup copy", Place::When::DuringRun,
+     [](const QString& d, const QString&) {
+         return d + QStringLiteral("/Database Backups/Database") + UniqueIDs::WithTicks(Clock::Current())
+             + QStringLiteral(".rsd");
+     },
+     [](FileDoorTest& t) {
+         // The name is taken: the copy takes the next one, and is made.
+         DatabaseHelperClass& db = *App::Instance().DatabaseHelper();
+         EXPECT_TRUE(db.CopyDatabaseFile()) << db.BackupFailure().toStdString();
+         EXPECT_EQ(db.LastBackupPath(), QString(t.Path()).replace(QStringLiteral(".rsd"), QStringLiteral("-2.rsd")));
+         return QString();
+     },
+     [](const QString&, const QString&) { return QString(); }},
+    {"guide's copy", Place::When::DuringRun,
+     [](const QString&, const QString&) {
+         return QDir(App::Instance().TmpFolder()).filePath(QStringLiteral("Tavrin User Manual.pdf"));
+     },
+     [](FileDoorTest& t) { return Quietly(t, &App::DoMenuHelpUsersManual); },
+     [](const QString&, const QString&) { return QString(); }, false},
     {"export", Place::When::DuringRun,
      [](const QString&, const QString& o) { return o + QStringLiteral("/Kept.json"); },
      [](FileDoorTest& t) {
@@ -345,6 +378,7 @@ TEST_P(FileDoorTable, WhatStandsInTheFilesPlaceIsToldByNameAtOnceAndCostsNothing
         EXPECT_EQ(told, place.Expected(NotOrdinaryFiles::Reason(kind, path), path));
         if (place.BySQLite) EXPECT_GT(OrdinaryFileVFS::Counts().RefusedByLook, door.RefusedByLook);
         EndRun();
+        EXPECT_TRUE(responder->AllAnswered());
 
         EXPECT_FALSE(QFileInfo(path + QStringLiteral(" target")).isFile()) << "nothing written where a link leads";
         if (!place.Kept) {
@@ -359,7 +393,6 @@ TEST_P(FileDoorTable, WhatStandsInTheFilesPlaceIsToldByNameAtOnceAndCostsNothing
             EXPECT_TRUE(UsersData() == before) << "the user's data is byte for byte as it was";
             EXPECT_EQ(KeptRows(), 1);
         }
-        EXPECT_TRUE(responder->AllAnswered());
     }
 }
 
