@@ -163,7 +163,15 @@ bool App::TakeDataFolder()
         connect(instanceLock_.get(), &SingleInstanceLock::ToFrontAsked, this, &App::BringToFront);
     }
     switch (instanceLock_->Acquire()) {
-    case SingleInstanceLock::Outcome::Acquired: break;
+    case SingleInstanceLock::Outcome::Acquired:
+        // The lock holds without its file; what stands in the file's place
+        // is left as it is, and the user learns where it is.
+        if (!instanceLock_->LockFileRefusal().isEmpty()) {
+            ShowMessage(AppConstants::WithReason(QStringLiteral("The lock file was not written.  It only names the copy "
+                                                                "of Tavrin that runs: Tavrin runs as usual."),
+                                                 instanceLock_->LockFileRefusal()));
+        }
+        break;
     case SingleInstanceLock::Outcome::HeldByAnother:
         instanceLock_->AskHolderToComeToFront();
         instanceLock_.reset();

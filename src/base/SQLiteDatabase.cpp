@@ -1,9 +1,12 @@
 #include "base/SQLiteDatabase.h"
 
 #include "base/FieldValue.h"
+#include "base/OrdinaryFileVFS.h"
+#include "base/WholeFile.h"
 
 #include <QFile>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -75,7 +78,10 @@ int BindValue(sqlite3_stmt* statement, int parameter, const QVariant& value)
 struct SQLiteDatabase::StatementScope {
     explicit StatementScope(SQLiteDatabase& database) : db(database)
     {
-        if (db.statementDepth_++ == 0 && db.lockWait_) db.lockWait_->StatementStarts();
+        if (db.statementDepth_++ != 0) return;
+        // A file refused before belongs to an earlier operation.
+        OrdinaryFileVFS::ClearRefusal();
+        if (db.lockWait_) db.lockWait_->StatementStarts();
     }
     ~StatementScope()
     {
@@ -109,7 +115,9 @@ bool SQLiteDatabase::Open(int flags, std::shared_ptr<LockWait> lockWait)
 {
     Close();
     lockWait_ = std::move(lockWait);
-    const int code = sqlite3_open_v2(file_.toUtf8().constData(), &db_, flags, nullptr);
+    // Every file SQLite opens for this connection passes the ordinary-file door.
+    OrdinaryFileVFS::ClearRefusal();
+    const int code = sqlite3_open_v2(file_.toUtf8().constData(), &db_, flags, OrdinaryFileVFS::Name());
     if (code != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
         Failed(code, message);
@@ -128,10 +136,17 @@ bool SQLiteDatabase::Open(int flags, std::shared_ptr<LockWait> lockWait)
     // Identifiers are looked up by reading the whole table; with its pages
     // kept in memory that stays quick for thousands of combinations. This
     // holds for the connection only, never for the file. It reads the
-    // file's schema, so it may wait like any statement.
+    // file's schema, so it may wait like any statement; a file beside it
+    // that is no ordinary file (a pipe at the journal's path, put there
+    // since the look) is refused here, at that first read.
     {
         const StatementScope scope(*this);
-        sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr) != SQLITE_OK
+            && !OrdinaryFileVFS::Refusal().isEmpty()) {
+            Failed();
+            Close();
+            return false;
+        }
     }
     Succeeded();
     return true;
@@ -152,22 +167,43 @@ bool SQLiteDatabase::Connect(std::shared_ptr<LockWait> lockWait)
 bool SQLiteDatabase::LookAtFile()
 {
     readOnlyCause_ = 0;
+    OrdinaryFileVFS::ClearRefusal();
     const QByteArray native = QFile::encodeName(file_);
     // Looked at, never opened: closing a descriptor of the file would drop
     // the locks another connection of this process holds on it.
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0) {
-        const int error = errno;
-        struct stat link {};
-        if (error == ENOENT && ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            return Refused(QStringLiteral("The file is a link to \"%1\", which is not there.")
-                               .arg(QFile::symLinkTarget(file_)));
-        }
-        return FailedOpening(error);
+    const WholeFile::Look look = WholeFile::LookAt(file_);
+    switch (look.kind) {
+    case WholeFile::Look::Kind::Ordinary:
+        break;
+    case WholeFile::Look::Kind::NotOrdinary:
+    case WholeFile::Look::Kind::DanglingLink:
+        return Refused(look.reason);
+    case WholeFile::Look::Kind::Missing:
+        return FailedOpening(ENOENT);
+    case WholeFile::Look::Kind::Failed:
+        return FailedOpening(look.error);
     }
-    if (!S_ISREG(info.st_mode)) return Refused(QStringLiteral("The file is not an ordinary file."));
+    // The files SQLite keeps beside it, where it has followed a link to it:
+    // one that is there and is no ordinary file is told now, by its name,
+    // not at the first save.
+    if (!LookBeside()) return false;
     // SQLite opens a file it may not write for reading, without a word.
     if (::access(native.constData(), W_OK) != 0) readOnlyCause_ = errno;
+    return true;
+}
+
+bool SQLiteDatabase::LookBeside()
+{
+    const QByteArray native = QFile::encodeName(file_);
+    char* resolved = ::realpath(native.constData(), nullptr);
+    if (!resolved) return true;  // SQLite says why when it opens it
+    const QString real = QFile::decodeName(resolved);
+    std::free(resolved);
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const WholeFile::Look look = WholeFile::LookAt(real + QLatin1String(suffix), WholeFile::Links::Refuse);
+        if (look.kind == WholeFile::Look::Kind::NotOrdinary || look.kind == WholeFile::Look::Kind::DanglingLink)
+            return Refused(look.reason);
+    }
     return true;
 }
 
@@ -198,6 +234,11 @@ bool SQLiteDatabase::CreateDatabaseFile(std::shared_ptr<LockWait> lockWait)
     const QByteArray native = QFile::encodeName(file_);
     Close();
     readOnlyCause_ = 0;
+    // What stands there and is no ordinary file is never made a database,
+    // nor is one made where a link to nothing leads.
+    if (const WholeFile::Look look = WholeFile::LookAt(file_);
+        look.kind == WholeFile::Look::Kind::NotOrdinary || look.kind == WholeFile::Look::Kind::DanglingLink)
+        return Refused(look.reason);
     const int handle = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (handle >= 0) {
         ::fchmod(handle, S_IRUSR | S_IWUSR);
@@ -255,6 +296,9 @@ bool SQLiteDatabase::Failed(int code, const QString& message)
         if (systemError_ == 0 && primary == SQLITE_IOERR)
             sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &systemError_);
     }
+    // A file the VFS refused (a pipe at the journal's path) is the whole
+    // reason, and names that file. A busy file is told as busy.
+    if (db_ && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN)) fileRefusal_ = OrdinaryFileVFS::Refusal();
     return false;
 }
 

@@ -33,8 +33,10 @@ public:
     // Opens an existing file for reading and writing; never creates one.
     // The file is looked at first: anything but an ordinary file (or a link
     // to one) is refused before SQLite opens it (a named pipe would wait for
-    // a writer for ever), with the reason in FileRefusal. A file that cannot
-    // be written is opened for reading, and ReadOnlyCause says why.
+    // a writer for ever), with the reason in FileRefusal; so is a journal,
+    // write-ahead log or shared memory beside it that is no ordinary file.
+    // Every file SQLite opens afterwards passes OrdinaryFileVFS. A file that
+    // cannot be written is opened for reading, and ReadOnlyCause says why.
     // Each statement waits up to that long for another program's lock.
     bool Connect(int busyTimeoutMilliseconds);
     bool Connect(std::shared_ptr<LockWait> lockWait);
@@ -91,8 +93,9 @@ public:
     // The system's error number behind a failed read, write or open of the
     // file (EFBIG for a file-size limit); 0 for any other failure.
     int SystemErrorCode() const { return systemError_; }
-    // Why the last operation refused the file without opening it, in one
-    // sentence ("The file is not an ordinary file."); empty otherwise.
+    // Why the last operation refused a file without opening it, in one
+    // sentence naming it ("The file "…-journal" is not an ordinary file."),
+    // the database or a file SQLite keeps beside it; empty otherwise.
     const QString& FileRefusal() const { return fileRefusal_; }
     // Why the connected file can only be read (EROFS, EACCES), so that a
     // refused write says so; 0 when it can be written.
@@ -107,6 +110,9 @@ private:
     bool Open(int flags, std::shared_ptr<LockWait> lockWait);
     // True when the file is one to connect; otherwise the failure is set.
     bool LookAtFile();
+    // True unless a journal, write-ahead log or shared memory beside the file
+    // is there and is no ordinary file; otherwise the failure names it.
+    bool LookBeside();
     bool Refused(const QString& reason);
     bool FailedOpening(int systemError);
     static int BusyHandler(void* self, int attempt);

@@ -34,11 +34,6 @@ Contents Refused(Contents::Fault fault, const QString& reason)
     return contents;
 }
 
-Contents NotOrdinary()
-{
-    return Refused(Contents::Fault::NotOrdinary, QStringLiteral("The file is not an ordinary file."));
-}
-
 Contents TooLarge(qint64 largest)
 {
     return Refused(Contents::Fault::TooLarge, QStringLiteral("The file is larger than %1.").arg(SizeText(largest)));
@@ -70,26 +65,113 @@ QString SizeText(qint64 bytes)
     return bytes == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(bytes);
 }
 
-Contents Read(const QString& path, qint64 largest)
+QString NotOrdinaryReason(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" is not an ordinary file.").arg(QDir::toNativeSeparators(path));
+}
+
+QString DanglingLinkReason(const QString& path, const QString& target)
+{
+    return QStringLiteral("The file \"%1\" is a link to \"%2\", which is not there.")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target));
+}
+
+Look LookAt(const QString& path, Links links)
 {
     const QByteArray native = QFile::encodeName(path);
+    Look look;
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0) {
+        look.error = errno;
+        look.kind = look.error == ENOENT ? Look::Kind::Missing : Look::Kind::Failed;
+        if (look.kind == Look::Kind::Failed) look.reason = SystemReason(look.error);
+        return look;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        // Where it leads; a link to nothing is told as one, whether or not
+        // links are followed here.
+        if (::stat(native.constData(), &info) != 0) {
+            look.error = errno;
+            if (look.error == ENOENT) {
+                look.kind = Look::Kind::DanglingLink;
+                look.reason = DanglingLinkReason(path, QFile::symLinkTarget(path));
+            } else {
+                look.kind = Look::Kind::Failed;
+                look.reason = SystemReason(look.error);
+            }
+            return look;
+        }
+        if (links == Links::Refuse) {
+            look.kind = Look::Kind::NotOrdinary;
+            look.reason = NotOrdinaryReason(path);
+            return look;
+        }
+    }
+    if (!S_ISREG(info.st_mode)) {
+        look.kind = Look::Kind::NotOrdinary;
+        look.reason = NotOrdinaryReason(path);
+        return look;
+    }
+    look.kind = Look::Kind::Ordinary;
+    return look;
+}
+
+int OpenOrdinary(const QString& path, int flags, Look* refusal, unsigned mode)
+{
+    Look look = LookAt(path, (flags & O_NOFOLLOW) ? Links::Refuse : Links::Follow);
+    auto refuse = [&](Look::Kind kind, int error) {
+        look.kind = kind;
+        look.error = error;
+        look.reason = kind == Look::Kind::NotOrdinary ? NotOrdinaryReason(path)
+            : kind == Look::Kind::Missing             ? QString()
+                                                      : SystemReason(error);
+        if (refusal) *refusal = look;
+        return -1;
+    };
     // A look first, so a device is never even opened: opening some does
     // something.
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0) return Refused(Contents::Fault::Failed, SystemReason(errno));
-    if (!S_ISREG(info.st_mode)) return NotOrdinary();
-    if (info.st_size > largest) return TooLarge(largest);
-
+    if (look.Refused()) {
+        if (refusal) *refusal = look;
+        return -1;
+    }
     // Opened without waiting, and looked at again through the descriptor:
-    // what was swapped in since the look is refused unread.
+    // what was swapped in since the look is refused before any read.
+    const QByteArray native = QFile::encodeName(path);
     int fd;
     do {
-        fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = ::open(native.constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode_t(mode));
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Refused(Contents::Fault::Failed, SystemReason(errno));
+    // A pipe without a reader refuses a writer that will not wait.
+    if (fd < 0) return refuse(errno == ENXIO ? Look::Kind::NotOrdinary : errno == ENOENT ? Look::Kind::Missing
+                                                                                          : Look::Kind::Failed,
+                              errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return refuse(Look::Kind::Failed, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refuse(Look::Kind::NotOrdinary, 0);
+    }
+    if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+Contents Read(const QString& path, qint64 largest)
+{
+    Look refusal;
+    const int fd = OpenOrdinary(path, O_RDONLY, &refusal);
+    if (fd < 0) {
+        const bool notOrdinary = refusal.kind == Look::Kind::NotOrdinary || refusal.kind == Look::Kind::DanglingLink;
+        return Refused(notOrdinary ? Contents::Fault::NotOrdinary : Contents::Fault::Failed,
+                       refusal.kind == Look::Kind::Missing ? SystemReason(ENOENT) : refusal.reason);
+    }
     const Descriptor file(fd);
+    // Refused by its size before a byte is read.
+    struct stat info {};
     if (::fstat(file.get(), &info) != 0) return Refused(Contents::Fault::Failed, SystemReason(errno));
-    if (!S_ISREG(info.st_mode)) return NotOrdinary();
     if (info.st_size > largest) return TooLarge(largest);
 
     // At most one byte past the limit, also from a file that grows; room
@@ -126,6 +208,13 @@ bool InDataFolder(const QString& path)
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error)
 {
+    // The new file would take the place of what stands there, or of what a
+    // link leads to: never of a pipe or a device (which, as root, could be
+    // the system's own), nor where a link leads to nothing.
+    if (const Look look = LookAt(path); look.Refused()) {
+        if (error) *error = look.reason;
+        return false;
+    }
     QSaveFile file(path);
     // Unbuffered, so a write that fails says why at once: a buffered one
     // cut short by a full disk reports only an unknown error.

@@ -1,5 +1,7 @@
 #include "data/DatabaseFiles.h"
 
+#include "base/WholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -9,11 +11,21 @@
 
 namespace DatabaseFiles {
 
+bool OpenForReading(QFile& file, WholeFile::Look* refusal)
+{
+    const int fd = WholeFile::OpenOrdinary(file.fileName(), O_RDONLY, refusal);
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    if (refusal) *refusal = {WholeFile::Look::Kind::Failed, 0, file.errorString()};
+    return false;
+}
+
 bool SameContent(const QString& first, const QString& second)
 {
     QFile a(first);
     QFile b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) return false;
+    if (!OpenForReading(a) || !OpenForReading(b)) return false;
     if (a.size() != b.size()) return false;
     constexpr qint64 chunk = 1 << 16;
     while (!a.atEnd()) {
@@ -25,7 +37,11 @@ bool SameContent(const QString& first, const QString& second)
 
 bool Sync(const QString& path, int openFlags)
 {
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | openFlags);
+    // A folder is opened as one, which nothing else can be; a file through
+    // the shared opening, so nothing put in its place is waited on.
+    const int handle = (openFlags & O_DIRECTORY)
+        ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | openFlags)
+        : WholeFile::OpenOrdinary(path, O_RDONLY | openFlags);
     if (handle < 0) return false;
     const bool synced = ::fsync(handle) == 0;
     ::close(handle);
@@ -41,6 +57,12 @@ bool Exists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+void RemoveOrdinary(const QString& path)
+{
+    if (WholeFile::LookAt(path, WholeFile::Links::Refuse).kind == WholeFile::Look::Kind::Ordinary)
+        QFile::remove(path);
 }
 
 bool PutInPlace(const QString& from, const QString& to)

@@ -63,8 +63,14 @@ bool DatabaseHelperClass::CopyDatabaseFile()
 bool DatabaseHelperClass::WriteBackupCopy(const QString& source, const QString& destination)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        backupFailure_ = QStringLiteral("The database file could not be read: %1.").arg(in.errorString());
+    // Only an ordinary file is copied, and nothing put in its place is
+    // waited on.
+    if (WholeFile::Look refusal; !OpenForReading(in, &refusal)) {
+        using Kind = WholeFile::Look::Kind;
+        backupFailure_ = refusal.kind == Kind::NotOrdinary || refusal.kind == Kind::DanglingLink
+            ? refusal.reason
+            : QStringLiteral("The database file could not be read: %1.")
+                  .arg(refusal.kind == Kind::Missing ? QString::fromLocal8Bit(std::strerror(ENOENT)) : refusal.reason);
         return false;
     }
     QFile out(destination);
@@ -126,6 +132,7 @@ bool DatabaseHelperClass::ReplaceDatabaseFile()
 void DatabaseHelperClass::DeleteDatabaseFile(const QString& path)
 {
     AppConstants::DeleteAnything(path);
-    // What SQLite may keep beside the file belongs to the old file only.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) AppConstants::DeleteAnything(path + QLatin1String(suffix));
+    // What SQLite may keep beside the file belongs to the old file only; a
+    // folder or a pipe in a journal's place is not SQLite's, and stays.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) RemoveOrdinary(path + QLatin1String(suffix));
 }

@@ -79,8 +79,10 @@ bool DatabaseHelperClass::MakeNewDatabaseFile()
     // Until it is whole the new file has another name, so no start finds it
     // half-made; one a stopped start left is nothing of the user's.
     const QString aside = file + QStringLiteral(".new");
+    // Only what a stopped start can have left: an ordinary file. A folder
+    // or a pipe of that name stays, and the making of the file names it.
     auto removeAside = [&aside] {
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) AppConstants::DeleteAnything(aside + QLatin1String(suffix));
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) RemoveOrdinary(aside + QLatin1String(suffix));
     };
     removeAside();
     MainDatabase = std::make_shared<SQLiteDatabase>(aside);

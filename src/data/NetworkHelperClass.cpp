@@ -11,7 +11,6 @@
 #include "base/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <chrono>
 #include <memory>
@@ -35,11 +34,12 @@ QString NetworkHelperClass::GetQueryFilePath()
 
 QString NetworkHelperClass::GetQueryFileContent(const QString& file)
 {
-    QFile answer(file);
-    if (!answer.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(file, answer.errorString()).toStdString());
-    }
-    return QString::fromUtf8(answer.readAll());
+    // Through the shared opening, as an answer is read back: a pipe in its
+    // place is refused by name, never waited on, and no more than an answer
+    // may hold is read.
+    const WholeFile::Contents answer = WholeFile::Read(file, HTTPSocketClient::MaximumAnswerBytes);
+    if (!answer.Read()) throw std::runtime_error(QStringLiteral("Cannot read %1: %2").arg(file, answer.reason).toStdString());
+    return QString::fromUtf8(answer.bytes);
 }
 
 std::optional<RecordDictionary> NetworkHelperClass::GetHTTPRequestCommand(

@@ -84,7 +84,9 @@ bool SettingsFileClass::Load()
     Defaults();
     const QString path = FilePath();
     if (path.isEmpty()) return false;
-    if (QFileInfo::exists(path)) return Open(path);
+    // Anything there is opened, or refused by the shared opening with its
+    // reason: a link to nothing is not a missing file to write in its place.
+    if (WholeFile::LookAt(path).kind != WholeFile::Look::Kind::Missing) return Open(path);
     Write();
     return true;
 }

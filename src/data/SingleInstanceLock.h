@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <utility>
 
 class QLocalServer;
 
@@ -32,6 +33,10 @@ public:
     bool IsHeld() const { return folderHandle_ >= 0; }
     // Why the last Acquire failed, in words; empty when it did not.
     const QString& Failure() const { return failure_; }
+    // Why the lock file beside the lock was not written, naming it, when
+    // something that is no ordinary file stands in its place ("The file "…"
+    // is not an ordinary file."); it is left as it is. Empty otherwise.
+    const QString& LockFileRefusal() const { return lockFileRefusal_; }
     // Asks the copy that holds the lock to come to the front; false when it
     // could not be reached.
     bool AskHolderToComeToFront() const;
@@ -47,11 +52,14 @@ signals:
     void ToFrontAsked();
 
 private:
-    void WriteLockFile() const;
+    void WriteLockFile();
     void Listen();
 
     QString folder_;
     int folderHandle_ = -1;
     QString failure_;
+    QString lockFileRefusal_;
+    // The device and file number of the lock file this copy wrote.
+    std::pair<unsigned long, unsigned long> written_;
     QLocalServer* server_ = nullptr;
 };

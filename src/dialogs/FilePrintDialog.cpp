@@ -1,8 +1,10 @@
 #include "dialogs/FilePrintDialog.h"
 
+#include "base/WholeFile.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -41,11 +43,16 @@ QString FilePrintDialog::OutputFile() const
 QString FilePrintDialog::Refusal(const QString& file)
 {
     if (file.isEmpty()) return {};
-    // Looked at, never opened; a link is judged by what it leads to.
-    const QFileInfo info(file);
-    if (!info.exists() || info.isFile()) return {};
-    return QStringLiteral("The report cannot be written to \"%1\".\nThe file is not an ordinary file.")
-        .arg(QDir::toNativeSeparators(file));
+    // Looked at, never opened; a link is judged by what it leads to, and a
+    // link to nothing would make a file wherever it points.
+    const WholeFile::Look look = WholeFile::LookAt(file);
+    QString reason;
+    if (look.kind == WholeFile::Look::Kind::NotOrdinary) reason = QStringLiteral("The file is not an ordinary file.");
+    else if (look.kind == WholeFile::Look::Kind::DanglingLink)
+        reason = QStringLiteral("The file is a link to \"%1\", which is not there.")
+                     .arg(QDir::toNativeSeparators(QFile::symLinkTarget(file)));
+    else return {};
+    return QStringLiteral("The report cannot be written to \"%1\".\n").arg(QDir::toNativeSeparators(file)) + reason;
 }
 
 void FilePrintDialog::accept()

@@ -99,7 +99,9 @@ TEST_F(AppStartupTest, ANamedPipeForASettingsFileEndsTheStartAtOnceSayingWhy)
     EXPECT_LT(took.elapsed(), 1000) << "refused at once";
     EXPECT_FALSE(started);
     ASSERT_EQ(responder->SeenWindows().size(), 1);
-    EXPECT_EQ(responder->SeenWindows()[0].Message, u"Error with configurations\nThe file is not an ordinary file.");
+    EXPECT_EQ(responder->SeenWindows()[0].Message,
+              QStringLiteral("Error with configurations\nThe file \"%1\" is not an ordinary file.")
+                  .arg(SettingsFile("Tavrin Configs.txt")));
     EXPECT_TRUE(app().Preferences()->IsLoaded());
     EXPECT_FALSE(app().ApplicationData()->IsLoaded());
 }
@@ -130,12 +132,12 @@ TEST_F(AppStartupTest, UnloadablePreferencesEndWithTheirMessageAndTouchNothingEl
 // as it is. A named pipe is never opened, so the start never waits on it.
 TEST_F(AppStartupTest, ADatabaseThatIsNoOrdinaryFileEndsStartUpAtOnceSayingWhy)
 {
-    const QString notOrdinary = QStringLiteral("The file is not an ordinary file.");
+    const QString notOrdinary = QStringLiteral("The file \"%2\" is not an ordinary file.");
     struct Case {
         const char* Kind;
         // Makes it at the path; the descriptor to close after, or -1.
         std::function<int(const QString& path, const QString& folder)> Make;
-        // The second line; %1 is the folder it was made in.
+        // The second line; %1 is the folder it was made in, %2 the file.
         QString Reason;
     };
     const Case cases[] = {
@@ -165,7 +167,7 @@ TEST_F(AppStartupTest, ADatabaseThatIsNoOrdinaryFileEndsStartUpAtOnceSayingWhy)
              EXPECT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("gone.rsd")), path));
              return -1;
          },
-         QStringLiteral("The file is a link to \"%1/gone.rsd\", which is not there.")},
+         QStringLiteral("The file \"%2\" is a link to \"%1/gone.rsd\", which is not there.")},
         {"a link to itself",
          [](const QString& path, const QString&) { EXPECT_EQ(::symlink("Tavrin Database.rsd", QFile::encodeName(path)), 0); return -1; },
          QStringLiteral("The database file or its journal could not be opened (Too many levels of symbolic links).")},
@@ -190,7 +192,8 @@ TEST_F(AppStartupTest, ADatabaseThatIsNoOrdinaryFileEndsStartUpAtOnceSayingWhy)
         EXPECT_LT(took.elapsed(), 1000) << "refused at once";
         EXPECT_FALSE(started);
         EXPECT_EQ(responder->SeenMessages(),
-                  QStringList{QStringLiteral("Cannot open database file\n") + QString(c.Reason).replace(QStringLiteral("%1"), folder)});
+                  QStringList{QStringLiteral("Cannot open database file\n")
+                              + QString(c.Reason).replace(QStringLiteral("%1"), folder).replace(QStringLiteral("%2"), path)});
         EXPECT_TRUE(app().ShuttingDown());
         EXPECT_EQ(MainWindow::Existing(), nullptr);
         const QFileInfo after(path);

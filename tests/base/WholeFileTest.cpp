@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,8 +22,10 @@ protected:
 };
 
 // Only an ordinary file is read; anything else is refused at once, a named
-// pipe included, which an ordinary open would wait on for a writer.
-TEST_F(WholeFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceAndUnread)
+// pipe included, which an ordinary open would wait on for a writer, and the
+// refusal names the file. Nothing is written in the place of any of them,
+// nor where a link to nothing leads, and each is left as it was.
+TEST_F(WholeFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceUnreadAndUnwritten)
 {
     const NotOrdinaryFiles others(folder.path());
     for (const auto& other : others.All()) {
@@ -29,11 +33,54 @@ TEST_F(WholeFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceAndUnread)
         QElapsedTimer took;
         took.start();
         const WholeFile::Contents contents = WholeFile::Read(other.Path, 1 << 20);
-        EXPECT_LT(took.elapsed(), 1000);
         EXPECT_EQ(contents.fault, Fault::NotOrdinary);
-        EXPECT_EQ(contents.reason, u"The file is not an ordinary file.");
+        EXPECT_EQ(contents.reason, other.Reason);
         EXPECT_TRUE(contents.bytes.isEmpty());
+        QString reason;
+        EXPECT_FALSE(WholeFile::Write(other.Path, "written", &reason));
+        EXPECT_EQ(reason, other.Reason);
+        WholeFile::Look opened;
+        EXPECT_EQ(WholeFile::OpenOrdinary(other.Path, O_WRONLY | O_CREAT, &opened), -1);
+        EXPECT_EQ(opened.reason, other.Reason);
+        // The releaser lets a blocked opening go after three seconds.
+        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
     }
+    EXPECT_TRUE(others.AllLeftAsTheyWere());
+    EXPECT_FALSE(QFile::exists(others.All().back().Path + QStringLiteral(" target"))) << "no file where the link leads";
+}
+
+// The shared opening of a file read or written in pieces: an ordinary file,
+// or a new one, is opened; with O_NOFOLLOW a link is refused as no ordinary
+// file; a missing file is told as missing, without a sentence.
+TEST_F(WholeFileTest, TheSharedOpeningOpensOrdinaryFilesOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteFile(Path("plain.txt"), "x"));
+    ASSERT_TRUE(QFile::link(Path("plain.txt"), Path("link.txt")));
+    const struct {
+        const char* name;
+        int flags;
+        WholeFile::Look::Kind refused;
+    } cases[] = {
+        {"plain.txt", O_RDONLY, WholeFile::Look::Kind::Ordinary},
+        {"link.txt", O_RDONLY, WholeFile::Look::Kind::Ordinary},
+        {"new.txt", O_WRONLY | O_CREAT, WholeFile::Look::Kind::Ordinary},
+        {"link.txt", O_WRONLY | O_NOFOLLOW, WholeFile::Look::Kind::NotOrdinary},
+        {"missing.txt", O_RDONLY, WholeFile::Look::Kind::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WholeFile::Look refusal;
+        const int fd = WholeFile::OpenOrdinary(Path(c.name), c.flags, &refusal);
+        EXPECT_EQ(fd >= 0, c.refused == WholeFile::Look::Kind::Ordinary);
+        if (fd >= 0) {
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "handed on as it was asked for";
+            ::close(fd);
+            continue;
+        }
+        EXPECT_EQ(refusal.kind, c.refused);
+        EXPECT_EQ(refusal.reason.isEmpty(), c.refused == WholeFile::Look::Kind::Missing);
+    }
+    EXPECT_TRUE(QFile::exists(Path("new.txt")));
 }
 
 TEST_F(WholeFileTest, AnOrdinaryFileIsReadWholeAlsoThroughALink)

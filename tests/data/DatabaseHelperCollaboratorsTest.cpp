@@ -138,7 +138,8 @@ TEST_F(DatabaseHelperCollaborators, AFileThatCannotBeOpenedIsHandedBackToStartUp
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Own Database.rsd")));
 
     // Start-up's way: the reason comes back and nothing is ended from inside.
-    const QString cannotOpen = QStringLiteral("Cannot open database file\nThe file is not an ordinary file.");
+    const QString cannotOpen = QStringLiteral("Cannot open database file\nThe file \"%1\" is not an ordinary file.")
+                                   .arg(helper.DatabaseFilePath());
     EXPECT_EQ(helper.OpenDatabaseOrTellWhyNot(), cannotOpen);
     EXPECT_TRUE(Fatal().isEmpty());
     EXPECT_TRUE(Shown().isEmpty());

@@ -330,7 +330,7 @@ TEST_F(DatabaseLifecycleTest, AFolderInPlaceOfTheFileIsNotOpened)
     responder->ThenPress(QStringLiteral("Button1"));
     EXPECT_EQ(OpenInLoop(), 0);
     EXPECT_EQ(responder->SeenMessages(),
-              QStringList{QStringLiteral("Cannot open database file\nThe file is not an ordinary file.")});
+              QStringList{QStringLiteral("Cannot open database file\nThe file \"%1\" is not an ordinary file.").arg(DatabaseFile())});
     EXPECT_TRUE(QFileInfo(DatabaseFile()).isDir());
 }
 
@@ -612,7 +612,7 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     EXPECT_EQ(start(), 0);
     EXPECT_FALSE(shown) << "start-up stops at the database";
     EXPECT_EQ(responder->SeenMessages(),
-              QStringList{QStringLiteral("Cannot open database file\nThe file is not an ordinary file.")});
+              QStringList{QStringLiteral("Cannot open database file\nThe file \"%1\" is not an ordinary file.").arg(DatabaseFile())});
     EXPECT_TRUE(QFileInfo(DatabaseFile()).isDir());
 
     // A damaged file is set aside, and start-up goes on to the agreement.

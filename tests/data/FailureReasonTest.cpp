@@ -136,7 +136,7 @@ TEST_F(FailureReasonTest, AnExportThatCannotBeWrittenAndAnImportThatCannotBeRead
     ASSERT_EQ(imported.size(), 2);
     EXPECT_EQ(imported[0], QStringLiteral("Error. File failed to import properly."));
     EXPECT_FALSE(imported[1].trimmed().isEmpty());
-    EXPECT_EQ(imported[1], QStringLiteral("The file is not an ordinary file."));
+    EXPECT_EQ(imported[1], QStringLiteral("The file \"%1\" is not an ordinary file.").arg(folder.path()));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "base/JSONValue.h"
 #include "data/HTTPSocketClient.h"
 #include "data/NetworkHelperClass.h"
+#include "base/AppConstants.h"
 #include "support/AppFixture.h"
+#include "support/NotOrdinaryFiles.h"
 #include "support/LoopbackHTTPServer.h"
 #include "support/QueuedInput.h"
 #include "support/ThreadSignal.h"
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <atomic>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -260,6 +263,33 @@ TEST_F(NetworkHelperTest, TheAnswerFileHoldsTheLastBodyUntilTheNextExchange)
 
     EXPECT_EQ(client().GetQueryFilePath(), AnswerFile());
     EXPECT_FALSE(QFileInfo::exists(AnswerFile()));
+}
+
+// The answer file is read back through the shared opening: its bytes as
+// they are, and anything in its place that is no ordinary file refused at
+// once by its name.
+TEST_F(NetworkHelperTest, TheAnswerFileIsReadBackOnlyAsAnOrdinaryFile)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteFile(AnswerFile(), "{\"a\":1}"));
+    EXPECT_EQ(client().GetQueryFileContent(AnswerFile()), u"{\"a\":1}");
+    for (const NotOrdinaryAt::Kind kind : NotOrdinaryAt::All) {
+        SCOPED_TRACE(NotOrdinaryAt::Name(kind));
+        AppConstants::DeleteAnything(AnswerFile());
+        NotOrdinaryAt other(kind, AnswerFile());
+        const PipeReleaser releaser(other.Pipes());
+        QElapsedTimer took;
+        took.start();
+        try {
+            client().GetQueryFileContent(AnswerFile());
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(QString::fromStdString(error.what()),
+                      QStringLiteral("Cannot read %1: ").arg(AnswerFile()) + NotOrdinaryFiles::Reason(kind, AnswerFile()));
+        }
+        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_TRUE(other.LeftAsItWas());
+        other.Remove();
+    }
 }
 
 TEST_F(NetworkHelperTest, AnAnswerFileThatCannotBeWrittenFailsTheExchange)

@@ -317,7 +317,7 @@ TEST_F(RecordFileChecksTest, AnythingButAnOrdinaryFileIsRefusedAtOnce)
             const QStringList window = WindowState();
             QElapsedTimer took;
             took.start();
-            EXPECT_EQ(Import(kind, other.Path), ImportFailed + QStringLiteral("\nThe file is not an ordinary file."));
+            EXPECT_EQ(Import(kind, other.Path), ImportFailed + u'\n' + other.Reason);
             EXPECT_LT(took.elapsed(), 1000) << "refused at once";
             EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
             EXPECT_EQ(WindowState(), window);

@@ -212,7 +212,8 @@ TEST_F(SettingsFileTest, AFolderWhereTheFileShouldBeIsAFailedWrite)
     RunInEventLoop([&] { prefs().WritePreferences(); });
     EXPECT_TRUE(QFileInfo(PrefsPath()).isDir());
     EXPECT_EQ(responder->SeenMessages(),
-              QStringList({QStringLiteral("Error with writing preference file\nFilename refers to a directory")}));
+              QStringList({QStringLiteral("Error with writing preference file\nThe file \"%1\" is not an ordinary file.")
+                               .arg(PrefsPath())}));
 }
 
 TEST_F(SettingsFileTest, NoFileItemShowsTheFileNameThenTheClassMessage)
@@ -236,32 +237,28 @@ TEST_F(SettingsFileTest, AnUnreadableFileIsALoadErrorForTheStartUpCheck)
     QFile::remove(PrefsPath());
     QDir().mkdir(PrefsPath());
     EXPECT_THROW(prefs().GetPreferences(), SettingsFileError);
-    EXPECT_EQ(app().CheckPreferences(), u"Error with preferences\nThe file is not an ordinary file.");
+    EXPECT_EQ(app().CheckPreferences(),
+              QStringLiteral("Error with preferences\nThe file \"%1\" is not an ordinary file.").arg(PrefsPath()));
 }
 
 // A named pipe in a settings file's place would make start-up wait for a
-// writer for ever; it, a socket and a device are refused at once, with the
-// reason under the file's message.
+// writer for ever; it and everything else that is no ordinary file (a link
+// to nothing included, which is no missing file to write defaults through)
+// are refused at once, named under the file's message, and left as they are.
 TEST_F(SettingsFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceWithTheReason)
 {
-    struct Kind {
-        const char* kind;
-        std::function<void(const QString&)> make;
-    };
-    const Kind others[] = {
-        {"named pipe", [](const QString& path) { MakePipe(path); }},
-        {"device", [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); }},
-        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
-    };
-    for (const Kind& other : others) {
-        SCOPED_TRACE(other.kind);
+    for (const NotOrdinaryAt::Kind kind : NotOrdinaryAt::All) {
+        SCOPED_TRACE(NotOrdinaryAt::Name(kind));
         AppConstants::DeleteAnything(PrefsPath());
-        ASSERT_NO_FATAL_FAILURE(other.make(PrefsPath()));
-        const PipeReleaser releaser({PrefsPath()});
+        NotOrdinaryAt other(kind, PrefsPath());
+        const PipeReleaser releaser(other.Pipes());
         QElapsedTimer took;
         took.start();
-        EXPECT_EQ(app().CheckPreferences(), u"Error with preferences\nThe file is not an ordinary file.");
+        EXPECT_EQ(app().CheckPreferences(), QStringLiteral("Error with preferences\n") + NotOrdinaryFiles::Reason(kind, PrefsPath()));
         EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_TRUE(other.LeftAsItWas());
+        EXPECT_FALSE(QFileInfo(PrefsPath() + QStringLiteral(" target")).isFile()) << "nothing written where a link leads";
+        other.Remove();
     }
 }
 

@@ -3,9 +3,12 @@
 #include "data/SingleInstanceLock.h"
 #include "calculator/MainWindow.h"
 #include "support/AppFixture.h"
+#include "support/FileBytes.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -239,6 +242,39 @@ TEST_F(SingleInstanceTest, TheLockFileNamesItsHolderAsAnEarlierVersionReadsIt)
     EXPECT_EQ(pid, QCoreApplication::applicationPid());
     EXPECT_EQ(host, QSysInfo::machineHostName());
     EXPECT_EQ(application, QCoreApplication::applicationName());
+}
+
+// Where the lock file goes, something that is no ordinary file: the lock
+// holds all the same (it is the folder's own), nothing is waited on, written
+// into or put in its place, the refusal names it, and it is there as it was
+// once the lock is given up. Anything but a socket where the socket goes is
+// not the program's to remove either.
+TEST_F(SingleInstanceTest, WhatStandsInTheLockFilesPlaceIsLeftAsItIsAndNamed)
+{
+    ASSERT_TRUE(QDir().mkpath(folders->AppDataFolder()));
+    for (const NotOrdinaryAt::Kind kind : NotOrdinaryAt::All) {
+        SCOPED_TRACE(NotOrdinaryAt::Name(kind));
+        NotOrdinaryAt other(kind, LockFile());
+        const PipeReleaser releaser(other.Pipes());
+        SingleInstanceLock lock(folders->AppDataFolder());
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(lock.Acquire(), SingleInstanceLock::Outcome::Acquired);
+        EXPECT_LT(took.elapsed(), 1000) << "nothing waited on";
+        EXPECT_EQ(lock.LockFileRefusal(), NotOrdinaryFiles::Reason(kind, LockFile()));
+        lock.Release();
+        EXPECT_TRUE(other.LeftAsItWas());
+        EXPECT_FALSE(QFileInfo(LockFile() + QStringLiteral(" target")).isFile()) << "nothing written where a link leads";
+        other.Remove();
+    }
+
+    const QString socket = QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin.socket"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(socket, "kept"));
+    SingleInstanceLock lock(folders->AppDataFolder());
+    EXPECT_EQ(lock.Acquire(), SingleInstanceLock::Outcome::Acquired);
+    EXPECT_TRUE(lock.LockFileRefusal().isEmpty());
+    lock.Release();
+    EXPECT_EQ(ReadFile(socket), "kept");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <memory>
+#include <vector>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -104,30 +106,35 @@ TEST(FilePrintDialogChecks, TheSystemDialogsOwnChecksAreThereToGoOnTo)
 
 // A name that is there and is no ordinary file is refused at once, looked at
 // and never opened: a named pipe would hold the window until another
-// program read it. An ordinary file, or none yet, is the dialog's to write.
+// program read it. So is a link to nothing, which would make a file wherever
+// it leads. An ordinary file, or none yet, is the dialog's to write.
 TEST_F(FilePrintDialogTest, AnOutputFileThatIsNoOrdinaryFileIsRefusedUnopened)
 {
-    MakePipe(Path("pipe.pdf"));
-    ASSERT_TRUE(QDir().mkpath(Path("folder.pdf")));
-    ASSERT_TRUE(QFile::link(Path("pipe.pdf"), Path("link.pdf")));
-    const int socket = BindSocket(Path("socket.pdf"));
+    const QString notOrdinary = QStringLiteral("The file is not an ordinary file.");
+    std::vector<std::unique_ptr<NotOrdinaryAt>> others;
+    std::vector<std::pair<QString, QString>> files;
+    for (const NotOrdinaryAt::Kind kind : NotOrdinaryAt::All) {
+        others.push_back(std::make_unique<NotOrdinaryAt>(kind, Path(NotOrdinaryAt::Name(kind))));
+        files.emplace_back(others.back()->Path(),
+                           kind == NotOrdinaryAt::Kind::DanglingLink
+                               ? QStringLiteral("The file is a link to \"%1 target\", which is not there.")
+                                     .arg(others.back()->Path())
+                               : notOrdinary);
+    }
+    files.emplace_back(QStringLiteral("/dev/null"), notOrdinary);
     QFile ordinary(Path("ordinary.pdf"));
     ASSERT_TRUE(ordinary.open(QIODevice::WriteOnly));
     ordinary.close();
-    const std::pair<QString, bool> files[] = {
-        {Path("pipe.pdf"), true},      {Path("folder.pdf"), true}, {Path("link.pdf"), true},
-        {Path("socket.pdf"), true},    {QStringLiteral("/dev/null"), true},
-        {Path("ordinary.pdf"), false}, {Path("new.pdf"), false},   {QString(), false},
-    };
-    for (const auto& [file, refused] : files) {
+    ASSERT_TRUE(QFile::link(Path("ordinary.pdf"), Path("link.pdf")));
+    for (const char* name : {"ordinary.pdf", "link.pdf", "new.pdf"}) files.emplace_back(Path(name), QString());
+    files.emplace_back(QString(), QString());
+    for (const auto& [file, reason] : files) {
         SCOPED_TRACE(file.toStdString());
         const QString refusal = FilePrintDialog::Refusal(file);
-        EXPECT_EQ(!refusal.isEmpty(), refused);
-        if (refused) {
-            EXPECT_TRUE(refusal.endsWith(u"\nThe file is not an ordinary file.")) << refusal.toStdString();
-        }
+        EXPECT_EQ(refusal, reason.isEmpty() ? QString()
+                                            : QStringLiteral("The report cannot be written to \"%1\".\n").arg(file) + reason);
     }
-    ::close(socket);
+    for (const auto& other : others) EXPECT_TRUE(other->LeftAsItWas());
 }
 
 // Print with a named pipe as the output, from each of the program's print

@@ -299,9 +299,11 @@ TEST_F(HelpMenuTest, AReferenceDocumentReplacedByAPipeIsRefusedAtOnceSayingWhy)
         ASSERT_NO_FATAL_FAILURE(MakePipe(document));
     }
     const PipeReleaser releaser({agreement, guide});
-    const std::pair<const char*, const char*> items[] = {
-        {"HelpUsersManual", "Cannot find User Manual\nThe file is not an ordinary file."},
-        {"HelpEndUserLicenseAgreement", "The End User License Agreement could not be opened.\nThe file is not an ordinary file."},
+    const QString notOrdinary = QStringLiteral("\nThe file \"%1\" is not an ordinary file.");
+    const std::pair<const char*, QString> items[] = {
+        {"HelpUsersManual", QStringLiteral("Cannot find User Manual") + notOrdinary.arg(guide)},
+        {"HelpEndUserLicenseAgreement",
+         QStringLiteral("The End User License Agreement could not be opened.") + notOrdinary.arg(agreement)},
     };
     for (const auto& [item, message] : items) {
         SCOPED_TRACE(item);
@@ -311,7 +313,7 @@ TEST_F(HelpMenuTest, AReferenceDocumentReplacedByAPipeIsRefusedAtOnceSayingWhy)
         took.start();
         RunInEventLoop([item] { EXPECT_TRUE(Choose(item)); });
         EXPECT_LT(took.elapsed(), 1000) << "refused at once";
-        EXPECT_EQ(responder->SeenMessages().mid(seen), QStringList{QString::fromUtf8(message)});
+        EXPECT_EQ(responder->SeenMessages().mid(seen), QStringList{message});
     }
     EXPECT_TRUE(opener->Opened.isEmpty());
     EXPECT_TRUE(OpenWindows<HTMLViewerWindow>().isEmpty());

@@ -15,6 +15,7 @@
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -40,10 +41,11 @@ inline int BindSocket(const QString& path)
     return socket;
 }
 
-// Lets go a reader that waits in open() for a writer of one of the pipes:
-// after ReleaseAfter, a writer opens and closes each pipe, which gives the
-// reader an end of file. A test of a reader that blocks then fails by its
-// time instead of hanging.
+// Lets go whatever waits in open() on one of the pipes: after ReleaseAfter,
+// a writer opens and closes each pipe, which gives a reader an end of file,
+// and a reader opens each and keeps it open, drained, which lets a writer
+// on. A test of an opening that blocks then fails by its time instead of
+// hanging.
 class PipeReleaser {
 public:
     static constexpr std::chrono::seconds ReleaseAfter {3};
@@ -65,15 +67,32 @@ private:
     {
         QElapsedTimer waited;
         waited.start();
+        std::vector<int> readers;
+        QStringList read;
         while (!stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (const int reader : readers) {
+                char drained[4096];
+                while (::read(reader, drained, sizeof drained) > 0) {}
+            }
             if (waited.elapsed() < std::chrono::milliseconds(ReleaseAfter).count()) continue;
-            // Without a reader this open fails at once instead of waiting.
             for (const QString& pipe : pipes_) {
-                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) ::close(fd);
+                const QByteArray native = QFile::encodeName(pipe);
+                // Without a reader waiting this open fails at once.
+                if (const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) ::close(fd);
+                // Kept open to the end: a writer let on must not meet a
+                // pipe without a reader.
+                struct stat info {};
+                if (!read.contains(pipe) && ::lstat(native.constData(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+                    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) {
+                        readers.push_back(fd);
+                        read.append(pipe);
+                    }
+                }
             }
         }
+        for (const int reader : readers) ::close(reader);
     }
 
     const QStringList pipes_;
@@ -81,38 +100,146 @@ private:
     std::thread thread_;
 };
 
-// Things a user can name where a file is expected: a named pipe, a folder, a
-// socket and a device, the first three made in the folder.
+// One thing that is no ordinary file, made at a path where the program
+// expects one: a named pipe, a folder, a socket, a character device (made
+// with mknod, as the tests run as root; a link to /dev/null where that is
+// refused), a link to a named pipe, or a link to nothing. What a link leads
+// to is made beside the path. It is undone when the object goes.
+class NotOrdinaryAt {
+public:
+    enum class Kind { NamedPipe, Folder, Socket, Device, LinkToPipe, DanglingLink };
+    static constexpr Kind All[] = {Kind::NamedPipe, Kind::Folder,     Kind::Socket,
+                                   Kind::Device,    Kind::LinkToPipe, Kind::DanglingLink};
+
+    static const char* Name(Kind kind)
+    {
+        switch (kind) {
+        case Kind::NamedPipe: return "named pipe";
+        case Kind::Folder: return "folder";
+        case Kind::Socket: return "socket";
+        case Kind::Device: return "character device";
+        case Kind::LinkToPipe: return "link to a named pipe";
+        case Kind::DanglingLink: return "link to nothing";
+        }
+        return "?";
+    }
+
+    NotOrdinaryAt(Kind kind, QString path) : kind_(kind), path_(std::move(path))
+    {
+        const QByteArray native = QFile::encodeName(path_);
+        const QString beside = path_ + QStringLiteral(" target");
+        switch (kind_) {
+        case Kind::NamedPipe:
+            MakePipe(path_);
+            pipes_ << path_;
+            break;
+        case Kind::Folder:
+            EXPECT_TRUE(QDir().mkpath(path_));
+            // A file in it, which nothing may delete.
+            EXPECT_TRUE(QFile(QDir(path_).filePath(QStringLiteral("kept.txt"))).open(QIODevice::WriteOnly));
+            break;
+        case Kind::Socket:
+            socket_ = BindSocket(path_);
+            break;
+        case Kind::Device:
+            if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                EXPECT_TRUE(QFile::link(QStringLiteral("/dev/null"), path_)) << std::strerror(errno);
+            }
+            break;
+        case Kind::LinkToPipe:
+            MakePipe(beside);
+            pipes_ << beside << path_;
+            EXPECT_TRUE(QFile::link(beside, path_));
+            break;
+        case Kind::DanglingLink:
+            EXPECT_TRUE(QFile::link(beside, path_));
+            break;
+        }
+        EXPECT_EQ(::lstat(native.constData(), &made_), 0) << path_.toStdString() << ": " << std::strerror(errno);
+    }
+    ~NotOrdinaryAt()
+    {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    NotOrdinaryAt(const NotOrdinaryAt&) = delete;
+    NotOrdinaryAt& operator=(const NotOrdinaryAt&) = delete;
+
+    Kind kind() const { return kind_; }
+    const QString& Path() const { return path_; }
+    // The pipes a releaser must watch.
+    const QStringList& Pipes() const { return pipes_; }
+    // It stands as it was made: nothing replaced it, deleted it or, for a
+    // folder, emptied it.
+    bool LeftAsItWas() const
+    {
+        struct stat now {};
+        if (::lstat(QFile::encodeName(path_).constData(), &now) != 0) return false;
+        if (now.st_ino != made_.st_ino || (now.st_mode & S_IFMT) != (made_.st_mode & S_IFMT)) return false;
+        return kind_ != Kind::Folder || QFile::exists(QDir(path_).filePath(QStringLiteral("kept.txt")));
+    }
+    // Takes it away, so that the program can go on with the file's place free.
+    void Remove()
+    {
+        if (socket_ >= 0) ::close(socket_);
+        socket_ = -1;
+        if (kind_ == Kind::Folder) QDir(path_).removeRecursively();
+        else QFile::remove(path_);
+        QFile::remove(path_ + QStringLiteral(" target"));
+    }
+
+private:
+    Kind kind_;
+    QString path_;
+    QStringList pipes_;
+    int socket_ = -1;
+    struct stat made_ {};
+};
+
+// Things a user can name where a file is expected, one of each kind of
+// NotOrdinaryAt, made in the folder, with the sentence that refuses each.
 class NotOrdinaryFiles {
 public:
     struct Entry {
         const char* Kind;
         QString Path;
+        // "The file "…" is not an ordinary file.", or for a link to nothing
+        // "The file "…" is a link to "…", which is not there.".
+        QString Reason;
     };
 
     explicit NotOrdinaryFiles(const QString& folder)
     {
-        const QString pipe = QDir(folder).filePath(QStringLiteral("pipe.json"));
-        MakePipe(pipe);
-        const QString subfolder = QDir(folder).filePath(QStringLiteral("folder.json"));
-        EXPECT_TRUE(QDir().mkpath(subfolder));
-        const QString socketPath = QDir(folder).filePath(QStringLiteral("socket.json"));
-        socket_ = BindSocket(socketPath);
-        all_ = {{"named pipe", pipe}, {"folder", subfolder}, {"socket", socketPath}, {"device", QStringLiteral("/dev/null")}};
-        releaser_ = std::make_unique<PipeReleaser>(QStringList {pipe});
+        QStringList pipes;
+        for (const NotOrdinaryAt::Kind kind : NotOrdinaryAt::All) {
+            const QString path = QDir(folder).filePath(QString::fromLatin1(NotOrdinaryAt::Name(kind)) + QStringLiteral(".json"));
+            made_.push_back(std::make_unique<NotOrdinaryAt>(kind, path));
+            pipes << made_.back()->Pipes();
+            all_.push_back({NotOrdinaryAt::Name(kind), path, Reason(kind, path)});
+        }
+        releaser_ = std::make_unique<PipeReleaser>(pipes);
     }
-    ~NotOrdinaryFiles()
-    {
-        releaser_.reset();
-        if (socket_ >= 0) ::close(socket_);
-    }
+    ~NotOrdinaryFiles() { releaser_.reset(); }
     NotOrdinaryFiles(const NotOrdinaryFiles&) = delete;
     NotOrdinaryFiles& operator=(const NotOrdinaryFiles&) = delete;
 
     const std::vector<Entry>& All() const { return all_; }
+    // Each still stands as it was made.
+    bool AllLeftAsTheyWere() const
+    {
+        return std::all_of(made_.begin(), made_.end(), [](const auto& made) { return made->LeftAsItWas(); });
+    }
+
+    static QString Reason(NotOrdinaryAt::Kind kind, const QString& path)
+    {
+        if (kind == NotOrdinaryAt::Kind::DanglingLink) {
+            return QStringLiteral("The file \"%1\" is a link to \"%2\", which is not there.")
+                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral(" target")));
+        }
+        return QStringLiteral("The file \"%1\" is not an ordinary file.").arg(QDir::toNativeSeparators(path));
+    }
 
 private:
+    std::vector<std::unique_ptr<NotOrdinaryAt>> made_;
     std::vector<Entry> all_;
-    int socket_ = -1;
     std::unique_ptr<PipeReleaser> releaser_;
 };
