@@ -4,6 +4,7 @@
 #include "support/UserKeys.h"
 #include "support/WaysIn.h"
 
+#include "app/App.h"
 #include "base/NumberText.h"
 #include "widgets/DoubleTextField.h"
 #include "widgets/IntegerTextField.h"
@@ -364,6 +365,20 @@ TEST_F(TypingTest, AKeyHeldWithACommandModifierTypesNothingInAnyField)
         }
         TypeKeys(field, before);
     }
+
+    // Ctrl+Q is still Quit where a number field holds a refusal: with the
+    // combination changed it asks first, and Cancel keeps everything.
+    NumberTextField* dose = w->DesiredDoseTextField(0);
+    TypeKeys(dose, QStringLiteral("1"));
+    TypeAsUser(w, QStringLiteral("/"));
+    const QStringList figures = Screen();
+    ASSERT_TRUE(w->CurrentMedicationCombinationChanged);
+    responder->ThenPress(QStringLiteral("Cancel"));
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(responder->SeenMessages().contains(
+        QStringLiteral("Medication combination in this window was changed.  Close window anyway?")));
+    EXPECT_FALSE(app().ShuttingDown());
+    EXPECT_EQ(Screen(), figures);
 }
 
 // "18,5" typed at speed and Tab at once: the volume reads 18, and the notice
