@@ -329,7 +329,7 @@ TEST_F(TypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWhicheverWayI
                     QSignalSpy refusals(field, &NumberTextField::Refused);
                     Enter(field, way, QString::fromLatin1(entered));
                     EXPECT_EQ(field->text(), u"1");
-                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? qsizetype(strlen(entered)) : 1);
+                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
                     EXPECT_EQ(NoticeAt(field), notice);
                     EXPECT_EQ(Screen(), figures) << "every figure is that of 1";
                 }

@@ -271,7 +271,7 @@ TEST_F(LibraryTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalInEach
                             Enter(field, way, QString::fromLatin1(entered));
                             EXPECT_EQ(field->text(), u"1");
                             EXPECT_EQ(value(), 1);
-                            EXPECT_EQ(refusals.count(), way == WayIn::Typed ? qsizetype(strlen(entered)) : 1);
+                            EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
                             EXPECT_EQ(NoticeAt(field), notice);
                         }
                     }

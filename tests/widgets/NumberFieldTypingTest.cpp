@@ -576,7 +576,7 @@ TEST_F(NumberFieldTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWh
                     EXPECT_EQ(field->text(), u"1");
                     EXPECT_EQ(changes.count(), 0);
                     // Typed, each key is refused and told in turn.
-                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? qsizetype(strlen(entered)) : 1);
+                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
                     EXPECT_EQ(NoticeAt(field), notice);
                 }
             }
