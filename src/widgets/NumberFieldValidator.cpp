@@ -75,6 +75,38 @@ QString NumberFieldValidator::RefusedKeyNotice(QStringView key, QStringView text
     return quote + key.toString() + quote + QStringLiteral(" is not part of a number") + afterIt;
 }
 
+QString NumberFieldValidator::CommandKeyNotice(const QString& key)
+{
+    return key + QStringLiteral(" types nothing in a number field: the digits after it were not taken");
+}
+
+bool NumberFieldValidator::BeginsWithFigure(QStringView text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text[at].isSpace()) ++at;
+    return at < text.size() && (IsDigit(text[at]) || text[at] == u'.' || text[at] == u',');
+}
+
+void NumberFieldValidator::Hold(const QString& text, int start, int end)
+{
+    holding_ = true;
+    heldText_ = text;
+    heldStart_ = std::clamp(start, 0, int(text.size()));
+    heldEnd_ = std::clamp(end, heldStart_, int(text.size()));
+}
+
+bool NumberFieldValidator::HoldsBack(QStringView input) const
+{
+    // Only what is entered where the key was refused: the text kept before
+    // and after that place is the held one's. Elsewhere (the program moved
+    // the cursor) a figure is judged on its own.
+    const QStringView held(heldText_);
+    const QStringView front = held.first(heldStart_);
+    const QStringView back = held.sliced(heldEnd_);
+    if (input.size() <= front.size() + back.size() || !input.startsWith(front) || !input.endsWith(back)) return false;
+    return BeginsWithFigure(input.sliced(front.size(), input.size() - front.size() - back.size()));
+}
+
 void NumberFieldValidator::TrimPaste(QString& input, int& position) const
 {
     // What came in is at least what lies between the part the text kept in
@@ -111,5 +143,7 @@ QValidator::State NumberFieldValidator::validate(QString& input, int& position) 
     // No field groups digits, so a comma can only be the decimal point.
     if (comma) input.replace(u',', u'.');
     if (blank) TrimPaste(input, position);
+    heldBack_ = holding_ && HoldsBack(input);
+    if (heldBack_) return Invalid;
     return Takes(input) ? Acceptable : Invalid;
 }

@@ -13,6 +13,11 @@
 // a number ("-", "+", "." or a digit), what follows being free. Texts the
 // program writes are checked too, but only a comma is ever rewritten, and the
 // program writes none.
+//
+// It also keeps a refused key's hold: while one stands, a text entered where
+// the key was refused that goes on with a digit or a point is refused. Every
+// change the user makes to the field passes through validate, whichever way
+// it comes, so the hold is kept here rather than at each way in.
 class NumberFieldValidator : public QValidator {
     Q_OBJECT
 
@@ -32,6 +37,20 @@ public:
     // figure where the key was meant ("12,5" in a whole-number field would
     // read 125, "1/2" 12).
     QString RefusedKeyNotice(QStringView key, QStringView text) const;
+    // The notice for a key held with Control, Alt or Meta, named with them
+    // ("Meta+/"), which types nothing into a number field.
+    static QString CommandKeyNotice(const QString& key);
+    // Whether a text goes on with a figure: it begins, past any blanks, with
+    // a digit, a point or a comma.
+    static bool BeginsWithFigure(QStringView text);
+
+    // From now on, until Release, a text that puts what begins with a digit
+    // or a point in place of the text's characters from start to end, and
+    // keeps the rest, is refused: what a refused key held back.
+    void Hold(const QString& text, int start, int end);
+    void Release() { holding_ = false; }
+    // Whether the last text refused was refused for the hold.
+    bool HeldBack() const { return heldBack_; }
     // The field's text before the edit being checked, which tells a paste
     // from the text around it.
     void SetTextBefore(const QString& text) { before_ = text; }
@@ -40,9 +59,15 @@ public:
 
 private:
     void TrimPaste(QString& input, int& position) const;
+    bool HoldsBack(QStringView input) const;
 
     bool masked_ = false;
     FieldMask::Places places_;
     QString description_;
     QString before_;
+    bool holding_ = false;
+    QString heldText_;
+    int heldStart_ = 0;
+    int heldEnd_ = 0;
+    mutable bool heldBack_ = false;
 };

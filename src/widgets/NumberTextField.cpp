@@ -9,8 +9,9 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
@@ -26,66 +27,108 @@ namespace {
 // QLineEdit keeps this many pixels free on each side of its text.
 constexpr int LineEditMargin = 2;
 
-// What a user's event would type into the field.
-enum class Typed {
-    Nothing,  // no key of its own: Shift pressed for a digit, a release
-    Figure,   // digits, a point or a comma: what goes on with a number
-    Other,    // any other key, a click, a drop
-};
+// Held with a key, these make it a command: it types nothing into a number
+// field. Shift, the number pad and the group switch choose what a key types.
+constexpr Qt::KeyboardModifiers CommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-Typed TypedText(const QString& text)
+// A key with no character of its own: a modifier pressed alone (on some
+// keyboards the digits take Shift).
+bool ModifierKey(const QKeyEvent& key)
 {
-    if (text.isEmpty()) return Typed::Nothing;
-    // Another script's digit is refused by the mask anyway; counting it a
-    // digit keeps an ASCII digit after it from joining the figure. A point
-    // goes on with the figure too: "1/2.5" is no 1.5, "12345.5" no 1234.5.
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u','; })
-               ? Typed::Figure
-               : Typed::Other;
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    case Qt::Key_unknown:
+        return key.text().isEmpty();
+    default:
+        return false;
+    }
 }
 
-Typed TypedBy(const QEvent* event)
+bool PastesKey(const QKeyEvent& key)
 {
-    switch (event->type()) {
+    // Control+Shift+Insert pastes the selection on X11.
+    return key.matches(QKeySequence::Paste)
+           || (key.key() == Qt::Key_Insert
+               && (key.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
+// Digits, points and commas: what goes on with a figure. Another script's
+// digit counts, so that an ASCII digit after it stays held back.
+bool AllFigures(const QString& text)
+{
+    return !text.isEmpty()
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u','; });
+}
+
+// Whether a user's event ends the holding back of what follows a refused
+// key: a key that enters no figure (Backspace, an arrow, Escape, a command
+// but Paste), or a click. Text entered in any other way is judged by the
+// validator while the hold stands, where the key was refused.
+bool EndsHold(const QEvent& event)
+{
+    switch (event.type()) {
     case QEvent::KeyPress: {
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_CapsLock:
-        case Qt::Key_NumLock:
-        case Qt::Key_ScrollLock:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-        case Qt::Key_Hyper_L:
-        case Qt::Key_Hyper_R:
-        case Qt::Key_Mode_switch:
-            // On some keyboards the digits take Shift: its own press ends nothing.
-            return Typed::Nothing;
-        case Qt::Key_unknown:
-            if (key->text().isEmpty()) return Typed::Nothing;
-            break;
-        default:
-            break;
-        }
-        // A key held with Control, Alt or Meta types nothing; it is a command.
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return Typed::Other;
-        const Typed typed = TypedText(key->text());
-        return typed == Typed::Nothing ? Typed::Other : typed;
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        if (ModifierKey(key) || PastesKey(key)) return false;
+        return (key.modifiers() & CommandModifiers) || !AllFigures(key.text());
     }
-    case QEvent::InputMethod:
-        // A composition still under way commits nothing yet.
-        return TypedText(static_cast<const QInputMethodEvent*>(event)->commitString());
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::Drop:
-        return Typed::Other;
+        // A click places the cursor. A middle click pastes where it points,
+        // as a drop does, and the right button opens a menu with Paste.
+        return static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
     default:
-        return Typed::Nothing;
+        return false;
     }
+}
+
+// An event of the user's that may enter text into the field.
+bool MayEnterText(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonRelease:  // a middle click pastes
+    case QEvent::ContextMenu:         // its Paste
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the key, held with Control, Alt or Meta, would have typed a
+// character without them.
+bool CharacterKey(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    return (key.key() > 0 && key.key() < Qt::Key_Escape)
+           || (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }));
+}
+
+// The key as the user pressed it, with its command modifiers ("Meta+/",
+// "Ctrl+Alt+5"); Shift is told by the character itself.
+QString CommandKeyName(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers held = key.modifiers() & CommandModifiers;
+    if (key.key() > 0 && key.key() < Qt::Key_Escape)
+        return QKeySequence(QKeyCombination(held, Qt::Key(key.key()))).toString(QKeySequence::NativeText);
+    QString modifiers = QKeySequence(QKeyCombination(held, Qt::Key_A)).toString(QKeySequence::NativeText);
+    modifiers.chop(1);
+    return modifiers + key.text();
 }
 
 }  // namespace
@@ -120,58 +163,76 @@ void NumberTextField::TextChanged(const QString& text)
 
 bool NumberTextField::event(QEvent* event)
 {
-    const Typed typed = TypedBy(event);
-    QString heldRefusal;
-    if (!digitsRefusal_.isEmpty() && typed != Typed::Nothing) {
-        if (typed == Typed::Figure && StillWhereRefused()) {
-            // Taken, they would join the figure where the refused key was
-            // meant: each is refused and told in turn.
-            TellRefused(digitsRefusal_);
-            event->accept();
-            return true;
-        }
-        heldRefusal = std::exchange(digitsRefusal_, QString());
-    }
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::InputMethod:
-    case QEvent::Drop:
-    case QEvent::MouseButtonRelease:  // a middle click pastes
-    case QEvent::ContextMenu:         // its Paste
-        break;
-    default:
-        return QLineEdit::event(event);
-    }
+    const QEvent::Type type = event->type();
+    // The user doing something else ends the hold; so does finding the text,
+    // cursor or selection changed since, which the program may have done
+    // with the field's signals held.
+    if (!digitsRefusal_.isEmpty() && (EndsHold(*event) || (MayEnterText(type) && !StillWhereRefused())))
+        EndDigitsRefusal();
+    if (!MayEnterText(type)) return QLineEdit::event(event);
+
     // The user's own edit: a refusal is told once the event is handled.
     refused_ = false;
     ++handEdits_;
-    const bool handled = QLineEdit::event(event);
+    auto* key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    const bool command = key && (key->modifiers() & CommandModifiers);
+    const bool handled = command ? CommandKeyPress(key) : QLineEdit::event(event);
     --handEdits_;
     if (refused_ && handEdits_ == 0) {
-        if (const QString keys = FieldNotice::TextTypedBy(*event); !keys.isEmpty()) {
+        refused_ = false;
+        const QString keys = FieldNotice::TextTypedBy(*event);
+        if (!heldNotice_.isEmpty()) {
+            // Held back, whichever way it came: told as each key after the
+            // refused one is.
+            TellRefused(heldNotice_);
+        } else if (!keys.isEmpty()) {
             // Any refused key, a digit beyond the mask's too: what is typed
             // after it would join the figure where it was meant. Told by its
             // name at once.
-            RefuseDigitsAfter(keys);
-            refused_ = false;
+            RefuseDigitsAfter(validator_->RefusedKeyNotice(keys, text()));
             const bool digit = std::all_of(keys.begin(), keys.end(), NumberFieldValidator::IsDigit);
             TellRefused(digit ? validator_->Description() : digitsRefusal_);
         } else {
-            // A paste or a drop refused in its turn changed nothing: the
-            // digits after it still follow the key refused first.
-            if (!heldRefusal.isEmpty() && StillWhereRefused()) digitsRefusal_ = heldRefusal;
+            // A paste or a drop refused in its turn changes nothing: what
+            // follows still follows the key refused first.
             Refuse();
         }
     }
     return handled;
 }
 
-void NumberTextField::RefuseDigitsAfter(const QString& keys)
+bool NumberTextField::CommandKeyPress(QKeyEvent* key)
+{
+    // Handed on without its text: the field's own commands (Copy, Paste,
+    // Undo, Select All, a word left) work as always, and nothing is typed,
+    // as Meta, or Control and Alt together, would otherwise.
+    QKeyEvent command(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                      key->nativeModifiers(), QString(), key->isAutoRepeat(), ushort(key->count()), key->device());
+    const bool handled = QLineEdit::event(&command);
+    key->setAccepted(command.isAccepted());
+    if (command.isAccepted() || !CharacterKey(*key) || isReadOnly()) return handled;
+    // Typed without the modifier, the character would have been part of the
+    // figure or refused: it holds back what follows it as a refused key does.
+    RefuseDigitsAfter(NumberFieldValidator::CommandKeyNotice(CommandKeyName(*key)));
+    TellRefused(digitsRefusal_);
+    key->accept();
+    return true;
+}
+
+void NumberTextField::RefuseDigitsAfter(const QString& notice)
 {
     refusedText_ = text();
-    digitsRefusal_ = validator_->RefusedKeyNotice(keys, refusedText_);
+    digitsRefusal_ = notice;
     refusedCursor_ = cursorPosition();
     refusedSelection_ = {selectionStart(), selectionLength()};
+    // Kept by the validator, which every change the user makes passes
+    // whichever way it comes (a key, a paste by key or menu, a middle click,
+    // a drop, an input method): a way in added later cannot go round it, as
+    // it could round checks at each event, and QLineEdit's insert and paste
+    // cannot be overridden.
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int end = hasSelectedText() ? selectionStart() + selectionLength() : start;
+    validator_->Hold(refusedText_, start, end);
 }
 
 bool NumberTextField::StillWhereRefused() const
@@ -187,6 +248,7 @@ void NumberTextField::EndDigitsRefusal()
 {
     digitsRefusal_.clear();
     refusedText_.clear();
+    validator_->Release();
 }
 
 void NumberTextField::InputRejected()
@@ -195,6 +257,7 @@ void NumberTextField::InputRejected()
     // is taken, and its text change follows at once and clears the flag.
     if (isReadOnly()) return;
     refused_ = true;
+    heldNotice_ = validator_->HeldBack() ? digitsRefusal_ : QString();
     if (handEdits_ > 0 || refusalCheckQueued_) return;
     // Refused outside the field's own events (Edit > Paste): told as soon as
     // the program is back in its event loop.
@@ -203,7 +266,10 @@ void NumberTextField::InputRejected()
         this,
         [this] {
             refusalCheckQueued_ = false;
-            if (refused_) Refuse();
+            if (!refused_) return;
+            refused_ = false;
+            if (!heldNotice_.isEmpty()) TellRefused(heldNotice_);
+            else Refuse();
         },
         Qt::QueuedConnection);
 }
@@ -232,7 +298,9 @@ void NumberTextField::keyPressEvent(QKeyEvent* event)
 
 void NumberTextField::focusInEvent(QFocusEvent* event)
 {
-    EndDigitsRefusal();
+    // A menu over the field (its own, or the menu bar's Edit menu) leaves
+    // the user where the key was refused: a Paste from it is held back too.
+    if (event->reason() != Qt::PopupFocusReason) EndDigitsRefusal();
     QLineEdit::focusInEvent(event);
     // The typed text replaces a marker while it is edited.
     if (marked_ && !MayMark()) Fit();
@@ -240,7 +308,7 @@ void NumberTextField::focusInEvent(QFocusEvent* event)
 
 void NumberTextField::focusOutEvent(QFocusEvent* event)
 {
-    EndDigitsRefusal();
+    if (event->reason() != Qt::PopupFocusReason) EndDigitsRefusal();
     CompleteLeadingDigit();
     QLineEdit::focusOutEvent(event);
     if (shrunk_ && !marked_) Fit();

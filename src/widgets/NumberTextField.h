@@ -18,17 +18,20 @@ class NumberFieldValidator;
 // the smallest legible size. The text itself, which the calculation reads
 // back, stays the number; the tooltip then gives it exactly.
 //
-// Typing and pasting go through a NumberFieldValidator: a comma is the
-// decimal point, and what the field refuses is told at once (a beep, and a
-// FieldNotice at the field saying what it takes) while its text stays as it
-// was. The digits typed after any refused key but a digit (a comma or point,
-// a sign, a blank, a letter, a slash) are refused too, each told in turn with
-// the key named, until any other key, a click, a new text or leaving the
-// field: taken, they would change the figure's meaning ("12,5" read as 125,
-// "1/2" as 12). A number typed without a digit before the point gains one
-// when the field is left (".5" becomes "0.5"), and one ending in its point
-// loses it ("1." becomes "1"); its value is the same, so the window hears of
-// no change.
+// Everything the user enters goes through a NumberFieldValidator: a comma is
+// the decimal point, and what the field refuses is told at once (a beep, and
+// a FieldNotice at the field saying what it takes) while its text stays as
+// it was. After any refused key (a comma or point, a sign, a blank, a letter,
+// a slash, a digit beyond the mask), what is entered where it was refused and
+// begins with a digit or a point is refused too, typed, pasted, dropped or
+// composed, each told in turn with the key named, until any other key, a
+// click, a new text or leaving the field: taken, it would change the
+// figure's meaning ("12,5" read as 125, "1/2" as 12). A key held with
+// Control, Alt or Meta types nothing: the field's own commands (Copy, Paste,
+// Undo) work, and a character key is told and refused as such a key. A
+// number typed without a digit before the point gains one when the field is
+// left (".5" becomes "0.5"), and one ending in its point loses it ("1."
+// becomes "1"); its value is the same, so the window hears of no change.
 class NumberTextField : public QLineEdit {
     Q_OBJECT
 
@@ -71,9 +74,12 @@ private:
     void TextChanged(const QString& text);
     void InputRejected();
     void Refuse();
-    // After a refused key: digits are refused until the user does something
-    // else.
-    void RefuseDigitsAfter(const QString& keys);
+    // A key held with Control, Alt or Meta: the field's command, or a key
+    // that types nothing and is told.
+    bool CommandKeyPress(QKeyEvent* key);
+    // After a refused key: digits and points are refused, whichever way they
+    // come, until the user does something else. The notice tells why.
+    void RefuseDigitsAfter(const QString& notice);
     bool StillWhereRefused() const;
     void EndDigitsRefusal();
     // ".5" becomes "0.5", "-.5" "-0.5", and "1." "1".
@@ -107,6 +113,7 @@ private:
     QString lastRefusal_;
     int handEdits_ = 0;  // depth of the user's events being handled
     bool refused_ = false;
+    QString heldNotice_;  // the hold's, when it refused what was entered
     bool refusalCheckQueued_ = false;
     QString digitsRefusal_;  // the notice while digits are refused
     QString refusedText_;

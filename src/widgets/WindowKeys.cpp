@@ -1,6 +1,7 @@
 #include "widgets/WindowKeys.h"
 
 #include "widgets/Menu.h"
+#include "widgets/NumberTextField.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -98,7 +99,10 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::KeyPress && !key->isAutoRepeat()) ChooseQuit();
         return true;
     }
-    if (type == QEvent::KeyPress && TypesWithAlt(*key) && TakesText(watched)) {
+    // A number field tells such a key itself, and holds back the digits
+    // after it as after any key it refuses.
+    if (type == QEvent::KeyPress && TypesWithAlt(*key) && TakesText(watched)
+        && !qobject_cast<const NumberTextField*>(watched)) {
         key->accept();
         return true;
     }

@@ -16,7 +16,8 @@ class QWidget;
 // to a window behind, and the menus follow the window in front. The Quit
 // item's shortcut chooses Quit, as the menu does. A key held with Alt types
 // nothing into a text control, so Alt and a letter opens a menu of the main
-// window's bar or does nothing, never changing what a field holds. Return
+// window's bar or does nothing, never changing what a field holds (a number
+// field is handed the key, and tells it). Return
 // on a button with the keyboard presses that button, not the default. One
 // filter on the application sees every window's events before the window
 // does, so a window made later has all of this too.

@@ -2,7 +2,9 @@
 #include "support/KeyBetweenDigits.h"
 #include "support/NoticeAtField.h"
 #include "support/UserKeys.h"
+#include "support/WaysIn.h"
 
+#include "app/App.h"
 #include "base/NumberText.h"
 #include "widgets/DoubleTextField.h"
 #include "widgets/IntegerTextField.h"
@@ -12,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QKeySequence>
 
 namespace {
 
@@ -78,6 +81,18 @@ protected:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, keys, modifiers);
+    }
+    // Every number field the user types into: each row's dose, the
+    // concentration, the reservoir and the two bolus settings. Every row has
+    // its drug, so every dose field takes keys.
+    QList<NumberTextField*> TypedFields()
+    {
+        const char* drugs[] = {"Hydromorphone", "Ziconitide", "Fentanyl", "Sufentanil", "Bupivacaine", "Clonidine"};
+        for (int row = 2; row < 8; ++row) Choose(row, QString::fromLatin1(drugs[row - 2]));
+        QList<NumberTextField*> typed;
+        for (int row = 0; row < 8; ++row) typed << w->DesiredDoseTextField(row);
+        typed << w->ConcentrationTextField(0) << w->ReservoirVolume() << w->PTMPercentDailyDose() << w->PTMLockoutHours();
+        return typed;
     }
     // Pastes over the field's whole text.
     static void PasteOver(NumberTextField* field, const QString& clipboard)
@@ -259,11 +274,7 @@ TEST_F(TypingTest, AGroupedNumberInADoseFieldIsToldNeverTakenAsDecimals)
 // 13 mg/ml), and every figure is that of what the field shows.
 TEST_F(TypingTest, EveryKeyAFieldRefusesHoldsBackTheDigitsAfterIt)
 {
-    const char* drugs[] = {"Hydromorphone", "Ziconitide", "Fentanyl", "Sufentanil", "Bupivacaine", "Clonidine"};
-    for (int row = 2; row < 8; ++row) Choose(row, QString::fromLatin1(drugs[row - 2]));
-    QList<NumberTextField*> typed;
-    for (int row = 0; row < 8; ++row) typed << w->DesiredDoseTextField(row);
-    typed << w->ConcentrationTextField(0) << w->ReservoirVolume() << w->PTMPercentDailyDose() << w->PTMLockoutHours();
+    const QList<NumberTextField*> typed = TypedFields();
     // Every other number field only shows a result.
     const QList<NumberTextField*> all = w->findChildren<NumberTextField*>();
     EXPECT_EQ(all.size(), 8 * 3 + 1 + 5);
@@ -290,6 +301,84 @@ TEST_F(TypingTest, EveryKeyAFieldRefusesHoldsBackTheDigitsAfterIt)
         }
         TypeKeys(field, before);
     }
+}
+
+// "1", a refused key, then a figure entered any way the user has, in every
+// number field the user types into: the field reads 1, the notice says why,
+// and no figure changes ("1/" and a pasted "2" is no dose of 12 mg/d at a
+// rate of 12 ml/d, "18," and a dropped "5" no reservoir of 185 ml).
+TEST_F(TypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWhicheverWayItComes)
+{
+    const QList<NumberTextField*> typed = TypedFields();
+    ASSERT_EQ(typed.size(), 12);
+    for (NumberTextField* field : typed) {
+        const QString before = field->text();
+        const bool decimal = qobject_cast<DoubleTextField*>(field) != nullptr;
+        for (const char key : {'/', ','}) {
+            // A decimal field takes the comma as its point.
+            if (decimal && key == ',') continue;
+            const QString notice = KeyBetweenDigits::Typed(key, decimal).notice;
+            for (const WayIn way : EveryWayIn) {
+                for (const char* entered : {"2", "5", ".5"}) {
+                    SCOPED_TRACE(field->objectName().toStdString() + ": 1" + key + " then " + entered + " " + NameOf(way));
+                    TypeKeys(field, QStringLiteral("1"));
+                    const QStringList figures = Screen();
+                    TypeAsUser(w, QString(QChar::fromLatin1(key)));
+                    ASSERT_EQ(NoticeAt(field), notice);
+                    PutNoticeAway(field);
+                    QSignalSpy refusals(field, &NumberTextField::Refused);
+                    Enter(field, way, QString::fromLatin1(entered));
+                    EXPECT_EQ(field->text(), u"1");
+                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
+                    EXPECT_EQ(NoticeAt(field), notice);
+                    EXPECT_EQ(Screen(), figures) << "every figure is that of 1";
+                }
+            }
+        }
+        TypeKeys(field, before);
+    }
+}
+
+// A key held with Super (Meta), Control or Alt types nothing into any of the
+// window's number fields and holds back the digits after it: "1", Super+"/",
+// "2" is a dose of 1 mg/d, told, never 12.
+TEST_F(TypingTest, AKeyHeldWithACommandModifierTypesNothingInAnyField)
+{
+    const QList<NumberTextField*> typed = TypedFields();
+    const Qt::KeyboardModifiers modifiers[] = {Qt::MetaModifier, Qt::ControlModifier, Qt::AltModifier,
+                                               Qt::ControlModifier | Qt::AltModifier, Qt::MetaModifier | Qt::ShiftModifier};
+    for (NumberTextField* field : typed) {
+        const QString before = field->text();
+        for (const Qt::KeyboardModifiers held : modifiers) {
+            for (const char key : {'5', '/'}) {
+                const QString named =
+                    QKeySequence(QKeyCombination(held & ~Qt::ShiftModifier, Qt::Key(key))).toString(QKeySequence::NativeText);
+                SCOPED_TRACE(field->objectName().toStdString() + ": 1, " + named.toStdString() + ", 2");
+                TypeKeys(field, QStringLiteral("1"));
+                const QStringList figures = Screen();
+                QTest::keyClick(w->windowHandle(), key, held);
+                TypeAsUser(w, QStringLiteral("2"));
+                EXPECT_EQ(field->text(), u"1");
+                EXPECT_EQ(NoticeAt(field), named + QStringLiteral(" types nothing in a number field: the digits after it were not taken"));
+                EXPECT_EQ(Screen(), figures);
+            }
+        }
+        TypeKeys(field, before);
+    }
+
+    // Ctrl+Q is still Quit where a number field holds a refusal: with the
+    // combination changed it asks first, and Cancel keeps everything.
+    NumberTextField* dose = w->DesiredDoseTextField(0);
+    TypeKeys(dose, QStringLiteral("1"));
+    TypeAsUser(w, QStringLiteral("/"));
+    const QStringList figures = Screen();
+    ASSERT_TRUE(w->CurrentMedicationCombinationChanged);
+    responder->ThenPress(QStringLiteral("Cancel"));
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(responder->SeenMessages().contains(
+        QStringLiteral("Medication combination in this window was changed.  Close window anyway?")));
+    EXPECT_FALSE(app().ShuttingDown());
+    EXPECT_EQ(Screen(), figures);
 }
 
 // "18,5" typed at speed and Tab at once: the volume reads 18, and the notice

@@ -7,11 +7,13 @@
 #include "support/KeyBetweenDigits.h"
 #include "support/NoticeAtField.h"
 #include "support/UserKeys.h"
+#include "support/WaysIn.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
 #include <functional>
@@ -232,6 +234,112 @@ TEST_F(LibraryTypingTest, EveryKeyAFormsNumberFieldRefusesHoldsBackTheDigitsAfte
     const double before = StoredMaximumDose();
     RunInEventLoop([&] { InEachForm(ExpectEveryKeyBetweenDigits); });
     EXPECT_EQ(StoredMaximumDose(), before) << "Cancel stores nothing typed";
+}
+
+// "1", a refused key, then a figure entered any way the user has, in every
+// number field of both forms: the field reads 1 and the notice says why. A
+// key held with Super (Meta), Control or Alt types nothing and holds the
+// digits after it back alike.
+TEST_F(LibraryTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalInEachForm)
+{
+    const double before = StoredMaximumDose();
+    RunInEventLoop([&] {
+        InEachForm([](QWidget* window, const QList<NumberTextField*>& fields) {
+            auto typeOne = [window](NumberTextField* field) {
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClick(window->windowHandle(), Qt::Key_Backspace);
+                TypeAsUser(window, QStringLiteral("1"));
+                PutNoticeAway(field);
+            };
+            for (NumberTextField* field : fields) {
+                const bool decimal = qobject_cast<DoubleTextField*>(field) != nullptr;
+                auto value = [field, decimal] {
+                    return decimal ? static_cast<DoubleTextField*>(field)->value() : static_cast<IntegerTextField*>(field)->value();
+                };
+                for (const char key : {'/', ','}) {
+                    if (decimal && key == ',') continue;
+                    const QString notice = KeyBetweenDigits::Typed(key, decimal).notice;
+                    for (const WayIn way : EveryWayIn) {
+                        for (const char* entered : {"2", "5", ".5"}) {
+                            SCOPED_TRACE(field->objectName().toStdString() + ": 1" + key + " then " + entered + " " + NameOf(way));
+                            typeOne(field);
+                            TypeAsUser(window, QString(QChar::fromLatin1(key)));
+                            ASSERT_EQ(NoticeAt(field), notice);
+                            PutNoticeAway(field);
+                            QSignalSpy refusals(field, &NumberTextField::Refused);
+                            Enter(field, way, QString::fromLatin1(entered));
+                            EXPECT_EQ(field->text(), u"1");
+                            EXPECT_EQ(value(), 1);
+                            EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
+                            EXPECT_EQ(NoticeAt(field), notice);
+                        }
+                    }
+                }
+                const Qt::KeyboardModifiers modifiers[] = {Qt::MetaModifier, Qt::ControlModifier, Qt::AltModifier,
+                                                           Qt::ControlModifier | Qt::AltModifier,
+                                                           Qt::MetaModifier | Qt::ShiftModifier};
+                for (const Qt::KeyboardModifiers held : modifiers) {
+                    for (const char key : {'5', '/'}) {
+                        const QString named = QKeySequence(QKeyCombination(held & ~Qt::ShiftModifier, Qt::Key(key)))
+                                                  .toString(QKeySequence::NativeText);
+                        SCOPED_TRACE(field->objectName().toStdString() + ": 1, " + named.toStdString() + ", 2");
+                        typeOne(field);
+                        QTest::keyClick(window->windowHandle(), key, held);
+                        TypeAsUser(window, QStringLiteral("2"));
+                        EXPECT_EQ(field->text(), u"1");
+                        EXPECT_EQ(NoticeAt(field),
+                                  named + QStringLiteral(" types nothing in a number field: the digits after it were not taken"));
+                    }
+                }
+            }
+        });
+    });
+    EXPECT_EQ(StoredMaximumDose(), before) << "Cancel stores nothing typed";
+}
+
+// What Update stores after a refused key and a figure pasted or dropped
+// after it: the figure typed before the key, never the two joined.
+TEST_F(LibraryTypingTest, UpdateStoresTheFigureBeforeARefusedKeyNeverOneJoinedByAPasteOrDrop)
+{
+    const QString pump = Stored(QStringLiteral("SELECT PumpID from Pumps WHERE ReservoirVolume = 20")).toString();
+    ASSERT_FALSE(pump.isEmpty());
+    for (const WayIn way : {WayIn::CtrlV, WayIn::EditPaste, WayIn::Drop}) {
+        SCOPED_TRACE(NameOf(way));
+        Execute(QStringLiteral("UPDATE Drugs SET MaximumDose = 7 WHERE Name = 'Sufentanil'"));
+        RunInEventLoop([&] {
+            ManageDrugsWindow* drugs = ManageDrugsWindow::Instance();
+            Edit(drugs);
+            DoubleTextField* dose = drugs->MaximumDose();
+            dose->setFocus();
+            dose->selectAll();
+            TypeAsUser(drugs, QStringLiteral("1/"));
+            Enter(dose, way, QStringLiteral("2"));
+            Click(drugs->ActionPushButton());
+            EXPECT_EQ(drugs->ActionPushButton()->text(), u"Edit");
+            drugs->close();
+
+            ManagePumpsWindow* pumps = ManagePumpsWindow::Instance();
+            QApplication::setActiveWindow(pumps);
+            ListBox* list = pumps->PumpsListbox();
+            int row = 0;
+            while (row < list->ListCount() && pumps->PumpID()->text() != pump) ChooseRow(list, row++);
+            ASSERT_EQ(pumps->PumpID()->text(), pump);
+            Click(pumps->ActionPushButton());
+            IntegerTextField* volume = pumps->ReservoirVolume();
+            volume->setFocus();
+            volume->selectAll();
+            TypeAsUser(pumps, QStringLiteral("18,"));
+            Enter(volume, way, QStringLiteral("5"));
+            EXPECT_EQ(volume->value(), 18);
+            Click(pumps->ActionPushButton());
+            EXPECT_EQ(pumps->ActionPushButton()->text(), u"Edit");
+            pumps->close();
+        });
+        EXPECT_EQ(StoredMaximumDose(), 1);
+        EXPECT_EQ(Stored(QStringLiteral("SELECT ReservoirVolume from Pumps WHERE PumpID = ?"), {pump}).toInt(), 18);
+        Execute(QStringLiteral("UPDATE Pumps SET ReservoirVolume = 20 WHERE PumpID = '%1'").arg(pump));
+    }
 }
 
 // The notice of a refusal in a form never hides the field the keyboard is

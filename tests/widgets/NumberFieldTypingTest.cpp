@@ -4,19 +4,23 @@
 #include "widgets/IntegerTextField.h"
 #include "widgets/NumberFieldValidator.h"
 #include "support/AppFixture.h"
+#include "support/BareDisplay.h"
 #include "support/KeyBetweenDigits.h"
 #include "support/NoticeAtField.h"
 #include "support/QueuedInput.h"
 #include "support/UserKeys.h"
+#include "support/WaysIn.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <map>
 #include <tuple>
 
@@ -473,7 +477,9 @@ TEST_F(NumberFieldTypingTest, ANoticeLiesAtTheFieldAndTakesNeitherFocusNorClicks
 }
 
 // A new text, cursor or selection the program makes ends the refusal: the
-// digits then go where the program put the cursor, and are judged there.
+// digits then go where the program put the cursor, and are judged there,
+// typed or pasted from the Edit menu, which reaches the field through no
+// event of its own.
 TEST_F(NumberFieldTypingTest, WhatTheProgramWritesOrSelectsEndsTheRefusal)
 {
     enum class Write { Text, QuietText, Cursor, Selection, ReadOnly };
@@ -489,33 +495,36 @@ TEST_F(NumberFieldTypingTest, WhatTheProgramWritesOrSelectsEndsTheRefusal)
         {Write::ReadOnly, "125"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.write));
-        NumberTextField* field = Make("9999");
-        QTest::keyClicks(field, QStringLiteral("12,"));
-        switch (c.write) {
-        case Write::Text: field->setText(QStringLiteral("40")); break;
-        case Write::QuietText: {
-            const QSignalBlocker quiet(field);
-            field->setText(QStringLiteral("40"));
-            break;
+        for (const WayIn way : {WayIn::Typed, WayIn::EditPaste}) {
+            SCOPED_TRACE(std::to_string(int(c.write)) + " then " + NameOf(way));
+            NumberTextField* field = Make("9999");
+            QTest::keyClicks(field, QStringLiteral("12,"));
+            switch (c.write) {
+            case Write::Text: field->setText(QStringLiteral("40")); break;
+            case Write::QuietText: {
+                const QSignalBlocker quiet(field);
+                field->setText(QStringLiteral("40"));
+                break;
+            }
+            case Write::Cursor: field->setCursorPosition(1); break;
+            case Write::Selection: field->selectAll(); break;
+            case Write::ReadOnly:
+                field->setReadOnly(true);
+                field->setReadOnly(false);
+                break;
+            }
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            Enter(field, way, QStringLiteral("5"));
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(refusals.count(), 0);
         }
-        case Write::Cursor: field->setCursorPosition(1); break;
-        case Write::Selection: field->selectAll(); break;
-        case Write::ReadOnly:
-            field->setReadOnly(true);
-            field->setReadOnly(false);
-            break;
-        }
-        QSignalSpy refusals(field, &NumberTextField::Refused);
-        QTest::keyClick(field, '5');
-        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(refusals.count(), 0);
     }
 }
 
-// A paste is judged whole as always: one taken ends the refusal, one refused
-// leaves the digits after the point refused.
-TEST_F(NumberFieldTypingTest, APasteAfterARefusedPointIsTakenOrRefusedWhole)
+// A paste after a refused point is held back with the digits typed after
+// it: "12," and a pasted "3" is no 123. A paste the mask refuses in its turn
+// changes nothing, and the hold stands; a key that enters no figure ends it.
+TEST_F(NumberFieldTypingTest, APasteAfterARefusedPointIsRefusedWithIt)
 {
     NumberTextField* field = Make("9999");
     QTest::keyClicks(field, QStringLiteral("12,"));
@@ -523,13 +532,237 @@ TEST_F(NumberFieldTypingTest, APasteAfterARefusedPointIsTakenOrRefusedWhole)
     Paste(field, QStringLiteral("3,25"));
     EXPECT_EQ(field->text(), u"12");
     ASSERT_EQ(refusals.count(), 1);
-    EXPECT_EQ(field->LastRefusal(), FourDigits);
+    EXPECT_EQ(field->LastRefusal(), WholeOnlyComma);
     QTest::keyClick(field, '5');
     EXPECT_EQ(field->text(), u"12");
     EXPECT_EQ(field->LastRefusal(), WholeOnlyComma);
     Paste(field, QStringLiteral("3"));
-    EXPECT_EQ(field->text(), u"123");
-    EXPECT_EQ(refusals.count(), 2);
+    EXPECT_EQ(field->text(), u"12");
+    EXPECT_EQ(field->LastRefusal(), WholeOnlyComma);
+    Paste(field, QStringLiteral("mg"));
+    EXPECT_EQ(field->LastRefusal(), FourDigits) << "refused by the mask, in its words";
+    Paste(field, QStringLiteral(" 3 "));
+    EXPECT_EQ(field->text(), u"12");
+    EXPECT_EQ(field->LastRefusal(), WholeOnlyComma) << "the hold stood";
+    EXPECT_EQ(refusals.count(), 5);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    Paste(field, QStringLiteral("3"));
+    EXPECT_EQ(field->text(), u"13");
+    EXPECT_EQ(refusals.count(), 5);
+}
+
+// "1", a refused key, then a figure entered any way the user has: it is held
+// back with the digits typed after the key, and told at the field, in every
+// mask the windows use ("1/" and a pasted "2" is no 12, "18," and a dropped
+// "5" no 185).
+TEST_F(NumberFieldTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWhicheverWayItComes)
+{
+    for (const char* mask : {"9999.9999", "9999", "999"}) {
+        const bool decimal = QString::fromLatin1(mask).contains(u'.');
+        for (const char key : {'/', ',', 'x'}) {
+            // A decimal field takes the comma as its point.
+            if (decimal && key == ',') continue;
+            const QString notice = KeyBetweenDigits::Typed(key, decimal).notice;
+            for (const WayIn way : EveryWayIn) {
+                for (const char* entered : {"2", "5", ".5", ",5", "25"}) {
+                    SCOPED_TRACE(std::string(mask) + ": 1" + key + " then " + entered + " " + NameOf(way));
+                    NumberTextField* field = Make(mask);
+                    TypeAsUser(field, QStringLiteral("1") + QChar::fromLatin1(key));
+                    ASSERT_EQ(NoticeAt(field), notice);
+                    PutNoticeAway(field);
+                    QSignalSpy refusals(field, &NumberTextField::Refused);
+                    QSignalSpy changes(field, &QLineEdit::textChanged);
+                    Enter(field, way, QString::fromLatin1(entered));
+                    EXPECT_EQ(field->text(), u"1");
+                    EXPECT_EQ(changes.count(), 0);
+                    // Typed, each key is refused and told in turn.
+                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
+                    EXPECT_EQ(NoticeAt(field), notice);
+                }
+            }
+        }
+    }
+    // In a field without a mask, a refused first key holds back the figure
+    // after it too.
+    for (const WayIn way : EveryWayIn) {
+        SCOPED_TRACE(NameOf(way));
+        NumberTextField* field = Make("");
+        TypeAsUser(field, QStringLiteral("x"));
+        Enter(field, way, QStringLiteral("5"));
+        EXPECT_EQ(field->text(), u"");
+        EXPECT_EQ(NoticeAt(field), AfterX);
+    }
+}
+
+// A figure dropped where the user points, away from the refused key, goes
+// there and is judged there, as one typed after a click there is: the hold
+// is of what follows the key.
+TEST_F(NumberFieldTypingTest, AFigureDroppedAwayFromTheRefusedKeyIsJudgedWhereItGoes)
+{
+    NumberTextField* field = Make("9999.9999");
+    TypeAsUser(field, QStringLiteral("1/"));
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    QMimeData data;
+    data.setText(QStringLiteral("2"));
+    const QPoint start(field->contentsRect().left() + 1, field->height() / 2);
+    QDragEnterEvent enter(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    QDropEvent drop(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_EQ(field->text(), u"21");
+    EXPECT_EQ(refusals.count(), 0);
+}
+
+// A middle click pastes the X11 selection where it points: where a key was
+// just refused, the figure in it is held back as a pasted one is, and
+// without a refusal it is taken. Runs where the window system keeps a
+// selection; the test after it runs it on an X display of its own.
+TEST_F(NumberFieldTypingTest, AMiddleClickPastesTheSelectionAndObeysARefusal)
+{
+    if (!QGuiApplication::clipboard()->supportsSelection()) GTEST_SKIP() << "the window system keeps no selection";
+    for (const char* mask : {"9999.9999", "9999"}) {
+        SCOPED_TRACE(mask);
+        const QString notice = KeyBetweenDigits::Typed('/', QString::fromLatin1(mask).contains(u'.')).notice;
+        NumberTextField* field = Make(mask);
+        TypeAsUser(field, QStringLiteral("1/"));
+        PutNoticeAway(field);
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"), QClipboard::Selection);
+        WaysInDetail::ClickAtCursor(field, Qt::MiddleButton);
+        EXPECT_EQ(field->text(), u"1");
+        EXPECT_EQ(refusals.count(), 1);
+        EXPECT_EQ(NoticeAt(field), notice);
+
+        field = Make(mask);
+        TypeAsUser(field, QStringLiteral("1"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"), QClipboard::Selection);
+        WaysInDetail::ClickAtCursor(field, Qt::MiddleButton);
+        EXPECT_EQ(field->text(), u"12");
+    }
+}
+
+// The offscreen platform the suite runs on keeps no selection: the middle
+// click, and every other way in, are tried again on a real X display.
+TEST(NumberFieldOnX11, EveryWayInAMiddleClickWithTheSelectionIncludedObeysARefusal)
+{
+    if (!BareDisplay::Available()) GTEST_SKIP() << "needs Xvfb";
+    BareDisplay display;
+    ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+    QProcess tests;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.Name());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    tests.setProcessEnvironment(environment);
+    tests.setProcessChannelMode(QProcess::MergedChannels);
+    tests.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=NumberFieldTypingTest.AMiddleClick*:"
+                                "NumberFieldTypingTest.EverythingEntered*:NumberFieldTypingTest.WithoutARefusal*")});
+    ASSERT_TRUE(tests.waitForFinished(100000));
+    const QString output = QString::fromLocal8Bit(tests.readAll());
+    EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 3 tests."))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << "the display keeps a selection";
+}
+
+// Without a refusal every way in works as it did: a whole number is taken
+// whole, a comma is the point, and what the mask refuses is told in its
+// words.
+TEST_F(NumberFieldTypingTest, WithoutARefusalEveryWayInIsTakenAsBefore)
+{
+    struct Case {
+        const char* mask;
+        const char* entered;
+        const char* shown;
+        const QString& refusal;
+    };
+    const Case cases[] = {
+        {"9999.9999", "12", "12", None},  {"9999.9999", "1,5", "1.5", None}, {"9999.9999", ",25", ".25", None},
+        {"9999", "12", "12", None},       {"999", "100", "100", None},       {"", "-0,5", "-0.5", None},
+        {"9999.9999", "12345", "", Decimal},
+    };
+    for (const Case& c : cases) {
+        for (const WayIn way : EveryWayIn) {
+            SCOPED_TRACE(std::string(c.mask) + ": " + c.entered + " " + NameOf(way));
+            NumberTextField* field = Make(c.mask);
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            Enter(field, way, QString::fromLatin1(c.entered));
+            // Typed, the mask refuses the key beyond it and the rest is taken.
+            const bool typedPart = way == WayIn::Typed && !c.refusal.isEmpty();
+            EXPECT_EQ(field->text(), typedPart ? QStringLiteral("1234") : QString::fromLatin1(c.shown));
+            EXPECT_EQ(refusals.count(), c.refusal.isEmpty() ? 0 : 1);
+            EXPECT_EQ(NoticeAt(field), c.refusal.isEmpty() ? NoNotice : c.refusal);
+        }
+    }
+}
+
+// A key held with Control, Alt or Meta types nothing into a number field:
+// where it would have typed a character it is told by its name, and holds
+// back the digits after it as any refused key ("1", Super+"/", "2" is no
+// 12). The field's own commands work as always.
+TEST_F(NumberFieldTypingTest, AKeyHeldWithACommandModifierTypesNothingAndIsTold)
+{
+    struct Case {
+        Qt::KeyboardModifiers held;
+        char key;
+        const char* named;
+    };
+    const Case cases[] = {
+        {Qt::MetaModifier, '5', "Meta+5"},
+        {Qt::MetaModifier, '/', "Meta+/"},
+        {Qt::ControlModifier, '5', "Ctrl+5"},
+        {Qt::ControlModifier, '/', "Ctrl+/"},
+        {Qt::AltModifier, '5', "Alt+5"},
+        {Qt::AltModifier, '/', "Alt+/"},
+        {Qt::ControlModifier | Qt::AltModifier, '5', "Ctrl+Alt+5"},
+        {Qt::ControlModifier | Qt::AltModifier, '/', "Ctrl+Alt+/"},
+        {Qt::MetaModifier | Qt::ShiftModifier, '5', "Meta+5"},
+        {Qt::MetaModifier | Qt::ShiftModifier, '/', "Meta+/"},
+        {Qt::MetaModifier | Qt::KeypadModifier, '5', "Meta+5"},
+    };
+    for (const char* mask : {"9999.9999", "9999"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mask) + ": 1, " + c.named + ", 2");
+            const QString notice =
+                QString::fromLatin1(c.named) + QStringLiteral(" types nothing in a number field: the digits after it were not taken");
+            NumberTextField* field = Make(mask);
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            TypeAsUser(field, QStringLiteral("1"));
+            QTest::keyClick(field->window()->windowHandle(), c.key, c.held);
+            EXPECT_EQ(field->text(), u"1");
+            ASSERT_EQ(refusals.count(), 1);
+            EXPECT_EQ(NoticeAt(field), notice);
+            TypeAsUser(field, QStringLiteral("2"));
+            EXPECT_EQ(field->text(), u"1");
+            EXPECT_EQ(refusals.count(), 2);
+            EXPECT_EQ(NoticeAt(field), notice);
+            // A key that enters no figure ends the hold.
+            QTest::keyClick(field, Qt::Key_End);
+            TypeAsUser(field, QStringLiteral("2"));
+            EXPECT_EQ(field->text(), u"12");
+        }
+    }
+
+    // Select All, Copy, Cut, Undo and Paste by their keys, held with Control.
+    NumberTextField* field = Make("9999.9999");
+    QWindow* window = field->window()->windowHandle();
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    TypeAsUser(field, QStringLiteral("12.5"));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), u"12.5");
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"12.5");
+    QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), u"");
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), u"12.5");
+    QTest::keyClick(window, Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("25"));
+    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), u"12.525");
+    EXPECT_EQ(refusals.count(), 0);
 }
 
 TEST_F(NumberFieldTypingTest, EachRefusedKeyIsToldOnceAndTheFieldsOwnTooltipStays)
