@@ -4,7 +4,6 @@
 #include "support/QtPrinters.h"
 #include "support/NotOrdinaryFiles.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -26,10 +25,9 @@ TEST_F(WholeFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceAndUnread)
     const NotOrdinaryFiles others(folder.path());
     for (const auto& other : others.All()) {
         SCOPED_TRACE(other.Kind);
-        QElapsedTimer took;
-        took.start();
+        const int released = others.Released();
         const WholeFile::Contents contents = WholeFile::Read(other.Path, 1 << 20);
-        EXPECT_LT(took.elapsed(), 1000);
+        EXPECT_EQ(others.Released(), released) << "it waited on the pipe";
         EXPECT_EQ(contents.fault, Fault::NotOrdinary);
         EXPECT_EQ(contents.reason, u"The file is not an ordinary file.");
         EXPECT_TRUE(contents.bytes.isEmpty());

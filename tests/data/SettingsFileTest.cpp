@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <functional>
 #include <thread>
@@ -258,10 +257,8 @@ TEST_F(SettingsFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceWithTheReason)
         AppConstants::DeleteAnything(PrefsPath());
         ASSERT_NO_FATAL_FAILURE(other.make(PrefsPath()));
         const PipeReleaser releaser({PrefsPath()});
-        QElapsedTimer took;
-        took.start();
         EXPECT_EQ(app().CheckPreferences(), u"Error with preferences\nThe file is not an ordinary file.");
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), 0) << "refused at once, never waiting on the pipe";
     }
 }
 

@@ -42,8 +42,10 @@ inline int BindSocket(const QString& path)
 
 // Lets go a reader that waits in open() for a writer of one of the pipes:
 // after ReleaseAfter, a writer opens and closes each pipe, which gives the
-// reader an end of file. A test of a reader that blocks then fails by its
-// time instead of hanging.
+// reader an end of file. A test of a reader that blocks then ends instead of
+// hanging, and fails by Released: only a reader that had opened a pipe can
+// be let go, so a count of none shows that nothing waited on one, however
+// slow the machine.
 class PipeReleaser {
 public:
     static constexpr std::chrono::seconds ReleaseAfter {3};
@@ -60,6 +62,9 @@ public:
     PipeReleaser(const PipeReleaser&) = delete;
     PipeReleaser& operator=(const PipeReleaser&) = delete;
 
+    // How many times a pipe was found with a reader in it and let go.
+    int Released() const { return released_; }
+
 private:
     void Run()
     {
@@ -69,15 +74,20 @@ private:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (waited.elapsed() < std::chrono::milliseconds(ReleaseAfter).count()) continue;
             // Without a reader this open fails at once instead of waiting.
+            // What is not a pipe (a device in its place) lets no reader go.
             for (const QString& pipe : pipes_) {
                 const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) ::close(fd);
+                if (fd < 0) continue;
+                struct stat opened {};
+                if (::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode)) ++released_;
+                ::close(fd);
             }
         }
     }
 
     const QStringList pipes_;
     std::atomic<bool> stop_ {false};
+    std::atomic<int> released_ {0};
     std::thread thread_;
 };
 
@@ -110,6 +120,8 @@ public:
     NotOrdinaryFiles& operator=(const NotOrdinaryFiles&) = delete;
 
     const std::vector<Entry>& All() const { return all_; }
+    // How many times a reader waiting on the pipe was let go.
+    int Released() const { return releaser_->Released(); }
 
 private:
     std::vector<Entry> all_;
