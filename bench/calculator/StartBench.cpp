@@ -2,7 +2,7 @@
 // drugs, pumps and combinations (a hundred drugs long-named) beside the same
 // start over the shipped library; and one refill of the drug popups, as the
 // drug library's Done makes it, over 1,000 drugs with a hundred long names
-// beside 1,000 short ones.
+// beside 1,000 short ones, with no drug in the rows and with two.
 #include "app/App.h"
 #include "calculator/MainWindow.h"
 #include "data/DatabaseHelperClass.h"
@@ -127,6 +127,31 @@ void Refill(benchmark::State& state)
     state.counters["rows"] = window->DrugPopupMenu(0)->count();
 }
 BENCHMARK(Refill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same refill with rows 0 and 1 holding drugs, as when the drug library
+// closes after an edit: each row takes its drug again, row 1 the library's
+// last long-named one (with short names, the same drug short-named).
+void RefillKeepingDrugs(benchmark::State& state)
+{
+    const bool longNames = state.range(0) != 0;
+    UseDatabase(1000, 0, longNames);
+    MainWindow* window = MainWindow::Instance();
+    window->SetDrugPopupMenu();
+    PopupMenu* first = window->DrugPopupMenu(0);
+    PopupMenu* second = window->DrugPopupMenu(1);
+    first->SetListIndex(first->findText(QStringLiteral("Morphine")));
+    second->SetListIndex(second->findText(DrugName(990, 1000, longNames)));
+    const QString held = second->Text();
+    if (!window->RowHasDrug(0) || !window->RowHasDrug(1)) {
+        state.SkipWithError("rows 0 and 1 hold no drugs");
+        return;
+    }
+    for (auto _ : state) window->SetDrugPopupMenu();
+    if (second->Text() != held) state.SkipWithError("row 1 lost its drug in the refill");
+    state.counters["rows"] = second->count();
+    state.counters["name"] = double(held.size());
+}
+BENCHMARK(RefillKeepingDrugs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,14 +14,21 @@
 #include <QHash>
 #include <QMutexLocker>
 #include <QStringDecoder>
+#include <atomic>
 
 namespace {
+
+std::atomic<std::uint64_t> keysLookedAt {0};
 
 qsizetype IndexOf(const SettingsDictionary& entries, const QString& key)
 {
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).first == key) return i;
+        if (entries.at(i).first == key) {
+            keysLookedAt.fetch_add(std::uint64_t(i) + 1, std::memory_order_relaxed);
+            return i;
+        }
     }
+    keysLookedAt.fetch_add(std::uint64_t(entries.size()), std::memory_order_relaxed);
     return -1;
 }
 
@@ -56,6 +63,7 @@ SettingsDictionary Overlay(const SettingsDictionary& entries, const SettingsDict
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lastLine.value(lines.at(i).first) == i) result.append(lines.at(i));
     }
+    keysLookedAt.fetch_add(std::uint64_t(2 * lines.size() + entries.size()), std::memory_order_relaxed);
     return result;
 }
 
@@ -192,6 +200,11 @@ void SettingsFileClass::Report(WriteOutcome outcome, const QString& reason) cons
         ShowFileMessage(AppConstants::WithReason(WriteErrorMessage(), reason));
         return;
     }
+}
+
+std::uint64_t SettingsFileClass::KeysLookedAt()
+{
+    return keysLookedAt.load(std::memory_order_relaxed);
 }
 
 void SettingsFileClass::ParseKeyValue(const QString& line, QString& key, QString& value)

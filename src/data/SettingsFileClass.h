@@ -62,6 +62,10 @@ public:
     void Write();
 
     static void ParseKeyValue(const QString& line, QString& key, QString& value);
+    // How many keys every settings dictionary so far has compared or looked
+    // up by hash: a count of the work, which a reading keeps in proportion to
+    // its lines and one that searched what it had read for each line does not.
+    static std::uint64_t KeysLookedAt();
 
     bool IsLoaded() const;
     SettingsDictionary Copy() const;

@@ -39,6 +39,7 @@ QVariant PopupRows::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
+        ++textsRead_;
         return texts_[index.row()];
     case Qt::UserRole: {
         const QString key = keys_.value(index.row());

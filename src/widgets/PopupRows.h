@@ -24,6 +24,11 @@ public:
 
     // Every row's text, in order.
     const QStringList& Texts() const { return texts_; }
+    // How many times a row's text was read through the model, one row at a
+    // time (display and edit roles): the work that filling or fitting a popup
+    // does row by row, which tells one that reads every row from one that
+    // reads those it shows.
+    qint64 TextsRead() const { return textsRead_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // The text (display and edit roles), the key (user role; none when
@@ -40,4 +45,5 @@ private:
     // Never longer than texts_; the rows past its end have no key.
     QStringList keys_;
     QVariant rowFont_;
+    mutable qint64 textsRead_ = 0;
 };

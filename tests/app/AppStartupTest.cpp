@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
@@ -93,10 +92,8 @@ TEST_F(AppStartupTest, ANamedPipeForASettingsFileEndsTheStartAtOnceSayingWhy)
     ASSERT_NO_FATAL_FAILURE(MakePipe(SettingsFile("Tavrin Configs.txt")));
     const PipeReleaser releaser({SettingsFile("Tavrin Configs.txt")});
     responder->ThenPress(QStringLiteral("Button1"));
-    QElapsedTimer took;
-    took.start();
     EXPECT_EQ(Start(), 0);
-    EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+    EXPECT_EQ(releaser.Released(), 0) << "refused at once, never waiting on the pipe";
     EXPECT_FALSE(started);
     ASSERT_EQ(responder->SeenWindows().size(), 1);
     EXPECT_EQ(responder->SeenWindows()[0].Message,
@@ -182,14 +179,12 @@ TEST_F(AppStartupTest, ADatabaseThatIsNoOrdinaryFileEndsStartUpAtOnceSayingWhy)
         const int descriptor = c.Make(path, folder);
         const QFileInfo before(path);
         // A start that opened the pipe would wait here until the releaser
-        // wrote to it, and fail by its time.
+        // let it go, which the releaser counts.
         const PipeReleaser releaser({path, QDir(folder).filePath(QStringLiteral("pipe"))});
         responder->ThenPress(QStringLiteral("Button1"));
 
-        QElapsedTimer took;
-        took.start();
         EXPECT_EQ(Start(), 0);
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), 0) << "refused at once, never waiting on the pipe";
         EXPECT_FALSE(started);
         EXPECT_EQ(responder->SeenMessages(),
                   QStringList{QStringLiteral("Cannot open database file\n")

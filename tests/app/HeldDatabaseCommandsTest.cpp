@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -33,9 +34,6 @@ namespace {
 
 // The database's lock wait in this test; the program's own is five seconds.
 constexpr int Allowance = 400;
-// What the clock adds to a wait beside the allowance: a wake-up, the end of
-// the statement.
-constexpr int Slack = 150;
 const QString InUse = QStringLiteral("The database is in use by another program.");
 
 QString Busy(const QString& text)
@@ -76,9 +74,10 @@ struct Request {
 // read gets through: every command of the File, Drug and Pump menus, every
 // button of both library windows, a choice in every drug popup and in the
 // pump popup, and the main window's close each do their work or say why,
-// within one lock wait. None shows an empty list for a table it could not
-// read, and once the other program lets go nothing is lost (the file and
-// the windows are as they were) and the same request works.
+// within one lock wait: the waits are counted, not timed. None shows an empty
+// list for a table it could not read, and once the other program lets go
+// nothing is lost (the file and the windows are as they were) and the same
+// request works.
 class HeldDatabaseCommandsTest : public PrintFixture {
 protected:
     void SetUp() override
@@ -88,13 +87,14 @@ protected:
         w->show();
         Activate(w);
         db().Waits().SetMilliseconds(Allowance);
-        // Beside the application's watcher (the wait cursor), how long the
-        // statements waited.
+        // Beside the application's watcher (the wait cursor), how many
+        // statements waited: the allowance is shared, so once one has waited
+        // it out the rest fail without a wait, and a second wait in one
+        // request is a second allowance, whatever the clock says.
         const LockWait::Watcher shown = db().Waits().CurrentWatcher();
         db().Waits().SetWatcher([this, shown](bool waiting) {
             if (shown) shown(waiting);
-            if (waiting) waitClock.start();
-            else waited += waitClock.elapsed();
+            if (waiting) ++waits;
         });
 
         // A drug the library lacks, in a combination file.
@@ -339,8 +339,8 @@ protected:
 
     ForeignLock other;
     QTemporaryDir folder;
-    QElapsedTimer waitClock;
-    qint64 waited = 0;
+    // The lock waits taken since it was last set to 0.
+    int waits = 0;
     // The main window and the printed files before the held request.
     QStringList windowBefore;
     qsizetype pdfsBefore = 0;
@@ -666,15 +666,20 @@ TEST_F(HeldDatabaseCommandsTest, EveryRequestDoesItsWorkOrSaysWhyWithinOneLockWa
 
         ASSERT_TRUE(other.Take(db().DatabaseFilePath(), "BEGIN EXCLUSIVE"));
         const qsizetype seen = responder->SeenMessages().size();
-        waited = 0;
+        waits = 0;
         QElapsedTimer clock;
         clock.start();
         // As the user's click or key does.
         db().Waits().Renew();
         request.held();
         const qint64 took = clock.elapsed();
-        EXPECT_LE(waited, Allowance + Slack) << "one lock wait at most";
-        EXPECT_EQ(Told(seen), request.heldTold);
+        const QStringList told = Told(seen);
+        EXPECT_EQ(told, request.heldTold);
+        // One lock wait where the database was needed, which the user is told
+        // was in use, and none where it was not.
+        const bool toldInUse =
+            std::any_of(told.cbegin(), told.cend(), [](const QString& text) { return text.endsWith(InUse); });
+        EXPECT_EQ(waits, toldInUse ? 1 : 0) << "lock waits taken";
         NoEmptyList();
         if (request.heldAfter) {
             request.heldAfter();
@@ -684,7 +689,7 @@ TEST_F(HeldDatabaseCommandsTest, EveryRequestDoesItsWorkOrSaysWhyWithinOneLockWa
         }
         EXPECT_TRUE(responder->AllAnswered());
         responder->Forget();
-        std::printf("%-55s waited %4lld ms, answered in %5lld ms\n", qPrintable(request.name), waited, took);
+        std::printf("%-55s %d lock wait(s), answered in %5lld ms\n", qPrintable(request.name), waits, took);
 
         other.Release();
         EXPECT_EQ(Tables(), tables) << "the file holds what it held";
@@ -754,9 +759,9 @@ TEST_F(HeldDatabaseCommandsTest, ARowChosenByNameThatCannotBeReadIsTold)
                 ScriptedDialogResponder::Press(sheet, QStringLiteral("ActionButton"));
             });
             responder->ThenPress(QStringLiteral("OK"));
-            waited = 0;
+            waits = 0;
             Route(pick.item);
-            EXPECT_LE(waited, Allowance + Slack);
+            EXPECT_EQ(waits, held ? 1 : 0) << "lock waits taken";
             const QStringList told = Told(seen);
             ASSERT_FALSE(told.isEmpty());
             EXPECT_EQ(told.last(), QLatin1String(pick.failed) + u'\n'

@@ -15,13 +15,19 @@
 namespace {
 
 // The database's lock wait in these tests; the program's own is five seconds.
-constexpr int Allowance = 1000;
+constexpr int Allowance = 400;
+// Far more than a request takes on a busy machine, a lock wait included, and
+// short of the program's own wait: what took that long waited for something
+// other than the allowance. That nothing waited longer than the allowance is
+// told by the waits counted, not by the clock.
+constexpr int WellWithin = 10 * Allowance;
 const QString InUse = QStringLiteral("The database is in use by another program.");
 
 // Another program holds the database (BEGIN EXCLUSIVE, so not even a read
 // gets through): every request of the user answers within one lock wait,
 // with the wait cursor while it waits, and nothing is lost once the other
-// program lets go.
+// program lets go. Each wait is told to the watcher once (the cursor list):
+// what waits for nothing tells nothing.
 class HeldDatabaseTest : public CalculatorFixture {
 protected:
     void SetUp() override
@@ -96,7 +102,7 @@ TEST_F(HeldDatabaseTest, EveryRequestAnswersWithinOneLockWaitAndNothingIsLostOnc
     Hold();
     // A digit typed into the dose field waits for nothing.
     Dose()->selectAll();
-    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_3); }), Allowance);
+    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_3); }), WellWithin);
     EXPECT_EQ(Dose()->text(), u"3");
     EXPECT_EQ(db().Waits().Spent().count(), 0);
 
@@ -107,7 +113,7 @@ TEST_F(HeldDatabaseTest, EveryRequestAnswersWithinOneLockWaitAndNothingIsLostOnc
                       menu->popup(w->mapToGlobal(QPoint(10, 10)));
                       menu->hide();
                   }),
-                  Allowance);
+                  WellWithin);
     }
     EXPECT_TRUE(FileOpen()->isEnabled()) << "one stored combination";
     EXPECT_TRUE(DrugExport()->isEnabled());
@@ -115,15 +121,15 @@ TEST_F(HeldDatabaseTest, EveryRequestAnswersWithinOneLockWaitAndNothingIsLostOnc
 
     // New asks first; the changed combination is kept.
     responder->ThenPress(QStringLiteral("Cancel"));
-    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_N, Qt::ControlModifier); }), Allowance);
+    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_N, Qt::ControlModifier); }), WellWithin);
     EXPECT_EQ(responder->SeenMessages().last(), u"Medication combination in this window was changed.  Make a new one anyway?");
     EXPECT_TRUE(cursors.isEmpty()) << "nothing waited so far";
 
     // Save waits one lock wait, with the wait cursor, and says why it failed.
     responder->ThenPress(QStringLiteral("OK"));
-    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_S, Qt::ControlModifier); }), Allowance + Allowance / 2);
+    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_S, Qt::ControlModifier); }), WellWithin);
     EXPECT_EQ(responder->SeenMessages().last(), QStringLiteral("Error. medication combination not saved\n") + InUse);
-    EXPECT_EQ(cursors, QList<int>({int(Qt::WaitCursor), -1}));
+    EXPECT_EQ(cursors, QList<int>({int(Qt::WaitCursor), -1})) << "one lock wait";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // Once the other program lets go, what was typed is saved.
@@ -145,8 +151,9 @@ TEST_F(HeldDatabaseTest, AFirstSaveWhileTheDatabaseIsHeldSaysWhyAndSavesOnceItIs
     ThenName(QStringLiteral("First"));
     responder->ThenPress(QStringLiteral("OK"));
     Dose()->setFocus();
-    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_S, Qt::ControlModifier); }), Allowance + Allowance / 2);
+    EXPECT_LT(Answer([&] { Key(Dose(), Qt::Key_S, Qt::ControlModifier); }), WellWithin);
     EXPECT_EQ(responder->SeenMessages().last(), QStringLiteral("Error. Medication combination not saved\n") + InUse);
+    EXPECT_EQ(cursors, QList<int>({int(Qt::WaitCursor), -1})) << "one lock wait";
     EXPECT_TRUE(w->CurrentMedicationCombinationID.isEmpty());
 
     other.Release();

@@ -3,6 +3,7 @@
 #include "support/ForeignLock.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -45,9 +46,13 @@ protected:
     ForeignLock other;
 };
 
+// A statement that pauses even once is told to the watcher: a statement
+// that is not told failed at once, without a pause, however slow the machine.
 TEST_F(LockWaitTest, TheStatementsOfOneRequestWaitOneAllowanceInAll)
 {
     auto shared = std::make_shared<LockWait>(Allowance, LockWait::Renewal::ByOwner);
+    QList<bool> told;
+    shared->SetWatcher([&told](bool waiting) { told.append(waiting); });
     SQLiteDatabase db(file);
     ASSERT_TRUE(db.Connect(shared));
     Hold();
@@ -56,13 +61,15 @@ TEST_F(LockWaitTest, TheStatementsOfOneRequestWaitOneAllowanceInAll)
     // the others find it spent and fail at once.
     const qint64 four = Reads(db, 4);
     EXPECT_GE(four, Allowance);
-    EXPECT_LT(four, 2 * Allowance) << "a wait for each statement";
+    EXPECT_EQ(told, QList<bool>({true, false})) << "a wait for each statement";
     EXPECT_GE(shared->Spent().count(), Allowance);
 
     // The next request has a whole allowance again.
     shared->Renew();
     EXPECT_EQ(shared->Spent().count(), 0);
+    told.clear();
     EXPECT_GE(Reads(db, 1), Allowance);
+    EXPECT_EQ(told, QList<bool>({true, false}));
 
     // Once the other program lets go, nothing waits at all.
     other.Release();
@@ -78,12 +85,11 @@ TEST_F(LockWaitTest, OpeningAHeldFileAndReadingItWaitOneAllowanceInAll)
     QList<bool> told;
     shared->SetWatcher([&told](bool waiting) { told.append(waiting); });
     SQLiteDatabase db(file);
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_TRUE(db.Connect(shared));
-    Reads(db, 3);
-    EXPECT_LT(timer.elapsed(), 2 * Allowance);
     EXPECT_EQ(told, QList<bool>({true, false})) << "the open's wait told, and its end";
+    EXPECT_GE(shared->Spent().count(), Allowance);
+    Reads(db, 3);
+    EXPECT_EQ(told, QList<bool>({true, false})) << "the reads found the allowance spent";
 }
 
 TEST_F(LockWaitTest, AConnectionOfItsOwnWaitsAtEachStatement)

@@ -4,7 +4,6 @@
 #include "support/QtPrinters.h"
 #include "support/NotOrdinaryFiles.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,9 +29,9 @@ TEST_F(WholeFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceUnreadAndUnwritten
     const NotOrdinaryFiles others(folder.path());
     for (const auto& other : others.All()) {
         SCOPED_TRACE(other.Kind);
-        QElapsedTimer took;
-        took.start();
+        const int released = others.Released();
         const WholeFile::Contents contents = WholeFile::Read(other.Path, 1 << 20);
+        EXPECT_EQ(others.Released(), released) << "it waited on the pipe";
         EXPECT_EQ(contents.fault, Fault::NotOrdinary);
         EXPECT_EQ(contents.reason, other.Reason);
         EXPECT_TRUE(contents.bytes.isEmpty());
@@ -42,8 +41,7 @@ TEST_F(WholeFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceUnreadAndUnwritten
         WholeFile::Look opened;
         EXPECT_EQ(WholeFile::OpenOrdinary(other.Path, O_WRONLY | O_CREAT, &opened), -1);
         EXPECT_EQ(opened.reason, other.Reason);
-        // The releaser lets a blocked opening go after three seconds.
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(others.Released(), released) << "it waited on the pipe";
     }
     EXPECT_TRUE(others.AllLeftAsTheyWere());
     EXPECT_FALSE(QFile::exists(others.All().back().Path + QStringLiteral(" target"))) << "no file where the link leads";

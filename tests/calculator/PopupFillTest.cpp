@@ -4,30 +4,58 @@
 #include "widgets/FittingPopupMenu.h"
 #include "data/DatabaseHelperClass.h"
 #include "widgets/LegibleFont.h"
+#include "widgets/PopupRows.h"
+#include "widgets/TextWidthCache.h"
 
-#include <algorithm>
-#include <ctime>
-#include <limits>
+#include <memory>
 #include <string>
 
-// The drug popups fill in time linear in their rows whatever the names, and
-// a long name shrinks no popup but the one that shows it.
+// The drug popups fill with work linear in their rows whatever the names,
+// and a long name shrinks no popup but the one that shows it. The work is
+// counted, not timed, so that a busy machine decides nothing: how long the
+// fills take, long names beside short, is StartBench's Refill and
+// RefillKeepingDrugs.
 
 namespace {
 
 const QString LongSuffix = QStringLiteral(" hydrochloride, preservative-free solution for intrathecal infusion");
 
-qint64 ThreadTime()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
+// What a fill did: the row texts its popups read one at a time, and the
+// texts measured anew in the widths their design font shares.
+struct FillWork {
+    qint64 textsRead = 0;
+    qint64 measured = 0;
+};
 
 class PopupFillTest : public CalculatorFixture {
 protected:
+    FittingPopupMenu* Popup(int row) const { return static_cast<FittingPopupMenu*>(w->DrugPopupMenu(row)); }
+    std::shared_ptr<TextWidthCache> Widths() const { return TextWidthCache::Shared(Popup(0)->DesignFont()); }
+    qint64 TextsRead() const
+    {
+        qint64 read = 0;
+        for (int row = 0; row < 8; ++row) read += static_cast<const PopupRows*>(Popup(row)->model())->TextsRead();
+        return read;
+    }
+    // The eight popups refilled, and what it took.
+    FillWork Refill()
+    {
+        const std::shared_ptr<TextWidthCache> widths = Widths();
+        const qint64 read = TextsRead();
+        const qint64 measured = widths->Measured();
+        w->SetDrugPopupMenu();
+        return {TextsRead() - read, widths->Measured() - measured};
+    }
+    // Every text the eight popups show, each at every legible size: all a
+    // fill ever needs to measure, however many rows they hold.
+    int ShownTextsAtEverySize() const
+    {
+        return 8 * (LegibleFont::PixelSize(Popup(0)->DesignFont()) - LegibleFont::SmallestPixelSize + 1);
+    }
+
     // After the shipped drugs, count drugs by name, "Zz 0001" onwards; the
-    // hundred named long are the last or every count/100th.
+    // hundred named long are the last or every count/100th. The popups are
+    // filled with them, which measures no more than the texts they show.
     void FillLibrary(int count, bool longNames, bool spread)
     {
         // No row holds a drug that goes.
@@ -50,47 +78,49 @@ protected:
             ASSERT_FALSE(db.GetDatabaseError()) << name.toStdString();
         }
         db.TransactionCommit();
-        w->SetDrugPopupMenu();
+        // Names the widths have not seen (every long one the first time):
+        // a fill that measured its rows would measure each of them.
+        const FillWork work = Refill();
+        EXPECT_LE(work.measured, ShownTextsAtEverySize()) << "texts measured in filling " << count << " rows";
         ASSERT_EQ(w->DrugPopupMenu(7)->count(), 1 + 7 + count);
     }
-    // The shortest of seven refills of the eight popups, in nanoseconds of
-    // this thread's own processor time, so that tests running beside it on a
-    // busy machine add nothing while it waits for a processor. With keep, rows 0 and 1 hold drugs
+    // Seven refills of the eight popups. With keep, rows 0 and 1 hold drugs
     // (the last one listed in row 1), as when the drug library closes after
-    // an edit.
-    qint64 BestFillTime(bool keep)
+    // an edit. Each refill reads fewer row texts than one popup holds, and
+    // measures none again.
+    void CheckRefills(bool keep)
     {
-        qint64 best = std::numeric_limits<qint64>::max();
+        const int rows = w->DrugPopupMenu(0)->count();
         for (int run = 0; run < 7; ++run) {
             if (keep) {
                 Choose(0, QStringLiteral("Morphine"));
                 Choose(1, w->DrugPopupMenu(1)->itemText(w->DrugPopupMenu(1)->count() - 1));
             }
-            const qint64 start = ThreadTime();
-            w->SetDrugPopupMenu();
-            best = std::min(best, ThreadTime() - start);
+            const FillWork work = Refill();
+            EXPECT_LT(work.textsRead, rows) << "row texts read by a refill of popups of " << rows << " rows";
+            EXPECT_EQ(work.measured, 0) << "each text is measured once";
             EXPECT_EQ(w->RowHasDrug(1), keep);
         }
-        return best;
     }
 };
 
 // 400 and 1,000 drugs, a hundred of them long-named at the end of the list
-// or spread through it, fill the popups about as fast as the same number of
-// short names: at window opening and when the drug library closes.
-TEST_F(PopupFillTest, LongNamesFillThePopupsAsFastAsShortOnes)
+// or spread through it, fill the popups with the work of the same number of
+// short names: at window opening and when the drug library closes. No fill
+// reads every row's text or measures a row it does not show; a fill that
+// fitted every row, or measured each, would do both a thousand times over.
+TEST_F(PopupFillTest, LongNamesFillThePopupsWithTheWorkOfShortOnes)
 {
     for (const int count : {400, 1000}) {
         for (const bool keep : {false, true}) {
-            FillLibrary(count, false, false);
-            const qint64 shortNames = BestFillTime(keep);
-            for (const bool spread : {false, true}) {
-                SCOPED_TRACE(std::to_string(count) + (spread ? " drugs, long names spread" : " drugs, long names last")
+            for (const int names : {0, 1, 2}) {
+                const bool longNames = names > 0, spread = names == 2;
+                SCOPED_TRACE(std::to_string(count)
+                             + (!longNames ? " drugs, short names"
+                                           : spread ? " drugs, long names spread" : " drugs, long names last")
                              + (keep ? ", drugs kept" : ""));
-                FillLibrary(count, true, spread);
-                const qint64 longNames = BestFillTime(keep);
-                EXPECT_LT(longNames, 2 * shortNames)
-                    << "short names in " << shortNames / 1000 << " us, long ones in " << longNames / 1000 << " us";
+                FillLibrary(count, longNames, spread);
+                CheckRefills(keep);
             }
         }
     }

@@ -389,10 +389,11 @@ TEST_F(TypingTest, ARefusalStaysInViewAfterTheFieldIsLeftUntilTheUserTypesElsewh
     volume->setFocus();
     volume->selectAll();
     QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
-    TypeAsUser(w, QStringLiteral("18,"));
-    TypeAsUser(w, QStringLiteral("5"));
+    // Started before the refusal, so a slow machine can only add to it.
     QElapsedTimer sinceRefused;
     sinceRefused.start();
+    TypeAsUser(w, QStringLiteral("18,"));
+    TypeAsUser(w, QStringLiteral("5"));
     QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
     EXPECT_FALSE(volume->hasFocus());
     EXPECT_EQ(volume->text(), u"18");

@@ -9,7 +9,6 @@
 #include "support/QtPrinters.h"
 #include "support/NotOrdinaryFiles.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
@@ -315,10 +314,9 @@ TEST_F(RecordFileChecksTest, AnythingButAnOrdinaryFileIsRefusedAtOnce)
             SCOPED_TRACE(other.Kind);
             const QByteArray database = DatabaseBytes();
             const QStringList window = WindowState();
-            QElapsedTimer took;
-            took.start();
+            const int released = others.Released();
             EXPECT_EQ(Import(kind, other.Path), ImportFailed + u'\n' + other.Reason);
-            EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+            EXPECT_EQ(others.Released(), released) << "refused at once, never waiting on the pipe";
             EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
             EXPECT_EQ(WindowState(), window);
         }

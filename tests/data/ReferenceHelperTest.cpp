@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -196,11 +195,9 @@ TEST_F(ReferenceHelperTest, AMissingOrEmptyAgreementIsNeverOfferedForAcceptance)
     ASSERT_NO_FATAL_FAILURE(MakePipe(Agreement()));
     {
         const PipeReleaser releaser({Agreement()});
-        QElapsedTimer took;
-        took.start();
         bool result = true;
         RunInEventLoop([&] { result = helper().ShowEULAForAcceptance(); });
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), 0) << "refused at once, never waiting on the pipe";
         EXPECT_FALSE(result);
         EXPECT_TRUE(responder->SeenWindows().isEmpty()) << "no agreement window";
         EXPECT_FALSE(helper().AgreementOnDisk());

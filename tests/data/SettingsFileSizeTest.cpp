@@ -9,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <algorithm>
-#include <limits>
 #include <ostream>
 #include <string>
 
@@ -58,19 +56,14 @@ protected:
         text += "Region,France\n";
         return text;
     }
-    // The shortest of three readings of the file, in nanoseconds: the least
-    // a loaded machine added.
-    qint64 BestReadingTime(const QByteArray& text)
+    // The keys a reading of the file looked at (compared, or looked up by
+    // hash): the work it did, which no other test running beside it changes.
+    std::uint64_t ReadingWork(const QByteArray& text)
     {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
-            WriteRaw(QStringLiteral("Tavrin Prefs.txt"), text);
-            QElapsedTimer timer;
-            timer.start();
-            EXPECT_TRUE(app().Preferences()->GetPreferences());
-            best = std::min(best, timer.nsecsElapsed());
-        }
-        return best;
+        WriteRaw(QStringLiteral("Tavrin Prefs.txt"), text);
+        const std::uint64_t before = SettingsFileClass::KeysLookedAt();
+        EXPECT_TRUE(app().Preferences()->GetPreferences());
+        return SettingsFileClass::KeysLookedAt() - before;
     }
     static QString MessageNaming(const QString& file, const QString& copy)
     {
@@ -88,11 +81,16 @@ TEST_F(SettingsFileSizeTest, AHundredThousandLinesAreReadInLinearTimeAndOverlayA
     app().SetAppDataFolder(folders->AppDataFolder());
     app().InitData();
 
-    // Four times the lines take about four times as long to a linear reader
-    // and sixteen times as long to one that scans what it read for each line.
-    const qint64 quarterTime = BestReadingTime(quarter);
-    const qint64 wholeTime = BestReadingTime(text);
-    EXPECT_LT(wholeTime, 8 * quarterTime) << "25000 lines in " << quarterTime << " ns, 100000 in " << wholeTime << " ns";
+    // A linear reader looks at a few keys for each line, four times as many
+    // for four times the lines; one that searched what it had read for each
+    // line would look at thousands for each, sixteen times as many in all.
+    // (Told by the quarter alone: the whole would take such a reader minutes.)
+    const std::uint64_t quarterWork = ReadingWork(quarter);
+    ASSERT_LE(quarterWork, 3u * 25000) << "keys looked at for 25000 lines";
+    const std::uint64_t wholeWork = ReadingWork(text);
+    EXPECT_LE(wholeWork, 3u * 100000) << "keys looked at for 100000 lines";
+    EXPECT_LE(wholeWork, 5 * quarterWork)
+        << "25000 lines looked at " << quarterWork << " keys, 100000 at " << wholeWork;
 
     const SettingsDictionary read = app().Preferences()->CopyPreferences();
     ASSERT_EQ(read.size(), 3 + 1 + 100000 + 1);

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <functional>
 #include <thread>
@@ -252,10 +251,8 @@ TEST_F(SettingsFileTest, AnythingButAnOrdinaryFileIsRefusedAtOnceWithTheReason)
         AppConstants::DeleteAnything(PrefsPath());
         NotOrdinaryAt other(kind, PrefsPath());
         const PipeReleaser releaser(other.Pipes());
-        QElapsedTimer took;
-        took.start();
         EXPECT_EQ(app().CheckPreferences(), QStringLiteral("Error with preferences\n") + NotOrdinaryFiles::Reason(kind, PrefsPath()));
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), 0) << "refused at once, never waiting on the pipe";
         EXPECT_TRUE(other.LeftAsItWas());
         EXPECT_FALSE(QFileInfo(PrefsPath() + QStringLiteral(" target")).isFile()) << "nothing written where a link leads";
         other.Remove();

@@ -8,7 +8,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,8 +27,9 @@
 namespace {
 
 // Reads from the pipe after a while: a writer that waits in open() for a
-// reader is let go, and a test of one that blocks fails by its time instead
-// of hanging.
+// reader is let go, and a test of one that blocks ends instead of hanging and
+// fails by Released. Only a writer that had opened the pipe is found there,
+// so a count of none shows that nothing waited on it, however slow the machine.
 class PipeReader {
 public:
     explicit PipeReader(const QString& pipe) : pipe_(QFile::encodeName(pipe))
@@ -39,8 +39,12 @@ public:
             while (!stop_) {
                 const int fd = ::open(pipe_.constData(), O_RDONLY | O_NONBLOCK);
                 if (fd >= 0) {
+                    // Without a writer the read finds the end at once; with
+                    // one, what it wrote or nothing yet.
                     char drained[4096];
-                    while (::read(fd, drained, sizeof drained) > 0) {}
+                    ssize_t got = ::read(fd, drained, sizeof drained);
+                    if (got > 0 || (got < 0 && errno == EAGAIN)) ++released_;
+                    while (got > 0) got = ::read(fd, drained, sizeof drained);
                     ::close(fd);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -55,9 +59,13 @@ public:
     PipeReader(const PipeReader&) = delete;
     PipeReader& operator=(const PipeReader&) = delete;
 
+    // How many times a writer was found on the pipe.
+    int Released() const { return released_; }
+
 private:
     const QByteArray pipe_;
     std::atomic<bool> stop_ {false};
+    std::atomic<int> released_ {0};
     std::thread thread_;
 };
 
@@ -67,9 +75,8 @@ protected:
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     // Presses Print in the dialog with the file as its output, then answers
-    // the warning it shows, if any, and cancels the dialog. The warning's
-    // text, and how long Print took to answer.
-    std::pair<QString, qint64> PrintTo(QDialog& dialog, const QString& file)
+    // the warning it shows, if any, and cancels the dialog. The warning's text.
+    QString PrintTo(QDialog& dialog, const QString& file)
     {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
         EXPECT_TRUE(name && name->isEnabled()) << "the output is a file";
@@ -87,12 +94,9 @@ protected:
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         EXPECT_NE(buttons, nullptr);
         if (!buttons) return {};
-        QElapsedTimer took;
-        took.start();
         buttons->button(QDialogButtonBox::Ok)->click();
-        const qint64 elapsed = took.elapsed();
         if (dialog.isVisible()) dialog.reject();
-        return {warning, elapsed};
+        return warning;
     }
 };
 
@@ -159,17 +163,18 @@ TEST_F(FilePrintDialogTest, PrintToANamedPipeIsToldAtOnceFromEveryPrintDialog)
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        std::pair<QString, qint64> printed;
+        QString warning;
         bool shown = false;
+        const int released = reader.Released();
         responder->Then([&](QDialog& dialog) {
             shown = qobject_cast<FilePrintDialog*>(&dialog) != nullptr;
-            printed = PrintTo(dialog, pipe);
+            warning = PrintTo(dialog, pipe);
         });
         RunInEventLoop(way.open);
         EXPECT_TRUE(shown) << "the program's print dialog";
-        EXPECT_LT(printed.second, 1000) << "answered at once, not when a reader came";
-        EXPECT_EQ(printed.first, QStringLiteral("The report cannot be written to \"%1\".\nThe file is not an ordinary file.")
-                                     .arg(QDir::toNativeSeparators(pipe)));
+        EXPECT_EQ(reader.Released(), released) << "answered at once, not when a reader came";
+        EXPECT_EQ(warning, QStringLiteral("The report cannot be written to \"%1\".\nThe file is not an ordinary file.")
+                               .arg(QDir::toNativeSeparators(pipe)));
     }
 }
 

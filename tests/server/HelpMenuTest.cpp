@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QFile>
 #include <QHostAddress>
@@ -309,10 +308,9 @@ TEST_F(HelpMenuTest, AReferenceDocumentReplacedByAPipeIsRefusedAtOnceSayingWhy)
         SCOPED_TRACE(item);
         responder->ThenPress(QStringLiteral("OK"));
         const qsizetype seen = responder->SeenMessages().size();
-        QElapsedTimer took;
-        took.start();
+        const int released = releaser.Released();
         RunInEventLoop([item] { EXPECT_TRUE(Choose(item)); });
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), released) << "refused at once, never waiting on the pipe";
         EXPECT_EQ(responder->SeenMessages().mid(seen), QStringList{message});
     }
     EXPECT_TRUE(opener->Opened.isEmpty());

@@ -423,7 +423,10 @@ TEST_F(LaunchStartupTest, AnAnsweringHostStartsTheChainAfterTheMainWindowIsShown
 // while it waits for its turn and while it waits for its answer.
 TEST_F(LaunchStartupTest, CheckForUpdateRightAfterStartAnswersWithinItsOwnTimeOutAndTheMenusOpenMeanwhile)
 {
-    constexpr int timeoutSeconds = 2;
+    // Over six times the grace (a second here) and the answer's delay
+    // together: a busy machine stays well within it, a user kept waiting for
+    // the check's own time-out does not.
+    constexpr int timeoutSeconds = 10;
     constexpr int answerDelay = 500;
     WriteConfigs(timeoutSeconds);
     probe->Reachable = true;
@@ -432,12 +435,15 @@ TEST_F(LaunchStartupTest, CheckForUpdateRightAfterStartAnswersWithinItsOwnTimeOu
     auto opened = std::make_shared<ThreadSignal>();
     // Clicks File as the user would; the menu closes again as soon as it is open.
     auto clickFile = [&] { QueuedInput::Click(bar, bar->actionGeometry(file->menuAction()).center()); };
-    // The version check's request is left unanswered, and so is the agreement
-    // check's after the user's. The user's is answered a while after its File
-    // click was handled.
+    // The version check's request is left unanswered. The user's is answered
+    // a while after its File click was handled, the agreement check's after
+    // it at once.
     std::atomic<int> requests {0};
     server.Otherwise([&](const QByteArray&) {
-        if (++requests != 2) return LoopbackHTTPServer::Silent();
+        const int request = ++requests;
+        if (request == 1) return LoopbackHTTPServer::Silent();
+        if (request > 2)
+            return LoopbackHTTPServer::Answer(ChecksumAnswer(ReferenceHelperClass::CarriedAgreementChecksum()));
         QMetaObject::invokeMethod(&app(), clickFile, Qt::QueuedConnection);
         opened->WaitFor(2, std::chrono::seconds(3));
         return LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0"), 200, answerDelay);

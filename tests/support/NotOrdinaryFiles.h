@@ -44,8 +44,10 @@ inline int BindSocket(const QString& path)
 // Lets go whatever waits in open() on one of the pipes: after ReleaseAfter,
 // a writer opens and closes each pipe, which gives a reader an end of file,
 // and a reader opens each and keeps it open, drained, which lets a writer
-// on. A test of an opening that blocks then fails by its time instead of
-// hanging.
+// on. A test of an opening that blocks then ends instead of hanging, and
+// fails by Released: only a reader that had opened a pipe can be let go, so
+// a count of none shows that nothing waited on one, however slow the
+// machine.
 class PipeReleaser {
 public:
     static constexpr std::chrono::seconds ReleaseAfter {3};
@@ -61,6 +63,9 @@ public:
     }
     PipeReleaser(const PipeReleaser&) = delete;
     PipeReleaser& operator=(const PipeReleaser&) = delete;
+
+    // How many times a pipe was found with a reader in it and let go.
+    int Released() const { return released_; }
 
 private:
     void Run()
@@ -79,7 +84,12 @@ private:
             for (const QString& pipe : pipes_) {
                 const QByteArray native = QFile::encodeName(pipe);
                 // Without a reader waiting this open fails at once.
-                if (const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) ::close(fd);
+                if (const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+                    // What is not a pipe (a device in its place) lets no reader go.
+                    struct stat opened {};
+                    if (::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode)) ++released_;
+                    ::close(fd);
+                }
                 // Kept open to the end: a writer let on must not meet a
                 // pipe without a reader.
                 struct stat info {};
@@ -97,6 +107,7 @@ private:
 
     const QStringList pipes_;
     std::atomic<bool> stop_ {false};
+    std::atomic<int> released_ {0};
     std::thread thread_;
 };
 
@@ -223,6 +234,8 @@ public:
     NotOrdinaryFiles& operator=(const NotOrdinaryFiles&) = delete;
 
     const std::vector<Entry>& All() const { return all_; }
+    // How many times a reader waiting on the pipe was let go.
+    int Released() const { return releaser_->Released(); }
     // Each still stands as it was made.
     bool AllLeftAsTheyWere() const
     {
