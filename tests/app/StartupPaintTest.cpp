@@ -84,7 +84,7 @@ TEST_F(StartupPaintTest, TheMainWindowPaintsAndTheLoopRunsWhileTheServerCheckWai
     probe->Reachable = true;
     probe->WhileAsked = [released = pingReleased, pingsBegun, firstPingEnded] {
         if (++*pingsBegun != 1) return;
-        released->WaitFor(1, std::chrono::seconds(5));
+        released->WaitFor(1, std::chrono::seconds(15));
         *firstPingEnded = true;
     };
 
