@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <cstdio>
 
@@ -35,6 +36,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s EULA.html UserGuide.html OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
+    // Qt wants a runtime folder that is the user's alone (0700) and warns on
+    // every build otherwise; the step needs nothing in it, so it makes its own.
+    QTemporaryDir runtime;
+    if (!runtime.isValid()) {
+        std::fprintf(stderr, "cannot make a private runtime folder: %s\n", qPrintable(runtime.errorString()));
+        return 1;
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[3]) + u'/';
 

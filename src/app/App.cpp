@@ -291,9 +291,10 @@ bool App::ShowMainWindow()
 
 bool App::StartLaunchChecks()
 {
-    // The launch-time checks run only when the product server's host answers now.
-    if (HostAnswers(configurations_->GetConfigString(QStringLiteral("ProductServerAddress"))))
-        DoCheckforParametersUpdateAuto();
+    // The chain's first link pings the product server's host on its own
+    // thread and goes on only when it answers: the ping would hold the main
+    // window, shown but not yet painted, for up to a second.
+    DoCheckforParametersUpdateAuto();
     return !shuttingDown_;
 }
 

@@ -42,7 +42,8 @@ void App::DoCheckForEULAUpdateAuto()
 
 CheckParametersUpdateThreadClass::Inputs App::ParametersCheckInputs()
 {
-    return {preferences_, [this] { DoCheckforAppUpdateAuto(); }};
+    return {preferences_, [this] { DoCheckforAppUpdateAuto(); }, configurations_,
+            [this](const QString& host) { return HostAnswers(host); }};
 }
 
 CheckAppUpdateThreadClass::Inputs App::VersionCheckInputs()

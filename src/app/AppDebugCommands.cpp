@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "base/AppConstants.h"
 #include "data/DatabaseHelperClass.h"
 #include "devtools/DeveloperCommands.h"
 #include "devtools/DictionaryList.h"
@@ -27,9 +28,12 @@ void App::FileDebugBackupDatabase()
     if (!GetAcceptCancelSheetMessage(QStringLiteral("Are you sure you want to backup the database?"),
                                      QStringLiteral("Cancel"), QStringLiteral("Backup")))
         return;
-    // The same verified copy that is made before a rebuild.
+    // The same verified copy that is made before a rebuild; a failure says
+    // why on a second line.
     if (databaseHelper_->CopyDatabaseFile()) ShowSheetMessage(QStringLiteral("Database backed up."));
-    else ShowSheetMessage(QStringLiteral("Error. Database not backed up."));
+    else
+        ShowSheetMessage(AppConstants::WithReason(QStringLiteral("Error. Database not backed up."),
+                                                  databaseHelper_->BackupFailure()));
 }
 
 void App::FileDebugCreateATestDatabase()

@@ -443,7 +443,10 @@ bool SQLiteDatabase::BeginRead()
     }
     // A deferred transaction takes its lock with the first read.
     if (!Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, nullptr)) {
-        EndRead();
+        // Ended without a word of its own: why the read failed (another
+        // program holds the file) is what the caller tells.
+        if (readLockTaken_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        readLockTaken_ = false;
         return false;
     }
     return true;

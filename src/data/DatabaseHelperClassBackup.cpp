@@ -32,10 +32,15 @@ bool DatabaseHelperClass::CopyDatabaseFile()
     const QString source = MainDatabase ? MainDatabase->DatabaseFile() : DatabaseFilePath();
 
     // Nothing may change the file while it is copied, and rows still in a
-    // write-ahead log would be in no copy of the file.
+    // write-ahead log would be in no copy of the file. Our own writes that
+    // wait for their commit are told as such: another program holds nothing.
     const bool connected = MainDatabase && MainDatabase->IsConnected();
+    if (connected && MainDatabase->Writing()) {
+        backupFailure_ = QStringLiteral("Changes made in this program are waiting for their commit.");
+        return false;
+    }
     if (connected && (!MainDatabase->LeaveWriteAheadLog() || !MainDatabase->BeginRead())) {
-        backupFailure_ = DatabaseFailure::Reason(*this);
+        backupFailure_ = DatabaseFailure::Why(*this);
         return false;
     }
 

@@ -38,8 +38,8 @@ public:
         UnderWay,
     };
 
-    // The most an answer may hold, headers included: the failure names it,
-    // the client reads no more.
+    // The most an answer's body may hold, its headers not counted: the
+    // failure names it, the client reads no more.
     static constexpr qsizetype LargestAnswerBytes = 16 * 1024 * 1024;
 
     ExchangeFailure() = default;

@@ -113,19 +113,30 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
         timer.stop();
         loop.quit();
     };
+    // Where the body starts and how long it says it is, once the header
+    // block has ended.
+    qsizetype start = -1;
+    std::optional<qsizetype> length;
     auto read = [&] {
         answer += socket.readAll();
-        // An answer is a small JSON object; a server that sends without end
-        // is a failure, not a reason to fill the memory.
-        if (answer.size() > MaximumAnswerBytes) {
-            finish(Outcome::Failed, Kind::TooLarge);
-            return;
+        if (start < 0) {
+            start = BodyStart(answer);
+            // A server that sends without end is a failure, not a reason to
+            // fill the memory: a header block without end too.
+            if (start < 0) {
+                if (answer.size() > MaximumHeaderBytes) finish(Outcome::Failed, Kind::TooLarge);
+                return;
+            }
+            length = ContentLength(answer, start);
         }
-        // An answer that says how long it is may end before the connection does.
-        const qsizetype start = BodyStart(answer);
-        if (start < 0) return;
-        const std::optional<qsizetype> length = ContentLength(answer, start);
-        if (length && answer.size() - start >= *length) finish(Outcome::Received);
+        // The limit counts the body alone: the headers take nothing from it.
+        // An answer that says how long it is may end before the connection
+        // does, and is refused as soon as it says it is too long.
+        const qsizetype body = answer.size() - start;
+        if (length ? *length > MaximumAnswerBytes : body > MaximumAnswerBytes)
+            finish(Outcome::Failed, Kind::TooLarge);
+        else if (length && body >= *length)
+            finish(Outcome::Received);
     };
     const QByteArray request = Request(target, body);
 
@@ -170,10 +181,9 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     if (outcome == Outcome::Waiting) return fail(Kind::Stopped);
     if (outcome != Outcome::Received) return false;
 
-    const qsizetype start = BodyStart(answer);
     if (start < 0) return fail(Kind::ClosedEarly);
     QByteArray content = answer.mid(start);
-    if (const std::optional<qsizetype> length = ContentLength(answer, start)) {
+    if (length) {
         // Cut short: the connection broke inside the body.
         if (content.size() < *length) return fail(Kind::ClosedEarly);
         content.truncate(*length);

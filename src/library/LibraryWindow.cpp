@@ -275,19 +275,25 @@ void LibraryWindow::PopulateList()
     list->DeleteAllRows();
     SelectedRecordID.clear();
     if (!records_) return;
+    QList<Qt::Alignment> alignments;
+    for (int column = 0; column < definition_.Columns.size(); ++column)
+        alignments.append(column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    // Every row made first, then listed at once: thousands of records fill
+    // the list as quickly as a plain tree.
+    QList<QStringList> rows;
+    rows.reserve(records_->Count());
     for (qsizetype i = 0; i < records_->Count(); ++i) {
         const RecordDictionary& shown = *records_->ValueAt(i);
-        const int row = list->AddRow();
+        QStringList cells;
         for (int column = 0; column < definition_.Columns.size(); ++column) {
             const LibraryColumn& design = definition_.Columns.at(column);
-            QString text;
-            if (design.Column.isEmpty()) text = records_->KeyAt(i);
-            else if (design.Pattern.isEmpty()) text = FieldValue::Text(shown.Value(design.Column));
-            else text = NumberText::Format(FieldValue::Double(shown.Value(design.Column)), design.Pattern);
-            list->SetCell(row, column, text);
-            list->SetCellAlignment(row, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            if (design.Column.isEmpty()) cells.append(records_->KeyAt(i));
+            else if (design.Pattern.isEmpty()) cells.append(FieldValue::Text(shown.Value(design.Column)));
+            else cells.append(NumberText::Format(FieldValue::Double(shown.Value(design.Column)), design.Pattern));
         }
+        rows.append(cells);
     }
+    list->AddRows(rows, alignments);
 }
 
 void LibraryWindow::DoSelectedRecordChanged()

@@ -9,6 +9,7 @@
 #include "printing/PrintCommands.h"
 #include "printing/ReportLayout.h"
 #include "base/PumpDescription.h"
+#include "widgets/BusyCursor.h"
 
 namespace PrintCommands {
 
@@ -40,6 +41,8 @@ void PrintLibrary(PrintServices& printing, MainWindow& window, const QString& ti
 {
     const std::unique_ptr<ReportLayout> report = ReportLayout::Start(printing, window);
     if (!report) return;
+    // A large library takes seconds to lay out and draw; the program is busy, not hung.
+    const BusyCursor busy;
     report->Print(title, [&](ReportLayout& layout) {
         layout.FrameSettings();
         layout.Header();
@@ -68,12 +71,15 @@ QString PrintDrugs(PrintServices& printing, RecordHelpers& records, MainWindow& 
     // Read before the dialog opens; a cancel throws this copy away.
     RecordsByID drugs;
     const std::shared_ptr<DatabaseHelperClass> db = records.DatabaseHelperIfMade();
-    const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr;
-    // An empty report would read as an empty library.
-    if (!rows)
-        return AppConstants::WithReason(QStringLiteral("Error. Drug library not printed"),
-                                        db ? DatabaseFailure::Why(*db) : QString());
-    drugs = rows->RecordsBy(QStringLiteral("DrugID"));
+    {
+        const BusyCursor reading;
+        const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT * from Drugs")) : nullptr;
+        // An empty report would read as an empty library.
+        if (!rows)
+            return AppConstants::WithReason(QStringLiteral("Error. Drug library not printed"),
+                                            db ? DatabaseFailure::Why(*db) : QString());
+        drugs = rows->RecordsBy(QStringLiteral("DrugID"));
+    }
     PrintLibrary(printing, window, QStringLiteral("Drug Library Report"), QStringLiteral("Drugs"), drugs, DrugsFirstBreak, DrugsPerLaterPage,
                  [](const RecordDictionary& drug) {
                      return ReportLayout::Labelled{

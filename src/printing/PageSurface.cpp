@@ -11,6 +11,30 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+struct PageSurface::Wrapped {
+    // What a break depends on beside the text; the family and the printer
+    // are the job's own.
+    struct Way {
+        int wrap;
+        double size;
+        bool bold;
+        bool italic;
+        bool operator==(const Way&) const = default;
+        friend size_t qHash(const Way& way, size_t seed = 0)
+        {
+            return qHashMulti(seed, way.wrap, way.size, way.bold, way.italic);
+        }
+    };
+
+    // A long report's texts are many but each is short; past this many
+    // they are all forgotten at once.
+    static constexpr qsizetype MostTexts = 200000;
+
+    QHash<Way, QHash<QString, QStringList>> lines;
+    qsizetype texts = 0;
+    qint64 made = 0;
+};
+
 namespace {
 
 QFont ReportFont()
@@ -24,7 +48,8 @@ QFont ReportFont()
 
 }  // namespace
 
-PageSurface::PageSurface(std::shared_ptr<QPrinter> printer) : printer_(std::move(printer)), font_(ReportFont())
+PageSurface::PageSurface(std::shared_ptr<QPrinter> printer)
+    : printer_(std::move(printer)), font_(ReportFont()), wrapped_(std::make_shared<Wrapped>())
 {
     if (!painter_.begin(printer_.get())) return;
     // Pictures go to the page pixel for pixel: a window's picture, enlarged
@@ -42,6 +67,8 @@ std::shared_ptr<PageSurface> PageSurface::Measuring() const
 {
     std::shared_ptr<PageSurface> measuring(new PageSurface(printer_, MeasureOnly{}));
     measuring->font_ = font_;
+    // It breaks a text as this one does: the lines found serve both.
+    measuring->wrapped_ = wrapped_;
     return measuring;
 }
 
@@ -65,7 +92,29 @@ void PageSurface::DrawString(const QString& text, int x, int y, int wrap, bool c
     if (condense) painter_.setFont(plain);
 }
 
+qint64 PageSurface::WrapsMade() const
+{
+    return wrapped_ ? wrapped_->made : 0;
+}
+
 QStringList PageSurface::WrapLines(const QString& text, int wrap) const
+{
+    if (wrap <= 0 || !wrapped_) return BreakIntoLines(text, wrap);
+    // A report asks for a text's lines to see whether it fits, to keep it
+    // on one page and to draw it, and lays its pages out more than once.
+    if (wrapped_->texts >= Wrapped::MostTexts) {
+        wrapped_->lines.clear();
+        wrapped_->texts = 0;
+    }
+    QHash<QString, QStringList>& known = wrapped_->lines[{wrap, font_.pointSizeF(), font_.bold(), font_.italic()}];
+    const auto found = known.constFind(text);
+    if (found != known.cend()) return *found;
+    ++wrapped_->made;
+    ++wrapped_->texts;
+    return *known.insert(text, BreakIntoLines(text, wrap));
+}
+
+QStringList PageSurface::BreakIntoLines(const QString& text, int wrap) const
 {
     // A line break typed into a text would be drawn as nothing, joining the
     // words (and figures) on either side: "2" and "5 mg" read "25 mg".

@@ -32,7 +32,13 @@ public:
     // The lines DrawString breaks the text into in the current font, trailing
     // blanks dropped: each line break of the text starts a line. With a wrap
     // width of 0 or less the whole text on one line, each break a blank.
+    // Each text is broken once for the job at each width, font and style:
+    // the measuring surfaces and the paper share what was found.
     QStringList WrapLines(const QString& text, int wrap) const;
+    // The texts broken into lines so far for this job (a positive wrap
+    // width), its measuring surfaces included: for telling that none was
+    // broken twice.
+    qint64 WrapsMade() const;
     virtual void DrawLine(int x1, int y1, int x2, int y2);
     // The source rectangle of the picture scaled into the destination one.
     virtual void DrawPicture(const QPixmap& picture, int x, int y, int width, int height, int sourceX, int sourceY,
@@ -59,10 +65,15 @@ private:
     struct MeasureOnly {};
     PageSurface(std::shared_ptr<QPrinter> printer, MeasureOnly);
     void UseFont(const QFont& font);
+    QStringList BreakIntoLines(const QString& text, int wrap) const;
+
+    // The lines of the texts broken so far, by width, size and style, then text.
+    struct Wrapped;
 
     std::shared_ptr<QPrinter> printer_;
     QPainter painter_;
     // Measured in on the printer, the same for both kinds of surface.
     QFont font_;
     bool draws_ = true;
+    std::shared_ptr<Wrapped> wrapped_;
 };

@@ -1,8 +1,9 @@
 #include "widgets/ListBox.h"
 
+#include "widgets/TextWidthCache.h"
 #include "widgets/WrappingHeaderView.h"
 
-#include <QFontMetricsF>
+#include <QEvent>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -77,9 +78,12 @@ int ListBox::CellMargin() const
     return option.rect.width() - text.width() + 2 * inner;
 }
 
-int ListBox::CellNeed(const QString& text) const
+int ListBox::CellNeed(const QString& text)
 {
-    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text))) + CellMargin();
+    if (!widths_) widths_ = TextWidthCache::Shared(font());
+    if (cellMargin_ < 0) cellMargin_ = CellMargin();
+    // At the font's own size: the advance rounded up, as the cells draw it.
+    return widths_->Width(text, widths_->DesignPixelSize()) + cellMargin_;
 }
 
 int ListBox::ColumnNeed(int column) const
@@ -193,16 +197,42 @@ QString ListBox::Cell(int row, int column) const
     return item ? item->text(column) : QString();
 }
 
+void ListBox::AddRows(const QList<QStringList>& rows, const QList<Qt::Alignment>& alignments)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    bool narrower = false;
+    for (const QStringList& cells : rows) {
+        // Filled before it is in the list, so no cell tells of its change.
+        auto* item = new QTreeWidgetItem();
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        for (int column = 0; column < int(cells.size()); ++column) {
+            item->setText(column, cells.at(column));
+            if (column < alignments.size()) item->setTextAlignment(column, alignments.at(column) | Qt::AlignVCenter);
+            narrower = NoteFigure(column, cells.at(column)) || narrower;
+        }
+        items.append(item);
+    }
+    // Items without a parent do not touch the selection.
+    addTopLevelItems(items);
+    if (narrower) ShareWidth();
+}
+
+bool ListBox::NoteFigure(int column, const QString& text)
+{
+    if (column < 0 || column >= figures_.size() || !figures_.at(column)) return false;
+    const int need = CellNeed(text);
+    if (need <= cellNeeds_.at(column)) return false;
+    cellNeeds_[column] = need;
+    return columnWidth(column) < need;
+}
+
 void ListBox::SetCell(int row, int column, const QString& text)
 {
     QTreeWidgetItem* item = topLevelItem(row);
     if (!item) return;
     item->setText(column, text);
-    if (column < 0 || column >= figures_.size() || !figures_.at(column)) return;
-    const int need = CellNeed(text);
-    if (need <= cellNeeds_.at(column)) return;
-    cellNeeds_[column] = need;
-    if (columnWidth(column) < need) ShareWidth();
+    if (NoteFigure(column, text)) ShareWidth();
 }
 
 void ListBox::SetCellAlignment(int row, int column, Qt::Alignment alignment)
@@ -238,6 +268,15 @@ int ListBox::FirstShownColumn() const
         if (!isColumnHidden(column)) return column;
     }
     return 0;
+}
+
+void ListBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        widths_.reset();
+        cellMargin_ = -1;
+    }
+    ChoiceTree::changeEvent(event);
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

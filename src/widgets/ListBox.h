@@ -3,7 +3,9 @@
 #include "widgets/ChoiceTree.h"
 
 #include <QStringList>
+#include <memory>
 
+class TextWidthCache;
 class WrappingHeaderView;
 
 // A list with columns whose Change comes exactly when the selection changes,
@@ -41,6 +43,10 @@ public:
     void DeleteAllRows();
     // Appends an empty row and returns its position.
     int AddRow();
+    // Appends a row for each list of cell texts, each cell aligned as its
+    // column is given, in one insertion: a long list fills in time linear in
+    // its cells, with no change told for each cell.
+    void AddRows(const QList<QStringList>& rows, const QList<Qt::Alignment>& alignments);
     int ListCount() const { return topLevelItemCount(); }
 
     QString Cell(int row, int column) const;
@@ -60,6 +66,8 @@ signals:
 protected:
     // Also the viewport's, which narrows when the vertical scroll bar shows.
     void resizeEvent(QResizeEvent* event) override;
+    // A new font or style measures the figures afresh.
+    void changeEvent(QEvent* event) override;
 
 private:
     // The width the shown columns share: the viewport's, the scroll bar
@@ -75,8 +83,13 @@ private:
     QList<int> ShownColumns() const;
     // What a cell's box takes beside its text.
     int CellMargin() const;
-    // The width of a cell that shows the text whole.
-    int CellNeed(const QString& text) const;
+    // The width of a cell that shows the text whole. A list of thousands of
+    // rows holds few different figures: each text is measured once, in the
+    // widths every control of the list's font shares (TextWidthCache).
+    int CellNeed(const QString& text);
+    // Keeps the need of a figure given to the column; true when the column
+    // is now narrower than it.
+    bool NoteFigure(int column, const QString& text);
 
     // The first column shown: a current cell in a hidden column would move
     // the selection to the wrong row.
@@ -91,4 +104,7 @@ private:
     QList<bool> figures_;
     // The widest cell of each column of figures since the list was emptied.
     QList<int> cellNeeds_;
+    // In the list's font and style as they are; made on first use.
+    std::shared_ptr<TextWidthCache> widths_;
+    int cellMargin_ = -1;
 };

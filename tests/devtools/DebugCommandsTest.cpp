@@ -98,12 +98,16 @@ TEST_F(DebugCommandsTest, ABackupThatCannotBeMadeIsReportedAndChangesNothing)
     struct Case {
         const char* What;
         std::function<void()> Prepare;
+        // Why, on the message's second line.
+        QString Reason;
     };
     const Case cases[] = {
-        {"no backup folder", [this] { ASSERT_TRUE(QDir(BackupFolder()).removeRecursively()); }},
+        {"no backup folder", [this] { ASSERT_TRUE(QDir(BackupFolder()).removeRecursively()); },
+         QStringLiteral("The folder \"%1\" is not there.").arg(QDir::toNativeSeparators(BackupFolder()))},
         // The file alone would not hold the pending rows.
         {"a write waiting for its commit",
-         [this] { db().SQLExecute(QStringLiteral("insert into Drugs (DrugID, Name) values ('p', 'Pending')")); }},
+         [this] { db().SQLExecute(QStringLiteral("insert into Drugs (DrugID, Name) values ('p', 'Pending')")); },
+         QStringLiteral("Changes made in this program are waiting for their commit.")},
     };
     for (const Case& c : cases) {
         c.Prepare();
@@ -111,7 +115,8 @@ TEST_F(DebugCommandsTest, ABackupThatCannotBeMadeIsReportedAndChangesNothing)
         ThenAnswer(BackupQuestion, "Cancel", "Backup", true);
         responder->ThenPress(QStringLiteral("OK"));
         app().FileDebugBackupDatabase();
-        EXPECT_EQ(responder->SeenMessages().last(), u"Error. Database not backed up.") << c.What;
+        EXPECT_EQ(responder->SeenMessages().last(), QStringLiteral("Error. Database not backed up.\n") + c.Reason)
+            << c.What;
         EXPECT_TRUE(Backups().isEmpty()) << c.What;
         EXPECT_EQ(ReadFile(DatabaseFile()), before) << c.What;
         db().TransactionRollback();

@@ -1,5 +1,7 @@
 #include "printing/FakePrintPlatform.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QPageLayout>
 #include <QPrinter>
@@ -9,17 +11,18 @@ namespace {
 
 class RecordingSurface : public PageSurface {
 public:
-    RecordingSurface(std::shared_ptr<QPrinter> printer, std::vector<Drawn>& log)
-        : PageSurface(std::move(printer)), log_(log)
+    RecordingSurface(std::shared_ptr<QPrinter> printer, FakePrintPlatform& platform)
+        : PageSurface(std::move(printer)), platform_(platform), log_(platform.Drawing)
     {
     }
+    ~RecordingSurface() override { platform_.JobWraps = WrapsMade(); }
 
     void DrawString(const QString& text, int x, int y, int wrap, bool condense) override
     {
         Drawn d = Make(Drawn::Text, x, y);
         d.text = text;
         d.wrap = wrap;
-        log_.push_back(d);
+        Record(d);
         PageSurface::DrawString(text, x, y, wrap, condense);
     }
     void DrawLine(int x1, int y1, int x2, int y2) override
@@ -27,7 +30,7 @@ public:
         Drawn d = Make(Drawn::Line, x1, y1);
         d.x2 = x2;
         d.y2 = y2;
-        log_.push_back(d);
+        Record(d);
         PageSurface::DrawLine(x1, y1, x2, y2);
     }
     void DrawPicture(const QPixmap& picture, int x, int y, int width, int height, int sourceX, int sourceY,
@@ -38,17 +41,22 @@ public:
         d.height = height;
         d.source = QRect(sourceX, sourceY, sourceWidth, sourceHeight);
         d.image = picture.toImage();
-        log_.push_back(d);
+        Record(d);
         PageSurface::DrawPicture(picture, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight);
     }
     void NextPage() override
     {
-        log_.push_back(Make(Drawn::NewPage, 0, 0));
+        Record(Make(Drawn::NewPage, 0, 0));
         ++page_;
         PageSurface::NextPage();
     }
 
 private:
+    void Record(const Drawn& drawn)
+    {
+        log_.push_back(drawn);
+        if (platform_.WhileDrawing) platform_.WhileDrawing(drawn);
+    }
     Drawn Make(Drawn::Kind kind, int x, int y) const
     {
         Drawn d;
@@ -59,9 +67,12 @@ private:
         d.size = TextSize();
         d.bold = Bold();
         d.italic = Italic();
+        const QCursor* cursor = QApplication::overrideCursor();
+        d.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
         return d;
     }
 
+    FakePrintPlatform& platform_;
     std::vector<Drawn>& log_;
     int page_ = 0;
 };
@@ -102,7 +113,8 @@ std::shared_ptr<PageSurface> FakePrintPlatform::PrintDialog(const std::shared_pt
     Drawing.clear();
     JobResolution = printer->resolution();
     JobPrintable = printer->pageLayout().paintRect(QPageLayout::Point);
-    auto surface = std::make_shared<RecordingSurface>(printer, Drawing);
+    JobWraps = -1;
+    auto surface = std::make_shared<RecordingSurface>(printer, *this);
     EXPECT_TRUE(surface->IsActive()) << "the PDF job did not start";
     return surface;
 }

@@ -29,6 +29,8 @@ struct Drawn {
     QRect source;
     double size = 0;
     bool bold = false, italic = false;
+    // The wait cursor was shown while it was drawn.
+    bool waitCursor = false;
     QImage image;
 };
 
@@ -55,6 +57,11 @@ public:
     QStringList Written;
     // What the last confirmed job drew.
     std::vector<Drawn> Drawing;
+    // Runs at each drawing call of a confirmed job, once it is recorded.
+    std::function<void(const Drawn&)> WhileDrawing;
+    // The texts the last confirmed job broke into lines (PageSurface::WrapsMade),
+    // its measuring included; set when the job ends.
+    qint64 JobWraps = -1;
     // The last confirmed job's dots per inch, and its printable area on the
     // paper in points.
     int JobResolution = 0;

@@ -206,7 +206,8 @@ TEST_F(LaunchChainTest, AFailedVersionExchangeOrAnUnreachableHostStillStartsTheA
     app().DoCheckforAppUpdateAuto();
     WaitForChain();
     EXPECT_EQ(Commands().mid(2), QStringList({"GetCurrentEULAPayloadChecksum"}));
-    EXPECT_EQ(probe->Asked, QStringList({"127.0.0.1", "127.0.0.1"}));
+    // The first link's ping, then each version check's.
+    EXPECT_EQ(probe->Asked, QStringList({"127.0.0.1", "127.0.0.1", "127.0.0.1"}));
     EXPECT_TRUE(app().CheckAppUpdateThread()->Finished);
     EXPECT_TRUE(app().CheckEULAUpdateThread()->Finished);
 }
@@ -392,12 +393,16 @@ protected:
     }
 };
 
-TEST_F(LaunchStartupTest, AHostThatDoesNotAnswerAtStartUpMakesNoThread)
+// The start-up ping runs on the chain's first thread, after the main window
+// is shown; a host that does not answer it ends the chain there.
+TEST_F(LaunchStartupTest, AHostThatDoesNotAnswerAtStartUpEndsTheChainAtItsFirstLink)
 {
     probe->Reachable = false;
     EXPECT_TRUE(Start());
+    ASSERT_NE(app().CheckParametersUpdateThread(), nullptr);
+    ASSERT_TRUE(WaitFor(app().CheckParametersUpdateThread()));
+    EXPECT_TRUE(app().CheckParametersUpdateThread()->Finished);
     EXPECT_EQ(probe->Asked, QStringList({"127.0.0.1"}));
-    EXPECT_EQ(app().CheckParametersUpdateThread(), nullptr);
     EXPECT_EQ(app().CheckAppUpdateThread(), nullptr);
     EXPECT_EQ(app().CheckEULAUpdateThread(), nullptr);
     EXPECT_EQ(server.RequestCount(), 0);

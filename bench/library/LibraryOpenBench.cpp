@@ -1,0 +1,133 @@
+// The drug library window's first open over 10,000 drugs with long names,
+// from the read of the table until the window has painted, beside a plain
+// tree of the same rows: the same read, the same five columns of the same
+// texts, shown and painted. Their ratio is what the window's own list costs.
+// The figures are those of a library, where a few dozen doses and
+// strengths come back again and again (second argument: how many different
+// ones a column holds), or, at 0, each figure its own.
+#include "app/App.h"
+#include "base/FieldValue.h"
+#include "base/NumberText.h"
+#include "base/RecordSet.h"
+#include "data/DatabaseHelperClass.h"
+#include "library/ManageDrugsWindow.h"
+#include "support/BenchApp.h"
+#include "widgets/ListBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <utility>
+
+namespace {
+
+QString Root;
+
+QString Identifier(int n)
+{
+    return QStringLiteral("%1").arg(n, 32, 10, QChar(u'0'));
+}
+
+// A database of that many drugs, every name long, its figures drawn from
+// that many (0: each its own), made once.
+void UseDatabase(int drugs, int figures)
+{
+    static std::pair<int, int> made {-1, -1};
+    if (made == std::make_pair(drugs, figures)) return;
+    App& app = App::Instance();
+    const QString folder = QDir(Root).filePath(QStringLiteral("library-%1-%2").arg(drugs).arg(figures));
+    QDir().mkpath(folder);
+    app.SetAppDataFolder(folder);
+    app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
+    DatabaseHelperClass& db = *app.DatabaseHelper();
+    db.OpenDatabase();
+    for (int n = 0; n < drugs; ++n) {
+        const int figure = figures > 0 ? n % figures : n;
+        DatabaseRecord drug;
+        drug.Column(QStringLiteral("DrugID"), Identifier(n));
+        drug.Column(QStringLiteral("Name"),
+                    QStringLiteral("Hydromorphone hydrochloride preservative-free solution for intrathecal infusion %1 mg/ml")
+                        .arg(n));
+        drug.Column(QStringLiteral("Info"), QStringLiteral("bench drug"));
+        drug.Column(QStringLiteral("MaximumDose"), 10.0 + figure * 0.0001);
+        drug.Column(QStringLiteral("StartingDose"), 1.0 + figure * 0.001);
+        drug.Column(QStringLiteral("MaximumConcentration"), 20.0 + figure * 0.01);
+        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
+        db.InsertRecord(QStringLiteral("Drugs"), drug);
+    }
+    db.TransactionCommit();
+    made = {drugs, figures};
+}
+
+// The window made, its table read and listed, shown until painted; then let go.
+void DrugLibraryFirstOpen(benchmark::State& state)
+{
+    UseDatabase(int(state.range(0)), int(state.range(1)));
+    int rows = 0;
+    for (auto _ : state) {
+        ManageDrugsWindow* window = ManageDrugsWindow::Instance();
+        window->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        rows = window->List()->ListCount();
+        delete window;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(DrugLibraryFirstOpen)->Args({10000, 40})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+
+// The same read and the same texts in a plain tree of the list's size.
+void PlainTreeOfTheSameRows(benchmark::State& state)
+{
+    UseDatabase(int(state.range(0)), int(state.range(1)));
+    DatabaseHelperClass& db = *App::Instance().DatabaseHelper();
+    int rows = 0;
+    for (auto _ : state) {
+        auto tree = std::make_unique<QTreeWidget>();
+        tree->resize(472, 139);
+        tree->setColumnCount(5);
+        tree->setHeaderLabels({QStringLiteral("DrugID"), QStringLiteral("Name"), QStringLiteral("Starting Dose (mg/day)"),
+                               QStringLiteral("Max Dose (mg/day)"), QStringLiteral("Max Conc (mg/ml)")});
+        tree->setColumnHidden(0, true);
+        tree->setRootIsDecorated(false);
+        tree->setUniformRowHeights(true);
+        const auto read = db.SQLSelect(QStringLiteral("SELECT * from Drugs"));
+        const RecordsByID drugs = read->RecordsBy(QStringLiteral("DrugID"));
+        for (qsizetype i = 0; i < drugs.Count(); ++i) {
+            const RecordDictionary& drug = *drugs.ValueAt(i);
+            auto* item = new QTreeWidgetItem();
+            item->setText(0, drugs.KeyAt(i));
+            item->setText(1, FieldValue::Text(drug.Value(QStringLiteral("Name"))));
+            int column = 2;
+            for (const char* name : {"StartingDose", "MaximumDose", "MaximumConcentration"}) {
+                item->setText(column, NumberText::Format(FieldValue::Double(drug.Value(QString::fromLatin1(name))),
+                                                         NumberText::FourDecimals));
+                item->setTextAlignment(column++, Qt::AlignRight | Qt::AlignVCenter);
+            }
+            tree->addTopLevelItem(item);
+        }
+        tree->show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        rows = tree->topLevelItemCount();
+        tree.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(PlainTreeOfTheSameRows)->Args({10000, 40})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    BenchApp bench(argc, argv);
+    Root = bench.Root();
+    return bench.Run(argc, argv);
+}

@@ -1,0 +1,116 @@
+#include "app/App.h"
+#include "calculator/MainWindow.h"
+#include "data/CheckAppUpdateThreadClass.h"
+#include "data/CheckParametersUpdateThreadClass.h"
+#include "support/AppFixture.h"
+#include "support/LoopbackHTTPServer.h"
+#include "support/ThreadSignal.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+
+namespace {
+
+// Counts the paints of the main window and its controls.
+class MainWindowPaints : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            if (widget && qobject_cast<MainWindow*>(widget->window())) ++Count;
+        }
+        return false;
+    }
+};
+
+// At start the main window is shown, then the server check starts. The
+// check's ping and its exchange with a server that takes the connection and
+// never answers wait off the window's thread: the window paints and the
+// event loop goes on meanwhile.
+class StartupPaintTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        QDir().mkpath(folders->AppDataFolder());
+        QFile configs(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Configs.txt")));
+        ASSERT_TRUE(configs.open(QIODevice::WriteOnly));
+        configs.write("FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort,"
+                      + QByteArray::number(server.Port()) + "\nProductServerRequestTimeout,30\n");
+        configs.close();
+        server.Otherwise([](const QByteArray&) { return LoopbackHTTPServer::Silent(); });
+        qApp->installEventFilter(&paints);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&paints);
+        // Lets a ping still held go, so the stop finds nothing waiting on the test.
+        pingReleased->Raise();
+        AppFixture::TearDown();
+    }
+
+    // Runs the event loop until a timer set now has fired and the main window
+    // has painted since; false when that did not happen within the limit.
+    bool PaintsAndAnswers()
+    {
+        const int before = paints.Count;
+        bool fired = false;
+        QTimer::singleShot(10, qApp, [&fired] { fired = true; });
+        return QTest::qWaitFor([&] { return fired && paints.Count > before; }, 10000);
+    }
+    void RepaintMainWindow() { MainWindow::Existing()->update(); }
+
+    LoopbackHTTPServer server;
+    MainWindowPaints paints;
+    std::shared_ptr<ThreadSignal> pingReleased = std::make_shared<ThreadSignal>();
+};
+
+TEST_F(StartupPaintTest, TheMainWindowPaintsAndTheLoopRunsWhileTheServerCheckWaits)
+{
+    // The first ping takes as long as the test holds it (a host slow to
+    // answer); the ones after it answer at once.
+    auto pingsBegun = std::make_shared<std::atomic<int>>(0);
+    auto firstPingEnded = std::make_shared<std::atomic<bool>>(false);
+    probe->Reachable = true;
+    probe->WhileAsked = [released = pingReleased, pingsBegun, firstPingEnded] {
+        if (++*pingsBegun != 1) return;
+        released->WaitFor(1, std::chrono::seconds(15));
+        *firstPingEnded = true;
+    };
+
+    ThenAcceptAgreement();
+    bool shown = false;
+    EXPECT_EQ(RunInEventLoop([&] {
+                  app().Event_Open();
+                  shown = MainWindow::Existing() && MainWindow::Existing()->isVisible();
+              }),
+              99);
+    ASSERT_TRUE(shown);
+
+    // Start-up has returned to the event loop with the ping still under way.
+    EXPECT_TRUE(PaintsAndAnswers()) << "the main window painted and a timer fired";
+    EXPECT_EQ(pingsBegun->load(), 1) << "the check has begun";
+    EXPECT_FALSE(firstPingEnded->load()) << "all that while the check's ping waited";
+
+    // Once the host answers, the version check waits for a server that never
+    // answers; the window goes on painting and the loop on running.
+    pingReleased->Raise();
+    ASSERT_TRUE(server.WaitForRequests(1, 10000)) << "the version check asked the server";
+    RepaintMainWindow();
+    EXPECT_TRUE(PaintsAndAnswers());
+    ASSERT_NE(app().CheckAppUpdateThread(), nullptr);
+    EXPECT_FALSE(app().CheckAppUpdateThread()->Finished) << "still waiting for the answer";
+    EXPECT_EQ(server.RequestCount(), 1);
+}
+
+}  // namespace
