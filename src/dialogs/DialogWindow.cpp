@@ -1,6 +1,7 @@
 #include "dialogs/DialogWindow.h"
 
 #include "widgets/ModalLoop.h"
+#include "widgets/TextField.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,7 +105,9 @@ QLabel* DialogWindow::AddLabel(const QString& name, const QString& text, const Q
 
 QLineEdit* DialogWindow::AddField(const QString& name, const QRect& rect)
 {
-    auto* field = new QLineEdit(this);
+    // A name too long for the field shows its start and its end, with the
+    // whole in the tooltip, once the field is left.
+    auto* field = new TextField(this);
     field->setObjectName(name);
     field->setFont(DesignFont());
     field->setGeometry(rect);

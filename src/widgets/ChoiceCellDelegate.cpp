@@ -1,5 +1,7 @@
 #include "widgets/ChoiceCellDelegate.h"
 
+#include "widgets/LegibleFont.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -26,7 +28,15 @@ QString ChoiceCellDelegate::Shown(const QStyleOptionViewItem& option, const QMod
 {
     QStyleOptionViewItem cell = option;
     QStyledItemDelegate::initStyleOption(&cell, index);
-    return Cut(cell, index);
+    return Cut(cell, index).text;
+}
+
+int ChoiceCellDelegate::ShownPixelSize(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    QStyledItemDelegate::initStyleOption(&cell, index);
+    const int size = Cut(cell, index).pixelSize;
+    return size > 0 ? size : LegibleFont::PixelSize(cell.font);
 }
 
 QSize ChoiceCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -40,13 +50,16 @@ QSize ChoiceCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 void ChoiceCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!measuring_ && (option->features & QStyleOptionViewItem::HasDisplay)) option->text = Cut(*option, index);
+    if (measuring_ || !(option->features & QStyleOptionViewItem::HasDisplay)) return;
+    const CutCell cell = Cut(*option, index);
+    option->text = cell.text;
+    if (cell.pixelSize > 0) option->font = LegibleFont::AtPixelSize(option->font, cell.pixelSize);
 }
 
-QString ChoiceCellDelegate::Cut(const QStyleOptionViewItem& option, const QModelIndex& index) const
+ChoiceCellDelegate::CutCell ChoiceCellDelegate::Cut(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString& text = option.text;
-    if (text.isEmpty()) return text;
+    if (text.isEmpty()) return {text, 0};
     // As the style draws the text: in its part of the cell, a focus margin
     // and a pixel in from either side.
     const QWidget* widget = option.widget;
@@ -61,14 +74,29 @@ QString ChoiceCellDelegate::Cut(const QStyleOptionViewItem& option, const QModel
     }
     auto width = widths_.find(text);
     if (width == widths_.end()) width = widths_.insert(text, metrics.horizontalAdvance(text));
-    if (*width <= room) return text;
+    if (*width <= room) return {text, 0};
 
-    QHash<QString, QString>& shown = shown_[QPersistentModelIndex(index.parent())][(qint64(index.column()) << 32) | room];
+    QHash<QString, CutCell>& shown = shown_[QPersistentModelIndex(index.parent())][(qint64(index.column()) << 32) | room];
     const auto known = shown.constFind(text);
     if (known != shown.cend()) return *known;
     if (shown.size() >= MostRemembered) shown.clear();
-    const QString cut = NameElision::Shown(
-        text, [&](const QString& part) { return metrics.horizontalAdvance(part) <= room; }, Column(index));
+    // Where the room shows no more than the words that tell the name apart,
+    // the cell's type shrinks until it shows some of the rest around them,
+    // down to the legible floor.
+    const NameElision::Others& others = Column(index);
+    const QString least = NameElision::Least(text, others);
+    auto cutAt = [&](const QFont& font) {
+        const QFontMetricsF drawn(font);
+        return NameElision::Shown(text, [&](const QString& part) { return drawn.horizontalAdvance(part) <= room; }, others);
+    };
+    CutCell cut{cutAt(option.font), 0};
+    if (cut.text == least) {
+        const int designSize = LegibleFont::PixelSize(option.font);
+        for (int size = designSize - 1; size >= LegibleFont::SmallestPixelSize; --size) {
+            cut = {cutAt(LegibleFont::AtPixelSize(option.font, size)), size};
+            if (cut.text != least) break;
+        }
+    }
     shown.insert(text, cut);
     return cut;
 }

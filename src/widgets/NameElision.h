@@ -1,52 +1,71 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringView>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
-// What a name shows where its room is too narrow for it whole: its start and
-// its end, with "…" in place of what is left out. The strength of a drug and
-// the reservoir of a pump stand at the end of their names, so the end is
-// never the part dropped.
+// What a drug, pump or combination name shows where its room is too narrow
+// for it whole: some of its words, with "…" in place of what is left out.
+// The rule is three steps, each with what it guarantees.
 //
-// A name is cut between words, inside a word only where not one whole word
-// of that end fits, and never inside a figure: "125 mg" never shows as
-// "…25 mg". Where another name of the same list could show the same text,
-// the words where the two differ are shown as well, each kept in its place
-// ("Morphine … 10 mg … solution"), as far as the room holds them.
+// 1. The telling words (Others::Telling). Of its list, a name always keeps
+//    whole the words that tell it apart: where another name differs from it
+//    in figures alone, or is of the same drug (the same first word) with a
+//    figure of the same kind and unit where the name has another, the
+//    figures it lacks, each with its unit; then the fewest
+//    further words that leave no other name holding every kept word in
+//    order, the neighbouring ones as neighbours, a first or last one in
+//    first or last place, and a word of its own wherever the name has words
+//    before, between or after them. A word drawn whole stands between blanks
+//    or the text's edges, while a word drawn cut touches its "…", and a "…"
+//    always stands for at least one character: so a text another name draws
+//    holds every whole word of the first as whole words of its own, that
+//    way. No other name holds the telling words that way, so no other name
+//    of the list can draw any text this name draws, whatever either shows
+//    besides.
+//
+// 2. The growth order. From the telling words the name grows by one fixed
+//    sequence of steps, the end showing fewer letters taking the next, the
+//    start first: inside the first (or last) word a character at a time until
+//    it shows whole, then a whole word at a time. The sequence depends on the
+//    name and its list, never on the room.
+//
+// 3. The room. The name shows the last step before the first that does not
+//    fit. More room can only put that first misfit later, so more room never
+//    shows less. Where not even the telling words fit, they are shown alone:
+//    a text that may be wider than the room is safer than one another name
+//    also draws (the controls first shrink their type to the legible floor).
+//
+// A cut falls between characters as they are read, never inside a surrogate
+// pair or before a combining mark, and never inside a figure: "125 mg" never
+// shows as "…25 mg". The guarantee holds for names as the libraries store
+// them, without "…" of their own; names differing only in their blanks are
+// one name to the eye and count as one.
 class NameElision {
 public:
     using Fits = std::function<bool(const QString&)>;
 
-    // The names a name must not look like (its own list's), found by their
-    // first and their last word, so that telling a name apart from thousands
-    // looks at the few that start or end as it does. A popup asks for one
-    // name's two words each time it is filled, so words are looked up in the
-    // names as they are asked for; only a list that asks for many has every
-    // name indexed.
+    // A list of names, each shown told apart from the others. Indexed by
+    // word once a name of it is first cut; copies share the index.
     class Others {
     public:
-        Others() : looksUp_(0), indexed_(false) {}
+        Others();
         explicit Others(const QStringList& names);
 
         const QStringList& Names() const { return names_; }
-        // The positions of the names whose first, or last, word is that one.
-        QList<qsizetype> WithFirstWord(QStringView word) const;
-        QList<qsizetype> WithLastWord(QStringView word) const;
+        // For each word of the name, by position, whether it is one of its
+        // telling words in this list (step 1). The name need not be in the
+        // list; names equal to it are no other.
+        QList<bool> Telling(const QString& name) const;
+
+        // The list numbered by word, made when a name of it is first cut.
+        struct Index;
 
     private:
-        using Index = QHash<QString, QList<qsizetype>>;
-        QList<qsizetype> With(QStringView word, bool first) const;
-        void IndexAll() const;
-
         QStringList names_;
-        mutable Index byFirstWord_;
-        mutable Index byLastWord_;
-        mutable int looksUp_;
-        mutable bool indexed_;
+        mutable std::shared_ptr<Index> index_;
     };
 
     // "…"
@@ -57,9 +76,11 @@ public:
     // word before it ("8637-20" would read as minus twenty).
     static bool PartsFigure(const QString& text, qsizetype at);
 
-    // The name itself where fits accepts it; else the most of its start and
-    // its end that fits, told apart from every other name of others (which
-    // may hold the name itself, and names equal to it, which are no other).
-    // A room too narrow for anything shows "…".
+    // The name itself where fits accepts it; else what the rule above shows
+    // of it among others.
     static QString Shown(const QString& name, const Fits& fits, const Others& others = Others());
+    // The least the name shows among others: its telling words alone, or
+    // "…" where it has none. A control whose room cannot hold this at its
+    // type shrinks the type first.
+    static QString Least(const QString& name, const Others& others = Others());
 };

@@ -1,5 +1,7 @@
 #include "widgets/TextField.h"
 
+#include "widgets/LegibleFont.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -42,12 +44,12 @@ QRect TextField::TextLine() const
     return QRect(contents.x() + LineEditMargin, top, contents.width() - 2 * LineEditMargin, height);
 }
 
-bool TextField::Fits(const QString& text) const
+bool TextField::Fits(const QString& text, const QFont& font) const
 {
     if (text.isEmpty()) return true;
     // The letters' advance, where the first and the last letter reach past
     // it, and a pixel for the cursor after the last.
-    const QFontMetricsF metrics(font());
+    const QFontMetricsF metrics(font);
     const double needed = std::max(0.0, -metrics.leftBearing(text.front())) + metrics.horizontalAdvance(text)
         + std::max(0.0, -metrics.rightBearing(text.back())) + 1;
     return needed <= TextLine().width();
@@ -55,17 +57,33 @@ bool TextField::Fits(const QString& text) const
 
 bool TextField::ShowsWhole() const
 {
-    return Fits(text());
+    return Fits(text(), font());
+}
+
+TextField::Drawing TextField::Drawn() const
+{
+    const QString text = this->text();
+    if (hasFocus() || echoMode() != QLineEdit::Normal || Fits(text, font())) return {text, font()};
+    // Held, not copied: the others stay indexed for the next paint.
+    if (!othersFound_) othersFound_.emplace(others_ ? others_() : QStringList());
+    // Where the room shows no more than the words that tell the name apart,
+    // the type shrinks until it shows some of the rest around them, down to
+    // the legible floor.
+    const QString least = NameElision::Least(text, *othersFound_);
+    auto cutAt = [&](const QFont& drawn) {
+        return NameElision::Shown(text, [&](const QString& shown) { return Fits(shown, drawn); }, *othersFound_);
+    };
+    Drawing drawing{cutAt(font()), font()};
+    for (int size = LegibleFont::PixelSize(font()) - 1; drawing.text == least && size >= LegibleFont::SmallestPixelSize; --size) {
+        const QFont smaller = LegibleFont::AtPixelSize(font(), size);
+        drawing = {cutAt(smaller), smaller};
+    }
+    return drawing;
 }
 
 QString TextField::DisplayedText() const
 {
-    const QString text = this->text();
-    if (hasFocus() || echoMode() != QLineEdit::Normal || Fits(text)) return text;
-    // Held, not copied: the words looked up in the others stay found for the
-    // next paint.
-    if (!othersFound_) othersFound_.emplace(others_ ? others_() : QStringList());
-    return NameElision::Shown(text, [this](const QString& shown) { return Fits(shown); }, *othersFound_);
+    return Drawn().text;
 }
 
 void TextField::SetOthers(std::function<QStringList()> others)
@@ -77,7 +95,8 @@ void TextField::SetOthers(std::function<QStringList()> others)
 
 void TextField::paintEvent(QPaintEvent* event)
 {
-    const QString shown = DisplayedText();
+    const Drawing drawing = Drawn();
+    const QString& shown = drawing.text;
     if (shown == text()) {
         QLineEdit::paintEvent(event);
         return;
@@ -92,6 +111,7 @@ void TextField::paintEvent(QPaintEvent* event)
     const QPalette::ColorGroup group =
         !isEnabled() ? QPalette::Disabled : isActiveWindow() ? QPalette::Active : QPalette::Inactive;
     painter.setPen(palette().color(group, QPalette::Text));
+    painter.setFont(drawing.font);
     const int across = int(QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask);
     painter.drawText(line, across | Qt::AlignTop | Qt::TextSingleLine, shown);
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/NameElision.h"
 
+#include <QFont>
 #include <QLineEdit>
 #include <QString>
 #include <functional>
@@ -15,8 +16,9 @@
 // long for it shows its start and its end with "…" between (NameElision),
 // never its start alone, told apart from the texts it is given as others
 // (the same column of the other records, where the record binding shows
-// one). While the text does not fit, the whole of it is the field's tooltip,
-// kept up to date as the text, the width and the font change.
+// one), in a smaller type down to the legible floor where the room would show
+// no more than the words that tell it apart. While the text does not fit, the whole of it is the
+// field's tooltip, kept up to date as the text, the width and the font change.
 class TextField : public QLineEdit {
     Q_OBJECT
 
@@ -44,7 +46,13 @@ private:
     void UpdateToolTip();
     // The line the text is drawn on, as QLineEdit places it.
     QRect TextLine() const;
-    bool Fits(const QString& text) const;
+    bool Fits(const QString& text, const QFont& font) const;
+    // What the field draws of its text, and in which type.
+    struct Drawing {
+        QString text;
+        QFont font;
+    };
+    Drawing Drawn() const;
 
     std::function<QStringList()> others_;
     mutable std::optional<NameElision::Others> othersFound_;

@@ -178,8 +178,13 @@ TEST_F(LegibilityTest, APumpRowTooLongForThePopupShowsItsStartAndItsEnd)
     const qsizetype mark = shown.indexOf(QStringLiteral(" \u2026 "));
     ASSERT_GT(mark, 0) << shown.toStdString();
     EXPECT_TRUE(row.startsWith(shown.left(mark) + u' ')) << shown.toStdString();
-    EXPECT_TRUE(row.endsWith(u' ' + shown.mid(mark + 3))) << shown.toStdString();
+    // The words that tell it from the other pumps may show between.
+    const qsizetype lastMark = shown.lastIndexOf(QStringLiteral(" \u2026 "));
+    EXPECT_TRUE(row.endsWith(u' ' + shown.mid(lastMark + 3))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("valve)"))) << shown.toStdString();
+    for (const QString& figure : shown.split(u' ')) {
+        if (figure.contains(u'4')) EXPECT_EQ(figure, u"(40") << shown.toStdString();
+    }
     EXPECT_TRUE(pumps->Fits(shown, pumps->font()));
     EXPECT_EQ(pumps->toolTip(), row);
     EXPECT_FALSE(pumps->grab().isNull());

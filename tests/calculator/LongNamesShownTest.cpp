@@ -1,6 +1,8 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
+#include "base/DatabaseRecord.h"
+#include "data/DatabaseHelperClass.h"
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
@@ -347,6 +349,83 @@ TEST_F(LongNamesShownTest, TheOpenCombinationsLongNameShowsItsStartAndEnd)
             EXPECT_TRUE(name.endsWith(shown.mid(shown.lastIndexOf(Mark) + 1).trimmed())) << shown.toStdString();
             EXPECT_EQ(field->toolTip(), name);
             Execute(QStringLiteral("DELETE FROM MedicationCombinations"));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A library of a thousand mixtures differing only in their clonidine
+// strength: in the drug library's list at its size as it opens, and in the
+// closed drug popup, no two rows draw alike and each shows its own clonidine
+// strength with its unit, whole; and the popup shows each of four ordinary
+// hydromorphone names with its own strength.
+TEST_F(LongNamesShownTest, AThousandMixturesAndFourStrengthsShowTheirOwnStrength)
+{
+    QStringList mixtures;
+    for (int strength = 1; strength <= 1000; ++strength) {
+        mixtures << QStringLiteral("Ziconotide 0.3 mcg/ml with morphine 12 mg/ml and clonidine %1 mcg/ml mixture")
+                        .arg(strength);
+    }
+    const QStringList hydromorphone{QStringLiteral("Hydromorphone hydrochloride (compounded) 100 mg/ml"),
+                                    QStringLiteral("Hydromorphone preservative-free solution 1 mg/ml"),
+                                    QStringLiteral("Hydromorphone hydrochloride preservative-free 1000 mg/ml"),
+                                    QStringLiteral("Hydromorphone hydrochloride preservative-free 2000 mg/ml")};
+    // In one commit, and the popups filled once.
+    DatabaseHelperClass& db = *app().DatabaseHelper();
+    int id = 0;
+    for (const QString& name : mixtures + hydromorphone) {
+        DatabaseRecord drug;
+        drug.Column(QStringLiteral("DrugID"), QStringLiteral("%1").arg(++id, 32, 10, QChar(u'0')));
+        drug.Column(QStringLiteral("Name"), name);
+        drug.Column(QStringLiteral("Info"), QString());
+        drug.Column(QStringLiteral("MaximumDose"), 10.0);
+        drug.Column(QStringLiteral("StartingDose"), 1.0);
+        drug.Column(QStringLiteral("MaximumConcentration"), 10.0);
+        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
+        db.InsertRecord(QStringLiteral("Drugs"), drug);
+    }
+    db.TransactionCommit();
+    w->SetDrugPopupMenu();
+
+    ManageDrugsWindow* window = ManageDrugsWindow::Instance();
+    ChoiceTree* list = window->List();
+    QSet<QString> drawn;
+    int cut = 0;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 1);
+        const QString name = index.data().toString();
+        const int at = mixtures.indexOf(name);
+        if (at < 0) continue;
+        const QString shown = list->ShownCellText(index);
+        SCOPED_TRACE(name.toStdString() + ": " + shown.toStdString());
+        if (shown != name) ++cut;
+        // The strength with its unit, as whole words.
+        const QStringList words = shown.split(u' ');
+        const qsizetype strength = words.indexOf(QString::number(at + 1));
+        EXPECT_TRUE(strength > 0 && words.value(strength + 1) == u"mcg/ml");
+        EXPECT_FALSE(drawn.contains(shown));
+        drawn.insert(shown);
+    }
+    EXPECT_EQ(drawn.size(), mixtures.size());
+    EXPECT_GT(cut, 0) << "the list cuts the names at its opening size";
+    window->CloseWindow();
+
+    auto* popup = static_cast<FittingPopupMenu*>(w->DrugPopupMenu(0));
+    for (const QStringList& names : {hydromorphone, mixtures.mid(68, 3)}) {
+        QSet<QString> shown;
+        for (const QString& name : names) {
+            Choose(0, name);
+            const QString text = popup->DisplayedText();
+            SCOPED_TRACE(name.toStdString() + ": " + text.toStdString());
+            ASSERT_TRUE(text.contains(Mark)) << "the popup cuts the name";
+            const QString strength =
+                name.endsWith(QStringLiteral(" mixture")) ? name.section(u' ', -3, -2) : name.section(u' ', -2);
+            EXPECT_TRUE(text.contains(strength)) << strength.toStdString();
+            EXPECT_FALSE(shown.contains(text));
+            shown.insert(text);
         }
     }
 }

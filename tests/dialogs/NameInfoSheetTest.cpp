@@ -2,6 +2,7 @@
 #include "dialogs/GetNameInfoSheetWindow.h"
 #include "dialogs/WindowRegistry.h"
 #include "support/AppFixture.h"
+#include "widgets/TextField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,33 @@ TEST_F(NameInfoSheetTest, TwoRequestsInARowStartFromTheirOwnTexts)
     EXPECT_EQ(Ask(QStringLiteral("second"), QString()), QVariantList({true, QStringLiteral("second"), QString()}));
     EXPECT_EQ(nameAtStart, u"second");
     EXPECT_EQ(infoAtStart, QString());
+}
+
+}  // namespace
+
+namespace {
+
+// A name too long for the sheet's field, once the field is left, shows its
+// start and its end with "…" between and the whole name in the tooltip,
+// never its end alone.
+TEST_F(NameInfoSheetTest, ALongNameShowsItsStartAndEndOnceItsFieldIsLeft)
+{
+    const QString name = QStringLiteral(
+        "Morphine sulfate preservative-free solution for continuous intrathecal infusion 25 mg/ml with clonidine");
+    responder->Then([&](QDialog& w) {
+        auto* field = qobject_cast<TextField*>(Sheet(w).NameField());
+        ASSERT_NE(field, nullptr);
+        R::Type(w, QStringLiteral("NameField"), name);
+        Sheet(w).InfoField()->setFocus();
+        EXPECT_FALSE(field->hasFocus());
+        const QString shown = field->DisplayedText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Morphine "))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("\u2026"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral(" clonidine"))) << shown.toStdString();
+        EXPECT_EQ(field->toolTip(), name);
+        R::Press(w, QStringLiteral("SaveButton"));
+    });
+    EXPECT_EQ(Ask(QString(), QString()).value(1).toString(), name);
 }
 
 }  // namespace

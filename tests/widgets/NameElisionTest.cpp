@@ -1,9 +1,12 @@
 #include "widgets/NameElision.h"
 
+#include "NameFamilies.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -11,50 +14,6 @@
 namespace {
 
 const QString Mark = QStringLiteral("\u2026");
-
-// Names of one list that differ in one place each.
-struct Family {
-    const char* differ;
-    QStringList names;
-};
-
-const Family Families[] = {
-    {"at the end",
-     {QStringLiteral("Morphine sulfate preservative-free 10 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free 25 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free 50 mg/ml")}},
-    {"in the middle",
-     {QStringLiteral("Morphine sulfate 10 mg/ml preservative-free solution"),
-      QStringLiteral("Morphine sulfate 25 mg/ml preservative-free solution")}},
-    {"at the start",
-     {QStringLiteral("Hydromorphone hydrochloride preservative-free 10 mg/ml"),
-      QStringLiteral("Oxymorphone hydrochloride preservative-free 10 mg/ml")}},
-    {"by a word left out",
-     {QStringLiteral("Morphine sulfate preservative-free 10 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free solution 10 mg/ml")}},
-    {"by a word more at the end",
-     {QStringLiteral("Bupivacaine hydrochloride in dextrose 0.75%"),
-      QStringLiteral("Bupivacaine hydrochloride in dextrose 0.75% spinal")}},
-    {"in a figure",
-     {QStringLiteral("Clonidine hydrochloride 100 mcg/ml for epidural use"),
-      QStringLiteral("Clonidine hydrochloride 1000 mcg/ml for epidural use")}},
-    {"in the middle of one long word",
-     {QStringLiteral("Morphinesulfatepreservativefree10mg/mlsolutionforinfusion"),
-      QStringLiteral("Morphinesulfatepreservativefree25mg/mlsolutionforinfusion")}},
-    {"in letter case",
-     {QStringLiteral("Morphine sulfate preservative-free Solution 10 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free solution 10 mg/ml")}},
-    {"by a blank, a letter or a dash before a figure",
-     {QStringLiteral("Morphine sulfate preservative-free 3.3 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free 13.3 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free13.3 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free-3.3 mg/ml"),
-      QStringLiteral("Morphine sulfate preservative-free x3.3 mg/ml")}},
-    {"in several places",
-     {QStringLiteral("Medtronic SynchroMed II 8637-20 (20 ml reservoir, programmable)"),
-      QStringLiteral("Medtronic SynchroMed II 8637-40 (40 ml reservoir, programmable)"),
-      QStringLiteral("Medtronic SynchroMed II 8637-40 (40 ml reservoir, constant flow)")}},
-};
 
 // A room that holds that many characters.
 NameElision::Fits Characters(qsizetype room)
@@ -72,29 +31,29 @@ QStringList Figures(const QString& text)
 }
 
 // What a name shows in a room that holds it whole is the name; in a narrower
-// room it fits, begins as the name begins and ends as it ends, and every
-// figure in it is one of the name's whole. So for every name of every
-// family, in every room from nothing up to the name's own length.
-TEST(NameElision, ANameKeepsItsStartItsEndAndEveryFigureItShowsWhole)
+// room it shows "…", fits wherever its telling words do (else it is those
+// alone), and every figure in it is one of the name's whole. So for every
+// name of every family, in every room from nothing up to the name's own
+// length.
+TEST(NameElision, ANameShowsWholeWhereItFitsElseItsTellingWordsAtLeastAndFiguresWhole)
 {
-    for (const Family& family : Families) {
+    for (const NameFamily& family : NameFamilies()) {
+        const NameElision::Others list(family.names);
         for (const QString& name : family.names) {
             const QStringList figures = Figures(name);
+            const QString least = NameElision::Least(name, list);
             for (qsizetype room = 0; room <= name.size() + 2; ++room) {
-                const QString shown = NameElision::Shown(name, Characters(room), NameElision::Others(family.names));
+                const QString shown = NameElision::Shown(name, Characters(room), list);
                 SCOPED_TRACE(name.toStdString() + " in " + std::to_string(room) + ": " + shown.toStdString());
                 if (room >= name.size()) {
                     EXPECT_EQ(shown, name);
                     continue;
                 }
-                EXPECT_TRUE(shown.contains(Mark));
-                EXPECT_TRUE(shown.size() <= room || shown == Mark);
+                // Names of one word differing inside it are told apart by
+                // the whole word alone.
+                EXPECT_TRUE(shown.contains(Mark) || shown == least);
+                EXPECT_TRUE(shown.size() <= room || shown == least);
                 for (const QString& figure : Figures(shown)) EXPECT_TRUE(figures.contains(figure)) << figure.toStdString();
-                // Beyond a handful of letters, both ends show.
-                if (room >= 12) {
-                    EXPECT_EQ(shown.front(), name.front());
-                    EXPECT_EQ(shown.back(), name.back());
-                }
             }
         }
     }
@@ -120,8 +79,13 @@ TEST(NameElision, ANameIsCutBetweenWords)
         {"Medtronic SynchroMed II 8637-20 (20 ml reservoir)", 28, "Medtronic \u2026 ml reservoir)"},
         {"Medtronic SynchroMed II 8637-20", 22, "Medtronic \u2026 II 8637-20"},
         {"Medtronic SynchroMed II 8637-20", 18, "Medtroni\u2026 8637-20"},
-        // A figure is shown whole or not at all.
-        {"Reservoir 123456789012", 12, "Reservoir \u2026"},
+        // Characters beyond the basic plane are cut whole.
+        {"\U0001F48A\U0001F48A\U0001F48A\U0001F48A", 5, "\U0001F48A\u2026\U0001F48A"},
+        {"\U0001F48A\U0001F48A\U0001F48A\U0001F48A", 4, "\U0001F48A\u2026"},
+        // A figure is shown whole or not at all; each end shows something
+        // before either grows on, so the start waits for the figure.
+        {"Reservoir 123456789012", 12, "R\u2026"},
+        {"Reservoir 123456789012", 15, "R\u2026 123456789012"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NameElision::Shown(QString::fromUtf8(c.name), Characters(c.room)), QString::fromUtf8(c.shown))
@@ -129,13 +93,13 @@ TEST(NameElision, ANameIsCutBetweenWords)
     }
 }
 
-// Within one list, two different names never show the same text: where
-// their start and end agree, the words where they differ show too. So for
-// every family, in every room from 24 characters up (what a drug popup
-// holds at its smallest legible size), and in the popups' own type.
+// Within one list, two different names never show the same text: the words
+// that tell them apart show whole. So for every family, in every room from
+// 24 characters up (what a drug popup holds at its smallest legible size),
+// and in the popups' own type.
 TEST(NameElision, DifferentNamesOfOneListNeverShowTheSame)
 {
-    for (const Family& family : Families) {
+    for (const NameFamily& family : NameFamilies()) {
         SCOPED_TRACE(std::string("names differing ") + family.differ);
         for (qsizetype room = 24; room <= 60; ++room) {
             QSet<QString> seen;
@@ -154,7 +118,7 @@ TEST(NameElision, DifferentNamesOfOneListNeverShowTheSame)
             for (const QString& name : family.names) {
                 const QString shown = NameElision::Shown(name, fits, NameElision::Others(family.names));
                 SCOPED_TRACE(name.toStdString() + " in " + std::to_string(room) + " px: " + shown.toStdString());
-                EXPECT_TRUE(fits(shown));
+                EXPECT_TRUE(fits(shown) || shown == NameElision::Least(name, NameElision::Others(family.names)));
                 EXPECT_FALSE(seen.contains(shown));
                 seen.insert(shown);
             }
@@ -169,7 +133,7 @@ TEST(NameElision, DifferentNamesOfOneListNeverShowTheSame)
 TEST(NameElision, AListCuttingEveryRowShowsEachNameAsAPopupCuttingOnlyIt)
 {
     QStringList names;
-    for (const Family& family : Families) names << family.names;
+    for (const NameFamily& family : NameFamilies()) names << family.names;
     names.removeDuplicates();
     for (const char* form : {"Baclofen %1 mcg/ml", "Ziconotide %1 mcg/ml intrathecal", "%1 Sufentanil citrate solution"}) {
         for (int strength = 5; strength <= 100; strength += 5) names << QString::fromUtf8(form).arg(strength);
@@ -188,9 +152,9 @@ TEST(NameElision, AListCuttingEveryRowShowsEachNameAsAPopupCuttingOnlyIt)
 }
 
 // A thousand names that differ only in their strength at the end: each
-// shows its start, its strength and its unit, and no two alike. The blank
-// drawn before a strength tells "… 3.3 mg/ml" from "…13.3 mg/ml" (which is
-// never cut inside its figure), so no words from the middle are needed.
+// shows its start, its strength and its unit, and no two alike; a strength
+// is never cut, and a whole word stands between blanks, so "… 3.3 mg/ml" is
+// not read as the end of "13.3 mg/ml".
 TEST(NameElision, AThousandNamesDifferingInTheirStrengthShowTheirStrengthWithTheirStartAndUnit)
 {
     QStringList names{QStringLiteral("Morphine"), QStringLiteral("Clonidine")};
@@ -226,15 +190,16 @@ TEST(NameElision, AThousandNamesDifferingInTheirStrengthShowTheirStrengthWithThe
     }
 }
 
-// A part widened to the rest of its word can join the part after it, which
-// leaves fewer parts than the widening counted on: the name is still shown.
-TEST(NameElision, APartWidenedIntoTheNextLeavesTheNameShown)
+// Names made of figures and pieces of each other's: each is still shown,
+// within its room or as its telling words.
+TEST(NameElision, NamesOfFiguresAndEachOthersPiecesAreShown)
 {
     const QStringList names{QStringLiteral("1.1 xMo33.33"), QStringLiteral("113.113 x13Mo3.33"),
                             QStringLiteral("1.1 x Mo3.3313"), QStringLiteral("1.1 xMxo  3.33x")};
     for (qsizetype room = 3; room <= names[0].size(); ++room) {
         const QString shown = NameElision::Shown(names[0], Characters(room), NameElision::Others(names));
-        EXPECT_TRUE(shown.size() <= room || shown == Mark) << room << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.size() <= room || shown == NameElision::Least(names[0], NameElision::Others(names)))
+            << room << ": " << shown.toStdString();
         EXPECT_TRUE(shown == names[0] || shown.contains(Mark)) << room << ": " << shown.toStdString();
     }
 }
@@ -242,11 +207,38 @@ TEST(NameElision, APartWidenedIntoTheNextLeavesTheNameShown)
 // A name that fits is shown as it is, whatever the others.
 TEST(NameElision, ANameThatFitsIsShownAsItIs)
 {
-    for (const Family& family : Families) {
+    for (const NameFamily& family : NameFamilies()) {
         for (const QString& name : family.names) {
             EXPECT_EQ(NameElision::Shown(name, Characters(name.size()), NameElision::Others(family.names)), name);
             EXPECT_EQ(NameElision::Shown(name, Characters(1000)), name);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a figure tells names apart, it shows as the room grows from what
+// holds only it to what holds the whole name, and its room never loses it:
+// the rooms from which a search that grew words for the other names dropped
+// the strength of "… 1000 mg/ml" (88 to 98 pixels of the closed popup).
+TEST(NameElision, AStrengthThatTellsNamesApartShowsInEveryRoom)
+{
+    const QStringList names = NameFamilies()[10].names;
+    ASSERT_TRUE(names[2].endsWith(QStringLiteral("1000 mg/ml")));
+    const NameElision::Others list(names);
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPixelSize(7);
+    const QFontMetricsF metrics(face);
+    for (int room = 40; room <= 260; ++room) {
+        const NameElision::Fits fits = [&](const QString& text) { return std::ceil(metrics.horizontalAdvance(text)) <= room; };
+        const QString thousand = NameElision::Shown(names[2], fits, list);
+        const QString twoThousand = NameElision::Shown(names[3], fits, list);
+        SCOPED_TRACE(std::to_string(room) + " px: " + thousand.toStdString() + " / " + twoThousand.toStdString());
+        EXPECT_TRUE(thousand.endsWith(QStringLiteral(" 1000 mg/ml")));
+        EXPECT_TRUE(twoThousand.endsWith(QStringLiteral(" 2000 mg/ml")));
+        EXPECT_NE(thousand, twoThousand);
     }
 }
 
