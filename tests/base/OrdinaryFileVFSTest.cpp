@@ -4,7 +4,6 @@
 #include "support/FileBytes.h"
 #include "support/NotOrdinaryFiles.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -54,11 +53,9 @@ TEST_F(OrdinaryFileVFSTest, AFileBesideTheDatabaseThatIsNoOrdinaryFileIsRefusedA
             SCOPED_TRACE(std::string(suffix) + " " + NotOrdinaryAt::Name(kind));
             NotOrdinaryAt other(kind, Beside(suffix));
             const PipeReleaser releaser(other.Pipes());
-            QElapsedTimer took;
-            took.start();
             SQLiteDatabase db(file);
             EXPECT_FALSE(db.Connect(0));
-            EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+            EXPECT_EQ(releaser.Released(), 0) << "refused at once";
             EXPECT_EQ(db.FileRefusal(), NotOrdinaryFiles::Reason(kind, Beside(suffix)));
             EXPECT_FALSE(db.IsConnected());
             EXPECT_TRUE(other.LeftAsItWas());
@@ -82,10 +79,8 @@ TEST_F(OrdinaryFileVFSTest, AJournalPutInPlaceDuringTheRunIsRefusedAtTheWriteByI
         NotOrdinaryAt other(kind, Beside("-journal"));
         const PipeReleaser releaser(other.Pipes());
         const OrdinaryFileVFS::Tally before = OrdinaryFileVFS::Counts();
-        QElapsedTimer took;
-        took.start();
         db.SQLExecute(QStringLiteral("insert into T values (4)"));
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), 0) << "refused at once";
         EXPECT_TRUE(db.Error());
         EXPECT_EQ(db.FileRefusal(), NotOrdinaryFiles::Reason(kind, Beside("-journal")));
         EXPECT_GT(OrdinaryFileVFS::Counts().RefusedByLook, before.RefusedByLook);
@@ -109,10 +104,8 @@ TEST_F(OrdinaryFileVFSTest, AnAttachedDatabaseThatIsNoOrdinaryFileIsRefused)
         SCOPED_TRACE(NotOrdinaryAt::Name(kind));
         NotOrdinaryAt other(kind, folder.filePath(QStringLiteral("other.rsd")));
         const PipeReleaser releaser(other.Pipes());
-        QElapsedTimer took;
-        took.start();
         db.SQLExecute(QStringLiteral("ATTACH ? AS other"), {other.Path()});
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), 0) << "refused at once";
         EXPECT_TRUE(db.Error());
         EXPECT_TRUE(db.FileRefusal().endsWith(u" is not an ordinary file.")) << db.FileRefusal().toStdString();
         EXPECT_TRUE(other.LeftAsItWas());
@@ -164,11 +157,9 @@ TEST_F(OrdinaryFileVFSTest, SQLitesOwnOpenNeverWaitsAndHandsOnOrdinaryFilesOnly)
         // followed here as the race would have it.
         for (const int flags : {O_RDONLY, O_RDWR | O_CREAT}) {
             const QString target = kind == NotOrdinaryAt::Kind::LinkToPipe ? other.Pipes().first() : other.Path();
-            QElapsedTimer took;
-            took.start();
             errno = 0;
             const int fd = open(QFile::encodeName(target).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0600);
-            EXPECT_LT(took.elapsed(), 1000) << "never waited on";
+            EXPECT_EQ(releaser.Released(), 0) << "never waited on";
             EXPECT_EQ(fd, -1);
             if (fd >= 0) ::close(fd);
             // A socket, and a folder opened for writing, the system itself refuses.

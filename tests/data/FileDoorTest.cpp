@@ -13,7 +13,6 @@
 #include "support/NotOrdinaryFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -369,11 +368,8 @@ TEST_P(FileDoorTable, WhatStandsInTheFilesPlaceIsToldByNameAtOnceAndCostsNothing
         const PipeReleaser releaser(other.Pipes());
         const OrdinaryFileVFS::Tally door = OrdinaryFileVFS::Counts();
         const qsizetype seen = responder->SeenMessages().size();
-        QElapsedTimer took;
-        took.start();
         const QString returned = place.Step(*this);
-        // The releaser lets an opening that waits go after three seconds.
-        EXPECT_LT(took.elapsed(), 1000) << "told at once, nothing waited on";
+        EXPECT_EQ(releaser.Released(), 0) << "told at once, nothing waited on";
         const QString told = returned.isEmpty() ? Told(seen) : returned;
         EXPECT_EQ(told, place.Expected(NotOrdinaryFiles::Reason(kind, path), path));
         if (place.BySQLite) EXPECT_GT(OrdinaryFileVFS::Counts().RefusedByLook, door.RefusedByLook);

@@ -277,8 +277,6 @@ TEST_F(NetworkHelperTest, TheAnswerFileIsReadBackOnlyAsAnOrdinaryFile)
         AppConstants::DeleteAnything(AnswerFile());
         NotOrdinaryAt other(kind, AnswerFile());
         const PipeReleaser releaser(other.Pipes());
-        QElapsedTimer took;
-        took.start();
         try {
             client().GetQueryFileContent(AnswerFile());
             ADD_FAILURE() << "read";
@@ -286,7 +284,7 @@ TEST_F(NetworkHelperTest, TheAnswerFileIsReadBackOnlyAsAnOrdinaryFile)
             EXPECT_EQ(QString::fromStdString(error.what()),
                       QStringLiteral("Cannot read %1: ").arg(AnswerFile()) + NotOrdinaryFiles::Reason(kind, AnswerFile()));
         }
-        EXPECT_LT(took.elapsed(), 1000) << "refused at once";
+        EXPECT_EQ(releaser.Released(), 0) << "refused at once, never waiting on the pipe";
         EXPECT_TRUE(other.LeftAsItWas());
         other.Remove();
     }

@@ -260,7 +260,11 @@ TEST_F(SingleInstanceTest, WhatStandsInTheLockFilesPlaceIsLeftAsItIsAndNamed)
         QElapsedTimer took;
         took.start();
         EXPECT_EQ(lock.Acquire(), SingleInstanceLock::Outcome::Acquired);
-        EXPECT_LT(took.elapsed(), 1000) << "nothing waited on";
+        // A writer that waited on the pipe would be let go only by the
+        // releaser's reader, three seconds on: far beyond the few
+        // milliseconds this takes on any machine.
+        EXPECT_EQ(releaser.Released(), 0) << "nothing waited on";
+        EXPECT_LT(took.elapsed(), 2500) << "nothing waited on";
         EXPECT_EQ(lock.LockFileRefusal(), NotOrdinaryFiles::Reason(kind, LockFile()));
         lock.Release();
         EXPECT_TRUE(other.LeftAsItWas());
