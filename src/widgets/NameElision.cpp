@@ -4,7 +4,6 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -79,9 +78,10 @@ QString Compose(const QString& name, const Parts& parts)
 // their one order. Each end grows inside its outermost word a character at a
 // time (a word that is a single figure, at once) until that word shows whole,
 // then by whole words. The start takes the first step and the end the
-// next; after that, the end that shows fewer characters after its step takes
-// it, the start on a tie: the ends show about as much, and a long word at
-// one end waits while the other grows.
+// next; after that, the end that shows fewer characters after its step
+// takes it (an end inside a word counting that word whole), the start on a
+// tie: the ends show about as much, a word begun is finished first, and a
+// long word at one end waits while the other grows.
 class Growth {
 public:
     Growth(const QString& name, const QList<bool>& telling)
@@ -116,7 +116,7 @@ public:
         const Step tail = NextStep(words_.Count() - 1, -1, tailCut_);
         // Each end shows something before either grows on.
         const qsizetype headShown = HeadEnd(), tailShown = name_.size() - TailFrom();
-        const bool atHead = headShown == 0 || (tailShown > 0 && headShown + head.added <= tailShown + tail.added);
+        const bool atHead = headShown == 0 || (tailShown > 0 && head.shows <= tail.shows);
         const Step& step = atHead ? head : tail;
         if (step.keep >= 0) {
             kept_[step.keep] = true;
@@ -152,27 +152,29 @@ private:
     // next whole word once that one shows whole; and how many characters it
     // adds.
     struct Step {
-        qsizetype added;
-        qsizetype keep;  // the word it keeps whole, or -1
-        qsizetype cut;   // else where the outermost word is cut now
+        qsizetype shows;  // the characters that end shows after it, or once its word shows whole
+        qsizetype keep;   // the word it keeps whole, or -1
+        qsizetype cut;    // else where the outermost word is cut now
     };
     Step NextStep(qsizetype outermost, int inwards, qsizetype cut) const
     {
         if (kept_[outermost]) {
-            // The word with the blank before it.
             const qsizetype next = Run(outermost, inwards) + inwards;
-            const qsizetype added = inwards > 0 ? words_[next].To - HeadEnd() : TailFrom() - words_[next].From;
-            return {added, next, -1};
+            return {inwards > 0 ? words_[next].To : name_.size() - words_[next].From, next, -1};
         }
-        // A single word grows from both its ends, and shows whole once they
-        // meet.
+        // Inside its outermost word an end counts as showing that word whole:
+        // a word begun is finished before the other end takes a longer one.
+        // A single word grows from both its ends in turn, and shows whole
+        // once they meet.
         const NameWords::Word word = words_[outermost];
         const bool single = words_.Count() == 1;
         const qsizetype limit = inwards > 0 ? (single ? tailCut_ : word.To) : (single ? headCut_ : word.From);
         qsizetype at = cut + inwards;
         while ((inwards > 0 ? at < limit : at > limit) && !cuts_[at]) at += inwards;
-        if (inwards > 0 ? at >= limit : at <= limit) return {std::abs(limit - cut), outermost, -1};
-        return {std::abs(at - cut), -1, at};
+        const qsizetype whole = inwards > 0 ? word.To : name_.size() - word.From;
+        const qsizetype shows = !single ? whole : inwards > 0 ? at - word.From : word.To - at;
+        if (inwards > 0 ? at >= limit : at <= limit) return {shows, outermost, -1};
+        return {shows, -1, at};
     }
 
     const QString& name_;
