@@ -22,7 +22,8 @@ QString SettingsValue(const SettingsDictionary& entries, const QString& key);
 void SetSettingsValue(SettingsDictionary& entries, const QString& key, const QString& value);
 
 // A settings file that exists but cannot be read. The reason is one
-// sentence for the user ("The file is not an ordinary file.").
+// sentence for the user that names the file ("The file "…/Tavrin Prefs.txt"
+// is not an ordinary file.").
 class SettingsFileError : public std::runtime_error {
 public:
     explicit SettingsFileError(const QString& reason) : std::runtime_error(reason.toStdString()), reason_(reason) {}
