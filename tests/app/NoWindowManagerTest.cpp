@@ -1,3 +1,4 @@
+#include "support/BareDisplay.h"
 #include "support/TestFolders.h"
 
 #include <QDeadlineTimer>
@@ -10,46 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A virtual display of its own, with no window manager on it: nothing there
-// gives a window the keyboard but the program itself.
-class BareDisplay {
-public:
-    bool Start()
-    {
-        server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                               QStringLiteral("tcp")});
-        if (!server_.waitForStarted(10000)) return false;
-        QByteArray number;
-        const QDeadlineTimer deadline(10000);
-        while (!number.endsWith('\n') && server_.waitForReadyRead(int(deadline.remainingTime()))) number += server_.readAllStandardOutput();
-        name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        return number.endsWith('\n');
-    }
-    ~BareDisplay()
-    {
-        server_.terminate();
-        server_.waitForFinished(5000);
-    }
-    const QString& Name() const { return name_; }
-
-    // What xdotool answers on this display, or nothing when it fails.
-    QString Tool(const QStringList& arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), name_);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return {};
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-    }
-
-private:
-    QProcess server_;
-    QString name_;
-};
 
 void Write(const QString& path, const QByteArray& text)
 {
@@ -87,10 +48,7 @@ TEST(NoWindowManager, TheMainWindowHasTheKeyboardFromTheStartAndCtrlQQuitsIt)
     BareDisplay display;
     ASSERT_TRUE(display.Start()) << "Xvfb did not start";
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display.Name());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(display.Environment());
     program.start(QStringLiteral(TAVRIN_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(10000));
 

@@ -54,6 +54,25 @@ void CalculatorFixture::AddDrug(const QString& name, double maximumDose, double 
     w->SetDrugPopupMenu();
 }
 
+void CalculatorFixture::AddDrugsAtOnce(const QStringList& names, int firstIdentifier)
+{
+    DatabaseHelperClass& db = *app().DatabaseHelper();
+    int identifier = firstIdentifier;
+    for (const QString& name : names) {
+        DatabaseRecord drug;
+        drug.Column(QStringLiteral("DrugID"), QStringLiteral("%1").arg(identifier++, 32, 10, QChar(u'0')));
+        drug.Column(QStringLiteral("Name"), name);
+        drug.Column(QStringLiteral("Info"), QString());
+        drug.Column(QStringLiteral("MaximumDose"), 10.0);
+        drug.Column(QStringLiteral("StartingDose"), 1.0);
+        drug.Column(QStringLiteral("MaximumConcentration"), 10.0);
+        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
+        db.InsertRecord(QStringLiteral("Drugs"), drug);
+        ASSERT_FALSE(db.GetDatabaseError()) << name.toStdString();
+    }
+    db.TransactionCommit();
+}
+
 QString CalculatorFixture::AddPump(const QString& manufacturer, const QString& name, const QString& model, bool hasPTM,
                                    double infusionRate, int reservoirVolume, bool isDefault)
 {

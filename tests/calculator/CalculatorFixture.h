@@ -18,6 +18,9 @@ protected:
     static void Type(QLineEdit* field, const QString& text);
     // A drug of our own in the library, with the popups refilled.
     void AddDrug(const QString& name, double maximumDose, double startingDose, double maximumConcentration);
+    // Many drugs in one commit, numbered from the first identifier, with
+    // the popups left as they were: a large library made at once.
+    void AddDrugsAtOnce(const QStringList& names, int firstIdentifier);
     // A pump of our own; returns its identifier.
     QString AddPump(const QString& manufacturer, const QString& name, const QString& model, bool hasPTM,
                     double infusionRate, int reservoirVolume, bool isDefault = false);

@@ -1,8 +1,6 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
-#include "base/DatabaseRecord.h"
-#include "data/DatabaseHelperClass.h"
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
@@ -374,20 +372,7 @@ TEST_F(LongNamesShownTest, AThousandMixturesAndFourStrengthsShowTheirOwnStrength
                                     QStringLiteral("Hydromorphone hydrochloride preservative-free 1000 mg/ml"),
                                     QStringLiteral("Hydromorphone hydrochloride preservative-free 2000 mg/ml")};
     // In one commit, and the popups filled once.
-    DatabaseHelperClass& db = *app().DatabaseHelper();
-    int id = 0;
-    for (const QString& name : mixtures + hydromorphone) {
-        DatabaseRecord drug;
-        drug.Column(QStringLiteral("DrugID"), QStringLiteral("%1").arg(++id, 32, 10, QChar(u'0')));
-        drug.Column(QStringLiteral("Name"), name);
-        drug.Column(QStringLiteral("Info"), QString());
-        drug.Column(QStringLiteral("MaximumDose"), 10.0);
-        drug.Column(QStringLiteral("StartingDose"), 1.0);
-        drug.Column(QStringLiteral("MaximumConcentration"), 10.0);
-        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
-        db.InsertRecord(QStringLiteral("Drugs"), drug);
-    }
-    db.TransactionCommit();
+    ASSERT_NO_FATAL_FAILURE(AddDrugsAtOnce(mixtures + hydromorphone, 1));
     w->SetDrugPopupMenu();
 
     ManageDrugsWindow* window = ManageDrugsWindow::Instance();

@@ -61,23 +61,13 @@ protected:
         // No row holds a drug that goes.
         Choose(1, MainWindow::SelectDrugText());
         Choose(0, MainWindow::SelectDrugText());
-        DatabaseHelperClass& db = *app().DatabaseHelper();
         Execute(QStringLiteral("DELETE FROM Drugs WHERE Name LIKE 'Zz %'"));
+        QStringList names;
         for (int i = 0; i < count; ++i) {
             const bool named = longNames && (spread ? i % (count / 100) == 0 : i >= count - 100);
-            const QString name = QStringLiteral("Zz %1").arg(i, 4, 10, QChar(u'0')) + (named ? LongSuffix : QString());
-            DatabaseRecord drug;
-            drug.Column(QStringLiteral("DrugID"), QStringLiteral("%1").arg(i, 32, 10, QChar(u'0')));
-            drug.Column(QStringLiteral("Name"), name);
-            drug.Column(QStringLiteral("Info"), QString());
-            drug.Column(QStringLiteral("MaximumDose"), 10.0);
-            drug.Column(QStringLiteral("StartingDose"), 1.0);
-            drug.Column(QStringLiteral("MaximumConcentration"), 10.0);
-            drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
-            db.InsertRecord(QStringLiteral("Drugs"), drug);
-            ASSERT_FALSE(db.GetDatabaseError()) << name.toStdString();
+            names << QStringLiteral("Zz %1").arg(i, 4, 10, QChar(u'0')) + (named ? LongSuffix : QString());
         }
-        db.TransactionCommit();
+        ASSERT_NO_FATAL_FAILURE(AddDrugsAtOnce(names, 0));
         // Names the widths have not seen (every long one the first time):
         // a fill that measured its rows would measure each of them.
         const FillWork work = Refill();

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 // A virtual X display of its own (Xvfb), with no window manager on it, for a
 // test that needs what only a real window system has: the X11 selection a
@@ -32,6 +34,23 @@ public:
         server_.waitForFinished(5000);
     }
     const QString& Name() const { return name_; }
+    // The environment of a program that is to show its windows here.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), name_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return environment;
+    }
+    // What xdotool answers on this display, or nothing when it fails.
+    QString Tool(const QStringList& arguments) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(Environment());
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return {};
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
 
 private:
     QProcess server_;

@@ -652,10 +652,7 @@ TEST(NumberFieldOnX11, EveryWayInAMiddleClickWithTheSelectionIncludedObeysARefus
     BareDisplay display;
     ASSERT_TRUE(display.Start()) << "Xvfb did not start";
     QProcess tests;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display.Name());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    tests.setProcessEnvironment(environment);
+    tests.setProcessEnvironment(display.Environment());
     tests.setProcessChannelMode(QProcess::MergedChannels);
     tests.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=NumberFieldTypingTest.AMiddleClick*:"
