@@ -174,9 +174,11 @@ void FittingPopupMenu::Fit(bool force)
     const bool whole = fitting > 0;
     // Not even the smallest size shows it whole: its whole words at that size.
     const QFont font = fitter_.ShowAt(fitting);
-    shown_ = whole || Fits(text, font)
-                 ? QString()
-                 : NameElision::Shown(text, [this, &font](const QString& shown) { return Fits(shown, font); }, OtherRows());
+    // The room and the letters' widths found once for every step tried.
+    const int room = TextRoom();
+    const QFontMetricsF metrics(font);
+    auto fits = [&](const QString& shown) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; };
+    shown_ = whole || fits(text) ? QString() : NameElision::Shown(text, fits, OtherRows());
     setToolTip(shown_.isEmpty() ? QString() : text);
     update();
 }

@@ -98,16 +98,11 @@ struct NameElision::Others::Index {
         if (known == numbers.cend()) {
             known = numbers.insert(word, int(holders.size()));
             holders.emplace_back();
+            texts.push_back(word);
             figure.push_back(NameWords::IsFigure(word));
             endsInDigit.push_back(NameWords::EndsInDigit(word));
             unitLike.push_back(NameWords::UnitLike(word));
-            int kind = Unheld;
-            if (figure.back()) {
-                const QString text = NameWords::Kind(word);
-                kind = kinds.value(text, int(kinds.size()));
-                kinds.insert(text, kind);
-            }
-            kindOf.push_back(kind);
+            kindOf.push_back(NotYetKnown);
         }
         ids.push_back(*known);
         // A name holding a word twice is listed once.
@@ -168,8 +163,24 @@ struct NameElision::Others::Index {
     std::vector<qsizetype> starts;  // where each name's begin
     std::vector<std::vector<int>> holders;  // by word
     std::vector<bool> figure, endsInDigit, unitLike;  // by word
-    std::vector<int> kindOf;                          // by word, for a figure
+    std::vector<QStringView> texts;                   // by word
+    std::vector<int> kindOf;                          // by word, for a figure, once asked for
     QHash<QString, int> kinds;
+    static constexpr int NotYetKnown = -2;
+
+    // A figure's kind by number, numbered as first asked for; Unheld for a
+    // word that is no figure.
+    int KindOf(int word)
+    {
+        if (kindOf[word] == NotYetKnown) kindOf[word] = figure[word] ? KindNumber(NameWords::Kind(texts[word])) : Unheld;
+        return kindOf[word];
+    }
+    int KindNumber(const QString& kind)
+    {
+        const int number = kinds.value(kind, int(kinds.size()));
+        kinds.insert(kind, number);
+        return number;
+    }
     std::optional<QHash<size_t, std::vector<int>>> byShape;
     std::vector<std::vector<int>> shapes;  // by name, with byShape
     QHash<QString, QList<bool>> telling;
@@ -249,7 +260,7 @@ public:
     // (of the same first word) lacks where that name has a figure of the
     // same kind and unit in its place: two strengths of one drug show their
     // strengths, while a figure every such name shares ("0.9%") need not.
-    void KeepFiguresOfTheSameDrug(const NameWords& words, const Index& index, QList<bool>& kept) const
+    void KeepFiguresOfTheSameDrug(const NameWords& words, Index& index, QList<bool>& kept) const
     {
         if (name_[0] == Unheld) return;
         struct Figure {
@@ -262,7 +273,7 @@ public:
         for (qsizetype at = 0; at < words.Count(); ++at) {
             if (!words.IsFigure(at)) continue;
             const bool unit = words.UnitOf(at) >= 0;
-            figures.push_back({at, unit ? 2 : 1, index.kinds.value(NameWords::Kind(words.Text(at)), Unheld),
+            figures.push_back({at, unit ? 2 : 1, index.KindNumber(NameWords::Kind(words.Text(at))),
                                unit ? name_[at + 1] : Unheld});
         }
         auto holds = [](WordIds in, WordIds run) { return std::ranges::search(in, run).begin() != in.end(); };
@@ -282,7 +293,7 @@ public:
                 const int unit = hasUnit ? otherWords[at + 1] : Unheld;
                 for (const Figure& figure : figures) {
                     const WordIds own = name_.subspan(figure.at, figure.length);
-                    if (figure.kind == index.kindOf[word] && figure.kind != Unheld && figure.unit == unit
+                    if (figure.kind == index.KindOf(word) && figure.unit == unit
                         && !std::ranges::equal(own, run) && !holds(otherWords, own))
                         Keep(kept, words, figure.at);
                 }
@@ -328,7 +339,13 @@ QList<bool> NameElision::Others::Telling(const QString& name) const
     const NameWords words(name);
     QList<bool> kept(words.Count(), false);
     if (names_.isEmpty() || words.Count() == 0) return kept;
-    if (!index_) index_ = std::make_shared<Index>(names_);
+    if (!index_) {
+        // A popup refilled with the rows it had finds them numbered already:
+        // the last list numbered is kept for that.
+        static std::shared_ptr<Index> recent;
+        index_ = recent && recent->names == names_ ? recent : std::make_shared<Index>(names_);
+        recent = index_;
+    }
     Index& index = *index_;
     if (const auto known = index.telling.constFind(name); known != index.telling.cend()) return *known;
 
