@@ -87,42 +87,14 @@ int OpenWithoutWaiting(const char* path, int flags, int mode)
 
 // The rest is the platform's, always called with its own VFS, whose data
 // its methods read.
-int Access(sqlite3_vfs*, const char* name, int flags, int* result)
-{
-    return Platform->xAccess(Platform, name, flags, result);
-}
-int FullPathname(sqlite3_vfs*, const char* name, int size, char* out)
-{
-    return Platform->xFullPathname(Platform, name, size, out);
-}
-void* DlOpen(sqlite3_vfs*, const char* file)
-{
-    return Platform->xDlOpen(Platform, file);
-}
-void DlError(sqlite3_vfs*, int size, char* message)
-{
-    Platform->xDlError(Platform, size, message);
-}
-void (*DlSym(sqlite3_vfs*, void* library, const char* symbol))(void)
-{
-    return Platform->xDlSym(Platform, library, symbol);
-}
-void DlClose(sqlite3_vfs*, void* library)
-{
-    Platform->xDlClose(Platform, library);
-}
-int Randomness(sqlite3_vfs*, int size, char* out)
-{
-    return Platform->xRandomness(Platform, size, out);
-}
-int Sleep(sqlite3_vfs*, int microseconds)
-{
-    return Platform->xSleep(Platform, microseconds);
-}
-int CurrentTime(sqlite3_vfs*, double* now)
-{
-    return Platform->xCurrentTime(Platform, now);
-}
+template <auto Method>
+struct Forwarded;
+template <typename Result, typename... Arguments, Result (*sqlite3_vfs::*Method)(sqlite3_vfs*, Arguments...)>
+struct Forwarded<Method> {
+    static Result Call(sqlite3_vfs*, Arguments... arguments) { return (Platform->*Method)(Platform, arguments...); }
+};
+
+// These two answer even where the platform's VFS lacks the method.
 int GetLastError(sqlite3_vfs*, int size, char* message)
 {
     return Platform->xGetLastError ? Platform->xGetLastError(Platform, size, message) : 0;
@@ -146,15 +118,15 @@ void Register()
     Ours.zName = "tavrin-ordinary-files";
     Ours.xOpen = Open;
     Ours.xDelete = Delete;
-    Ours.xAccess = Access;
-    Ours.xFullPathname = FullPathname;
-    Ours.xDlOpen = DlOpen;
-    Ours.xDlError = DlError;
-    Ours.xDlSym = DlSym;
-    Ours.xDlClose = DlClose;
-    Ours.xRandomness = Randomness;
-    Ours.xSleep = Sleep;
-    Ours.xCurrentTime = CurrentTime;
+    Ours.xAccess = Forwarded<&sqlite3_vfs::xAccess>::Call;
+    Ours.xFullPathname = Forwarded<&sqlite3_vfs::xFullPathname>::Call;
+    Ours.xDlOpen = Forwarded<&sqlite3_vfs::xDlOpen>::Call;
+    Ours.xDlError = Forwarded<&sqlite3_vfs::xDlError>::Call;
+    Ours.xDlSym = Forwarded<&sqlite3_vfs::xDlSym>::Call;
+    Ours.xDlClose = Forwarded<&sqlite3_vfs::xDlClose>::Call;
+    Ours.xRandomness = Forwarded<&sqlite3_vfs::xRandomness>::Call;
+    Ours.xSleep = Forwarded<&sqlite3_vfs::xSleep>::Call;
+    Ours.xCurrentTime = Forwarded<&sqlite3_vfs::xCurrentTime>::Call;
     Ours.xGetLastError = GetLastError;
     Ours.xCurrentTimeInt64 = CurrentTimeInt64;
     // Before any connection of ours exists, on the one thread that makes it.
