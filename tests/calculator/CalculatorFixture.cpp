@@ -3,6 +3,9 @@
 #include "app/App.h"
 #include "base/NumberText.h"
 #include "data/DatabaseHelperClass.h"
+#include "data/DrugHelperClass.h"
+#include "data/MedicationCombinationHelperClass.h"
+#include "data/PumpHelperClass.h"
 #include "widgets/FittingLabel.h"
 #include "widgets/IntegerTextField.h"
 #include "widgets/PopupMenu.h"
@@ -93,6 +96,23 @@ QString CalculatorFixture::AddPump(const QString& manufacturer, const QString& n
     db.InsertRecord(QStringLiteral("Pumps"), pump);
     db.TransactionCommit();
     return id;
+}
+
+QString CalculatorFixture::ImportRecord(RecordKind kind, const QString& path)
+{
+    files->Then(path);
+    switch (kind) {
+    case RecordKind::Drug: return app().DrugHelper()->ImportDrug(*w);
+    case RecordKind::Pump: return app().PumpHelper()->ImportPump(*w);
+    case RecordKind::Combination: return app().MedicationCombinationHelper()->ImportMedicationCombination(*w);
+    }
+    return {};
+}
+
+QString CalculatorFixture::ImportRecordBytes(RecordKind kind, const QString& path, const QByteArray& bytes)
+{
+    WriteFile(path, bytes);
+    return ImportRecord(kind, path);
 }
 
 void CalculatorFixture::SetPumpBlock(int reservoir, int percent, int lockout)

@@ -24,6 +24,14 @@ protected:
     // A pump of our own; returns its identifier.
     QString AddPump(const QString& manufacturer, const QString& name, const QString& model, bool hasPTM,
                     double infusionRate, int reservoirVolume, bool isDefault = false);
+    // The record kinds the window's menus import.
+    enum class RecordKind { Drug, Pump, Combination };
+    // Imports the file through its kind's menu command, chosen at the file
+    // dialog as the user would (an empty path: the dialog cancelled); the
+    // status the command gives.
+    QString ImportRecord(RecordKind kind, const QString& path);
+    // Writes the bytes to the path, then imports them so.
+    QString ImportRecordBytes(RecordKind kind, const QString& path, const QByteArray& bytes);
     // The pump block and PTM settings of the worked examples.
     void SetPumpBlock(int reservoir, int percent, int lockout);
     // Runs and commits a statement on the program's database.

@@ -18,13 +18,13 @@ namespace {
 const QString Imported = QStringLiteral("Success. File imported properly.");
 const QString ImportFailed = QStringLiteral("Error. File failed to import properly.");
 
-enum class Kind { Drug, Pump, Combination };
-
 // Record files are checked before anything is read from them or changes:
 // their size, the numbers their members hold, and the limits of the drugs
 // they bring. A refused file leaves the database byte for byte as it was.
 class RecordFileChecksTest : public CalculatorFixture {
 protected:
+    using Kind = RecordKind;
+
     void SetUp() override
     {
         CalculatorFixture::SetUp();
@@ -54,21 +54,9 @@ protected:
         return bytes;
     }
 
-    QString Import(Kind kind, const QString& path)
-    {
-        files->Then(path);
-        switch (kind) {
-        case Kind::Drug: return app().DrugHelper()->ImportDrug(*w);
-        case Kind::Pump: return app().PumpHelper()->ImportPump(*w);
-        case Kind::Combination: return app().MedicationCombinationHelper()->ImportMedicationCombination(*w);
-        }
-        return {};
-    }
     QString ImportBytes(Kind kind, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(QStringLiteral("record.json"));
-        WriteFile(path, bytes);
-        return Import(kind, path);
+        return ImportRecordBytes(kind, folder.filePath(QStringLiteral("record.json")), bytes);
     }
 
     QByteArray DatabaseBytes() { return ReadFile(app().DatabaseHelper()->DatabaseFilePath()); }
@@ -291,7 +279,7 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     const QByteArray database = DatabaseBytes();
     const QStringList window = WindowState();
     const std::optional<qint64> before = BytesRead();
-    EXPECT_EQ(Import(Kind::Drug, large), ImportFailed + QStringLiteral("\nThe file is larger than 1 MB."));
+    EXPECT_EQ(ImportRecord(Kind::Drug, large), ImportFailed + QStringLiteral("\nThe file is larger than 1 MB."));
     const std::optional<qint64> after = BytesRead();
     EXPECT_TRUE(DatabaseBytes() == database);
     EXPECT_EQ(WindowState(), window);
@@ -315,7 +303,7 @@ TEST_F(RecordFileChecksTest, AnythingButAnOrdinaryFileIsRefusedAtOnce)
             const QByteArray database = DatabaseBytes();
             const QStringList window = WindowState();
             const int released = others.Released();
-            EXPECT_EQ(Import(kind, other.Path), ImportFailed + u'\n' + other.Reason);
+            EXPECT_EQ(ImportRecord(kind, other.Path), ImportFailed + u'\n' + other.Reason);
             EXPECT_EQ(others.Released(), released) << "refused at once, never waiting on the pipe";
             EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
             EXPECT_EQ(WindowState(), window);
@@ -324,7 +312,7 @@ TEST_F(RecordFileChecksTest, AnythingButAnOrdinaryFileIsRefusedAtOnce)
     // A link to an ordinary file is that file.
     const QString link = folder.filePath(QStringLiteral("link.json"));
     ASSERT_TRUE(QFile::link(QStringLiteral(TAVRIN_TEST_DATA_DIR "/records/Ziconotide (Drug).json"), link));
-    EXPECT_EQ(Import(Kind::Drug, link), Imported);
+    EXPECT_EQ(ImportRecord(Kind::Drug, link), Imported);
 }
 
 // Each refusal of a file's envelope says which member and what is wrong.

@@ -294,22 +294,17 @@ protected:
         return bytes;
     }
 
-    QString Import(Kind kind, const QString& path)
+    // An envelope is tried in a drug's file.
+    static RecordKind ImportedAs(Kind kind)
     {
-        files->Then(path);
-        switch (kind) {
-        case Kind::Envelope:
-        case Kind::Drug: return app().DrugHelper()->ImportDrug(*w);
-        case Kind::Pump: return app().PumpHelper()->ImportPump(*w);
-        case Kind::Combination: return app().MedicationCombinationHelper()->ImportMedicationCombination(*w);
-        }
-        return {};
+        return kind == Kind::Pump          ? RecordKind::Pump
+               : kind == Kind::Combination ? RecordKind::Combination
+                                           : RecordKind::Drug;
     }
+    QString Import(Kind kind, const QString& path) { return ImportRecord(ImportedAs(kind), path); }
     QString ImportBytes(Kind kind, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(QStringLiteral("record.json"));
-        WriteFile(path, bytes);
-        return Import(kind, path);
+        return ImportRecordBytes(ImportedAs(kind), folder.filePath(QStringLiteral("record.json")), bytes);
     }
 
     // The rows of every table, in the order named.
