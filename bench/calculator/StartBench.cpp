@@ -8,6 +8,7 @@
 #include "data/DatabaseHelperClass.h"
 #include "base/DatabaseSchema.h"
 #include "support/BenchApp.h"
+#include "support/BenchDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,11 +20,6 @@ namespace {
 
 QString Root;
 
-QString Identifier(int n)
-{
-    return QStringLiteral("%1").arg(n, 32, 10, QChar(u'0'));
-}
-
 // After the shipped drugs, by name; with long names every hundredth of them.
 QString DrugName(int n, int count, bool longNames)
 {
@@ -34,20 +30,16 @@ QString DrugName(int n, int count, bool longNames)
 
 void AddItems(DatabaseHelperClass& db, int drugs, int others, bool longNames)
 {
-    for (int n = 0; n < drugs; ++n) {
-        DatabaseRecord drug;
-        drug.Column(QStringLiteral("DrugID"), Identifier(n));
-        drug.Column(QStringLiteral("Name"), DrugName(n, drugs, longNames));
-        drug.Column(QStringLiteral("Info"), QStringLiteral("bench drug"));
-        drug.Column(QStringLiteral("MaximumDose"), 10.0);
-        drug.Column(QStringLiteral("StartingDose"), 1.0);
-        drug.Column(QStringLiteral("MaximumConcentration"), 10.0);
-        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
-        db.InsertRecord(QStringLiteral("Drugs"), drug);
-    }
+    for (int n = 0; n < drugs; ++n)
+        db.InsertRecord(QStringLiteral("Drugs"),
+                        DrugRow(n, {.name = DrugName(n, drugs, longNames),
+                                    .info = QStringLiteral("bench drug"),
+                                    .maximumDose = 10.0,
+                                    .startingDose = 1.0,
+                                    .maximumConcentration = 10.0}));
     for (int n = 0; n < others; ++n) {
         DatabaseRecord pump;
-        pump.Column(QStringLiteral("PumpID"), Identifier(n));
+        pump.Column(QStringLiteral("PumpID"), RowIdentifier(n));
         pump.Column(QStringLiteral("DefaultPump"), false);
         pump.Column(QStringLiteral("Name"), QStringLiteral("Pump %1").arg(n));
         pump.Column(QStringLiteral("Info"), QStringLiteral("bench pump"));
@@ -63,7 +55,7 @@ void AddItems(DatabaseHelperClass& db, int drugs, int others, bool longNames)
         DatabaseRecord combination;
         for (const auto& [column, type] : DatabaseSchema::MedicationCombinationColumns())
             combination.Column(column, type == u"double" ? QVariant(1.0) : QVariant(QStringLiteral("Morphine")));
-        combination.Column(QStringLiteral("MedicationCombinationID"), Identifier(n));
+        combination.Column(QStringLiteral("MedicationCombinationID"), RowIdentifier(n));
         combination.Column(QStringLiteral("Name"), QStringLiteral("Combination %1").arg(n));
         db.InsertRecord(QStringLiteral("MedicationCombinations"), combination);
     }
@@ -83,19 +75,13 @@ void UseDatabase(int drugs, int others, bool longNames)
     if (found == folders.end()) {
         const QString folder =
             QDir(Root).filePath(QStringLiteral("db-%1-%2-%3").arg(drugs).arg(others).arg(longNames ? 1 : 0));
-        QDir().mkpath(folder);
-        app.SetAppDataFolder(folder);
-        app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
-        app.DatabaseHelper()->OpenDatabase();
-        AddItems(*app.DatabaseHelper(), drugs, others, longNames);
+        AddItems(OpenDatabaseIn(app, folder), drugs, others, longNames);
         found = folders.emplace(key, folder).first;
         current.clear();
     }
     if (current == found->second) return;
     delete MainWindow::Existing();
-    app.SetAppDataFolder(found->second);
-    app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
-    app.DatabaseHelper()->OpenDatabase();
+    OpenDatabaseIn(app, found->second);
     current = found->second;
 }
 

@@ -4,6 +4,7 @@
 // The files live on the disk of this machine (under TMPDIR, or /tmp).
 #include "app/App.h"
 #include "support/BenchApp.h"
+#include "support/BenchDatabase.h"
 #include "data/DatabaseHelperClass.h"
 #include "base/DatabaseSchema.h"
 #include "data/HashHelperClass.h"
@@ -42,19 +43,14 @@ void UseDatabaseWith(int combinations)
     auto found = folders.find(combinations);
     if (found == folders.end()) {
         const QString folder = QDir(Root).filePath(QStringLiteral("db%1").arg(combinations));
-        QDir().mkpath(folder);
-        app.SetAppDataFolder(folder);
-        app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
-        app.DatabaseHelper()->OpenDatabase();
+        DatabaseHelperClass& db = OpenDatabaseIn(app, folder);
         for (int n = 0; n < combinations; ++n)
-            app.DatabaseHelper()->InsertRecord(QStringLiteral("MedicationCombinations"),
-                                             Combination(n, app.HashHelper()->MakeHashForUniqueString(app.MACAddress())));
-        app.DatabaseHelper()->TransactionCommit();
+            db.InsertRecord(QStringLiteral("MedicationCombinations"),
+                            Combination(n, app.HashHelper()->MakeHashForUniqueString(app.MACAddress())));
+        db.TransactionCommit();
         found = folders.emplace(combinations, folder).first;
     }
-    app.SetAppDataFolder(found->second);
-    app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
-    app.DatabaseHelper()->OpenDatabase();
+    OpenDatabaseIn(app, found->second);
 }
 
 void OpenAtStartUp(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include "data/DatabaseHelperClass.h"
 #include "library/ManageDrugsWindow.h"
 #include "support/BenchApp.h"
+#include "support/BenchDatabase.h"
 #include "widgets/ListBox.h"
 
 #include <QCoreApplication>
@@ -26,37 +27,23 @@ namespace {
 
 QString Root;
 
-QString Identifier(int n)
-{
-    return QStringLiteral("%1").arg(n, 32, 10, QChar(u'0'));
-}
-
 // A database of that many drugs, every name long, its figures drawn from
 // that many (0: each its own), made once.
 void UseDatabase(int drugs, int figures)
 {
     static std::pair<int, int> made {-1, -1};
     if (made == std::make_pair(drugs, figures)) return;
-    App& app = App::Instance();
-    const QString folder = QDir(Root).filePath(QStringLiteral("library-%1-%2").arg(drugs).arg(figures));
-    QDir().mkpath(folder);
-    app.SetAppDataFolder(folder);
-    app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
-    DatabaseHelperClass& db = *app.DatabaseHelper();
-    db.OpenDatabase();
+    DatabaseHelperClass& db = OpenDatabaseIn(
+        App::Instance(), QDir(Root).filePath(QStringLiteral("library-%1-%2").arg(drugs).arg(figures)));
     for (int n = 0; n < drugs; ++n) {
         const int figure = figures > 0 ? n % figures : n;
-        DatabaseRecord drug;
-        drug.Column(QStringLiteral("DrugID"), Identifier(n));
-        drug.Column(QStringLiteral("Name"),
-                    QStringLiteral("Hydromorphone hydrochloride preservative-free solution for intrathecal infusion %1 mg/ml")
-                        .arg(n));
-        drug.Column(QStringLiteral("Info"), QStringLiteral("bench drug"));
-        drug.Column(QStringLiteral("MaximumDose"), 10.0 + figure * 0.0001);
-        drug.Column(QStringLiteral("StartingDose"), 1.0 + figure * 0.001);
-        drug.Column(QStringLiteral("MaximumConcentration"), 20.0 + figure * 0.01);
-        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
-        db.InsertRecord(QStringLiteral("Drugs"), drug);
+        const QString name =
+            QStringLiteral("Hydromorphone hydrochloride preservative-free solution for intrathecal infusion %1 mg/ml").arg(n);
+        db.InsertRecord(QStringLiteral("Drugs"), DrugRow(n, {.name = name,
+                                                             .info = QStringLiteral("bench drug"),
+                                                             .maximumDose = 10.0 + figure * 0.0001,
+                                                             .startingDose = 1.0 + figure * 0.001,
+                                                             .maximumConcentration = 20.0 + figure * 0.01}));
     }
     db.TransactionCommit();
     made = {drugs, figures};

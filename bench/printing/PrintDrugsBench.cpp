@@ -8,6 +8,7 @@
 #include "printing/PrintCommands.h"
 #include "printing/PrintPlatform.h"
 #include "support/BenchApp.h"
+#include "support/BenchDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,36 +34,22 @@ public:
     }
 };
 
-QString Identifier(int n)
-{
-    return QStringLiteral("%1").arg(n, 32, 10, QChar(u'0'));
-}
-
 // The shipped drugs and that many more, each with its own name, figures
 // and a line of information, made once.
 void UseDatabase(int drugs)
 {
     static int made = -1;
     if (made == drugs) return;
-    App& app = App::Instance();
     delete MainWindow::Existing();
-    const QString folder = QDir(Root).filePath(QStringLiteral("drugs-%1").arg(drugs));
-    QDir().mkpath(folder);
-    app.SetAppDataFolder(folder);
-    app.SetDatabaseHelper(std::make_shared<DatabaseHelperClass>(app, app, app.Binding()));
-    DatabaseHelperClass& db = *app.DatabaseHelper();
-    db.OpenDatabase();
-    for (int n = 0; n < drugs; ++n) {
-        DatabaseRecord drug;
-        drug.Column(QStringLiteral("DrugID"), Identifier(n));
-        drug.Column(QStringLiteral("Name"), QStringLiteral("Drug %1 hydrochloride preservative-free").arg(n));
-        drug.Column(QStringLiteral("Info"), QStringLiteral("Compounded by the hospital pharmacy, batch %1").arg(n));
-        drug.Column(QStringLiteral("MaximumDose"), 10.0 + n * 0.0001);
-        drug.Column(QStringLiteral("StartingDose"), 1.0 + n * 0.001);
-        drug.Column(QStringLiteral("MaximumConcentration"), 20.0 + n * 0.01);
-        drug.Column(QStringLiteral("CommerciallyAvailable"), 1.0);
-        db.InsertRecord(QStringLiteral("Drugs"), drug);
-    }
+    DatabaseHelperClass& db =
+        OpenDatabaseIn(App::Instance(), QDir(Root).filePath(QStringLiteral("drugs-%1").arg(drugs)));
+    for (int n = 0; n < drugs; ++n)
+        db.InsertRecord(QStringLiteral("Drugs"),
+                        DrugRow(n, {.name = QStringLiteral("Drug %1 hydrochloride preservative-free").arg(n),
+                                    .info = QStringLiteral("Compounded by the hospital pharmacy, batch %1").arg(n),
+                                    .maximumDose = 10.0 + n * 0.0001,
+                                    .startingDose = 1.0 + n * 0.001,
+                                    .maximumConcentration = 20.0 + n * 0.01}));
     db.TransactionCommit();
     made = drugs;
 }
