@@ -86,6 +86,21 @@ inline QAction* ItemCaptioned(const QMenu* menu, const QString& caption)
 
 }  // namespace WaysInDetail
 
+// Drags the text over the field to that point of it and drops it there, as
+// a drag from another program does; whether the field took the drop.
+inline bool DropAt(QWidget* field, const QPoint& at, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    return drop.isAccepted();
+}
+
 // Enters the text into the field, which has the keyboard in its window, that
 // way. What is told of a paste outside the field's own events (the Edit menu)
 // is told by the time this returns.
@@ -141,19 +156,9 @@ inline void Enter(QLineEdit* field, WayIn way, const QString& text)
             field->insert(text);
         }
         break;
-    case WayIn::Drop: {
-        QMimeData data;
-        data.setText(text);
-        const QPoint at = CursorAt(field);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &move);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(field, &drop);
-        EXPECT_TRUE(drop.isAccepted()) << "the field takes text/plain";
+    case WayIn::Drop:
+        EXPECT_TRUE(DropAt(field, CursorAt(field), text)) << "the field takes text/plain";
         break;
-    }
     case WayIn::InputMethod: {
         QInputMethodEvent commit;
         commit.setCommitString(text);

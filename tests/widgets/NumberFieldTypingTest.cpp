@@ -603,15 +603,7 @@ TEST_F(NumberFieldTypingTest, AFigureDroppedAwayFromTheRefusedKeyIsJudgedWhereIt
     NumberTextField* field = Make("9999.9999");
     TypeAsUser(field, QStringLiteral("1/"));
     QSignalSpy refusals(field, &NumberTextField::Refused);
-    QMimeData data;
-    data.setText(QStringLiteral("2"));
-    const QPoint start(field->contentsRect().left() + 1, field->height() / 2);
-    QDragEnterEvent enter(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &enter);
-    QDragMoveEvent move(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &move);
-    QDropEvent drop(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &drop);
+    DropAt(field, QPoint(field->contentsRect().left() + 1, field->height() / 2), QStringLiteral("2"));
     EXPECT_EQ(field->text(), u"21");
     EXPECT_EQ(refusals.count(), 0);
 }
