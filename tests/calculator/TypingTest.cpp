@@ -1,4 +1,5 @@
 #include "calculator/CalculatorFixture.h"
+#include "support/HeldBackAfterRefusal.h"
 #include "support/KeyBetweenDigits.h"
 #include "support/NoticeAtField.h"
 #include "support/UserKeys.h"
@@ -317,20 +318,13 @@ TEST_F(TypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWhicheverWayI
         for (const char key : {'/', ','}) {
             // A decimal field takes the comma as its point.
             if (decimal && key == ',') continue;
-            const QString notice = KeyBetweenDigits::Typed(key, decimal).notice;
             for (const WayIn way : EveryWayIn) {
                 for (const char* entered : {"2", "5", ".5"}) {
                     SCOPED_TRACE(field->objectName().toStdString() + ": 1" + key + " then " + entered + " " + NameOf(way));
                     TypeKeys(field, QStringLiteral("1"));
                     const QStringList figures = Screen();
-                    TypeAsUser(w, QString(QChar::fromLatin1(key)));
-                    ASSERT_EQ(NoticeAt(field), notice);
-                    PutNoticeAway(field);
-                    QSignalSpy refusals(field, &NumberTextField::Refused);
-                    Enter(field, way, QString::fromLatin1(entered));
-                    EXPECT_EQ(field->text(), u"1");
-                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
-                    EXPECT_EQ(NoticeAt(field), notice);
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(entered)));
                     EXPECT_EQ(Screen(), figures) << "every figure is that of 1";
                 }
             }

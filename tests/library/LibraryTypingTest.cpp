@@ -4,6 +4,7 @@
 #include "widgets/ListBox.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
+#include "support/HeldBackAfterRefusal.h"
 #include "support/KeyBetweenDigits.h"
 #include "support/NoticeAtField.h"
 #include "support/UserKeys.h"
@@ -259,20 +260,13 @@ TEST_F(LibraryTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalInEach
                 };
                 for (const char key : {'/', ','}) {
                     if (decimal && key == ',') continue;
-                    const QString notice = KeyBetweenDigits::Typed(key, decimal).notice;
                     for (const WayIn way : EveryWayIn) {
                         for (const char* entered : {"2", "5", ".5"}) {
                             SCOPED_TRACE(field->objectName().toStdString() + ": 1" + key + " then " + entered + " " + NameOf(way));
                             typeOne(field);
-                            TypeAsUser(window, QString(QChar::fromLatin1(key)));
-                            ASSERT_EQ(NoticeAt(field), notice);
-                            PutNoticeAway(field);
-                            QSignalSpy refusals(field, &NumberTextField::Refused);
-                            Enter(field, way, QString::fromLatin1(entered));
-                            EXPECT_EQ(field->text(), u"1");
+                            ASSERT_NO_FATAL_FAILURE(
+                                ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(entered)));
                             EXPECT_EQ(value(), 1);
-                            EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
-                            EXPECT_EQ(NoticeAt(field), notice);
                         }
                     }
                 }

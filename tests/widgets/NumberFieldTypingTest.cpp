@@ -5,6 +5,7 @@
 #include "widgets/NumberFieldValidator.h"
 #include "support/AppFixture.h"
 #include "support/BareDisplay.h"
+#include "support/HeldBackAfterRefusal.h"
 #include "support/KeyBetweenDigits.h"
 #include "support/NoticeAtField.h"
 #include "support/QueuedInput.h"
@@ -563,22 +564,13 @@ TEST_F(NumberFieldTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWh
         for (const char key : {'/', ',', 'x'}) {
             // A decimal field takes the comma as its point.
             if (decimal && key == ',') continue;
-            const QString notice = KeyBetweenDigits::Typed(key, decimal).notice;
             for (const WayIn way : EveryWayIn) {
                 for (const char* entered : {"2", "5", ".5", ",5", "25"}) {
                     SCOPED_TRACE(std::string(mask) + ": 1" + key + " then " + entered + " " + NameOf(way));
                     NumberTextField* field = Make(mask);
-                    TypeAsUser(field, QStringLiteral("1") + QChar::fromLatin1(key));
-                    ASSERT_EQ(NoticeAt(field), notice);
-                    PutNoticeAway(field);
-                    QSignalSpy refusals(field, &NumberTextField::Refused);
-                    QSignalSpy changes(field, &QLineEdit::textChanged);
-                    Enter(field, way, QString::fromLatin1(entered));
-                    EXPECT_EQ(field->text(), u"1");
-                    EXPECT_EQ(changes.count(), 0);
-                    // Typed, each key is refused and told in turn.
-                    EXPECT_EQ(refusals.count(), way == WayIn::Typed ? QString::fromLatin1(entered).size() : 1);
-                    EXPECT_EQ(NoticeAt(field), notice);
+                    TypeAsUser(field, QStringLiteral("1"));
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(entered)));
                 }
             }
         }
