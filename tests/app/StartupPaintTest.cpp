@@ -6,9 +6,7 @@
 #include "support/LoopbackHTTPServer.h"
 #include "support/ThreadSignal.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -42,12 +40,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        QDir().mkpath(folders->AppDataFolder());
-        QFile configs(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Configs.txt")));
-        ASSERT_TRUE(configs.open(QIODevice::WriteOnly));
-        configs.write("FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort,"
-                      + QByteArray::number(server.Port()) + "\nProductServerRequestTimeout,30\n");
-        configs.close();
+        ASSERT_NO_FATAL_FAILURE(WriteProductServerConfigs(server.Port(), 30));
         server.Otherwise([](const QByteArray&) { return LoopbackHTTPServer::Silent(); });
         qApp->installEventFilter(&paints);
     }
@@ -89,13 +82,8 @@ TEST_F(StartupPaintTest, TheMainWindowPaintsAndTheLoopRunsWhileTheServerCheckWai
     };
 
     ThenAcceptAgreement();
-    bool shown = false;
-    EXPECT_EQ(RunInEventLoop([&] {
-                  app().Event_Open();
-                  shown = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-              }),
-              99);
-    ASSERT_TRUE(shown);
+    EXPECT_EQ(Start(), 99);
+    ASSERT_TRUE(started);
 
     // Start-up has returned to the event loop with the ping still under way.
     EXPECT_TRUE(PaintsAndAnswers()) << "the main window painted and a timer fired";

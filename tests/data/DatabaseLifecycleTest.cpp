@@ -590,17 +590,10 @@ TEST_F(DatabaseLifecycleTest, TwoBackupsWithinOneTickGetTwoNamesAndBothHoldTheFi
 
 TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhenItCannot)
 {
-    bool shown = false;
-    auto start = [&] {
-        return RunInEventLoop([&] {
-            app().Event_Open();
-            shown = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-        });
-    };
     app().ReleaseData();
     ThenAcceptAgreement();
-    EXPECT_EQ(start(), 99);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
     EXPECT_EQ(app().DatabaseHelper()->GetRecordCount(QStringLiteral("Pumps")), 8);
     EXPECT_NE(app().HashHelper(), nullptr);
 
@@ -609,8 +602,8 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     app().ReleaseData();
     QDir().mkpath(DatabaseFile());
     responder->ThenPress(QStringLiteral("Button1"));
-    EXPECT_EQ(start(), 0);
-    EXPECT_FALSE(shown) << "start-up stops at the database";
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(started) << "start-up stops at the database";
     EXPECT_EQ(responder->SeenMessages(),
               QStringList{QStringLiteral("Cannot open database file\nThe file \"%1\" is not an ordinary file.").arg(DatabaseFile())});
     EXPECT_TRUE(QFileInfo(DatabaseFile()).isDir());
@@ -622,8 +615,8 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     WriteFile(DatabaseFile(), "garbage");
     responder->ThenPress(QStringLiteral("OK"));
     ThenAcceptAgreement();
-    EXPECT_EQ(start(), 99);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
     ASSERT_EQ(Backups().size(), 1);
     const QString backup = QDir(BackupFolder()).filePath(Backups().first());
     EXPECT_EQ(ReadFile(backup), "garbage");
@@ -638,8 +631,8 @@ TEST_F(DatabaseLifecycleTest, StartUpOpensTheDatabaseAfterTheSettingsAndStopsWhe
     Cli(DatabaseFile(), OldDatabase(QStringLiteral("0.1")));
     responder->ThenPress(QStringLiteral("OK"));
     ThenAcceptAgreement();
-    EXPECT_EQ(start(), 99);
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(Start(), 99);
+    EXPECT_TRUE(started);
     ASSERT_EQ(responder->SeenWindows().size(), 2);
     EXPECT_EQ(responder->SeenMessages().first(), QStringLiteral("Database structure (0.1) ") + OutOfDateTail);
     EXPECT_EQ(responder->SeenWindows()[1].Title, u"End User License Agreement");

@@ -367,29 +367,15 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        WriteConfigs(10);
+        // Start-up reads the settings from their files.
+        WriteProductServerConfigs(server.Port(), 10);
     }
-    // Start-up reads the settings from their files.
-    void WriteConfigs(int timeoutSeconds)
-    {
-        QDir().mkpath(folders->AppDataFolder());
-        QFile configs(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Configs.txt")));
-        ASSERT_TRUE(configs.open(QIODevice::WriteOnly));
-        configs.write("FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort,"
-                      + QByteArray::number(server.Port()) + "\nProductServerRequestTimeout,"
-                      + QByteArray::number(timeoutSeconds) + "\n");
-        configs.close();
-    }
-    bool Start()
+    // Start-up with the agreement accepted; whether the main window was shown.
+    bool StartAccepting()
     {
         ThenAcceptAgreement();
-        bool shown = false;
-        EXPECT_EQ(RunInEventLoop([&] {
-                      app().Event_Open();
-                      shown = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-                  }),
-                  99);
-        return shown;
+        EXPECT_EQ(Start(), 99);
+        return started;
     }
 };
 
@@ -398,7 +384,7 @@ protected:
 TEST_F(LaunchStartupTest, AHostThatDoesNotAnswerAtStartUpEndsTheChainAtItsFirstLink)
 {
     probe->Reachable = false;
-    EXPECT_TRUE(Start());
+    EXPECT_TRUE(StartAccepting());
     ASSERT_NE(app().CheckParametersUpdateThread(), nullptr);
     ASSERT_TRUE(WaitFor(app().CheckParametersUpdateThread()));
     EXPECT_TRUE(app().CheckParametersUpdateThread()->Finished);
@@ -413,7 +399,7 @@ TEST_F(LaunchStartupTest, AnAnsweringHostStartsTheChainAfterTheMainWindowIsShown
     probe->Reachable = true;
     server.Then(LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0")));
     server.Then(LoopbackHTTPServer::Answer(ChecksumAnswer(ReferenceHelperClass::CarriedAgreementChecksum())));
-    EXPECT_TRUE(Start());
+    EXPECT_TRUE(StartAccepting());
     ASSERT_NE(app().CheckParametersUpdateThread(), nullptr);
     WaitForChain();
     EXPECT_EQ(Commands(), QStringList({"GetCurrentApplicationVersion", "GetCurrentEULAPayloadChecksum"}));
@@ -433,7 +419,7 @@ TEST_F(LaunchStartupTest, CheckForUpdateRightAfterStartAnswersWithinItsOwnTimeOu
     // the check's own time-out does not.
     constexpr int timeoutSeconds = 10;
     constexpr int answerDelay = 500;
-    WriteConfigs(timeoutSeconds);
+    WriteProductServerConfigs(server.Port(), timeoutSeconds);
     probe->Reachable = true;
     QMenu* file = nullptr;
     QMenuBar* bar = nullptr;
@@ -453,7 +439,7 @@ TEST_F(LaunchStartupTest, CheckForUpdateRightAfterStartAnswersWithinItsOwnTimeOu
         opened->WaitFor(2, std::chrono::seconds(3));
         return LoopbackHTTPServer::Answer(VersionAnswer("1", "0", "0"), 200, answerDelay);
     });
-    EXPECT_TRUE(Start());
+    EXPECT_TRUE(StartAccepting());
     ASSERT_TRUE(server.WaitForRequests(1, 10000)) << "the version check waits for the server";
 
     file = FileMenu();

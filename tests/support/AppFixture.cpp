@@ -72,6 +72,13 @@ void AppFixture::UseProductServerAt(quint16 port)
     app().Configurations()->SetValue(QStringLiteral("ProductServerRequestTimeout"), QStringLiteral("10"));
 }
 
+void AppFixture::WriteProductServerConfigs(quint16 port, int timeoutSeconds)
+{
+    WriteFile(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Configs.txt")),
+              "FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort," + QByteArray::number(port)
+                  + "\nProductServerRequestTimeout," + QByteArray::number(timeoutSeconds) + "\n");
+}
+
 void AppFixture::InitDatabase()
 {
     InitSettings();

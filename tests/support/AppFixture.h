@@ -33,6 +33,9 @@ protected:
     // Points the product-server settings at a loopback server on that port,
     // with a 10 s request timeout.
     void UseProductServerAt(quint16 port);
+    // Writes the configurations file start-up reads, with the product
+    // server on the loopback at that port and that request timeout.
+    void WriteProductServerConfigs(quint16 port, int timeoutSeconds);
     // Runs the function inside the application's event loop and returns the
     // loop's exit code: 0 when the program shut down, 99 when the function
     // returned with the program still running.
