@@ -1,5 +1,6 @@
 #include "base/LockWait.h"
 #include "base/SQLiteDatabase.h"
+#include "support/DatabaseFile.h"
 #include "support/ForeignLock.h"
 
 #include <QElapsedTimer>
@@ -20,12 +21,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         file = folder.filePath(QStringLiteral("held.rsd"));
-        SQLiteDatabase maker(file);
-        ASSERT_TRUE(maker.CreateDatabaseFile(0));
-        maker.SQLExecute(QStringLiteral("create table T (x)"));
-        maker.Commit();
-        ASSERT_FALSE(maker.Error());
-        maker.Close();
+        ASSERT_NO_FATAL_FAILURE(MakeDatabaseFile(file, QStringLiteral("create table T (x)")));
     }
     void Hold() { ASSERT_TRUE(other.Take(file, "BEGIN EXCLUSIVE")); }
 

@@ -1,6 +1,7 @@
 #include "base/OrdinaryFileVFS.h"
 #include "base/SQLiteDatabase.h"
 #include "base/WholeFile.h"
+#include "support/DatabaseFile.h"
 #include "support/FileBytes.h"
 #include "support/NotOrdinaryFiles.h"
 
@@ -20,12 +21,8 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         file = folder.filePath(QStringLiteral("Tavrin Database.rsd"));
-        SQLiteDatabase maker(file);
-        ASSERT_TRUE(maker.CreateDatabaseFile(0));
-        maker.SQLExecute(QStringLiteral("create table T (x); insert into T values (1), (2), (3)"));
-        maker.Commit();
-        ASSERT_FALSE(maker.Error());
-        maker.Close();
+        ASSERT_NO_FATAL_FAILURE(
+            MakeDatabaseFile(file, QStringLiteral("create table T (x); insert into T values (1), (2), (3)")));
         bytes = ReadFile(file);
         ASSERT_FALSE(bytes.isEmpty());
     }
