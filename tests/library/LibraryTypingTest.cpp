@@ -45,6 +45,16 @@ protected:
         Click(w->ActionPushButton());
         ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
     }
+    // Chooses the pump's row, by its identifier, and presses Edit.
+    void EditPump(ManagePumpsWindow* w, const QString& pump)
+    {
+        QApplication::setActiveWindow(w);
+        ListBox* list = w->PumpsListbox();
+        int row = 0;
+        while (row < list->ListCount() && w->PumpID()->text() != pump) ChooseRow(list, row++);
+        ASSERT_EQ(w->PumpID()->text(), pump);
+        Click(w->ActionPushButton());
+    }
     // Types every printable ASCII key between two digits, as a user types it,
     // into each field: a field never reads 12 unless it took the key. The
     // fields are every number field of the window.
@@ -179,12 +189,7 @@ TEST_F(LibraryTypingTest, TheDigitsAfterARefusedPointNeverJoinAPumpsReservoir)
         SCOPED_TRACE(keys);
         RunInEventLoop([&] {
             ManagePumpsWindow* w = ManagePumpsWindow::Instance();
-            QApplication::setActiveWindow(w);
-            ListBox* list = w->PumpsListbox();
-            int row = 0;
-            while (row < list->ListCount() && w->PumpID()->text() != pump) ChooseRow(list, row++);
-            ASSERT_EQ(w->PumpID()->text(), pump);
-            Click(w->ActionPushButton());
+            ASSERT_NO_FATAL_FAILURE(EditPump(w, pump));
             ASSERT_EQ(w->ActionPushButton()->text(), u"Update");
             IntegerTextField* field = w->ReservoirVolume();
             QSignalSpy refusals(field, &NumberTextField::Refused);
@@ -314,12 +319,7 @@ TEST_F(LibraryTypingTest, UpdateStoresTheFigureBeforeARefusedKeyNeverOneJoinedBy
             drugs->close();
 
             ManagePumpsWindow* pumps = ManagePumpsWindow::Instance();
-            QApplication::setActiveWindow(pumps);
-            ListBox* list = pumps->PumpsListbox();
-            int row = 0;
-            while (row < list->ListCount() && pumps->PumpID()->text() != pump) ChooseRow(list, row++);
-            ASSERT_EQ(pumps->PumpID()->text(), pump);
-            Click(pumps->ActionPushButton());
+            ASSERT_NO_FATAL_FAILURE(EditPump(pumps, pump));
             IntegerTextField* volume = pumps->ReservoirVolume();
             volume->setFocus();
             volume->selectAll();
