@@ -89,6 +89,17 @@ protected:
         return {w->Name(), w->MaximumDose(), w->StartingDose(), w->MaximumConcentration(), w->CommerciallyAvailable(),
                 w->Info()};
     }
+    // After Update, the name refused with one message more than the seen
+    // ones ("placeholder" or "not unique"), and the form still editing it as
+    // the user left it.
+    void ExpectNameRefused(ManageDrugsWindow* w, const char* message, const QString& name, int seen)
+    {
+        ASSERT_EQ(responder->SeenMessages().size(), seen + 1);
+        EXPECT_EQ(responder->SeenMessages().last(),
+                  QByteArray(message) == "placeholder" ? PlaceholderMessage : NotUniqueMessage);
+        EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "still editing";
+        EXPECT_EQ(w->Name()->text(), name) << "as the user left it";
+    }
 };
 
 TEST_F(DrugLibraryWindowTest, WindowDesign)
@@ -360,11 +371,7 @@ TEST_F(DrugLibraryWindowTest, NameRules)
             Type(w->StartingDose(), QStringLiteral("0.01"));
             Click(w->ActionPushButton());
             if (c.Message) {
-                ASSERT_EQ(responder->SeenMessages().size(), before + 1);
-                EXPECT_EQ(responder->SeenMessages().last(),
-                          QByteArray(c.Message) == "placeholder" ? PlaceholderMessage : NotUniqueMessage);
-                EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "still editing";
-                EXPECT_EQ(w->Name()->text(), name);
+                ASSERT_NO_FATAL_FAILURE(ExpectNameRefused(w, c.Message, name, before));
                 EXPECT_FALSE(w->anythingChanged);
                 Click(w->CancelPushButton());
             } else {
@@ -435,11 +442,7 @@ TEST_F(DrugLibraryWindowTest, BlanksAroundAndWithinANameAreNotWhatTellsItApart)
             ASSERT_EQ(w->Name()->text(), name);
             Click(w->ActionPushButton());
             if (c.message) {
-                ASSERT_EQ(responder->SeenMessages().size(), seen + 1);
-                EXPECT_EQ(responder->SeenMessages().last(),
-                          QByteArray(c.message) == "placeholder" ? PlaceholderMessage : NotUniqueMessage);
-                EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "still editing";
-                EXPECT_EQ(w->Name()->text(), name) << "as the user left it";
+                ASSERT_NO_FATAL_FAILURE(ExpectNameRefused(w, c.message, name, seen));
                 Click(w->CancelPushButton());
             } else {
                 EXPECT_EQ(responder->SeenMessages().size(), seen);
