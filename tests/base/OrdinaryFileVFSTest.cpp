@@ -164,8 +164,9 @@ TEST_F(OrdinaryFileVFSTest, SQLitesOwnOpenNeverWaitsAndHandsOnOrdinaryFilesOnly)
                 EXPECT_EQ(OrdinaryFileVFS::Refusal(), WholeFile::NotOrdinaryReason(target));
             }
         }
-        if (kind != NotOrdinaryAt::Kind::Socket)
+        if (kind != NotOrdinaryAt::Kind::Socket) {
             EXPECT_GE(OrdinaryFileVFS::Counts().RefusedOpened - before.RefusedOpened, 1u) << "opened, looked at, refused";
+        }
         EXPECT_TRUE(other.LeftAsItWas());
         other.Remove();
     }

@@ -183,7 +183,7 @@ TEST_F(LegibilityTest, APumpRowTooLongForThePopupShowsItsStartAndItsEnd)
     EXPECT_TRUE(row.endsWith(u' ' + shown.mid(lastMark + 3))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("valve)"))) << shown.toStdString();
     for (const QString& figure : shown.split(u' ')) {
-        if (figure.contains(u'4')) EXPECT_EQ(figure, u"(40") << shown.toStdString();
+        if (figure.contains(u'4')) { EXPECT_EQ(figure, u"(40") << shown.toStdString(); }
     }
     EXPECT_TRUE(pumps->Fits(shown, pumps->font()));
     EXPECT_EQ(pumps->toolTip(), row);

@@ -116,7 +116,7 @@ protected:
     // Ends a run as the end of the program does, whether or not it started.
     void EndRun()
     {
-        if (MainWindow::Existing() && !app().ShuttingDown()) EXPECT_EQ(Quit(), 0);
+        if (MainWindow::Existing() && !app().ShuttingDown()) { EXPECT_EQ(Quit(), 0); }
         DeleteAllWindows();
         app().ReleaseData();
     }
@@ -355,14 +355,14 @@ TEST_P(FileDoorTable, WhatStandsInTheFilesPlaceIsToldByNameAtOnceAndCostsNothing
         TearDown();
         SetUp();
         ASSERT_TRUE(QDir().mkpath(folders->AppDataFolder()));
-        if (place.When != Place::When::BeforeFirstStart) ASSERT_NO_FATAL_FAILURE(MakeTheUsersData());
-        if (place.When == Place::When::DuringRun) ASSERT_EQ(Start(), 99);
+        if (place.When != Place::When::BeforeFirstStart) { ASSERT_NO_FATAL_FAILURE(MakeTheUsersData()); }
+        if (place.When == Place::When::DuringRun) { ASSERT_EQ(Start(), 99); }
         const QList<QByteArray> before = UsersData();
         path = place.Path(folders->AppDataFolder(), outside->path());
         // A file of the user's there is moved aside for the thing, and back.
         const QString aside = path + QStringLiteral(" aside");
         const bool moved = QFileInfo::exists(path);
-        if (moved) ASSERT_TRUE(QFile::rename(path, aside));
+        if (moved) { ASSERT_TRUE(QFile::rename(path, aside)); }
 
         NotOrdinaryAt other(kind, path);
         const PipeReleaser releaser(other.Pipes());
@@ -372,7 +372,7 @@ TEST_P(FileDoorTable, WhatStandsInTheFilesPlaceIsToldByNameAtOnceAndCostsNothing
         EXPECT_EQ(releaser.Released(), 0) << "told at once, nothing waited on";
         const QString told = returned.isEmpty() ? Told(seen) : returned;
         EXPECT_EQ(told, place.Expected(NotOrdinaryFiles::Reason(kind, path), path));
-        if (place.BySQLite) EXPECT_GT(OrdinaryFileVFS::Counts().RefusedByLook, door.RefusedByLook);
+        if (place.BySQLite) { EXPECT_GT(OrdinaryFileVFS::Counts().RefusedByLook, door.RefusedByLook); }
         EndRun();
         EXPECT_TRUE(responder->AllAnswered());
 
@@ -383,7 +383,7 @@ TEST_P(FileDoorTable, WhatStandsInTheFilesPlaceIsToldByNameAtOnceAndCostsNothing
         }
         EXPECT_TRUE(other.LeftAsItWas());
         other.Remove();
-        if (moved) ASSERT_TRUE(QFile::rename(aside, path));
+        if (moved) { ASSERT_TRUE(QFile::rename(aside, path)); }
         if (place.When != Place::When::BeforeFirstStart) {
             // The database wrote nothing; the settings are as they were.
             EXPECT_TRUE(UsersData() == before) << "the user's data is byte for byte as it was";

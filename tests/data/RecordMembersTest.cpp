@@ -404,9 +404,9 @@ TEST_F(RecordMembersTest, EachKindsMembersAreItsTablesColumns)
             ASSERT_NE(member, members->Members().cend()) << column.toStdString();
             using T = RecordMembers::Type;
             // What the column holds is what the member is read as.
-            if (member->ValueType == T::Text || member->ValueType == T::Name) EXPECT_EQ(declared, u"varchar") << column.toStdString();
-            if (member->ValueType == T::Number) EXPECT_TRUE(declared == u"double" || declared == u"integer") << column.toStdString();
-            if (member->ValueType == T::Flag) EXPECT_EQ(declared, u"boolean") << column.toStdString();
+            if (member->ValueType == T::Text || member->ValueType == T::Name) { EXPECT_EQ(declared, u"varchar") << column.toStdString(); }
+            if (member->ValueType == T::Number) { EXPECT_TRUE(declared == u"double" || declared == u"integer") << column.toStdString(); }
+            if (member->ValueType == T::Flag) { EXPECT_EQ(declared, u"boolean") << column.toStdString(); }
         }
         for (const RecordMembers::Member& member : members->Members()) names.append(member.Name);
         EXPECT_EQ(names, columns);

@@ -265,9 +265,9 @@ void CheckList(const QStringList& names, const std::vector<Room>& rooms, unsigne
                 for (const QStringList& run : telling) ASSERT_TRUE(HoldsRun(shownWords, run)) << run.join(u' ').toStdString();
             }
             ASSERT_TRUE(WholeCharacters(shown, name));
-            if (room.fits(least)) ASSERT_TRUE(room.fits(shown));
+            if (room.fits(least)) { ASSERT_TRUE(room.fits(shown)); }
             // Rooms come in growing order within each kind of room.
-            if (!before.isEmpty() && before != name) ASSERT_TRUE(InOrder(Pieces(before), shown)) << "before: " << before.toStdString();
+            if (!before.isEmpty() && before != name) { ASSERT_TRUE(InOrder(Pieces(before), shown)) << "before: " << before.toStdString(); }
             before = shown;
         }
     }
