@@ -145,5 +145,6 @@ QValidator::State NumberFieldValidator::validate(QString& input, int& position) 
     if (blank) TrimPaste(input, position);
     heldBack_ = holding_ && HoldsBack(input);
     if (heldBack_) return Invalid;
-    return Takes(input) ? Acceptable : Invalid;
+    if (Takes(input)) return Acceptable;
+    return !standing_.isEmpty() && input == standing_ ? Intermediate : Invalid;
 }

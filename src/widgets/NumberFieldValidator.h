@@ -55,6 +55,13 @@ public:
     // from the text around it.
     void SetTextBefore(const QString& text) { before_ = text; }
 
+    // The text the program wrote though the mask does not take it (a figure
+    // stored beyond the mask): it stands as written, as a text being typed
+    // does, so QLineEdit undoes an edit of it that is refused, as it does any
+    // other. Empty: none stands.
+    void Stand(const QString& text) { standing_ = text; }
+    const QString& Standing() const { return standing_; }
+
     State validate(QString& input, int& position) const override;
 
 private:
@@ -65,6 +72,7 @@ private:
     FieldMask::Places places_;
     QString description_;
     QString before_;
+    QString standing_;
     bool holding_ = false;
     QString heldText_;
     int heldStart_ = 0;

@@ -158,6 +158,18 @@ void NumberTextField::TextChanged(const QString& text)
     EndDigitsRefusal();
     refused_ = false;
     validator_->SetTextBefore(text);
+    if (!validator_->Takes(text) && text != validator_->Standing()) {
+        // Written by the program, since a refused edit never stands. QLineEdit
+        // undoes a refused edit only of a text it counted as taken: written
+        // once more, standing, it counts, and an edit of it is judged as any.
+        // (Written over itself, a text is not checked again.)
+        validator_->Stand(text);
+        const QSignalBlocker quiet(this);
+        setText(QString());
+        setText(text);
+    } else if (validator_->Takes(text)) {
+        validator_->Stand({});
+    }
     Fit();
 }
 

@@ -781,6 +781,58 @@ TEST_F(NumberFieldTypingTest, TextsTheProgramWritesAreNeitherRefusedNorRewritten
     EXPECT_EQ(field->LastRefusal(), QString());
 }
 
+// A text the program wrote that the mask does not take (a figure stored
+// before the mask, or beyond it) stands as written, and the user's edits of
+// it are judged as any: a refused key leaves the text as it was and holds
+// back what follows it, whichever way it comes, and a digit beyond the mask
+// is refused, so "12345.0000/2" never stands in the field.
+TEST_F(NumberFieldTypingTest, AnEditOfAWrittenTextTheMaskRefusesIsJudgedAsAnyEdit)
+{
+    struct Case {
+        const char* mask;
+        const char* written;
+    };
+    for (const Case c : {Case {"9999.9999", "12345.0000"}, Case {"9999.9999", "INF"}, Case {"9999.9999", "-3.5000"},
+                         Case {"9999", "12345"}, Case {"999", "1000"}}) {
+        for (const WayIn way : EveryWayIn) {
+            SCOPED_TRACE(std::string(c.mask) + " holding " + c.written + ", then '/' and \"2\" " + NameOf(way));
+            NumberTextField* field = Make(c.mask);
+            const QString written = QString::fromLatin1(c.written);
+            field->setText(written);
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            QSignalSpy changes(field, &QLineEdit::textChanged);
+            TypeAsUser(field, QStringLiteral("/"));
+            EXPECT_EQ(field->text(), written);
+            EXPECT_EQ(NoticeAt(field), Slash);
+            PutNoticeAway(field);
+            Enter(field, way, QStringLiteral("2"));
+            EXPECT_EQ(field->text(), written);
+            EXPECT_EQ(changes.count(), 0);
+            EXPECT_EQ(refusals.count(), 2);
+            EXPECT_EQ(NoticeAt(field), Slash);
+        }
+    }
+
+    // A digit beyond the mask stays refused; an edit the mask takes stands,
+    // and from there the written text is judged as any other.
+    NumberTextField* field = Make("9999.9999");
+    field->setText(QStringLiteral("12345.0000"));
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    TypeAsUser(field, QStringLiteral("5"));
+    EXPECT_EQ(field->text(), u"12345.0000");
+    EXPECT_EQ(refusals.count(), 1);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->text(), u"2345.0000");
+    TypeAsUser(field, QStringLiteral("1"));
+    EXPECT_EQ(field->text(), u"2345.0000");
+    EXPECT_EQ(refusals.count(), 2);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    TypeAsUser(field, QStringLiteral("7,5"));
+    EXPECT_EQ(field->text(), u"7.5");
+    EXPECT_EQ(refusals.count(), 2);
+}
+
 // A paste is taken whole or not at all; blanks around it are dropped and a
 // comma is the point.
 TEST_F(NumberFieldTypingTest, APasteIsTrimmedAndTakenWholeOrRefusedWhole)
