@@ -158,7 +158,9 @@ void NumberTextField::TextChanged(const QString& text)
     EndDigitsRefusal();
     refused_ = false;
     validator_->SetTextBefore(text);
-    if (!validator_->Takes(text) && text != validator_->Standing()) {
+    if (validator_->Takes(text)) {
+        validator_->Stand({});
+    } else if (text != validator_->Standing()) {
         // Written by the program, since a refused edit never stands. QLineEdit
         // undoes a refused edit only of a text it counted as taken: written
         // once more, standing, it counts, and an edit of it is judged as any.
@@ -167,8 +169,6 @@ void NumberTextField::TextChanged(const QString& text)
         const QSignalBlocker quiet(this);
         setText(QString());
         setText(text);
-    } else if (validator_->Takes(text)) {
-        validator_->Stand({});
     }
     Fit();
 }
