@@ -19,17 +19,8 @@ using Member = RecordMembers::Member;
 
 bool IsJSONNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return FieldValue::IsWholeNumber(value) || value.typeId() == QMetaType::Double
+           || value.typeId() == QMetaType::Float;
 }
 
 bool IsText(const QVariant& value)
