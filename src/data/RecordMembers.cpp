@@ -19,17 +19,8 @@ using Member = RecordMembers::Member;
 
 bool IsJSONNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return FieldValue::IsWholeNumber(value) || value.typeId() == QMetaType::Double
+           || value.typeId() == QMetaType::Float;
 }
 
 bool IsText(const QVariant& value)
@@ -108,9 +99,9 @@ Member Text(const QString& name, bool required = false)
     return {name, Type::Text, required};
 }
 
-Member Figure(const QString& name, bool required, bool mayBeEmpty, QStringView pattern, bool whole = false)
+Member Figure(const QString& name, bool required, bool mayBeEmpty, QStringView pattern)
 {
-    return {name, Type::Number, required, mayBeEmpty, pattern.toString(), whole};
+    return {name, Type::Number, required, mayBeEmpty, pattern.toString()};
 }
 
 // A drug's limits and those a combination stores with each row that names a
@@ -167,7 +158,7 @@ const RecordMembers& RecordMembers::Drug()
          {QStringLiteral("DrugID"), Type::Carried, false},
          // A drug so named could never be chosen in a popup, and one named
          // as New names its drug would be taken out at the next start.
-         {QStringLiteral("Name"), Type::Name, true, false, {}, false, {SelectDrug::Text(), NewRecordName::Drug()}},
+         {QStringLiteral("Name"), Type::Name, true, false, {}, {SelectDrug::Text(), NewRecordName::Drug()}},
          Text(QStringLiteral("Info")),
          // A missing limit would be read as 0: the file must say it.
          Figure(QStringLiteral("MaximumConcentration"), true, true, four),
@@ -190,14 +181,14 @@ const RecordMembers& RecordMembers::Pump()
          {QStringLiteral("PumpID"), Type::Carried, false},
          // An imported pump is never the default: whatever the file says.
          flag("DefaultPump", false),
-         {QStringLiteral("Name"), Type::Name, true, false, {}, false, {NewRecordName::Pump()}},
+         {QStringLiteral("Name"), Type::Name, true, false, {}, {NewRecordName::Pump()}},
          Text(QStringLiteral("Info")), Text(QStringLiteral("Manufacturer")), Text(QStringLiteral("Model")),
          Text(QStringLiteral("Version")), Text(QStringLiteral("Lifespan")),
          // What the calculator works with: a missing or empty one would be
          // shown as no bolus device, a rate of 0 or a reservoir of 0 ml.
          flag("HasPTM", true),
          Figure(QStringLiteral("InfusionRate"), true, false, NumberText::FourDecimals),
-         Figure(QStringLiteral("ReservoirVolume"), true, false, NumberText::WholeNumber, true)},
+         Figure(QStringLiteral("ReservoirVolume"), true, false, NumberText::WholeNumber)},
         Others::Refused, Qt::CaseInsensitive);
     return table;
 }
@@ -222,7 +213,7 @@ const RecordMembers& RecordMembers::MedicationCombination()
                 // A row's drug: empty or "<Select Drug>" for none; one named
                 // as New names its drug would be added to the library and
                 // taken out of it at the next start.
-                members.append({name, Type::Name, true, true, {}, false, {NewRecordName::Drug()}});
+                members.append({name, Type::Name, true, true, {}, {NewRecordName::Drug()}});
             }
         }
         // Members that are no column are carried along and ignored.
@@ -327,7 +318,8 @@ QString RecordMembers::ValueRefusal(const Member& member, const QVariant& value,
         if (!number) return name + QStringLiteral(" is not a number.");
         if (QString refusal = RangeRefusal(name, *number, member.Pattern); !refusal.isEmpty()) return refusal;
         // 40.5 ml would be shown, and worked with, as 41.
-        if (member.Whole && std::floor(*number) != *number) return name + QStringLiteral(" is not a whole number.");
+        if (!member.Pattern.contains(u'.') && std::floor(*number) != *number)
+            return name + QStringLiteral(" is not a whole number.");
         kept = *number;
         return {};
     }

@@ -50,10 +50,9 @@ public:
         // as no value; otherwise they are refused.
         bool MayBeEmpty = true;
         // A number's field pattern ("####.0000"): the largest figure it shows
-        // is the top of the range, 0 the bottom.
+        // is the top of the range, 0 the bottom; one without a point takes
+        // whole numbers alone (a reservoir volume).
         QString Pattern = {};
-        // A number that must be whole (a reservoir volume).
-        bool Whole = false;
         // Names a name may not take, ignoring letter case ("<New Drug>").
         QStringList Reserved = {};
     };

@@ -134,7 +134,17 @@ QList<Intended> CombinationMembers()
 }
 
 // One value tried in a member, as the JSON text it is written with.
-enum class Shape { Missing, Null, Empty, Blank, Bool, Number, Text, List, Object, Below, Above, Fraction, Infinite, Long, Reserved };
+enum class Shape {
+    Missing, Null, Empty, Blank, Bool, Number, Text, List, Object, Below, Above, Fraction, Infinite, Long, Reserved,
+    // A text that is wholly a number ("0").
+    ZeroText,
+    // A text a reader might take for a number that is none ("NaN", "1e999").
+    NotANumberText,
+    // A number far beyond any field, but finite.
+    Huge,
+    // A text with quotes and a line end in it.
+    Quoted,
+};
 struct Trial {
     Shape Form;
     QByteArray Raw;
@@ -160,7 +170,13 @@ QList<Trial> Trials(const Intended& meant)
         {Shape::Fraction, "40.5", QStringLiteral("40.5")},
         {Shape::Infinite, "1e999", QStringLiteral("INF")},
         {Shape::Long, '"' + longText.toLatin1() + '"', longText},
+        {Shape::ZeroText, "\"0\"", QStringLiteral("0")},
+        {Shape::Huge, "1e308", QStringLiteral("1e+308")},
+        {Shape::Huge, "123456789012345678901234567890", QStringLiteral("1.2345678901234568e+29")},
+        {Shape::Quoted, "\"O'Brien \\\"PF\\\"\\r\\nmix\"", QStringLiteral("O'Brien \"PF\"\r\nmix")},
     };
+    for (const char* text : {"NaN", "nan", "INF", "-INF", "Infinity", "1e999", "0x10", "1,5", " 12"})
+        trials.append({Shape::NotANumberText, '"' + QByteArray(text) + '"', QString::fromLatin1(text)});
     for (const QString& name : meant.Reserved) trials.append({Shape::Reserved, '"' + name.toUtf8() + '"', name});
     return trials;
 }
@@ -202,13 +218,17 @@ std::optional<QString> Expected(const Intended& meant, const Trial& trial)
         if (empty || shape == Shape::Blank) return none();
         if (shape == Shape::Long) return Refused(name + QStringLiteral(" is longer than 32767 characters."));
         if (shape == Shape::Reserved) return Refused(name + QStringLiteral(" may not be ") + trial.Shown + u'.');
-        if (shape == Shape::Text) return std::nullopt;
+        // Taken as a name; what a combination's row then names depends on the library.
+        if (shape == Shape::Text || shape == Shape::ZeroText || shape == Shape::NotANumberText || shape == Shape::Quoted)
+            return std::nullopt;
         return Refused(name + QStringLiteral(" is not a text."));
     case Is::Number:
         if (empty) return none();
         if (shape == Shape::Number) return std::nullopt;
         if (shape == Shape::Below) return Refused(name + QStringLiteral(" is below 0."));
-        if (shape == Shape::Above) return Refused(name + QStringLiteral(" is above ") + meant.Top + u'.');
+        if (shape == Shape::Above || shape == Shape::Huge) return Refused(name + QStringLiteral(" is above ") + meant.Top + u'.');
+        // Read as the number it is: 0, as no value reads.
+        if (shape == Shape::ZeroText) return meant.WhenEmpty.isEmpty() ? Imported : Refused(meant.WhenEmpty);
         if (shape == Shape::Fraction) {
             if (meant.Whole) return Refused(name + QStringLiteral(" is not a whole number."));
             return std::nullopt;
@@ -218,7 +238,7 @@ std::optional<QString> Expected(const Intended& meant, const Trial& trial)
     case Is::Flag:
         if (empty) return none();
         if (shape == Shape::Bool || shape == Shape::Number || shape == Shape::Below || shape == Shape::Above
-            || shape == Shape::Fraction)
+            || shape == Shape::Fraction || shape == Shape::ZeroText || shape == Shape::Huge)
             return Imported;
         if (shape == Shape::Reserved) return std::nullopt;
         return Refused(name + QStringLiteral(" is neither true, false nor a number."));
@@ -270,8 +290,10 @@ protected:
         return {};
     }
 
-    // The fixture with the member set to the raw JSON text, or taken out.
-    static QByteArray WithMember(Kind kind, const QString& member, const std::optional<QByteArray>& raw)
+    // The fixture with the member set to the raw JSON text, or taken out;
+    // or, with twin, given a second time under its name in capitals.
+    static QByteArray WithMember(Kind kind, const QString& member, const std::optional<QByteArray>& raw,
+                                 bool twin = false)
     {
         const QByteArray placeholder = "@@raw@@";
         std::optional<RecordDictionary> envelope = JSONHelperClass().parse(ReadFile(FixturePath(kind)));
@@ -279,7 +301,8 @@ protected:
         if (!envelope) return {};
         auto edit = [&](RecordDictionary& object) {
             EXPECT_TRUE(object.HasKey(member)) << member.toStdString();
-            if (raw) object.SetValue(member, QString::fromLatin1(placeholder));
+            if (twin) object.SetValue(member.toUpper(), object.Value(member));
+            else if (raw) object.SetValue(member, QString::fromLatin1(placeholder));
             else object.Remove(member);
         };
         if (kind == Kind::Envelope) {
@@ -352,6 +375,22 @@ protected:
                 EXPECT_EQ(Counts(), after) << "rows of Drugs, Pumps, MedicationCombinations";
                 ++cases;
             }
+        }
+        // Given twice in two spellings: a record's members ignore letter case,
+        // so which one is meant is unknown; the envelope's are matched exactly,
+        // so the other spelling is no member of it and is passed over.
+        for (const Intended& meant : intended) {
+            SCOPED_TRACE((meant.Name + QStringLiteral(" and ") + meant.Name.toUpper()).toStdString());
+            const QList<int> before = Counts();
+            const QString status = ImportBytes(kind, WithMember(kind, meant.Name, std::nullopt, true));
+            QList<int> after = before;
+            if (kind == Kind::Envelope) {
+                EXPECT_EQ(status, Imported);
+                ++after[TableOf(kind)];
+            } else {
+                EXPECT_EQ(status, Refused(meant.Name + QStringLiteral(" is given twice.")));
+            }
+            EXPECT_EQ(Counts(), after) << "rows of Drugs, Pumps, MedicationCombinations";
         }
         // Each member meets several trials, most of them refused.
         EXPECT_GE(cases, 6 * intended.size());
@@ -537,7 +576,8 @@ TEST_F(RecordMembersTest, ImportedNamesAreStoredTrimmedWithInnerRunsMadeOne)
     };
 
     // Each as the file writes it.
-    for (const QByteArray raw : {"\"Morphine \"", "\"Morphine  sulfate\"", "\"Morphine\\tsulfate\"", "\"   Morphine sulfate\""}) {
+    for (const QByteArray raw : {"\"Morphine \"", "\"Morphine  sulfate\"", "\"Morphine\\tsulfate\"", "\"   Morphine sulfate\"",
+                                 "\"Morphine\\r\\n sulfate\"", "\"Morphine \\\"PF\\\" 'A'\""}) {
         SCOPED_TRACE(raw.constData());
         EXPECT_EQ(ImportBytes(Kind::Drug, WithMember(Kind::Drug, QStringLiteral("Name"), raw)), Imported);
     }
@@ -545,7 +585,8 @@ TEST_F(RecordMembersTest, ImportedNamesAreStoredTrimmedWithInnerRunsMadeOne)
     // never one that differs only by its blanks.
     EXPECT_EQ(namesLike(QStringLiteral("Drugs"), QStringLiteral("*Morphine*")),
               QStringList({QStringLiteral("Morphine"), QStringLiteral("Morphine"), QStringLiteral("Morphine sulfate"),
-                           QStringLiteral("Morphine sulfate"), QStringLiteral("Morphine sulfate")}));
+                           QStringLiteral("Morphine sulfate"), QStringLiteral("Morphine sulfate"),
+                           QStringLiteral("Morphine sulfate"), QStringLiteral("Morphine \"PF\" 'A'")}));
 
     EXPECT_EQ(ImportBytes(Kind::Pump, WithMember(Kind::Pump, QStringLiteral("Name"), "\" SynchroMed  II\\t40 ml \"")),
               Imported);
