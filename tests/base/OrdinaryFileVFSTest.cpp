@@ -180,6 +180,23 @@ TEST_F(OrdinaryFileVFSTest, SQLitesOwnOpenNeverWaitsAndHandsOnOrdinaryFilesOnly)
     if (folderFd >= 0) ::close(folderFd);
 }
 
+// The open that never waits is SQLite's own for its files, not only a call
+// it could make: the database and its journal pass it as SQLite opens them
+// (it asks that they not be followed, which tells them from the folders it
+// syncs). A platform SQLite that asked otherwise would slip past it.
+TEST_F(OrdinaryFileVFSTest, TheDatabaseAndItsJournalPassTheOpenThatNeverWaits)
+{
+    const OrdinaryFileVFS::Tally before = OrdinaryFileVFS::Counts();
+    SQLiteDatabase db(file);
+    ASSERT_TRUE(db.Connect(0));
+    EXPECT_EQ(OrdinaryFileVFS::Counts().Opened - before.Opened, 1u) << "the database";
+    db.SQLExecute(QStringLiteral("insert into T values (4)"));
+    db.Commit();
+    EXPECT_FALSE(db.Error()) << db.ErrorMessage().toStdString();
+    EXPECT_EQ(OrdinaryFileVFS::Counts().Opened - before.Opened, 2u) << "and its journal";
+    EXPECT_EQ(OrdinaryFileVFS::Counts().RefusedOpened, before.RefusedOpened);
+}
+
 // The database itself may be reached through a link to an ordinary file;
 // its journal then lies beside the file the link leads to.
 TEST_F(OrdinaryFileVFSTest, ADatabaseReachedThroughALinkIsUsedAndItsJournalLiesBesideItsFile)

@@ -262,58 +262,52 @@ QString Quietly(FileDoorTest& test, void (App::*command)())
     return {};
 }
 
-QString Named(const char* first, const QString& reason)
+// Where a row's file is: a name in the data folder.
+std::function<QString(const QString&, const QString&)> InData(const char* name)
 {
-    return QString::fromLatin1(first) + u'\n' + reason;
+    return [name](const QString& data, const QString&) { return data + u'/' + QString::fromUtf8(name); };
+}
+
+// What a row's user is told: the first line, then the sentence naming the file.
+std::function<QString(const QString&, const QString&)> Says(const char* first)
+{
+    return [first](const QString& reason, const QString&) { return QString::fromLatin1(first) + u'\n' + reason; };
+}
+
+// Nothing is told.
+QString Nothing(const QString&, const QString&)
+{
+    return {};
 }
 
 const Place Places[] = {
-    {"preferences", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Prefs.txt"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Error with preferences", r); }},
-    {"configurations", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Configs.txt"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Error with configurations", r); }},
-    {"application data", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin AppData.txt"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Error with application data", r); }},
-    {"database", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Database.rsd"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Cannot open database file", r); }},
-    {"journal at the start", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Database.rsd-journal"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Cannot open database file", r); }},
-    {"write-ahead log", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Database.rsd-wal"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Cannot open database file", r); }},
-    {"shared memory", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Database.rsd-shm"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Cannot open database file", r); }},
-    {"journal at a save", Place::When::DuringRun,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Database.rsd-journal"); },
+    {"preferences", Place::When::BeforeStart, InData("Tavrin Prefs.txt"), StartRefused, Says("Error with preferences")},
+    {"configurations", Place::When::BeforeStart, InData("Tavrin Configs.txt"), StartRefused,
+     Says("Error with configurations")},
+    {"application data", Place::When::BeforeStart, InData("Tavrin AppData.txt"), StartRefused,
+     Says("Error with application data")},
+    {"database", Place::When::BeforeStart, InData("Tavrin Database.rsd"), StartRefused,
+     Says("Cannot open database file")},
+    {"journal at the start", Place::When::BeforeStart, InData("Tavrin Database.rsd-journal"), StartRefused,
+     Says("Cannot open database file")},
+    {"write-ahead log", Place::When::BeforeStart, InData("Tavrin Database.rsd-wal"), StartRefused,
+     Says("Cannot open database file")},
+    {"shared memory", Place::When::BeforeStart, InData("Tavrin Database.rsd-shm"), StartRefused,
+     Says("Cannot open database file")},
+    {"journal at a save", Place::When::DuringRun, InData("Tavrin Database.rsd-journal"),
      [](FileDoorTest& t) { return static_cast<FileDoorTable&>(t).DoSaveAs(QStringLiteral("Refused")); },
-     [](const QString& r, const QString&) { return Named("Error. Medication combination not saved", r); }, true, true},
-    {"new database", Place::When::BeforeFirstStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin Database.rsd.new"); }, StartRefused,
-     [](const QString& r, const QString&) { return Named("Cannot create database file", r); }},
-    {"lock file", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Tavrin.lock"); }, StartGoesOn,
-     [](const QString& r, const QString&) {
-         return Named("The lock file was not written.  It only names the copy of Tavrin that runs: Tavrin runs as "
-                      "usual.",
-                      r);
-     }},
-    {"agreement", Place::When::DuringRun,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Reference Files/agreements/EULA.html"); },
+     Says("Error. Medication combination not saved"), true, true},
+    {"new database", Place::When::BeforeFirstStart, InData("Tavrin Database.rsd.new"), StartRefused,
+     Says("Cannot create database file")},
+    {"lock file", Place::When::BeforeStart, InData("Tavrin.lock"), StartGoesOn,
+     Says("The lock file was not written.  It only names the copy of Tavrin that runs: Tavrin runs as usual.")},
+    {"agreement", Place::When::DuringRun, InData("Reference Files/agreements/EULA.html"),
      [](FileDoorTest& t) { return InSheet(t, &App::DoMenuHelpEndUserLicenseAgreement); },
-     [](const QString& r, const QString&) { return Named("The End User License Agreement could not be opened.", r); }},
-    {"agreement at the start", Place::When::BeforeStart,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Reference Files/agreements/EULA.html"); },
-     StartGoesOn, [](const QString&, const QString&) { return QString(); }, false},
-    {"user guide", Place::When::DuringRun,
-     [](const QString& d, const QString&) { return d + QStringLiteral("/Reference Files/manuals/Tavrin User Manual.pdf"); },
-     [](FileDoorTest& t) { return InSheet(t, &App::DoMenuHelpUsersManual); },
-     [](const QString& r, const QString&) { return Named("Cannot find User Manual", r); }},
+     Says("The End User License Agreement could not be opened.")},
+    {"agreement at the start", Place::When::BeforeStart, InData("Reference Files/agreements/EULA.html"), StartGoesOn,
+     Nothing, false},
+    {"user guide", Place::When::DuringRun, InData("Reference Files/manuals/Tavrin User Manual.pdf"),
+     [](FileDoorTest& t) { return InSheet(t, &App::DoMenuHelpUsersManual); }, Says("Cannot find User Manual")},
     {"backup copy", Place::When::DuringRun,
      [](const QString& d, const QString&) {
          return d + QStringLiteral("/Database Backups/Database") + UniqueIDs::WithTicks(Clock::Current())
@@ -326,13 +320,12 @@ const Place Places[] = {
          EXPECT_EQ(db.LastBackupPath(), QString(t.Path()).replace(QStringLiteral(".rsd"), QStringLiteral("-2.rsd")));
          return QString();
      },
-     [](const QString&, const QString&) { return QString(); }},
+     Nothing},
     {"guide's copy", Place::When::DuringRun,
      [](const QString&, const QString&) {
          return QDir(App::Instance().TmpFolder()).filePath(QStringLiteral("Tavrin User Manual.pdf"));
      },
-     [](FileDoorTest& t) { return Quietly(t, &App::DoMenuHelpUsersManual); },
-     [](const QString&, const QString&) { return QString(); }, false},
+     [](FileDoorTest& t) { return Quietly(t, &App::DoMenuHelpUsersManual); }, Nothing, false},
     {"export", Place::When::DuringRun,
      [](const QString&, const QString& o) { return o + QStringLiteral("/Kept.json"); },
      [](FileDoorTest& t) {
@@ -344,7 +337,7 @@ const Place Places[] = {
     {"import", Place::When::DuringRun,
      [](const QString&, const QString& o) { return o + QStringLiteral("/Chosen.json"); },
      [](FileDoorTest& t) { return static_cast<FileDoorTable&>(t).DoImport(t.Path()); },
-     [](const QString& r, const QString&) { return Named("Error. File failed to import properly.", r); }},
+     Says("Error. File failed to import properly.")},
 };
 
 TEST_P(FileDoorTable, WhatStandsInTheFilesPlaceIsToldByNameAtOnceAndCostsNothing)

@@ -47,12 +47,16 @@ inline int BindSocket(const QString& path)
 // on. A test of an opening that blocks then ends instead of hanging, and
 // fails by Released: only a reader that had opened a pipe can be let go, so
 // a count of none shows that nothing waited on one, however slow the
-// machine.
+// machine. The releaser's own reader lets its writer in at every round
+// after: a pipe it holds counts no more, so a reader that first comes to
+// one of those is let go uncounted (a step starts well before ReleaseAfter).
+// A writer let go is never counted: a test of one bounds its time too.
 class PipeReleaser {
 public:
     static constexpr std::chrono::seconds ReleaseAfter {3};
 
-    explicit PipeReleaser(QStringList pipes) : pipes_(std::move(pipes))
+    explicit PipeReleaser(QStringList pipes, std::chrono::milliseconds releaseAfter = ReleaseAfter)
+        : pipes_(std::move(pipes)), releaseAfter_(releaseAfter)
     {
         thread_ = std::thread([this] { Run(); });
     }
@@ -66,6 +70,8 @@ public:
 
     // How many times a pipe was found with a reader in it and let go.
     int Released() const { return released_; }
+    // How many rounds it has made since ReleaseAfter, each trying every pipe.
+    int RoundsAfterRelease() const { return rounds_; }
 
 private:
     void Run()
@@ -73,41 +79,50 @@ private:
         QElapsedTimer waited;
         waited.start();
         std::vector<int> readers;
-        QStringList read;
+        // The pipes the releaser's own readers hold, by device and number.
+        std::vector<std::pair<dev_t, ino_t>> held;
+        auto holds = [&held](const struct stat& pipe) {
+            return std::find(held.begin(), held.end(), std::pair(pipe.st_dev, pipe.st_ino)) != held.end();
+        };
         while (!stop_) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             for (const int reader : readers) {
                 char drained[4096];
                 while (::read(reader, drained, sizeof drained) > 0) {}
             }
-            if (waited.elapsed() < std::chrono::milliseconds(ReleaseAfter).count()) continue;
+            if (waited.elapsed() < releaseAfter_.count()) continue;
             for (const QString& pipe : pipes_) {
                 const QByteArray native = QFile::encodeName(pipe);
-                // Without a reader waiting this open fails at once.
+                // Without a reader this open fails at once.
                 if (const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
-                    // What is not a pipe (a device in its place) lets no reader go.
+                    // What is not a pipe (a device in its place) lets no
+                    // reader go, and a reader of the releaser's own is no
+                    // reader that waited.
                     struct stat opened {};
-                    if (::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode)) ++released_;
+                    if (::fstat(fd, &opened) == 0 && S_ISFIFO(opened.st_mode) && !holds(opened)) ++released_;
                     ::close(fd);
                 }
                 // Kept open to the end: a writer let on must not meet a
                 // pipe without a reader.
                 struct stat info {};
-                if (!read.contains(pipe) && ::lstat(native.constData(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+                if (::lstat(native.constData(), &info) == 0 && S_ISFIFO(info.st_mode) && !holds(info)) {
                     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
                     if (fd >= 0) {
                         readers.push_back(fd);
-                        read.append(pipe);
+                        held.emplace_back(info.st_dev, info.st_ino);
                     }
                 }
             }
+            ++rounds_;
         }
         for (const int reader : readers) ::close(reader);
     }
 
     const QStringList pipes_;
+    const std::chrono::milliseconds releaseAfter_;
     std::atomic<bool> stop_ {false};
     std::atomic<int> released_ {0};
+    std::atomic<int> rounds_ {0};
     std::thread thread_;
 };
 
