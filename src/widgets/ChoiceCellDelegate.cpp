@@ -82,7 +82,8 @@ ChoiceCellDelegate::CutCell ChoiceCellDelegate::Cut(const QStyleOptionViewItem& 
     if (shown.size() >= MostRemembered) shown.clear();
     // Where the room shows no more than the words that tell the name apart,
     // the cell's type shrinks until it shows some of the rest around them,
-    // down to the legible floor.
+    // or, where they are the whole name, until it shows whole, down to the
+    // legible floor.
     const NameElision::Others& others = Column(index);
     const QString least = NameElision::Least(text, others);
     auto cutAt = [&](const QFont& font) {
@@ -93,8 +94,9 @@ ChoiceCellDelegate::CutCell ChoiceCellDelegate::Cut(const QStyleOptionViewItem& 
     if (cut.text == least) {
         const int designSize = LegibleFont::PixelSize(option.font);
         for (int size = designSize - 1; size >= LegibleFont::SmallestPixelSize; --size) {
-            cut = {cutAt(LegibleFont::AtPixelSize(option.font, size)), size};
-            if (cut.text != least) break;
+            const QFont smaller = LegibleFont::AtPixelSize(option.font, size);
+            cut = {cutAt(smaller), size};
+            if (cut.text != least || QFontMetricsF(smaller).horizontalAdvance(text) <= room) break;
         }
     }
     shown.insert(text, cut);

@@ -27,13 +27,24 @@ void ChoiceTree::SetGridLines(bool shown)
     viewport()->update();
 }
 
-QString ChoiceTree::ShownCellText(const QModelIndex& index) const
+QStyleOptionViewItem ChoiceTree::CellOption(const QModelIndex& index) const
 {
-    if (!index.isValid()) return {};
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualRect(index);
-    return cells_->Shown(option, index);
+    return option;
+}
+
+QString ChoiceTree::ShownCellText(const QModelIndex& index) const
+{
+    if (!index.isValid()) return {};
+    return cells_->Shown(CellOption(index), index);
+}
+
+int ChoiceTree::ShownCellPixelSize(const QModelIndex& index) const
+{
+    if (!index.isValid()) return 0;
+    return cells_->ShownPixelSize(CellOption(index), index);
 }
 
 QString ChoiceTree::CutCellText(const QModelIndex& index) const

@@ -23,6 +23,8 @@ public:
 
     // What the cell shows of its text as its column is now.
     QString ShownCellText(const QModelIndex& index) const;
+    // The pixel size it shows that in.
+    int ShownCellPixelSize(const QModelIndex& index) const;
     // The cell's whole text where it shows cut; empty where it shows whole,
     // and for no cell.
     QString CutCellText(const QModelIndex& index) const;
@@ -33,5 +35,8 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The cell as the view draws it.
+    QStyleOptionViewItem CellOption(const QModelIndex& index) const;
+
     ChoiceCellDelegate* cells_;
 };

@@ -8,6 +8,18 @@ namespace {
 // "units", "ml"; "reservoir" is a word of its own.
 constexpr qsizetype LongestPlainUnit = 8;
 
+// A unit written out, however long: "micrograms", "millilitres,". Safe
+// practice writes micrograms in full, so it is as much a unit as "mcg".
+bool WrittenOutUnit(QStringView word)
+{
+    while (!word.isEmpty() && !word.back().isLetter()) word.chop(1);
+    if (word.endsWith(u's', Qt::CaseInsensitive)) word.chop(1);
+    for (const char16_t* unit : {u"gram", u"gramme", u"litre", u"liter", u"mole"}) {
+        if (word.endsWith(QStringView(unit), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 NameWords::NameWords(QStringView name) : name_(name)
@@ -52,7 +64,7 @@ bool NameWords::EndsInDigit(QStringView word)
 bool NameWords::UnitLike(QStringView word)
 {
     if (IsFigure(word)) return false;
-    return word.size() <= LongestPlainUnit || word.contains(u'/') || word.contains(u'%');
+    return word.size() <= LongestPlainUnit || word.contains(u'/') || word.contains(u'%') || WrittenOutUnit(word);
 }
 
 QString NameWords::Kind(QStringView word)

@@ -67,14 +67,16 @@ TextField::Drawing TextField::Drawn() const
     // Held, not copied: the others stay indexed for the next paint.
     if (!othersFound_) othersFound_.emplace(others_ ? others_() : QStringList());
     // Where the room shows no more than the words that tell the name apart,
-    // the type shrinks until it shows some of the rest around them, down to
-    // the legible floor.
+    // the type shrinks until it shows some of the rest around them, or,
+    // where they are the whole name, until it shows whole, down to the
+    // legible floor.
     const QString least = NameElision::Least(text, *othersFound_);
     auto cutAt = [&](const QFont& drawn) {
         return NameElision::Shown(text, [&](const QString& shown) { return Fits(shown, drawn); }, *othersFound_);
     };
     Drawing drawing{cutAt(font()), font()};
-    for (int size = LegibleFont::PixelSize(font()) - 1; drawing.text == least && size >= LegibleFont::SmallestPixelSize; --size) {
+    for (int size = LegibleFont::PixelSize(font()) - 1;
+         drawing.text == least && !Fits(text, drawing.font) && size >= LegibleFont::SmallestPixelSize; --size) {
         const QFont smaller = LegibleFont::AtPixelSize(font(), size);
         drawing = {cutAt(smaller), smaller};
     }
@@ -97,7 +99,7 @@ void TextField::paintEvent(QPaintEvent* event)
 {
     const Drawing drawing = Drawn();
     const QString& shown = drawing.text;
-    if (shown == text()) {
+    if (shown == text() && drawing.font == font()) {
         QLineEdit::paintEvent(event);
         return;
     }

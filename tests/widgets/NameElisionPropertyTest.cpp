@@ -53,7 +53,8 @@ public:
             QStringLiteral("25"),  QStringLiteral("50"),  QStringLiteral("100"),  QStringLiteral("500"),
             QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("0.75"), QStringLiteral("1,000")};
         static const QStringList units{QStringLiteral("mg/ml"), QStringLiteral("mcg/ml"), QStringLiteral("mg"),
-                                       QStringLiteral("%"), QStringLiteral("units/ml"), QStringLiteral("\u00b5g/ml")};
+                                       QStringLiteral("%"), QStringLiteral("units/ml"), QStringLiteral("\u00b5g/ml"),
+                                       QStringLiteral("micrograms"), QStringLiteral("milligrams")};
         static const QStringList forms{QString(), QStringLiteral("solution"), QStringLiteral("for intrathecal infusion"),
                                        QStringLiteral("mixture"), QStringLiteral("ampoule 20 ml"),
                                        QStringLiteral("in dextrose")};
@@ -97,14 +98,18 @@ bool HasDigit(const QString& word)
 
 // A figure word and the unit after it, as a reader takes them: the next
 // word, where the figure ends in a digit and the next word is a short one
-// without digits. Checked independently of the display's own reading.
+// without digits, or a unit written out ("micrograms"). Checked
+// independently of the display's own reading.
 QStringList FigureWithUnit(const QStringList& words, qsizetype at)
 {
     QStringList run{words[at]};
     // "20)" and "20," end in their digit; "50%" has its unit.
     static const QRegularExpression endsInDigit(QStringLiteral("\\d[^\\p{L}\\p{N}%]*$"));
+    static const QRegularExpression writtenOut(QStringLiteral("(?:gram|gramme|litre|liter|mole)s?\\W*$"),
+                                               QRegularExpression::CaseInsensitiveOption);
     if (at + 1 < words.size() && words[at].contains(endsInDigit) && !HasDigit(words[at + 1])
-        && (words[at + 1].size() <= 8 || words[at + 1].contains(u'/') || words[at + 1].contains(u'%')))
+        && (words[at + 1].size() <= 8 || words[at + 1].contains(u'/') || words[at + 1].contains(u'%')
+            || words[at + 1].contains(writtenOut)))
         run << words[at + 1];
     return run;
 }
