@@ -233,7 +233,14 @@ const RecordMembers* RecordMembers::ForKind(const QString& kind)
 
 QString RecordMembers::StoredName(const QString& name)
 {
-    return name.simplified();
+    // Characters that draw nothing (a zero-width space, a soft hyphen, a
+    // direction mark) would make two names that read alike two names.
+    QString drawn;
+    drawn.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.category() != QChar::Other_Format) drawn.append(c);
+    }
+    return drawn.simplified();
 }
 
 bool RecordMembers::IsNumberText(QStringView text)

@@ -27,8 +27,9 @@ public:
         // A text; a number, true or false is taken as its text. Never a list
         // or an object.
         Text,
-        // A text, kept with its blanks trimmed and each inner run of blanks
-        // made one (StoredName): two names a list would show alike are one.
+        // A text, kept without characters that draw nothing, its blanks
+        // trimmed and each inner run of blanks made one (StoredName): two
+        // names a list would show alike are one.
         Name,
         // A number, or a text that is wholly one (IsNumberText), from 0 to
         // the largest figure its field shows.
@@ -100,9 +101,11 @@ public:
     // text can hold.
     Reading Read(const RecordDictionary& object) const;
 
-    // A drug, pump or combination name as it is stored and compared: its
-    // blanks (spaces, tabs, line ends, no-break spaces) trimmed and each
-    // inner run of them made one space. Letter case stays.
+    // A drug, pump or combination name as it is stored and compared: the
+    // characters that draw nothing (a zero-width space, a soft hyphen, a
+    // direction mark) left out, its blanks (spaces, tabs, line ends,
+    // no-break spaces) trimmed and each inner run of them made one space.
+    // Letter case stays.
     static QString StoredName(const QString& name);
 
     // Whether the text, as it stands, is a decimal number: an optional sign,

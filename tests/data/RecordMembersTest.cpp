@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QLineEdit>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -561,6 +562,46 @@ TEST_F(RecordMembersTest, AFileGoneBetweenTheChoiceAndTheReadIsTold)
 
 // Names come in stored as every name is: blanks trimmed, inner runs made one
 // (a tab, a no-break space and a line end are blanks too); letter case stays.
+// Whatever blanks and characters that draw nothing a name is given, around
+// its words or inside them, it is stored as the name it reads as: two names a
+// list would show alike are never two names.
+TEST(StoredNameTest, ANameIsStoredAsItReadsWhateverBlanksAndInvisibleCharactersItHolds)
+{
+    const QStringList readable = {QStringLiteral("Baclofen intrathecal 500 mcg/ml"),
+                                  QStringLiteral("Hydromorphone hydrochloride (compounded) 100 mg/ml"),
+                                  QStringLiteral("Clonidine HCl 1000 micrograms/ml"),
+                                  QStringLiteral("Morphine sulfate 10 mg/ml \u00e9\U0001F48A")};
+    // Blanks, and characters that draw nothing: a zero-width space and
+    // joiners, a soft hyphen, direction marks, a word joiner, a byte-order mark.
+    const QList<QChar> blanks = {u' ', u'\t', u'\n', u'\r', QChar(0x00A0), QChar(0x2009), QChar(0x3000)};
+    const QList<QChar> invisible = {QChar(0x200B), QChar(0x200C), QChar(0x200D), QChar(0x00AD),
+                                    QChar(0x200E), QChar(0x200F), QChar(0x2060), QChar(0xFEFF)};
+    QRandomGenerator random(20261213);
+    int cases = 0;
+    for (const QString& name : readable) {
+        ASSERT_EQ(RecordMembers::StoredName(name), name) << "a readable name is kept as it is";
+        for (int round = 0; round < 500; ++round) {
+            QString given;
+            for (qsizetype at = 0; at <= name.size(); ++at) {
+                // Between two halves of a character nothing is put.
+                const bool inside = at > 0 && at < name.size() && name[at].isLowSurrogate();
+                if (!inside && random.bounded(4) == 0) given += invisible[random.bounded(int(invisible.size()))];
+                const bool betweenWords = at == 0 || at == name.size() || name[at] == u' ' || name[at - 1] == u' ';
+                if (!inside && betweenWords && random.bounded(3) == 0) {
+                    for (int n = 1 + random.bounded(3); n > 0; --n) given += blanks[random.bounded(int(blanks.size()))];
+                }
+                if (at < name.size()) given += name[at];
+            }
+            ASSERT_EQ(RecordMembers::StoredName(given), name) << given.toStdString();
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 2000);
+    // Letter case and every character that draws stay.
+    EXPECT_EQ(RecordMembers::StoredName(QStringLiteral("baclofen 500-1000 mcg")), u"baclofen 500-1000 mcg");
+    EXPECT_EQ(RecordMembers::StoredName(QStringLiteral("\u200B\u00AD")), u"");
+}
+
 TEST_F(RecordMembersTest, ImportedNamesAreStoredTrimmedWithInnerRunsMadeOne)
 {
     EXPECT_EQ(RecordMembers::StoredName(QStringLiteral(" \tMorphine \u00A0 sulfate\n")), u"Morphine sulfate");
