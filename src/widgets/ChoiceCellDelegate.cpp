@@ -90,13 +90,19 @@ ChoiceCellDelegate::CutCell ChoiceCellDelegate::Cut(const QStyleOptionViewItem& 
         const QFontMetricsF drawn(font);
         return NameElision::Shown(text, [&](const QString& part) { return drawn.horizontalAdvance(part) <= room; }, others);
     };
+    // More than the telling words: they fit and more shows, or the name
+    // shows whole. Less (they give up letters) shrinks the type too.
+    auto showsMore = [&](const QString& cutText, const QFont& font) {
+        const QFontMetricsF drawn(font);
+        return drawn.horizontalAdvance(text) <= room || (cutText != least && drawn.horizontalAdvance(least) <= room);
+    };
     CutCell cut{cutAt(option.font), 0};
-    if (cut.text == least) {
+    if (!showsMore(cut.text, option.font)) {
         const int designSize = LegibleFont::PixelSize(option.font);
         for (int size = designSize - 1; size >= LegibleFont::SmallestPixelSize; --size) {
             const QFont smaller = LegibleFont::AtPixelSize(option.font, size);
             cut = {cutAt(smaller), size};
-            if (cut.text != least || QFontMetricsF(smaller).horizontalAdvance(text) <= room) break;
+            if (showsMore(cut.text, smaller)) break;
         }
     }
     shown.insert(text, cut);

@@ -2,6 +2,7 @@
 
 #include "widgets/NameWords.h"
 
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <vector>
@@ -102,10 +103,45 @@ public:
         parts.reserve(words_.Count() + 2);
         if (last >= 0 && !kept_[0]) parts.append({words_[0].From, headCut_});
         for (qsizetype word = 0; word <= last; ++word) {
-            if (kept_[word]) parts.append({words_[word].From, words_[word].To});
+            if (kept_[word]) parts.append({words_[word].From, ShownTo(word)});
         }
         if (last >= 0 && !kept_[last]) parts.append({tailCut_, words_[last].To});
         return Compose(name_, Joined(name_, parts));
+    }
+
+    // One step less than the telling words, for a room that cannot hold
+    // them: the longest kept word that is neither a figure nor a figure's
+    // unit loses its last character (half of it, while longer than 16);
+    // false when none can. A step after
+    // which another name could draw the text is taken back and that word
+    // left as it is, so the text still tells the name apart. The steps
+    // depend on the name and its list only, never on the room.
+    bool Squeeze(const QString& name, const NameElision::Others& others)
+    {
+        if (shortened_.empty()) Protect();
+        for (;;) {
+            qsizetype longest = -1;
+            for (qsizetype word = 0; word < words_.Count(); ++word) {
+                if (!kept_[word] || protected_[word]) continue;
+                if (longest < 0 || ShownTo(word) - words_[word].From > ShownTo(longest) - words_[longest].From)
+                    longest = word;
+            }
+            if (longest < 0) return false;
+            // A long word halves at a step, so a name of thousands of
+            // characters takes a few dozen steps, not thousands.
+            const qsizetype shown = ShownTo(longest) - words_[longest].From;
+            qsizetype at = words_[longest].From + (shown > 16 ? shown / 2 : shown - 1);
+            while (at > words_[longest].From && !cuts_[at]) --at;
+            if (at <= words_[longest].From) {
+                protected_[longest] = true;
+                continue;
+            }
+            const qsizetype before = shortened_[longest];
+            shortened_[longest] = at;
+            if (!DrawnByAnother(Text(), name, others)) return true;
+            shortened_[longest] = before;
+            protected_[longest] = true;
+        }
     }
 
     // One step more; false when the name already shows whole.
@@ -127,6 +163,43 @@ public:
     }
 
 private:
+    // Where a kept word's shown part ends: its end, unless squeezed.
+    qsizetype ShownTo(qsizetype word) const
+    {
+        return shortened_.empty() || shortened_[word] < 0 ? words_[word].To : shortened_[word];
+    }
+    // Figures and their units are never squeezed: a cut one reads as
+    // another strength.
+    void Protect()
+    {
+        shortened_.assign(words_.Count(), -1);
+        protected_.assign(words_.Count(), false);
+        for (qsizetype word = 0; word < words_.Count(); ++word) {
+            if (!words_.IsFigure(word)) continue;
+            protected_[word] = true;
+            if (const qsizetype unit = words_.UnitOf(word); unit >= 0) protected_[unit] = true;
+        }
+    }
+    // Whether another name of the list could show this text: each "…"
+    // stands for at least one of its characters, and the rest is its own.
+    static bool DrawnByAnother(const QString& text, const QString& name, const NameElision::Others& others)
+    {
+        const QStringList pieces = text.split(NameElision::Mark());
+        QString pattern = QStringLiteral("^");
+        for (qsizetype at = 0; at < pieces.size(); ++at) {
+            if (at > 0) pattern += QStringLiteral(".+");
+            pattern += QRegularExpression::escape(pieces[at]);
+        }
+        const QRegularExpression drawn(pattern + u'$', QRegularExpression::DotMatchesEverythingOption);
+        const QString& longest = *std::max_element(pieces.cbegin(), pieces.cend(), [](const QString& a, const QString& b) {
+            return a.size() < b.size();
+        });
+        for (const QString& other : others.Names()) {
+            if (other != name && other.contains(longest) && drawn.match(other).hasMatch()) return true;
+        }
+        return false;
+    }
+
     // Where the start shown ends, and where the end shown begins.
     qsizetype HeadEnd() const
     {
@@ -185,6 +258,10 @@ private:
     // headCut_, the last from tailCut_.
     qsizetype headCut_ = 0;
     qsizetype tailCut_ = 0;
+    // Squeezed below the telling words: where each kept word's shown part
+    // ends (-1: whole), and the words left whole.
+    std::vector<qsizetype> shortened_;
+    std::vector<bool> protected_;
 };
 
 }  // namespace
@@ -209,6 +286,15 @@ QString NameElision::Shown(const QString& name, const Fits& fits, const Others& 
     if (fits(name)) return name;
     Growth growth(name, others.Telling(name));
     QString shown = growth.Text();
+    if (!fits(shown)) {
+        // Not even the telling words fit: their words but figures and units
+        // give up letters, as long as no other name could show the text.
+        while (growth.Squeeze(name, others)) {
+            shown = growth.Text();
+            if (fits(shown)) break;
+        }
+        return shown;
+    }
     while (growth.Next()) {
         QString more = growth.Text();
         if (!fits(more)) break;

@@ -34,9 +34,12 @@
 //
 // 3. The room. The name shows the last step before the first that does not
 //    fit. More room can only put that first misfit later, so more room never
-//    shows less. Where not even the telling words fit, they are shown alone:
-//    a text that may be wider than the room is safer than one another name
-//    also draws (the controls first shrink their type to the legible floor).
+//    shows less. Where not even the telling words fit (the controls first
+//    shrink their type to the legible floor), their words but figures and
+//    units give up letters from their ends, the longest first, one fixed
+//    sequence of steps as long as no other name could show the text, until
+//    it fits: a figure is never cut by the room's edge ("1000 m"), and a
+//    text wider than the room is safer than one another name also draws.
 //
 // A cut falls between characters as they are read, never inside a surrogate
 // pair or before a combining mark, and never inside a figure: "125 mg" never

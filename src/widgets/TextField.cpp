@@ -74,9 +74,14 @@ TextField::Drawing TextField::Drawn() const
     auto cutAt = [&](const QFont& drawn) {
         return NameElision::Shown(text, [&](const QString& shown) { return Fits(shown, drawn); }, *othersFound_);
     };
+    // More than the telling words: they fit and more shows, or the name
+    // shows whole. Less (they give up letters) shrinks the type too.
+    auto showsMore = [&](const Drawing& drawn) {
+        return Fits(text, drawn.font) || (drawn.text != least && Fits(least, drawn.font));
+    };
     Drawing drawing{cutAt(font()), font()};
-    for (int size = LegibleFont::PixelSize(font()) - 1;
-         drawing.text == least && !Fits(text, drawing.font) && size >= LegibleFont::SmallestPixelSize; --size) {
+    for (int size = LegibleFont::PixelSize(font()) - 1; !showsMore(drawing) && size >= LegibleFont::SmallestPixelSize;
+         --size) {
         const QFont smaller = LegibleFont::AtPixelSize(font(), size);
         drawing = {cutAt(smaller), smaller};
     }

@@ -30,9 +30,43 @@ QStringList Figures(const QString& text)
     return figures;
 }
 
+// Telling words wider than the room give up letters of their words, never
+// of a figure or its unit, while no other name could show the text: a
+// popup's edge never cuts "1000 mg/ml" to "1000 m" or "2000 mcg/ml" to
+// "2000". The figure, whole with its unit, and a letter of each other word
+// fit in 24 characters here.
+TEST(NameElision, TellingWordsTooWideGiveUpLettersButNeverAFigureOrItsUnit)
+{
+    const QStringList names = {QStringLiteral("Hydromorphone hydrochloride preservative-free 1000 mg/ml"),
+                               QStringLiteral("Hydromorphone HCl preservative-free 1000 mg/ml"),
+                               QStringLiteral("Hydromorphone 1000 mg/ml"),
+                               QStringLiteral("Hydromorphone hydrochloride preservative-free 2000 mg/ml"),
+                               QStringLiteral("Baclofen intrathecal 500 mcg/ml"),
+                               QStringLiteral("Baclofen intrathecal 2000 mcg/ml"),
+                               QStringLiteral("Baclofen sodium intrathecal 2000 mcg/ml")};
+    const NameElision::Others list(names);
+    static const QRegularExpression strength(QStringLiteral("\\d+ m\\S+$"));
+    for (const QString& name : names) {
+        const QString unitAndFigure = strength.match(name).captured();
+        ASSERT_FALSE(unitAndFigure.isEmpty());
+        for (qsizetype room = 24; room < name.size(); ++room) {
+            const QString shown = NameElision::Shown(name, Characters(room), list);
+            SCOPED_TRACE(name.toStdString() + " in " + std::to_string(room) + ": " + shown.toStdString());
+            EXPECT_LE(shown.size(), room);
+            EXPECT_TRUE(shown.endsWith(u' ' + unitAndFigure));
+            for (const QString& other : names) {
+                if (other != name) {
+                    EXPECT_NE(NameElision::Shown(other, Characters(room), list), shown);
+                }
+            }
+        }
+    }
+}
+
 // What a name shows in a room that holds it whole is the name; in a narrower
 // room it shows "…", fits wherever its telling words do (else it is those
-// alone), and every figure in it is one of the name's whole. So for every
+// alone, their words but figures and units giving up letters, never a
+// figure), and every figure in it is one of the name's whole. So for every
 // name of every family, in every room from nothing up to the name's own
 // length.
 TEST(NameElision, ANameShowsWholeWhereItFitsElseItsTellingWordsAtLeastAndFiguresWhole)
@@ -52,7 +86,10 @@ TEST(NameElision, ANameShowsWholeWhereItFitsElseItsTellingWordsAtLeastAndFigures
                 // Names of one word differing inside it are told apart by
                 // the whole word alone.
                 EXPECT_TRUE(shown.contains(Mark) || shown == least);
-                EXPECT_TRUE(shown.size() <= room || shown == least);
+                if (shown.size() > room) {
+                    EXPECT_LE(shown.size(), least.size());
+                    EXPECT_EQ(Figures(shown), Figures(least)) << "every figure of the telling words, whole";
+                }
                 for (const QString& figure : Figures(shown)) EXPECT_TRUE(figures.contains(figure)) << figure.toStdString();
             }
         }

@@ -60,6 +60,17 @@ inline const std::vector<NameFamily>& NameFamilies()
             {"in a strength that is another's end",
              {QStringLiteral("Hydromorphone hydrochloride preservative-free 3.3 mg/ml"),
               QStringLiteral("Hydromorphone hydrochloride preservative-free 13.3 mg/ml")}},
+            // Telling words too long for a closed popup at 7 pixels: the
+            // edge cut the unit ("1000 m", "2000").
+            {"in a salt and a strength, with telling words wider than a popup",
+             {QStringLiteral("Hydromorphone hydrochloride preservative-free 1000 mg/ml"),
+              QStringLiteral("Hydromorphone HCl preservative-free 1000 mg/ml"),
+              QStringLiteral("Hydromorphone 1000 mg/ml"),
+              QStringLiteral("Hydromorphone hydrochloride preservative-free 2000 mg/ml"),
+              QStringLiteral("Baclofen intrathecal 500 mcg/ml"),
+              QStringLiteral("Baclofen intrathecal 2000 mcg/ml"),
+              QStringLiteral("Baclofen sodium intrathecal 2000 mcg/ml"),
+              QStringLiteral("baclofen intrathecal 500 mcg/ml")}},
             {"outside the basic plane",
              {QStringLiteral("\U0001D6FC-Morphine sulfate \U0001F48A 10 mg/ml"),
               QStringLiteral("\U0001D6FC-Morphine sulfate \U0001F48B 10 mg/ml"),
