@@ -14,6 +14,12 @@
 #include "base/WholeFile.h"
 #include "widgets/WindowFont.h"
 #include "calculator/MainWindow.h"
+#include "calculator/MainWindowLayout.h"
+#include "data/DrugNameRule.h"
+#include "widgets/DrugNameDoor.h"
+#include "widgets/FirstPaint.h"
+#include "widgets/FittingPopupMenu.h"
+#include "widgets/NameInRoom.h"
 #include "data/DatabaseHelperClass.h"
 #include "data/HashHelperClass.h"
 #include "widgets/WidgetControlBinding.h"
@@ -43,6 +49,13 @@
 // The application object: its making and ending, start-up and shut-down, and
 // the services it holds. The rest of App is spread over App*.cpp by concern.
 
+namespace {
+
+// The broken drug names a start tells by name; the rest are counted.
+constexpr qsizetype MostBrokenNamesTold = 12;
+
+}  // namespace
+
 App::App(int& argc, char** argv)
     : QApplication(argc, argv),
       clock_(std::make_unique<::Clock>()),
@@ -52,7 +65,13 @@ App::App(int& argc, char** argv)
       fileChooser_(std::make_unique<FileDialogChooser>()),
       printPlatform_(std::make_unique<PrintPlatform>(*this)),
       documentOpener_(std::make_unique<DesktopDocumentOpener>()),
-      controlBinding_(std::make_unique<WidgetControlBinding>())
+      controlBinding_(std::make_unique<WidgetControlBinding>()),
+      // Drug names are judged where the calculator's popup shows them, or
+      // one of its design before the window is made.
+      drugNames_(std::make_unique<DrugNameDoor>(MainWindowLayout::DrugPopupSize(), []() -> FittingPopupMenu* {
+          const MainWindow* main = MainWindow::Existing();
+          return main ? dynamic_cast<FittingPopupMenu*>(main->DrugPopupMenu(0)) : nullptr;
+      }))
 {
     // The lower layers read the time and the data folder through these.
     Clock::SetCurrent(clock_.get());
@@ -285,8 +304,42 @@ bool App::AskForTheAgreement()
 
 bool App::ShowMainWindow()
 {
-    MainWindow::Instance()->show();
+    MainWindow* main = MainWindow::Instance();
+    main->show();
+    // Once the window is painted: the names are all read and measured, which
+    // a library of thousands of drugs would hold the first paint for.
+    auto* painted = new FirstPaint(*main, [this] { MarkBrokenDrugNames(true); });
+    Q_UNUSED(painted);
     return !shuttingDown_;
+}
+
+const DrugNameRule& App::DrugNames() const
+{
+    return *drugNames_;
+}
+
+void App::MarkBrokenDrugNames(bool tell)
+{
+    if (!databaseHelper_ || shuttingDown_) return;
+    // A library that cannot be read now shows no mark; its popups said why.
+    const std::optional<QStringList> names = DrugNameRule::HeldNames(*databaseHelper_);
+    if (!names) return;
+    const QHash<QString, QString> broken = drugNames_->Broken(*names);
+    NameInRoom::SetMarked(broken);
+    if (MainWindow* main = MainWindow::Existing()) main->update();
+    if (!tell || broken.isEmpty()) return;
+    QStringList lines;
+    for (const QString& name : *names) {
+        if (!broken.contains(name) || lines.size() > MostBrokenNamesTold) continue;
+        lines.append(lines.size() == MostBrokenNamesTold
+                         ? QStringLiteral("and %1 more.").arg(broken.size() - MostBrokenNamesTold)
+                         : QStringLiteral("\"%1\": %2").arg(name, broken.value(name)));
+    }
+    ShowMessage(QStringLiteral("Some drug names of the library can be mistaken for another, or cannot show their drug "
+                               "and strength in the calculator's drug popups.  They are shown after %1.  Please rename "
+                               "them in Drug > Manage All Drugs:")
+                    .arg(NameInRoom::MarkText().trimmed())
+                + u'\n' + lines.join(u'\n'));
 }
 
 bool App::StartLaunchChecks()

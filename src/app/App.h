@@ -38,6 +38,8 @@ class ConfigurationClass;
 class ControlBinding;
 class DatabaseHelperClass;
 class DrugHelperClass;
+class DrugNameDoor;
+class DrugNameRule;
 class ExchangeFailure;
 class HashHelperClass;
 class MedicationCombinationHelperClass;
@@ -333,6 +335,7 @@ public:
     SystemInfoSource& SystemInfo() const { return *systemInfo_; }
     DialogResponder& Responder() const { return *responder_; }
     FileChooser& Files() const override { return *fileChooser_; }
+    const DrugNameRule& DrugNames() const override;
     PrintPlatform& Printing() const override { return *printPlatform_; }
     DocumentOpener& Documents() const { return *documentOpener_; }
     // The windows' record binding, which the database helper hands on.
@@ -394,6 +397,9 @@ private:
     bool AskForTheAgreement();
     bool ShowMainWindow();
     bool StartLaunchChecks();
+    // Marks the library's drug names that break its rule for names (a
+    // library made before it), and tells them once, at the first start.
+    void MarkBrokenDrugNames(bool tell);
 
     // The rows of a record table as last counted; the menus read no table.
     std::int32_t TableRowCount(const QString& table);
@@ -417,6 +423,7 @@ private:
     std::unique_ptr<PrintPlatform> printPlatform_;
     std::unique_ptr<DocumentOpener> documentOpener_;
     std::unique_ptr<ControlBinding> controlBinding_;
+    std::unique_ptr<DrugNameDoor> drugNames_;
     // Held from start-up to the end of the run.
     std::unique_ptr<SingleInstanceLock> instanceLock_;
     std::unique_ptr<BusyCursor> lockWaitCursor_;

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "widgets/DrugNameDoor.h"
+
 #include "widgets/Menu.h"
 #include "app/PreferencesWindow.h"
 #include "calculator/MainWindow.h"
@@ -92,10 +94,13 @@ void App::RegisterWindows()
     // After a saved change the main window's popups follow the library; the
     // pump popup keeps the pump it showed, or falls back to the first with a message.
     const LibraryWindow::Services library {
-        .Loop = *this, .Messages = *this, .Lifetime = *this, .Records = *this, .Time = *this, .Machine = *this};
-    SingleInstance<ManageDrugsWindow>::Register(library, [](ManageDrugsWindow& window) {
-        QObject::connect(&window, &LibraryWindow::RecordsChanged, &window, [] {
+        .Loop = *this, .Messages = *this, .Lifetime = *this, .Records = *this, .Time = *this, .Machine = *this,
+        .Names = *drugNames_};
+    SingleInstance<ManageDrugsWindow>::Register(library, [this](ManageDrugsWindow& window) {
+        QObject::connect(&window, &LibraryWindow::RecordsChanged, &window, [this] {
             if (MainWindow* main = MainWindow::Existing()) main->SetDrugPopupMenu();
+            // A renamed or deleted drug may leave its look-alike unmarked.
+            MarkBrokenDrugNames(false);
         });
     });
     SingleInstance<ManagePumpsWindow>::Register(library, [](ManagePumpsWindow& window) {

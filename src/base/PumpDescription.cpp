@@ -31,6 +31,12 @@ QString PumpDescription::Title(const RecordDictionary& pump)
     return text("Manufacturer") + u' ' + text("Name") + QStringLiteral(" (") + text("Model") + u')';
 }
 
+std::pair<qsizetype, qsizetype> PumpDescription::TitleName(const RecordDictionary& pump)
+{
+    const qsizetype from = FieldValue::Text(pump.Value(QStringLiteral("Manufacturer"))).size() + 1;
+    return {from, from + FieldValue::Text(pump.Value(QStringLiteral("Name"))).size()};
+}
+
 QString PumpDescription::Text(const RecordDictionary& pump, const QString& lineEnd)
 {
     QStringList lines;

@@ -16,6 +16,8 @@ public:
     // The pump in one line, as the popup and the pick list name it:
     // "Medtronic Synchromed II (20 ml reservoir)". Pumps share names.
     static QString Title(const RecordDictionary& pump);
+    // Where the pump's own name lies in its title: from, up to.
+    static std::pair<qsizetype, qsizetype> TitleName(const RecordDictionary& pump);
     // The lines, each caption followed by its value, joined by the line end.
     static QString Text(const RecordDictionary& pump, const QString& lineEnd);
 };

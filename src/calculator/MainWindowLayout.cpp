@@ -173,6 +173,14 @@ const MainWindowLayout& MainWindowLayout::Design()
     return design;
 }
 
+QSize MainWindowLayout::DrugPopupSize()
+{
+    for (const MainWindowControl& control : Design().RowControls) {
+        if (control.Name == u"DrugPopupMenu") return control.Rect.size();
+    }
+    throw std::logic_error("the rows have no drug popup");
+}
+
 // ---------------------------------------------------------------- the builder
 
 namespace {

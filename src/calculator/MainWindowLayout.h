@@ -59,6 +59,8 @@ struct MainWindowLayout {
     QStringList RowTabOrder;
 
     static const MainWindowLayout& Design();
+    // The size of a row's drug popup, the narrowest place a drug name is shown.
+    static QSize DrugPopupSize();
     // The line of a drug row: row 0 in the independent-drug box, the others
     // 45 pixels apart in the dependent-drug box.
     static int RowTop(int row) { return row == 0 ? 198 : 277 + 45 * (row - 1); }

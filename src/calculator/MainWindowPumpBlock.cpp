@@ -12,6 +12,7 @@
 #include "widgets/IntegerTextField.h"
 #include "base/PumpDescription.h"
 
+#include <QPoint>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -51,16 +52,22 @@ void MainWindow::SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect)
     SuppressCalculations = true;
     int defaultRow = 0, wantedRow = 0;
     QStringList rowTexts;
+    QList<QPoint> rowNames;
     rowTexts.reserve(pumps->Count());
+    rowNames.reserve(pumps->Count());
     for (qsizetype i = 0; i < pumps->Count(); ++i) {
         const RecordDictionary& pump = *pumps->ValueAt(i);
         const QString key = pumps->KeyAt(i);
         rowTexts.append(PumpDescription::Title(pump));
+        // A row cut keeps the pump's own name between its maker and model.
+        const auto [from, to] = PumpDescription::TitleName(pump);
+        rowNames.append(QPoint(int(from), int(to)));
         PumpsPopupIndexDictionary->insert(std::int32_t(i), key);
         if (!defaultPumpID.isEmpty() && key == defaultPumpID) defaultRow = int(i);
         if (!wanted.isEmpty() && key == wanted) wantedRow = int(i);
     }
     popup->AddRows(rowTexts);
+    popup->SetRowsKept(rowNames);
 
     if (atOpen) {
         popup->SetListIndex(pumps->Count() > 0 ? defaultRow : -1);

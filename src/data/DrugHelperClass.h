@@ -12,5 +12,8 @@ public:
     virtual QString ShareEmailDrugNOTUSED(CombinationWindow& window);
 
 protected:
+    // A name the drug library cannot show apart from the names it holds,
+    // or one it already holds (a file imported twice), is refused.
+    QString ImportRefusal(const RecordDictionary& record) override;
     void ShowImported(CombinationWindow& window, const QString& id) override;
 };

@@ -20,6 +20,8 @@ QString LibraryRecordHelperClass::Import(CombinationWindow& window)
 {
     const RecordExchange::Imported imported = RecordExchange::ImportFromFile(environment_->Files(), table_.Kind);
     if (!imported.record) return imported.status;
+    if (const QString refusal = ImportRefusal(*imported.record); !refusal.isEmpty())
+        return RecordExchange::ImportRefused(refusal);
 
     DatabaseHelperClass& db = environment_->Database();
     const QString id = db.GetUniqueIDForTable(table_.Name, table_.IdentifierColumn, environment_->HardwareAddress());

@@ -43,8 +43,12 @@ protected:
     QString Export();
     QString Import(CombinationWindow& window);
 
+    // Why the library cannot take the record read from a file; empty where
+    // it can.
+    virtual QString ImportRefusal(const RecordDictionary&) { return {}; }
     // Last changes to the row before it is stored.
     virtual void PrepareImportedRow(DatabaseRecord&) {}
+    const AppEnvironment& Environment() const { return *environment_; }
     // The window's popups after the new row was committed.
     virtual void ShowImported(CombinationWindow& window, const QString& id) = 0;
 

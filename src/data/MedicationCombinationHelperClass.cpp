@@ -6,6 +6,7 @@
 #include "data/UserMessages.h"
 #include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
+#include "data/DrugNameRule.h"
 #include "base/FieldValue.h"
 #include "data/CombinationWindow.h"
 #include "data/RecordExchange.h"
@@ -271,13 +272,26 @@ bool MedicationCombinationHelperClass::AddMissingDrugs(CombinationWindow& window
     // Each name once, as a load would add it: the first row that names it.
     QList<QPair<QString, DatabaseRecord>> missing;
     DatabaseHelperClass& db = environment_->Database();
+    std::optional<QStringList> held;
     for (int row = 0; row < Rows; ++row) {
-        const QString name = RowDrugName(record, row);
+        const QString name = LoadedDrugName(window, record, row);
         if (CombinationWindow::IsSelectDrug(name) || window.ListsDrug(name)) continue;
         if (std::any_of(missing.cbegin(), missing.cend(), [&](const auto& drug) {
                 return drug.first.compare(name, Qt::CaseInsensitive) == 0;
             }))
             continue;
+        // A drug comes into the library by its rule for names, as any does.
+        if (!held) held = DrugNameRule::HeldNames(db);
+        if (!held) {
+            loadFailureReason_ = DatabaseFailure::RollBack(db);
+            return false;
+        }
+        if (const QString refusal = environment_->DrugNames().Refusal(name, *held); !refusal.isEmpty()) {
+            db.TransactionRollback();
+            loadFailureReason_ = refusal;
+            return false;
+        }
+        held->append(name);
         const QString id =
             db.GetUniqueIDForTable(QStringLiteral("Drugs"), QStringLiteral("DrugID"), environment_->HardwareAddress());
         if (id.isEmpty()) {
@@ -309,7 +323,18 @@ bool MedicationCombinationHelperClass::PopulateDrugControlsForPopupMenu(Combinat
     // The drug of that very name; letter case is ignored only when the
     // library has no drug named exactly so. A drug the library lacked was
     // added to it before the rows were loaded.
-    return window.ShowDrugInRow(row, RowDrugName(record, row));
+    return window.ShowDrugInRow(row, LoadedDrugName(window, record, row));
+}
+
+QString MedicationCombinationHelperClass::LoadedDrugName(const CombinationWindow& window, const RecordDictionary& record,
+                                                         int row)
+{
+    // The name as the record holds it where the library lists it so (a
+    // library row stored before names were composed); else as names are
+    // stored, so that an accent written as a letter and a mark finds its drug.
+    const QString name = RowDrugName(record, row);
+    if (CombinationWindow::IsSelectDrug(name) || window.ListsDrug(name)) return name;
+    return RecordMembers::StoredName(name);
 }
 
 // ---------------------------------------------------------------- deleting

@@ -69,6 +69,8 @@ private:
     QString Delete(CombinationWindow& window, bool keepDrugRows);
     // The drug the row names; "<Select Drug>" for a row stored without one.
     static QString RowDrugName(const RecordDictionary& record, int row);
+    // The row's drug as a load looks it up and adds it to the library.
+    static QString LoadedDrugName(const CombinationWindow& window, const RecordDictionary& record, int row);
     // The library row of a drug the combination stores in that row; none
     // when a value is not a finite number.
     std::optional<DatabaseRecord> StoredDrug(const RecordDictionary& record, int row, const QString& name,

@@ -9,7 +9,10 @@ PumpHelperClass::PumpHelperClass(UserMessages& messages, const AppEnvironment& e
                                 QStringLiteral("Pump"),
                                 QStringLiteral("Export pump..."),
                                 // Pumps share names ("Synchromed II"): listed as the popup names them.
-                                [](const RecordDictionary& pump) { return PumpDescription::Title(pump); }},
+                                [](const RecordDictionary& pump) {
+                                    const auto [from, to] = PumpDescription::TitleName(pump);
+                                    return RecordExchange::Listed {PumpDescription::Title(pump), from, to};
+                                }},
                                messages, environment)
 {
 }

@@ -1,5 +1,7 @@
 #include "data/RecordExchange.h"
 
+#include <QPoint>
+
 #include "base/AppConstants.h"
 #include "base/Clock.h"
 #include "data/FileChooser.h"
@@ -41,7 +43,10 @@ std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QStri
     if (listedName) {
         for (qsizetype i = 0; i < list->Count(); ++i) {
             RecordDictionary& row = *list->ValueAt(i);
-            row.SetValue(QStringLiteral("Name"), listedName(row));
+            const Listed listed = listedName(row);
+            row.SetValue(QStringLiteral("Name"), listed.Text);
+            if (listed.KeptTo > listed.KeptFrom)
+                row.SetValue(QStringLiteral("NameKept"), QPoint(int(listed.KeptFrom), int(listed.KeptTo)));
         }
     }
     return list;

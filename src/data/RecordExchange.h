@@ -26,12 +26,19 @@ QString ImportFailedText();
 QString ImportRefused(const QString& reason);
 
 // The name a row is listed by when its "Name" alone is not (pumps share
-// names); none lists the "Name".
-using ListedName = std::function<QString(const RecordDictionary&)>;
+// names), and the part of it that shows wherever any of it does (the
+// pump's own name between its maker and its model); none lists the "Name".
+struct Listed {
+    QString Text;
+    qsizetype KeptFrom = 0;
+    qsizetype KeptTo = 0;
+};
+using ListedName = std::function<Listed(const RecordDictionary&)>;
 
 // What the pick-by-name sheet lists of every row: its identifier, "Name" and
 // "Info", keyed by the identifier; null when the table could not be read.
-// With a listed name, "Name" holds it.
+// With a listed name, "Name" holds it and "NameKept" the part it keeps
+// shown, as a QPoint from x up to y.
 std::shared_ptr<RecordsByID> ListForPicking(DatabaseHelperClass& db, const QString& table,
                                             const QString& identifierColumn, const ListedName& listedName = {});
 

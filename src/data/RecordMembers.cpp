@@ -240,7 +240,9 @@ QString RecordMembers::StoredName(const QString& name)
     for (const QChar c : name) {
         if (c.category() != QChar::Other_Format) drawn.append(c);
     }
-    return drawn.simplified();
+    // An accent written as a letter and a mark is the same name as the
+    // letter that carries it: stored composed.
+    return drawn.simplified().normalized(QString::NormalizationForm_C);
 }
 
 bool RecordMembers::IsNumberText(QStringView text)

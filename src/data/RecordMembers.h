@@ -104,8 +104,8 @@ public:
     // A drug, pump or combination name as it is stored and compared: the
     // characters that draw nothing (a zero-width space, a soft hyphen, a
     // direction mark) left out, its blanks (spaces, tabs, line ends,
-    // no-break spaces) trimmed and each inner run of them made one space.
-    // Letter case stays.
+    // no-break spaces) trimmed and each inner run of them made one space,
+    // in Unicode's composed form. Letter case stays.
     static QString StoredName(const QString& name);
 
     // Whether the text, as it stands, is a decimal number: an optional sign,

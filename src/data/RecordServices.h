@@ -3,11 +3,12 @@
 #include <cstdint>
 
 class DatabaseHelperClass;
+class DrugNameRule;
 class FileChooser;
 class HashHelperClass;
 
-// What the record helpers work with: the database, the identifiers' hashes
-// and the chooser of record files.
+// What the record helpers work with: the database, the identifiers' hashes,
+// the chooser of record files and the rule for drug names.
 class RecordServices {
 public:
     virtual ~RecordServices() = default;
@@ -16,6 +17,8 @@ public:
     virtual DatabaseHelperClass& Database() const = 0;
     virtual HashHelperClass& Hashes() const = 0;
     virtual FileChooser& Files() const = 0;
+    // The drug library's rule for names it takes.
+    virtual const DrugNameRule& DrugNames() const = 0;
     // How many identifiers a new row may try; 0 or less sets no limit.
     virtual std::int32_t UniqueKeyAttempts() const = 0;
 

@@ -1,5 +1,7 @@
 #include "dialogs/OpenByNameInfoWindow.h"
 
+#include "widgets/NameInRoom.h"
+
 #include "widgets/ChoiceTree.h"
 #include "base/RecordsByID.h"
 
@@ -71,6 +73,9 @@ void OpenByNameInfoWindow::PopulateList()
         row->setText(0, id);
         if (record) {
             row->setText(1, record->Value(QStringLiteral("Name")).toString());
+            // A pump's own name shows wherever any of its title does.
+            if (record->HasKey(QStringLiteral("NameKept")))
+                row->setData(1, NameInRoom::KeptRole, record->Value(QStringLiteral("NameKept")));
             row->setText(2, record->Value(QStringLiteral("Info")).toString());
         }
     }

@@ -41,7 +41,7 @@ DatabaseHelperClass& LibraryWindow::Database() const
 LibraryWindow::LibraryWindow(const Services& services, LibraryDefinition definition)
     : DialogWindow(services.Loop), messages_(services.Messages), lifetime_(services.Lifetime),
       helpers_(services.Records), time_(services.Time), machine_(services.Machine), definition_(std::move(definition)),
-      anchors_(definition_.Size)
+      anchors_(definition_.Size), names_(services.Names)
 {
     // Layout: a movable modal dialog with a close box, no zoom.
     setWindowTitle(definition_.Title);

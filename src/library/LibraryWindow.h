@@ -15,6 +15,7 @@
 #include <optional>
 
 class ClockSource;
+class DrugNameRule;
 class MachineIdentity;
 class DatabaseHelperClass;
 class ListBox;
@@ -47,6 +48,8 @@ public:
         // The clock and the hardware address a new record is made with.
         const ClockSource& Time;
         const MachineIdentity& Machine;
+        // What a name must be where names may be given to one record only.
+        const DrugNameRule& Names;
     };
 
     // What DatabaseNewRecord made: the identifier and the row read back.
@@ -116,9 +119,10 @@ public:
     // Saving, creating and deleting.
     void DoUpdateRecord();
     // True when no other record carries the name as names are stored
-    // (RecordMembers::StoredName: blanks trimmed, inner runs made one; letter
-    // case counts), it holds no quote and it is none of the definition's
-    // reserved names.
+    // (RecordMembers::StoredName: blanks trimmed, inner runs made one,
+    // composed; letter case counts), it holds no quote, it is none of the
+    // definition's reserved names, and the rule for names takes it beside
+    // the other records' names (else nameRefusal_ says why).
     bool NewNameOK(const QString& name);
     // Writes the values into the row and commits; false, with nothing
     // stored, when the database refuses or a number is not finite.
@@ -215,5 +219,7 @@ private:
     // (a busy database is no name fault).
     QString writeFailureReason_;
     bool nameCheckFailed_ = false;
+    QString nameRefusal_;
+    const DrugNameRule& names_;
     QString readFailure_;
 };

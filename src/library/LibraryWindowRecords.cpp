@@ -6,6 +6,7 @@
 #include "data/UserMessages.h"
 #include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
+#include "data/DrugNameRule.h"
 #include "data/RecordMembers.h"
 #include "base/FieldValue.h"
 #include "base/SQLiteDatabase.h"
@@ -63,6 +64,8 @@ void LibraryWindow::DoUpdateRecord()
         if (nameCheckFailed_) {
             messages_.ShowSheetMessage(
                 AppConstants::WithReason(Message(QStringLiteral("Error with updating %1.")), writeFailureReason_));
+        } else if (!nameRefusal_.isEmpty()) {
+            messages_.ShowSheetMessage(nameRefusal_);
         } else {
             messages_.ShowSheetMessage(
                 Message(QStringLiteral("The %1 name is not unique or not allowed.  Please enter a new name.")));
@@ -101,33 +104,33 @@ void LibraryWindow::DoUpdateRecord()
 bool LibraryWindow::NewNameOK(const QString& name)
 {
     nameCheckFailed_ = false;
+    nameRefusal_.clear();
     // Names are compared as they are stored: "Morphine " and "Morphine" would
     // be listed alike. Letter case counts.
     const QString stored = RecordMembers::StoredName(name);
     if (stored.contains(AppConstants::singleQuote)) return false;
     if (definition_.ReservedNames.contains(stored, Qt::CaseInsensitive)) return false;
     DatabaseHelperClass& db = Database();
-    // A row stored before names were kept so may still carry its blanks, so
-    // the names are compared here; the database passes over those that lack
-    // the name's longest word, which blanks cannot change.
-    QString word;
-    for (const QString& part : stored.split(u' ')) {
-        if (part.size() > word.size()) word = part;
-    }
-    const auto rows = db.SQLSelect(QStringLiteral("SELECT Name from %1 WHERE %2 <> ? AND instr(Name, ?) > 0")
+    const auto rows = db.SQLSelect(QStringLiteral("SELECT Name from %1 WHERE %2 IS NOT ?")
                                        .arg(SQLiteDatabase::QuoteIdentifier(definition_.Table),
                                             SQLiteDatabase::QuoteIdentifier(definition_.KeyColumn)),
-                                   {SelectedRecordID, word});
+                                   {SelectedRecordID});
     if (db.GetDatabaseError() || !rows) {
         // Unknown, not taken: the caller must not send the user to rename.
         nameCheckFailed_ = true;
         writeFailureReason_ = DatabaseFailure::Reason(db);
         return false;
     }
+    QStringList held;
     for (rows->MoveFirst(); !rows->AtEnd(); rows->MoveNext()) {
-        if (RecordMembers::StoredName(FieldValue::Text(rows->IdxField(1))) == stored) return false;
+        // A row stored before names were kept so may still carry its blanks.
+        const QString other = FieldValue::Text(rows->IdxField(1));
+        if (RecordMembers::StoredName(other) == stored) return false;
+        held.append(other);
     }
-    return true;
+    // Nor may it read or show like a name held.
+    nameRefusal_ = names_.Refusal(stored, held);
+    return nameRefusal_.isEmpty();
 }
 
 bool LibraryWindow::UpdatedOneRow(DatabaseHelperClass& db)

@@ -1,6 +1,7 @@
 #include "widgets/ChoiceCellDelegate.h"
 
 #include "widgets/LegibleFont.h"
+#include "widgets/NameInRoom.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +21,6 @@ ChoiceCellDelegate::ChoiceCellDelegate(QAbstractItemView& view) : QStyledItemDel
 
 void ChoiceCellDelegate::Forget()
 {
-    columns_.clear();
     shown_.clear();
 }
 
@@ -37,6 +37,16 @@ int ChoiceCellDelegate::ShownPixelSize(const QStyleOptionViewItem& option, const
     QStyledItemDelegate::initStyleOption(&cell, index);
     const int size = Cut(cell, index).pixelSize;
     return size > 0 ? size : LegibleFont::PixelSize(cell.font);
+}
+
+int ChoiceCellDelegate::TextRoom(const QStyleOptionViewItem& option)
+{
+    // As the style draws the text: in its part of the cell, a focus margin
+    // and a pixel in from either side.
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int inner = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).width() - 2 * inner;
 }
 
 QSize ChoiceCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -60,13 +70,12 @@ ChoiceCellDelegate::CutCell ChoiceCellDelegate::Cut(const QStyleOptionViewItem& 
 {
     const QString& text = option.text;
     if (text.isEmpty()) return {text, 0};
-    // As the style draws the text: in its part of the cell, a focus margin
-    // and a pixel in from either side.
-    const QWidget* widget = option.widget;
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    const int inner = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).width() - 2 * inner;
+    const int room = TextRoom(option);
     const QFontMetricsF metrics(option.font);
+    if (marks_ != NameInRoom::MarksChanged()) {
+        marks_ = NameInRoom::MarksChanged();
+        shown_.clear();
+    }
     if (option.font.key() != widthsFont_ || widths_.size() >= MostRemembered) {
         widthsFont_ = option.font.key();
         widths_.clear();
@@ -74,53 +83,20 @@ ChoiceCellDelegate::CutCell ChoiceCellDelegate::Cut(const QStyleOptionViewItem& 
     }
     auto width = widths_.find(text);
     if (width == widths_.end()) width = widths_.insert(text, metrics.horizontalAdvance(text));
-    if (*width <= room) return {text, 0};
+    if (*width <= room && !NameInRoom::Marked(text)) return {text, 0};
 
     QHash<QString, CutCell>& shown = shown_[QPersistentModelIndex(index.parent())][(qint64(index.column()) << 32) | room];
     const auto known = shown.constFind(text);
     if (known != shown.cend()) return *known;
     if (shown.size() >= MostRemembered) shown.clear();
-    // Where the room shows no more than the words that tell the name apart,
-    // the cell's type shrinks until it shows some of the rest around them,
-    // or, where they are the whole name, until it shows whole, down to the
-    // legible floor.
-    const NameElision::Others& others = Column(index);
-    const QString least = NameElision::Least(text, others);
-    auto cutAt = [&](const QFont& font) {
-        const QFontMetricsF drawn(font);
-        return NameElision::Shown(text, [&](const QString& part) { return drawn.horizontalAdvance(part) <= room; }, others);
-    };
-    // More than the telling words: they fit and more shows, or the name
-    // shows whole. Less (they give up letters) shrinks the type too.
-    auto showsMore = [&](const QString& cutText, const QFont& font) {
-        const QFontMetricsF drawn(font);
-        return drawn.horizontalAdvance(text) <= room || (cutText != least && drawn.horizontalAdvance(least) <= room);
-    };
-    CutCell cut{cutAt(option.font), 0};
-    if (!showsMore(cut.text, option.font)) {
-        const int designSize = LegibleFont::PixelSize(option.font);
-        for (int size = designSize - 1; size >= LegibleFont::SmallestPixelSize; --size) {
-            const QFont smaller = LegibleFont::AtPixelSize(option.font, size);
-            cut = {cutAt(smaller), size};
-            if (showsMore(cut.text, smaller)) break;
-        }
-    }
+    const NameInRoom::Drawing drawing = NameInRoom::Of(
+        text, option.font,
+        [room](const QString& part, const QFont& font) { return QFontMetricsF(font).horizontalAdvance(part) <= room; },
+        NameInRoom::KeptIn(index.data(NameInRoom::KeptRole)));
+    const int size = LegibleFont::PixelSize(drawing.Font);
+    const CutCell cut{drawing.Text, size == LegibleFont::PixelSize(option.font) ? 0 : size};
     shown.insert(text, cut);
     return cut;
-}
-
-const NameElision::Others& ChoiceCellDelegate::Column(const QModelIndex& index) const
-{
-    QHash<int, NameElision::Others>& columns = columns_[QPersistentModelIndex(index.parent())];
-    const auto known = columns.constFind(index.column());
-    if (known != columns.cend()) return *known;
-    const QAbstractItemModel* model = index.model();
-    const int rows = model->rowCount(index.parent());
-    QStringList texts;
-    texts.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        texts.append(model->index(row, index.column(), index.parent()).data(Qt::DisplayRole).toString());
-    return *columns.insert(index.column(), NameElision::Others(texts));
 }
 
 void ChoiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

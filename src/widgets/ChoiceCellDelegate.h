@@ -1,17 +1,14 @@
 #pragma once
 
-#include "widgets/NameElision.h"
-
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 
-// Draws the cells of a list to choose from: a text too wide for its cell
-// shows its start and its end (NameElision), told apart from the other
-// texts of its column under the same parent, where Qt would show its start
-// alone; in a smaller type, down to the legible floor, where the room would
-// show no more than the words that tell it apart. Each cut cell is worked out once for its width, until the rows
-// change.
+// Draws the cells of a list to choose from: a text too wide for its cell is
+// drawn as the rule for names draws it (NameInRoom: whole in a smaller type
+// down to the legible floor, else what that floor shows of it), where Qt
+// would show its start alone. Each cut cell is worked out once for its
+// width, until the rows change.
 class ChoiceCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -24,7 +21,9 @@ public:
     // pixel size it is drawn at.
     QString Shown(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     int ShownPixelSize(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    // Once the rows or their texts change.
+    // The width the style gives the cell's text.
+    static int TextRoom(const QStyleOptionViewItem& option);
+    // Once the rows, their texts or the names marked change.
     void Forget();
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -36,22 +35,20 @@ protected:
 
 private:
     // What shows of the option's text in the room the style gives it, and
-    // the smaller pixel size it shows at where the option's would show no
-    // more than what tells it apart (0: the option's own).
+    // the smaller pixel size it shows at (0: the option's own).
     struct CutCell {
         QString text;
         int pixelSize;
     };
     CutCell Cut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    // Every text of the cell's column under its parent.
-    const NameElision::Others& Column(const QModelIndex& index) const;
 
     bool gridLines_ = false;
     mutable bool measuring_ = false;
-    // By parent: the texts of each column, and what each cut text shows
-    // (by column and room, then by text; the font is the widths').
-    mutable QHash<QPersistentModelIndex, QHash<int, NameElision::Others>> columns_;
+    // By parent: what each cut text shows (by column and room, then by
+    // text; the font is the widths').
     mutable QHash<QPersistentModelIndex, QHash<qint64, QHash<QString, CutCell>>> shown_;
+    // The changes of the names marked that shown_ knows of.
+    mutable int marks_ = 0;
     // The widths of the texts drawn, in the font they were measured in.
     mutable QString widthsFont_;
     mutable QHash<QString, double> widths_;

@@ -1,6 +1,7 @@
 #include "widgets/ChoiceTree.h"
 
 #include "widgets/ChoiceCellDelegate.h"
+#include "widgets/NameInRoom.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -8,8 +9,8 @@
 ChoiceTree::ChoiceTree(QWidget* parent) : QTreeWidget(parent), cells_(new ChoiceCellDelegate(*this))
 {
     setItemDelegate(cells_);
-    // What a cut cell shows depends on every text of its column.
-    // The cells hear of it themselves: the model tells of its last reset
+    // What a cut cell shows depends on what its row keeps shown besides its
+    // text. The cells hear of it themselves: the model tells of its last reset
     // while the tree is being destroyed, when the tree is a tree no longer.
     QAbstractItemModel* rows = model();
     ChoiceCellDelegate* cells = cells_;
@@ -47,6 +48,16 @@ int ChoiceTree::ShownCellPixelSize(const QModelIndex& index) const
     return cells_->ShownPixelSize(CellOption(index), index);
 }
 
+int ChoiceTree::CellTextRoom(const QModelIndex& index) const
+{
+    if (!index.isValid()) return 0;
+    QStyleOptionViewItem option = CellOption(index);
+    option.index = index;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = index.data(Qt::DisplayRole).toString();
+    return ChoiceCellDelegate::TextRoom(option);
+}
+
 QString ChoiceTree::CutCellText(const QModelIndex& index) const
 {
     if (!index.isValid()) return {};
@@ -69,7 +80,9 @@ bool ChoiceTree::viewportEvent(QEvent* event)
         const QModelIndex index = indexAt(help->pos());
         const QString whole = CutCellText(index);
         if (!whole.isEmpty()) {
-            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            const QString why = NameInRoom::MarkedWhy(whole);
+            QToolTip::showText(help->globalPos(), why.isEmpty() ? whole : whole + u'\n' + why, viewport(),
+                               visualRect(index));
             return true;
         }
     }

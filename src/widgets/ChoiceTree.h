@@ -8,10 +8,8 @@ class ChoiceCellDelegate;
 // current: Qt would make the first row current, and Down would then select
 // the second. The keyboard starts from the row shown selected, or the first.
 //
-// A cell too narrow for its text shows its start and its end with "…"
-// between (NameElision), told apart from every other cell of its column
-// under the same parent, never its start alone; the whole text is the
-// tooltip over it.
+// A cell too narrow for its text shows it as the rule for names does
+// (NameInRoom), never its start alone; the whole text is the tooltip over it.
 class ChoiceTree : public QTreeWidget {
     Q_OBJECT
 
@@ -25,6 +23,8 @@ public:
     QString ShownCellText(const QModelIndex& index) const;
     // The pixel size it shows that in.
     int ShownCellPixelSize(const QModelIndex& index) const;
+    // The width the cell gives its text.
+    int CellTextRoom(const QModelIndex& index) const;
     // The cell's whole text where it shows cut; empty where it shows whole,
     // and for no cell.
     QString CutCellText(const QModelIndex& index) const;

@@ -1,5 +1,7 @@
 #include "widgets/FittingPopupMenu.h"
 
+#include "widgets/LegibleFont.h"
+#include "widgets/NameInRoom.h"
 #include "widgets/PopupRows.h"
 #include "widgets/TextWidthCache.h"
 
@@ -90,7 +92,7 @@ public:
         if (event->type() == QEvent::ToolTip && index.isValid()) {
             const QString text = popup_.itemText(index.row());
             if (popup_.ListRowText(index.row(), ShownWidth(option)) != text) {
-                QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+                QToolTip::showText(event->globalPos(), FittingPopupMenu::ToolTipOf(text), view->viewport(), option.rect);
                 return true;
             }
         }
@@ -121,11 +123,6 @@ FittingPopupMenu::FittingPopupMenu(QWidget* parent)
     // measuring each of them.
     if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     cutRows_ = new CutRowDelegate(*this, styleRows_);
-    const auto forget = [this] { otherRows_.reset(); };
-    connect(model(), &QAbstractItemModel::rowsInserted, this, forget);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, forget);
-    connect(model(), &QAbstractItemModel::modelReset, this, forget);
-    connect(model(), &QAbstractItemModel::dataChanged, this, forget);
     ShowRowsCut(true);
     DesignFontChanged();
     connect(this, &QComboBox::currentTextChanged, this, [this] { Fit(); });
@@ -166,36 +163,45 @@ void FittingPopupMenu::Fit(bool force)
     // The size is read, not taken from resize events: a hidden popup has
     // its size at once and its resize event only when it is shown.
     const QString text = currentText();
-    if (!force && text == fittedText_ && size() == fittedSize_) return;
+    if (!force && text == fittedText_ && size() == fittedSize_ && marks_ == NameInRoom::MarksChanged()) return;
     fittedText_ = text;
     fittedSize_ = size();
+    marks_ = NameInRoom::MarksChanged();
 
-    const int fitting = fitter_.LargestFittingWidth(text, TextRoom());
-    const bool whole = fitting > 0;
-    // Not even the smallest size shows it whole: its whole words at that size.
-    const QFont font = fitter_.ShowAt(fitting);
-    // The room and the letters' widths found once for every step tried.
-    const int room = TextRoom();
-    const QFontMetricsF metrics(font);
-    auto fits = [&](const QString& shown) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; };
-    shown_ = whole || fits(text) ? QString() : NameElision::Shown(text, fits, OtherRows());
-    setToolTip(shown_.isEmpty() ? QString() : text);
+    const Shows shows = ShownOf(text, NameInRoom::KeptIn(currentData(NameInRoom::KeptRole)));
+    fitter_.ShowAt(shows.PixelSize);
+    shown_ = shows.Text == text ? QString() : shows.Text;
+    setToolTip(shown_.isEmpty() ? QString() : ToolTipOf(text));
     update();
+}
+
+FittingPopupMenu::Shows FittingPopupMenu::ShownOf(const QString& text, NameKept kept, bool marked)
+{
+    const int room = TextRoom();
+    // A name that fits whole is found from the widths every popup of this
+    // design shares; else it is drawn as any name in a room.
+    const bool mark = marked && NameInRoom::Marked(text);
+    if (const int fitting = mark ? 0 : fitter_.LargestFittingWidth(text, room); fitting > 0) return {text, fitting};
+    auto fits = [room](const QString& shown, const QFont& font) {
+        return std::ceil(QFontMetricsF(font).horizontalAdvance(shown)) <= room;
+    };
+    const NameInRoom::Drawing drawing = mark ? NameInRoom::Of(text, fitter_.Design(), fits, kept)
+                                             : NameInRoom::Unmarked(text, fitter_.Design(), fits, kept);
+    return {drawing.Text, LegibleFont::PixelSize(drawing.Font)};
+}
+
+QString FittingPopupMenu::ToolTipOf(const QString& text)
+{
+    const QString why = NameInRoom::MarkedWhy(text);
+    return why.isEmpty() ? text : text + u'\n' + why;
 }
 
 void FittingPopupMenu::RowsChanged()
 {
-    // Changes made with the popup's signals blocked are fitted here; a row
-    // shown cut is told apart from the rows as they now are.
+    // Changes made with the popup's signals blocked are fitted here.
     Fit(!shown_.isEmpty());
 }
 
-const NameElision::Others& FittingPopupMenu::OtherRows()
-{
-    // A popup's rows are always its own PopupRows.
-    if (!otherRows_) otherRows_.emplace(static_cast<const PopupRows*>(model())->Texts());
-    return *otherRows_;
-}
 
 void FittingPopupMenu::ShowRowsCut(bool cut)
 {
@@ -259,10 +265,13 @@ QString FittingPopupMenu::ListRowText(int row, int rowWidth)
     // once the list opens, not again for each row it draws.
     if (listRowMargin_ < 0) listRowMargin_ = ListRowWidth(row, width) - width;
     const int room = rowWidth - listRowMargin_;
-    if (width <= room) return text;
+    if (width <= room && !NameInRoom::Marked(text)) return text;
+    // The open list draws every row in its one design type.
     const QFontMetricsF metrics(fitter_.Design());
-    return NameElision::Shown(
-        text, [&](const QString& shown) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; }, OtherRows());
+    return NameInRoom::AtDesign(
+        text, fitter_.Design(),
+        [&](const QString& shown, const QFont&) { return std::ceil(metrics.horizontalAdvance(shown)) <= room; },
+        NameInRoom::KeptIn(itemData(row, NameInRoom::KeptRole)));
 }
 
 int FittingPopupMenu::ListRowWidth(int row, int textWidth) const

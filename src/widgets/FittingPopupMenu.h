@@ -6,7 +6,6 @@
 
 #include <QFont>
 #include <QStringList>
-#include <optional>
 
 class QAbstractItemDelegate;
 
@@ -14,10 +13,10 @@ class QAbstractItemDelegate;
 // one text it shows: at the design size whenever that fits its field, else
 // at the largest smaller size that does, never below
 // LegibleFont::SmallestPixelSize; a row too long even then shows its start
-// and its end with "…" between (NameElision), told apart from every other
-// row, with the row's text in the tooltip. The open list shows every row at
-// the design size, as wide as its widest row within the screen; a row wider
-// than the screen shows its start and its end the same way.
+// and as much of it as the rule for names shows at that size (NameInRoom),
+// with the row's text in the tooltip. The open list shows every row at the
+// design size, as wide as its widest row within the screen; a row wider than
+// the screen shows what the same rule shows at the design size.
 //
 // Each text is measured once (TextWidthCache, shared by every popup of the
 // same design font), so filling a popup costs time linear in its rows
@@ -33,12 +32,23 @@ public:
     bool Fits(const QString& text, const QFont& font) const;
     // What the closed popup shows of the chosen row.
     QString DisplayedText() const;
+    // What the closed popup shows of a text as its row, and the pixel size
+    // it draws it at; with its mark where the name is marked, when asked.
+    struct Shows {
+        QString Text;
+        int PixelSize;
+    };
+    Shows ShownOf(const QString& text, NameKept kept = {}, bool marked = true);
+    // The width the closed popup's field gives its text.
+    int TextRoom() const;
     // The font the rows are designed in, which the open list shows.
     const QFont& DesignFont() const { return fitter_.Design(); }
     // What the open list shows of a row drawn in that much of its width.
     QString ListRowText(int row, int rowWidth);
 
     void showPopup() override;
+    // The tooltip of a row shown cut or marked: its text, and why it is marked.
+    static QString ToolTipOf(const QString& text);
 
 protected:
     void RowsChanged() override;
@@ -47,8 +57,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The width the closed popup's field gives its text.
-    int TextRoom() const;
     void DesignFontChanged();
     void Refit(FontFitter::Change change);
     // Fits the closed popup to its text; again only when the text or the
@@ -59,9 +67,6 @@ private:
     int ListRowWidth(int row, int textWidth) const;
     // The open list as wide as its widest row, within the screen.
     void WidenList();
-    // Every row's text, which a row shown cut is told apart from; found
-    // when a row is first cut, and again after the rows change.
-    const NameElision::Others& OtherRows();
     // The style's own drawing of the open list's rows, under the one that
     // cuts a row too wide for the screen; given back to the style while it
     // changes, since it chooses its drawing by the kind it finds.
@@ -70,9 +75,9 @@ private:
     FontFitter fitter_;
     QString fittedText_;
     QSize fittedSize_;
+    int marks_ = 0;
     // What shows of the chosen row where it does not show whole.
     QString shown_;
-    std::optional<NameElision::Others> otherRows_;
     // What a row of the open list takes beside its text; -1 until known.
     int listRowMargin_ = -1;
     QAbstractItemDelegate* styleRows_ = nullptr;

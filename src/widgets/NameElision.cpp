@@ -2,12 +2,18 @@
 
 #include "widgets/NameWords.h"
 
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <vector>
 
 namespace {
+
+// The letters of its first word a name shows at the least.
+constexpr int FirstWordLetters = 4;
+// A step longer than this is taken for one that does not fit: no room holds
+// it, and composing every step of a text of thousands of words would take
+// time that grows with its square.
+constexpr qsizetype LongestStep = 4000;
 
 // A part of the name that is shown: from one position up to another.
 struct Part {
@@ -57,6 +63,7 @@ Parts Joined(const QString& name, const Parts& parts)
 
 QString Compose(const QString& name, const Parts& parts)
 {
+    if (parts.isEmpty()) return NameElision::Mark();
     QString shown;
     // Blanks around what is left out stay around the mark, so whole words
     // left out read as such, and a word cut touches its mark.
@@ -75,193 +82,165 @@ QString Compose(const QString& name, const Parts& parts)
     return shown;
 }
 
-// The steps a name grows by from its telling words to the whole of it, in
-// their one order. Each end grows inside its outermost word a character at a
-// time (a word that is a single figure, at once) until that word shows whole,
-// then by whole words. The start takes the first step and the end the
-// next; after that, the end that shows fewer characters after its step
-// takes it (an end inside a word counting that word whole), the start on a
-// tie: the ends show about as much, a word begun is finished first, and a
-// long word at one end waits while the other grows.
+// A figure of a concentration: its own word or its unit holds "/", "%" or
+// a ratio's ":" ("10 mg/ml", "0.9%", "1:200000").
+bool Concentration(QStringView figure, QStringView unit)
+{
+    auto names = [](QStringView word) { return word.contains(u'/') || word.contains(u'%') || word.contains(u':'); };
+    return names(figure) || names(unit);
+}
+
+// The steps of one name (see the header): its core, then its first word a
+// letter at a time, then its other words in reading order; below the core,
+// the letters of its first word, then its kept words and figures from the
+// last, then everything but "…".
 class Growth {
 public:
-    Growth(const QString& name, const QList<bool>& telling)
-        : name_(name), words_(name), kept_(telling), cuts_(name.size() + 1, false)
+    Growth(const QString& name, NameElision::Kept kept)
+        : name_(name), words_(name), graphemes_(name.size() + 1, false), cuts_(name.size() + 1, false)
     {
         QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
-        for (qsizetype at = 0; at >= 0; at = characters.toNextBoundary()) cuts_[at] = !NameElision::PartsFigure(name, at);
-        if (words_.Count() > 0) {
-            headCut_ = words_[0].From;
-            tailCut_ = words_[words_.Count() - 1].To;
+        for (qsizetype at = 0; at >= 0; at = characters.toNextBoundary()) {
+            graphemes_[at] = true;
+            cuts_[at] = !NameElision::PartsFigure(name, at);
         }
+        const qsizetype count = words_.Count();
+        shown_.assign(count, false);
+        if (count == 0) return;
+
+        // The strength: the figures of a concentration, else every figure,
+        // each with its unit.
+        QList<Group> figures, concentrations;
+        for (qsizetype word = 0; word < count; ++word) {
+            if (!words_.IsFigure(word)) continue;
+            const qsizetype unit = words_.UnitOf(word);
+            const Group group{word, unit >= 0 ? unit : word};
+            figures.append(group);
+            if (Concentration(words_.Text(word), unit >= 0 ? words_.Text(unit) : QStringView()))
+                concentrations.append(group);
+            if (unit >= 0) word = unit;
+        }
+        for (const Group& group : concentrations.isEmpty() ? figures : concentrations) {
+            groups_.append(group);
+            for (qsizetype word = group.First; word <= group.Last; ++word) shown_[word] = true;
+        }
+        // A figure first shows whole from the start, with its unit.
+        if (!figures.isEmpty() && figures.first().First == 0 && !shown_[0]) {
+            groups_.append(figures.first());
+            for (qsizetype word = 0; word <= figures.first().Last; ++word) shown_[word] = true;
+        }
+        if (kept.To > kept.From) {
+            for (qsizetype word = 0; word < count; ++word) {
+                if (words_[word].To <= kept.From || words_[word].From >= kept.To || shown_[word]) continue;
+                shown_[word] = true;
+                groups_.append({word, word});
+            }
+        }
+        std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.First < b.First; });
+
+        // The first word: whole where it is a figure or kept, else its first
+        // letters, never part of a figure.
+        const NameWords::Word first = words_[0];
+        headWhole_ = shown_[0];
+        if (headWhole_) {
+            head_ = first.To;
+        } else {
+            head_ = first.From;
+            for (int letters = 0; letters < FirstWordLetters && head_ < first.To; ++letters) head_ = NextGrapheme(head_);
+            while (head_ < first.To && !cuts_[head_]) head_ = NextGrapheme(head_);
+        }
+        shown_[0] = true;
     }
 
     QString Text() const
     {
-        const qsizetype last = words_.Count() - 1;
+        if (words_.Count() == 0) return name_;
+        if (nothing_) return NameElision::Mark();
         Parts parts;
-        parts.reserve(words_.Count() + 2);
-        if (last >= 0 && !kept_[0]) parts.append({words_[0].From, headCut_});
-        for (qsizetype word = 0; word <= last; ++word) {
-            if (kept_[word]) parts.append({words_[word].From, ShownTo(word)});
+        parts.reserve(words_.Count() + 1);
+        parts.append({words_[0].From, head_});
+        for (qsizetype word = 1; word < words_.Count(); ++word) {
+            if (shown_[word]) parts.append({words_[word].From, words_[word].To});
         }
-        if (last >= 0 && !kept_[last]) parts.append({tailCut_, words_[last].To});
         return Compose(name_, Joined(name_, parts));
-    }
-
-    // One step less than the telling words, for a room that cannot hold
-    // them: the longest kept word that is neither a figure nor a figure's
-    // unit loses its last character (half of it, while longer than 16);
-    // false when none can. A step after
-    // which another name could draw the text is taken back and that word
-    // left as it is, so the text still tells the name apart. The steps
-    // depend on the name and its list only, never on the room.
-    bool Squeeze(const QString& name, const NameElision::Others& others)
-    {
-        if (shortened_.empty()) Protect();
-        for (;;) {
-            qsizetype longest = -1;
-            for (qsizetype word = 0; word < words_.Count(); ++word) {
-                if (!kept_[word] || protected_[word]) continue;
-                if (longest < 0 || ShownTo(word) - words_[word].From > ShownTo(longest) - words_[longest].From)
-                    longest = word;
-            }
-            if (longest < 0) return false;
-            // A long word halves at a step, so a name of thousands of
-            // characters takes a few dozen steps, not thousands.
-            const qsizetype shown = ShownTo(longest) - words_[longest].From;
-            qsizetype at = words_[longest].From + (shown > 16 ? shown / 2 : shown - 1);
-            while (at > words_[longest].From && !cuts_[at]) --at;
-            if (at <= words_[longest].From) {
-                protected_[longest] = true;
-                continue;
-            }
-            const qsizetype before = shortened_[longest];
-            shortened_[longest] = at;
-            if (!DrawnByAnother(Text(), name, others)) return true;
-            shortened_[longest] = before;
-            protected_[longest] = true;
-        }
     }
 
     // One step more; false when the name already shows whole.
     bool Next()
     {
-        if (std::all_of(kept_.cbegin(), kept_.cend(), [](bool kept) { return kept; })) return false;
-        const Step head = NextStep(0, +1, headCut_);
-        const Step tail = NextStep(words_.Count() - 1, -1, tailCut_);
-        // Each end shows something before either grows on.
-        const qsizetype headShown = HeadEnd(), tailShown = name_.size() - TailFrom();
-        const bool atHead = headShown == 0 || (tailShown > 0 && head.shows <= tail.shows);
-        const Step& step = atHead ? head : tail;
-        if (step.keep >= 0) {
-            kept_[step.keep] = true;
-        } else {
-            (atHead ? headCut_ : tailCut_) = step.cut;
+        if (words_.Count() == 0) return false;
+        if (head_ < words_[0].To) {
+            head_ = NextCut(head_, words_[0].To);
+            return true;
         }
+        while (next_ < words_.Count() && shown_[next_]) ++next_;
+        if (next_ >= words_.Count()) return false;
+        shown_[next_++] = true;
+        return true;
+    }
+
+    // One step less than the core shows; false once only "…" is left.
+    bool Squeeze()
+    {
+        if (words_.Count() == 0 || nothing_) return false;
+        const NameWords::Word first = words_[0];
+        if (!headWhole_) {
+            qsizetype at = head_;
+            do at = PreviousGrapheme(at);
+            while (at > first.From && !cuts_[at]);
+            if (at > first.From) {
+                head_ = at;
+                return true;
+            }
+        }
+        // The first word, where it is a figure or kept, goes with the rest.
+        if (!groups_.isEmpty() && groups_.last().First > 0) {
+            const Group last = groups_.takeLast();
+            for (qsizetype word = last.First; word <= last.Last; ++word) shown_[word] = false;
+            return true;
+        }
+        nothing_ = true;
         return true;
     }
 
 private:
-    // Where a kept word's shown part ends: its end, unless squeezed.
-    qsizetype ShownTo(qsizetype word) const
-    {
-        return shortened_.empty() || shortened_[word] < 0 ? words_[word].To : shortened_[word];
-    }
-    // Figures and their units are never squeezed: a cut one reads as
-    // another strength.
-    void Protect()
-    {
-        shortened_.assign(words_.Count(), -1);
-        protected_.assign(words_.Count(), false);
-        for (qsizetype word = 0; word < words_.Count(); ++word) {
-            if (!words_.IsFigure(word)) continue;
-            protected_[word] = true;
-            if (const qsizetype unit = words_.UnitOf(word); unit >= 0) protected_[unit] = true;
-        }
-    }
-    // Whether another name of the list could show this text: each "…"
-    // stands for at least one of its characters, and the rest is its own.
-    static bool DrawnByAnother(const QString& text, const QString& name, const NameElision::Others& others)
-    {
-        const QStringList pieces = text.split(NameElision::Mark());
-        QString pattern = QStringLiteral("^");
-        for (qsizetype at = 0; at < pieces.size(); ++at) {
-            if (at > 0) pattern += QStringLiteral(".+");
-            pattern += QRegularExpression::escape(pieces[at]);
-        }
-        const QRegularExpression drawn(pattern + u'$', QRegularExpression::DotMatchesEverythingOption);
-        const QString& longest = *std::max_element(pieces.cbegin(), pieces.cend(), [](const QString& a, const QString& b) {
-            return a.size() < b.size();
-        });
-        for (const QString& other : others.Names()) {
-            if (other != name && other.contains(longest) && drawn.match(other).hasMatch()) return true;
-        }
-        return false;
-    }
-
-    // Where the start shown ends, and where the end shown begins.
-    qsizetype HeadEnd() const
-    {
-        if (!kept_[0]) return headCut_;
-        return words_[Run(0, +1)].To;
-    }
-    qsizetype TailFrom() const
-    {
-        const qsizetype last = words_.Count() - 1;
-        if (!kept_[last]) return tailCut_;
-        return words_[Run(last, -1)].From;
-    }
-    // The last word of the run of kept words from the outermost one, going
-    // inwards.
-    qsizetype Run(qsizetype outermost, int inwards) const
-    {
-        qsizetype word = outermost;
-        while (word + inwards >= 0 && word + inwards < words_.Count() && kept_[word + inwards]) word += inwards;
-        return word;
-    }
-
-    // One end's next step: inside its outermost word to its next cut, or the
-    // next whole word once that one shows whole; and how many characters it
-    // adds.
-    struct Step {
-        qsizetype shows;  // the characters that end shows after it, or once its word shows whole
-        qsizetype keep;   // the word it keeps whole, or -1
-        qsizetype cut;    // else where the outermost word is cut now
+    struct Group {
+        qsizetype First;
+        qsizetype Last;
     };
-    Step NextStep(qsizetype outermost, int inwards, qsizetype cut) const
+
+    qsizetype NextGrapheme(qsizetype at) const
     {
-        if (kept_[outermost]) {
-            const qsizetype next = Run(outermost, inwards) + inwards;
-            return {inwards > 0 ? words_[next].To : name_.size() - words_[next].From, next, -1};
-        }
-        // Inside its outermost word an end counts as showing that word whole:
-        // a word begun is finished before the other end takes a longer one.
-        // A single word grows from both its ends in turn, and shows whole
-        // once they meet.
-        const NameWords::Word word = words_[outermost];
-        const bool single = words_.Count() == 1;
-        const qsizetype limit = inwards > 0 ? (single ? tailCut_ : word.To) : (single ? headCut_ : word.From);
-        qsizetype at = cut + inwards;
-        while ((inwards > 0 ? at < limit : at > limit) && !cuts_[at]) at += inwards;
-        const qsizetype whole = inwards > 0 ? word.To : name_.size() - word.From;
-        const qsizetype shows = !single ? whole : inwards > 0 ? at - word.From : word.To - at;
-        if (inwards > 0 ? at >= limit : at <= limit) return {shows, outermost, -1};
-        return {shows, -1, at};
+        do ++at;
+        while (at < name_.size() && !graphemes_[at]);
+        return at;
+    }
+    qsizetype PreviousGrapheme(qsizetype at) const
+    {
+        do --at;
+        while (at > 0 && !graphemes_[at]);
+        return at;
+    }
+    qsizetype NextCut(qsizetype at, qsizetype limit) const
+    {
+        do at = NextGrapheme(at);
+        while (at < limit && !cuts_[at]);
+        return std::min(at, limit);
     }
 
     const QString& name_;
     const NameWords words_;
-    QList<bool> kept_;
+    std::vector<bool> graphemes_;
     std::vector<bool> cuts_;
-    // How far the outermost words show while not whole: the first up to
-    // headCut_, the last from tailCut_.
-    qsizetype headCut_ = 0;
-    qsizetype tailCut_ = 0;
-    // Squeezed below the telling words: where each kept word's shown part
-    // ends (-1: whole), and the words left whole.
-    std::vector<qsizetype> shortened_;
-    std::vector<bool> protected_;
+    // Whether each word shows whole; the first shows up to head_.
+    std::vector<bool> shown_;
+    qsizetype head_ = 0;
+    bool headWhole_ = false;
+    // The next word the growth shows.
+    qsizetype next_ = 1;
+    // The figures and kept words, in their order, which a squeeze gives up.
+    QList<Group> groups_;
+    bool nothing_ = false;
 };
 
 }  // namespace
@@ -281,15 +260,29 @@ QString NameElision::Mark()
     return QStringLiteral("\u2026");
 }
 
-QString NameElision::Shown(const QString& name, const Fits& fits, const Others& others)
+QStringList NameElision::Steps(const QString& name, Kept kept)
+{
+    Growth growth(name, kept);
+    QStringList steps{growth.Text()};
+    while (growth.Next()) {
+        QString step = growth.Text();
+        if (step != steps.last()) steps.append(std::move(step));
+    }
+    return steps;
+}
+
+QString NameElision::Core(const QString& name, Kept kept)
+{
+    return Growth(name, kept).Text();
+}
+
+QString NameElision::Shown(const QString& name, const Fits& fits, Kept kept)
 {
     if (fits(name)) return name;
-    Growth growth(name, others.Telling(name));
+    Growth growth(name, kept);
     QString shown = growth.Text();
     if (!fits(shown)) {
-        // Not even the telling words fit: their words but figures and units
-        // give up letters, as long as no other name could show the text.
-        while (growth.Squeeze(name, others)) {
+        while (growth.Squeeze()) {
             shown = growth.Text();
             if (fits(shown)) break;
         }
@@ -297,13 +290,8 @@ QString NameElision::Shown(const QString& name, const Fits& fits, const Others& 
     }
     while (growth.Next()) {
         QString more = growth.Text();
-        if (!fits(more)) break;
+        if (more.size() > LongestStep || !fits(more)) break;
         shown = std::move(more);
     }
     return shown;
-}
-
-QString NameElision::Least(const QString& name, const Others& others)
-{
-    return Growth(name, others.Telling(name)).Text();
 }

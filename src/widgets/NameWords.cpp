@@ -4,9 +4,21 @@
 
 namespace {
 
-// The longest word taken for a unit without a "/" or a "%" in it: "mcg",
-// "units", "ml"; "reservoir" is a word of its own.
-constexpr qsizetype LongestPlainUnit = 8;
+// Units written without a "/" or a "%": "20 ml", "10 mg", "100 units";
+// "1 with" or "12 of" is a figure alone.
+bool PlainUnit(QStringView word)
+{
+    while (!word.isEmpty() && !word.back().isLetter()) word.chop(1);
+    static const QStringList units{
+        QStringLiteral("mg"),   QStringLiteral("mcg"),  QStringLiteral("\u00b5g"), QStringLiteral("\u03bcg"),
+        QStringLiteral("ug"),   QStringLiteral("g"),    QStringLiteral("kg"),      QStringLiteral("ng"),
+        QStringLiteral("ml"),   QStringLiteral("l"),    QStringLiteral("dl"),      QStringLiteral("\u00b5l"),
+        QStringLiteral("\u03bcl"), QStringLiteral("iu"), QStringLiteral("u"),      QStringLiteral("unit"),
+        QStringLiteral("units"), QStringLiteral("mmol"), QStringLiteral("mol"),    QStringLiteral("meq"),
+        QStringLiteral("h"),    QStringLiteral("hours"), QStringLiteral("d"),      QStringLiteral("days"),
+        QStringLiteral("years")};
+    return units.contains(word.toString(), Qt::CaseInsensitive);
+}
 
 // A unit written out, however long: "micrograms", "millilitres,". Safe
 // practice writes micrograms in full, so it is as much a unit as "mcg".
@@ -64,7 +76,7 @@ bool NameWords::EndsInDigit(QStringView word)
 bool NameWords::UnitLike(QStringView word)
 {
     if (IsFigure(word)) return false;
-    return word.size() <= LongestPlainUnit || word.contains(u'/') || word.contains(u'%') || WrittenOutUnit(word);
+    return PlainUnit(word) || word.contains(u'/') || word.contains(u'%') || WrittenOutUnit(word);
 }
 
 QString NameWords::Kind(QStringView word)

@@ -22,9 +22,9 @@ public:
     // Whether the word holds a digit: a strength, a volume, a model number.
     bool IsFigure(qsizetype at) const;
     // The word after a figure that names its unit ("mg/ml", "%", "ml",
-    // "micrograms"), or
-    // -1 where there is none: the figure's own word ends in a letter or a
-    // sign ("0.75%", "10mg/ml"), or the next is a figure or a long word.
+    // "micrograms"), or -1 where there is none: the figure's own word ends
+    // in a letter or a sign ("0.75%", "10mg/ml"), or the next is a figure or
+    // a word that is no unit ("1 with").
     qsizetype UnitOf(qsizetype at) const;
 
     // The same of words apart from any name: a figure; a figure whose unit

@@ -35,6 +35,12 @@ void PopupMenu::AddRows(const QStringList& texts, const QStringList& keys)
     RowsChanged();
 }
 
+void PopupMenu::SetRowsKept(const QList<QPoint>& kept)
+{
+    if (auto* rows = qobject_cast<PopupRows*>(model())) rows->SetKept(kept);
+    RowsChanged();
+}
+
 void PopupMenu::DeleteAllRows()
 {
     clear();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QComboBox>
+#include <QList>
+#include <QPoint>
 
 class QKeyEvent;
 class QWheelEvent;
@@ -27,6 +29,9 @@ public:
     // keys has one at its place.
     void AddRows(const QStringList& texts, const QStringList& keys = QStringList());
     void DeleteAllRows();
+    // What each row keeps shown where it is cut, from the first row on
+    // (NameInRoom::KeptRole): a pump's own name within its title.
+    void SetRowsKept(const QList<QPoint>& kept);
     // -1 when no row is selected.
     int ListIndex() const { return currentIndex(); }
     void SetListIndex(int row);

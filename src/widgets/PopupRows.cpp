@@ -1,5 +1,7 @@
 #include "widgets/PopupRows.h"
 
+#include "widgets/NameInRoom.h"
+
 #include <algorithm>
 
 PopupRows::PopupRows(QObject* parent) : QAbstractListModel(parent) {}
@@ -20,6 +22,12 @@ void PopupRows::Append(const QStringList& texts, const QStringList& keys)
         }
     }
     endInsertRows();
+}
+
+void PopupRows::SetKept(const QList<QPoint>& kept)
+{
+    kept_ = kept;
+    if (!texts_.isEmpty()) emit dataChanged(index(0), index(int(texts_.size() - 1)), {NameInRoom::KeptRole});
 }
 
 void PopupRows::SetRowFont(const QFont& font)
@@ -47,6 +55,8 @@ QVariant PopupRows::data(const QModelIndex& index, int role) const
     }
     case Qt::FontRole:
         return rowFont_;
+    case NameInRoom::KeptRole:
+        return index.row() < kept_.size() ? QVariant(kept_[index.row()]) : QVariant();
     default:
         return QVariant();
     }
@@ -79,6 +89,7 @@ bool PopupRows::insertRows(int row, int count, const QModelIndex& parent)
     beginInsertRows(parent, row, row + count - 1);
     texts_.insert(row, count, QString());
     if (row < keys_.size()) keys_.insert(row, count, QString());
+    if (row < kept_.size()) kept_.insert(row, count, QPoint());
     endInsertRows();
     return true;
 }
@@ -91,9 +102,11 @@ bool PopupRows::removeRows(int row, int count, const QModelIndex& parent)
         // Let go of the shared list at once, without a copy to remove from.
         texts_ = QStringList();
         keys_ = QStringList();
+        kept_.clear();
     } else {
         texts_.remove(row, count);
         if (row < keys_.size()) keys_.remove(row, std::min<qsizetype>(count, keys_.size() - row));
+        if (row < kept_.size()) kept_.remove(row, std::min<qsizetype>(count, kept_.size() - row));
     }
     endRemoveRows();
     return true;

@@ -2,6 +2,8 @@
 
 #include <QAbstractListModel>
 #include <QFont>
+#include <QList>
+#include <QPoint>
 #include <QStringList>
 #include <QVariant>
 
@@ -18,6 +20,9 @@ public:
     // The rows at the end, in one insertion; a row past the end of keys has
     // no key.
     void Append(const QStringList& texts, const QStringList& keys);
+    // What each row keeps shown where it is cut (NameInRoom::KeptRole),
+    // row by row from the first; rows past its end keep nothing.
+    void SetKept(const QList<QPoint>& kept);
     // The font the open list draws every row in, whatever font the closed
     // popup shows its row in; none (the popup's own) at first.
     void SetRowFont(const QFont& font);
@@ -32,7 +37,7 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // The text (display and edit roles), the key (user role; none when
-    // empty) and the row font (font role).
+    // empty), what it keeps shown and the row font (font role).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // A key is kept as text.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -44,6 +49,7 @@ private:
     QStringList texts_;
     // Never longer than texts_; the rows past its end have no key.
     QStringList keys_;
+    QList<QPoint> kept_;
     QVariant rowFont_;
     mutable qint64 textsRead_ = 0;
 };

@@ -202,17 +202,6 @@ void PopulateControls(QWidget* window, RecordPtr& record, const RecordsByID& rec
         for (QWidget* control : controls) {
             const Kind kind = KindOf(control);
             if (kind == Kind::Other || control->objectName().compare(column, Qt::CaseInsensitive) != 0) continue;
-            // A name shown cut is told apart from the other records' names.
-            if (auto* field = qobject_cast<TextField*>(control)) {
-                field->SetOthers([records, column] {
-                    QStringList texts;
-                    texts.reserve(records.Count());
-                    for (qsizetype at = 0; at < records.Count(); ++at) {
-                        if (const RecordPtr other = records.ValueAt(at)) texts.append(FieldValue::Text(other->Value(column)));
-                    }
-                    return texts;
-                });
-            }
             Show(control, kind, value);
         }
     }

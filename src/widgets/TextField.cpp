@@ -1,6 +1,7 @@
 #include "widgets/TextField.h"
 
 #include "widgets/LegibleFont.h"
+#include "widgets/NameInRoom.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -63,29 +64,11 @@ bool TextField::ShowsWhole() const
 TextField::Drawing TextField::Drawn() const
 {
     const QString text = this->text();
-    if (hasFocus() || echoMode() != QLineEdit::Normal || Fits(text, font())) return {text, font()};
-    // Held, not copied: the others stay indexed for the next paint.
-    if (!othersFound_) othersFound_.emplace(others_ ? others_() : QStringList());
-    // Where the room shows no more than the words that tell the name apart,
-    // the type shrinks until it shows some of the rest around them, or,
-    // where they are the whole name, until it shows whole, down to the
-    // legible floor.
-    const QString least = NameElision::Least(text, *othersFound_);
-    auto cutAt = [&](const QFont& drawn) {
-        return NameElision::Shown(text, [&](const QString& shown) { return Fits(shown, drawn); }, *othersFound_);
-    };
-    // More than the telling words: they fit and more shows, or the name
-    // shows whole. Less (they give up letters) shrinks the type too.
-    auto showsMore = [&](const Drawing& drawn) {
-        return Fits(text, drawn.font) || (drawn.text != least && Fits(least, drawn.font));
-    };
-    Drawing drawing{cutAt(font()), font()};
-    for (int size = LegibleFont::PixelSize(font()) - 1; !showsMore(drawing) && size >= LegibleFont::SmallestPixelSize;
-         --size) {
-        const QFont smaller = LegibleFont::AtPixelSize(font(), size);
-        drawing = {cutAt(smaller), smaller};
-    }
-    return drawing;
+    if (hasFocus() || echoMode() != QLineEdit::Normal || (Fits(text, font()) && !NameInRoom::Marked(text)))
+        return {text, font()};
+    const NameInRoom::Drawing drawing =
+        NameInRoom::Of(text, font(), [this](const QString& shown, const QFont& drawn) { return Fits(shown, drawn); });
+    return {drawing.Text, drawing.Font};
 }
 
 QString TextField::DisplayedText() const
@@ -93,11 +76,9 @@ QString TextField::DisplayedText() const
     return Drawn().text;
 }
 
-void TextField::SetOthers(std::function<QStringList()> others)
+QFont TextField::DisplayedFont() const
 {
-    others_ = std::move(others);
-    othersFound_.reset();
-    update();
+    return Drawn().font;
 }
 
 void TextField::paintEvent(QPaintEvent* event)
@@ -125,7 +106,8 @@ void TextField::paintEvent(QPaintEvent* event)
 
 void TextField::UpdateToolTip()
 {
-    const QString tip = ShowsWhole() ? QString() : text();
+    const QString why = NameInRoom::MarkedWhy(text());
+    const QString tip = ShowsWhole() && why.isEmpty() ? QString() : why.isEmpty() ? text() : text() + u'\n' + why;
     if (toolTip() != tip) setToolTip(tip);
 }
 

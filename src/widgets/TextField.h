@@ -1,24 +1,19 @@
 #pragma once
 
-#include "widgets/NameElision.h"
-
 #include <QFont>
 #include <QLineEdit>
 #include <QString>
-#include <functional>
-#include <optional>
 
 // A single-line field for names and other words. QLineEdit scrolls a text
 // written into it to its end, so a long one showed its last letters and cut
 // its first in half ("999 ml reservoir" for "Model 1 with 9999 ml
 // reservoir"); a text the program writes here shows its start instead, where
 // it is edited. Outside the field's editing (without the focus) a text too
-// long for it shows its start and its end with "…" between (NameElision),
-// never its start alone, told apart from the texts it is given as others
-// (the same column of the other records, where the record binding shows
-// one), in a smaller type down to the legible floor where the room would show
-// no more than the words that tell it apart. While the text does not fit, the whole of it is the
-// field's tooltip, kept up to date as the text, the width and the font change.
+// long for it is drawn as the rule for names draws it (NameInRoom: whole in
+// a smaller type down to the legible floor, else what that floor shows of
+// it), never its start alone. While the text does not fit, the whole of it
+// is the field's tooltip, kept up to date as the text, the width and the
+// font change.
 class TextField : public QLineEdit {
     Q_OBJECT
 
@@ -33,9 +28,8 @@ public:
     // What the field draws of its text: all of it while it has the focus
     // (scrolled as it is edited) or where it fits, else its start and its end.
     QString DisplayedText() const;
-    // The texts what it shows must not look like, asked for when a text is
-    // first shown cut.
-    void SetOthers(std::function<QStringList()> others);
+    // The type it draws that in.
+    QFont DisplayedFont() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -53,7 +47,4 @@ private:
         QFont font;
     };
     Drawing Drawn() const;
-
-    std::function<QStringList()> others_;
-    mutable std::optional<NameElision::Others> othersFound_;
 };

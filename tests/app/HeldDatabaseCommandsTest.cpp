@@ -121,6 +121,16 @@ protected:
         responder->ThenChooseRowShowing(QStringLiteral("Morphine"), 1, QStringLiteral("ActionButton"));
         files->Then(Path("morphine.json"));
         ASSERT_EQ(app().DrugHelper()->ExportDrug(*w), QString());
+        // The library takes no drug it holds already: the file to import
+        // names another.
+        QFile exported(Path("morphine.json"));
+        ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+        QByteArray renamed = exported.readAll();
+        ASSERT_TRUE(renamed.contains("\"Name\":\"Morphine\""));
+        renamed.replace("\"Name\":\"Morphine\"", "\"Name\":\"Morphine imported\"");
+        QFile imported(Path("imported drug.json"));
+        ASSERT_TRUE(imported.open(QIODevice::WriteOnly) && imported.write(renamed) == renamed.size());
+        imported.close();
         responder->ThenChooseRowShowing(QStringLiteral("Flowonics  Prometra (20 ml reservoir)"), 1,
                                         QStringLiteral("ActionButton"));
         files->Then(Path("pump.json"));
@@ -462,11 +472,15 @@ QList<Request> HeldDatabaseCommandsTest::MenuRequests()
          [=, this] { Route("FilePrintPumps"); }, {},
          [this] { EXPECT_TRUE(PdfPages(printing->Written.last()).join(u' ').contains(u"Spare")); }},
         {"Drug > Import", {},
-         [=, this] { files->Then(Path("morphine.json")); ok(); Route("DrugImport"); },
+         [=, this] { files->Then(Path("imported drug.json")); ok(); Route("DrugImport"); },
          {Busy("Error. File failed to import properly.")}, {},
-         [=, this] { files->Then(Path("morphine.json")); ok(); Route("DrugImport"); },
+         [=, this] { files->Then(Path("imported drug.json")); ok(); Route("DrugImport"); },
          {"Success. File imported properly."},
-         [this] { EXPECT_EQ(Stored("SELECT count(*) from Drugs WHERE Name = 'Morphine'").toInt(), 2); }},
+         [this] {
+             EXPECT_EQ(Stored("SELECT count(*) from Drugs WHERE Name = 'Morphine imported'").toInt(), 1);
+             Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Morphine imported'"));
+             w->SetDrugPopupMenu();
+         }},
         {"Drug > Export", {},
          [=, this] { ok(); Route("DrugExport"); },
          {Busy("Error. Drug not exported")}, {},

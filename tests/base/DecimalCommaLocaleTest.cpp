@@ -251,6 +251,11 @@ TEST_F(DecimalCommaLocaleTest, ADrugAndAPumpExportedAndImportedKeepEveryNumber)
         ASSERT_EQ(kind.exporter(), QString());
         EXPECT_TRUE(Read(path).contains(kind.number)) << Read(path).constData();
         clock->Time = clock->Time.addSecs(60);
+        // The drug library takes no name it holds: the drug comes back in
+        // place of the one exported.
+        if (table == u"Drugs") {
+            Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Komma'"));
+        }
         files->Then(path);
         ASSERT_EQ(kind.importer(), Imported);
         const RecordPtr copy = Row(QStringLiteral("SELECT * from %1 WHERE Name = ? AND %2 <> ?")

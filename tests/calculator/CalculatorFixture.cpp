@@ -115,6 +115,12 @@ QString CalculatorFixture::ImportRecordBytes(RecordKind kind, const QString& pat
     return ImportRecord(kind, path);
 }
 
+QByteArray CalculatorFixture::UnderANameOfItsOwn(QByteArray bytes)
+{
+    const QByteArray name = "\"Name\":\"Ziconotide\"";
+    return bytes.replace(name, "\"Name\":\"Ziconotide " + QByteArray::number(++namedAnew_) + "\"");
+}
+
 void CalculatorFixture::SetPumpBlock(int reservoir, int percent, int lockout)
 {
     Type(w->ReservoirVolume(), QString::number(reservoir));

@@ -32,6 +32,11 @@ protected:
     QString ImportRecord(RecordKind kind, const QString& path);
     // Writes the bytes to the path, then imports them so.
     QString ImportRecordBytes(RecordKind kind, const QString& path, const QByteArray& bytes);
+    // The drug file's bytes with the drug named anew at each call ("Name"
+    // "Ziconotide" becomes "Ziconotide 1", "Ziconotide 2", …): the library
+    // takes no name it holds, and a test that imports one file again and
+    // again means each import as a drug of its own.
+    QByteArray UnderANameOfItsOwn(QByteArray bytes);
     // The pump block and PTM settings of the worked examples.
     void SetPumpBlock(int reservoir, int percent, int lockout);
     // Runs and commits a statement on the program's database.
@@ -43,4 +48,7 @@ protected:
     // Screen, and the open combination's identity and state and the pump
     // block: all that a failed command must leave as it was.
     QStringList WholeWindow() const;
+
+private:
+    int namedAnew_ = 0;
 };

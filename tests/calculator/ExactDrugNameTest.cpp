@@ -8,6 +8,7 @@
 #include "data/MedicationCombinationHelperClass.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,12 @@ TEST_F(ExactDrugNameTest, ADrugImportKeepsTheRowsVeryDrug)
     ThenPick(QStringLiteral("Clonidine"));
     files->Then(Path(QStringLiteral("clonidine.json")));
     ASSERT_EQ(app().DrugHelper()->ExportDrug(*w), QString());
+    // Under a name the library does not hold, which it takes.
+    QFile file(Path(QStringLiteral("clonidine.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray renamed = file.readAll().replace("\"Name\":\"Clonidine\"", "\"Name\":\"Clonidine 2\"");
+    ASSERT_TRUE(file.resize(0) && file.write(renamed) == renamed.size());
+    file.close();
     files->Then(Path(QStringLiteral("clonidine.json")));
     responder->ThenPress(QStringLiteral("OK"));  // the status sheet
     w->DoMenuDrugImport();

@@ -1,6 +1,7 @@
 #include "calculator/CalculatorFixture.h"
 
 #include "app/App.h"
+#include "data/DrugNameRule.h"
 #include "dialogs/OpenByNameInfoWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
@@ -10,6 +11,8 @@
 #include "widgets/LegibleFont.h"
 #include "widgets/ListBox.h"
 #include "widgets/TextField.h"
+#include "support/CellShowing.h"
+#include "support/ShownByTheRule.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -37,18 +40,26 @@ const QString Middle = QStringLiteral(
 struct Family {
     const char* differ;
     QStringList names;
+    // Whether the drug library takes both names: its drug popup shows each
+    // one's drug and strength apart from the other.
+    bool taken;
 };
 
 const Family Families[] = {
     {"at their end",
      {QStringLiteral("Morphine sulfate") + Middle + QStringLiteral(" 10 mg/ml"),
-      QStringLiteral("Morphine sulfate") + Middle + QStringLiteral(" 25 mg/ml")}},
+      QStringLiteral("Morphine sulfate") + Middle + QStringLiteral(" 25 mg/ml")},
+     true},
+    // Their strengths, 0.9% twice and 10 mg/ml, are more than a drug popup
+    // can show.
     {"in their middle",
      {QStringLiteral("Morphine sulfate") + Middle + QStringLiteral(" 10 mg/ml") + Middle + QStringLiteral(" in glass vials"),
-      QStringLiteral("Morphine sulfate") + Middle + QStringLiteral(" 25 mg/ml") + Middle + QStringLiteral(" in glass vials")}},
+      QStringLiteral("Morphine sulfate") + Middle + QStringLiteral(" 25 mg/ml") + Middle + QStringLiteral(" in glass vials")},
+     false},
     {"at their start",
      {QStringLiteral("Hydromorphone hydrochloride") + Middle + QStringLiteral(" 10 mg/ml"),
-      QStringLiteral("Oxymorphone hydrochloride") + Middle + QStringLiteral(" 10 mg/ml")}},
+      QStringLiteral("Oxymorphone hydrochloride") + Middle + QStringLiteral(" 10 mg/ml")},
+     true},
 };
 
 // What a place shows of a text that holds a name (the name itself, or a
@@ -106,7 +117,7 @@ protected:
             EXPECT_GE(at, 0) << row.toStdString();
             choose(at);
             EXPECT_EQ(popup->Text(), row);
-            EXPECT_EQ(popup->font().pixelSize(), LegibleFont::SmallestPixelSize);
+            EXPECT_GE(popup->font().pixelSize(), LegibleFont::SmallestPixelSize);
             EXPECT_TRUE(popup->Fits(popup->DisplayedText(), popup->font()));
             seen.append({row, popup->DisplayedText(), popup->toolTip()});
         }
@@ -135,11 +146,8 @@ protected:
     {
         QList<Seen> seen;
         for (const QString& name : names) {
-            const QList<QTreeWidgetItem*> rows = list->findItems(name, Qt::MatchExactly, column);
-            EXPECT_EQ(rows.size(), 1) << name.toStdString();
-            if (rows.isEmpty()) continue;
-            const QModelIndex index = list->model()->index(list->indexOfTopLevelItem(rows.first()), column);
-            list->scrollTo(index);
+            const QModelIndex index = CellShowing(list, column, name);
+            if (!index.isValid()) continue;
             seen.append({name, list->ShownCellText(index), ToolTipOver(list, index)});
             EXPECT_EQ(list->CutCellText(index), seen.last().shown == name ? QString() : name);
         }
@@ -180,13 +188,16 @@ protected:
 };
 
 // For every place a name is shown in, each family of names that differ in
-// one place: each name shows its start and its end, the whole name in the
-// tooltip, and no two names show the same.
-TEST_F(LongNamesShownTest, EveryPlaceShowsALongNamesStartAndEndAndTellsNamesApart)
+// one place: each name shows as the rule for names shows it, with the whole
+// name in the tooltip; names the drug library takes show their drug and
+// strength, and no two of them show the same.
+TEST_F(LongNamesShownTest, EveryPlaceShowsALongNameByTheRuleWithTheWholeNameInTheTooltip)
 {
     struct Place {
         const char* where;
         std::function<QList<Seen>(const QStringList&)> show;
+        // Whether the place shows drug names, which the library keeps apart.
+        bool drugs = true;
     };
     std::vector<Place> places;
     for (int row = 0; row < 8; ++row) {
@@ -204,12 +215,12 @@ TEST_F(LongNamesShownTest, EveryPlaceShowsALongNamesStartAndEndAndTellsNamesApar
         QStringList rows;
         for (const QString& name : names) rows << QStringLiteral("Medtronic %1 (8637-40)").arg(name);
         return ClosedPopup(popup, rows, [popup](int at) { popup->SetListIndex(at); });
-    }});
+    }, false});
     places.push_back({"the open pump popup", [this](const QStringList& names) {
         QStringList rows;
         for (const QString& name : names) rows << QStringLiteral("Medtronic %1 (8637-40)").arg(name);
         return OpenPopup(static_cast<FittingPopupMenu*>(w->PumpPopupMenu()), rows);
-    }});
+    }, false});
     places.push_back({"the drug library's list", [](const QStringList& names) {
         ManageDrugsWindow* window = ManageDrugsWindow::Instance();
         const QList<Seen> seen = ListRows(window->List(), 1, names);
@@ -227,19 +238,19 @@ TEST_F(LongNamesShownTest, EveryPlaceShowsALongNamesStartAndEndAndTellsNamesApar
         const QList<Seen> seen = ListRows(window->List(), 1, names);
         window->CloseWindow();
         return seen;
-    }});
+    }, false});
     places.push_back({"the pump library's name field", [](const QStringList& names) {
         ManagePumpsWindow* window = ManagePumpsWindow::Instance();
         const QList<Seen> seen = NameField(window, names);
         window->CloseWindow();
         return seen;
-    }});
+    }, false});
     places.push_back({"the pick list of File > Open", [this](const QStringList& names) {
         return PickList([this] { w->DoMenuFileOpen(); }, names);
-    }});
+    }, false});
     places.push_back({"the pick list of File > Delete", [this](const QStringList& names) {
         return PickList([this] { w->DoMenuFileDelete(); }, names);
-    }});
+    }, false});
     places.push_back({"the pick list of Drug > Export", [this](const QStringList& names) {
         return PickList([this] { w->DoMenuDrugExport(); }, names);
     }});
@@ -248,10 +259,15 @@ TEST_F(LongNamesShownTest, EveryPlaceShowsALongNamesStartAndEndAndTellsNamesApar
         QStringList rows;
         for (const QString& name : names) rows << QStringLiteral("Medtronic %1 (8637-40)").arg(name);
         return PickList([this] { w->DoMenuPumpExport(); }, rows);
-    }});
+    }, false});
 
     QStringList all;
-    for (const Family& family : Families) all += family.names;
+    for (const Family& family : Families) {
+        all += family.names;
+        // As the drug library judges them where names enter it.
+        const QString refusal = app().DrugNames().Refusal(family.names[1], {family.names[0]});
+        EXPECT_EQ(refusal.isEmpty(), family.taken) << refusal.toStdString();
+    }
     AddDrugs(all);
     AddPumps(all);
     AddCombinations(all);
@@ -267,13 +283,14 @@ TEST_F(LongNamesShownTest, EveryPlaceShowsALongNamesStartAndEndAndTellsNamesApar
                 EXPECT_TRUE(each.whole.contains(family.names[i]));
                 shown.insert(each.shown);
                 ASSERT_TRUE(each.shown.contains(Mark)) << "too long for the place";
-                EXPECT_FALSE(each.shown.startsWith(Mark)) << "its start shows";
-                EXPECT_FALSE(each.shown.endsWith(Mark)) << "its end shows";
-                EXPECT_TRUE(each.whole.startsWith(each.shown.left(each.shown.indexOf(Mark)).trimmed()));
-                EXPECT_TRUE(each.whole.endsWith(each.shown.mid(each.shown.lastIndexOf(Mark) + 1).trimmed()));
                 EXPECT_EQ(each.tip, each.whole) << "the tooltip holds the whole name";
+                if (!place.drugs || !family.taken) continue;
+                ExpectShownByTheRule(each.whole, each.shown);
+                EXPECT_TRUE(each.shown.contains(family.names[i].section(u' ', -2))) << "its strength shows";
             }
-            EXPECT_EQ(shown.size(), seen.size()) << "two names look the same";
+            if (place.drugs && family.taken) {
+                EXPECT_EQ(shown.size(), seen.size()) << "two names look the same";
+            }
         }
     }
 }
@@ -327,9 +344,9 @@ TEST_F(LongNamesShownTest, AShortNameIsShownWholeWithoutATooltip)
     ManageDrugsWindow::Instance()->CloseWindow();
 }
 
-// The open combination's name, above the rows, shows its start and its end
-// where it is too long for its field, the whole name in the tooltip.
-TEST_F(LongNamesShownTest, TheOpenCombinationsLongNameShowsItsStartAndEnd)
+// The open combination's name, above the rows, shows as the rule for names
+// shows it where it is too long for its field, the whole name in the tooltip.
+TEST_F(LongNamesShownTest, TheOpenCombinationsLongNameShowsByTheRuleForNames)
 {
     for (const Family& family : Families) {
         for (const QString& name : family.names) {
@@ -341,10 +358,7 @@ TEST_F(LongNamesShownTest, TheOpenCombinationsLongNameShowsItsStartAndEnd)
             auto* field = qobject_cast<TextField*>(w->CurrentMedicationCombinationNameField());
             ASSERT_NE(field, nullptr);
             ASSERT_EQ(field->text(), name);
-            const QString shown = field->DisplayedText();
-            ASSERT_TRUE(shown.contains(Mark)) << shown.toStdString();
-            EXPECT_TRUE(name.startsWith(shown.left(shown.indexOf(Mark)).trimmed())) << shown.toStdString();
-            EXPECT_TRUE(name.endsWith(shown.mid(shown.lastIndexOf(Mark) + 1).trimmed())) << shown.toStdString();
+            ExpectShownByTheRule(name, field->DisplayedText());
             EXPECT_EQ(field->toolTip(), name);
             Execute(QStringLiteral("DELETE FROM MedicationCombinations"));
         }
@@ -356,10 +370,11 @@ TEST_F(LongNamesShownTest, TheOpenCombinationsLongNameShowsItsStartAndEnd)
 namespace {
 
 // A library of a thousand mixtures differing only in their clonidine
-// strength: in the drug library's list at its size as it opens, and in the
-// closed drug popup, no two rows draw alike and each shows its own clonidine
-// strength with its unit, whole; and the popup shows each of four ordinary
-// hydromorphone names with its own strength.
+// strength, kept from before the rule for names (which refuses them now):
+// in the drug library's list widened to show them, no two rows draw alike
+// and each shows its own clonidine strength with its unit, whole; and the
+// closed drug popup shows each of four ordinary hydromorphone names with its
+// own strength.
 TEST_F(LongNamesShownTest, AThousandMixturesAndFourStrengthsShowTheirOwnStrength)
 {
     QStringList mixtures;
@@ -375,10 +390,13 @@ TEST_F(LongNamesShownTest, AThousandMixturesAndFourStrengthsShowTheirOwnStrength
     ASSERT_NO_FATAL_FAILURE(AddDrugsAtOnce(mixtures + hydromorphone, 1));
     w->SetDrugPopupMenu();
 
+    // Names the library would refuse, kept from before its rule: a list
+    // wide enough to show their strengths at all shows each one's own.
     ManageDrugsWindow* window = ManageDrugsWindow::Instance();
+    window->resize(1200, window->height());
+    QCoreApplication::processEvents();
     ChoiceTree* list = window->List();
     QSet<QString> drawn;
-    int cut = 0;
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
         const QModelIndex index = list->model()->index(row, 1);
         const QString name = index.data().toString();
@@ -386,20 +404,21 @@ TEST_F(LongNamesShownTest, AThousandMixturesAndFourStrengthsShowTheirOwnStrength
         if (at < 0) continue;
         const QString shown = list->ShownCellText(index);
         SCOPED_TRACE(name.toStdString() + ": " + shown.toStdString());
-        if (shown != name) ++cut;
         // The strength with its unit, as whole words.
         const QStringList words = shown.split(u' ');
-        const qsizetype strength = words.indexOf(QString::number(at + 1));
+        const qsizetype strength = words.lastIndexOf(QString::number(at + 1));
         EXPECT_TRUE(strength > 0 && words.value(strength + 1) == u"mcg/ml");
         EXPECT_FALSE(drawn.contains(shown));
         drawn.insert(shown);
     }
     EXPECT_EQ(drawn.size(), mixtures.size());
-    EXPECT_GT(cut, 0) << "the list cuts the names at its opening size";
     window->CloseWindow();
 
+    // Three strengths in a name are more than a drug popup shows: the
+    // library takes no such name, and says why.
+    EXPECT_TRUE(app().DrugNames().Refusal(mixtures[68], {}).contains(u"too long to show its drug and its strength"));
     auto* popup = static_cast<FittingPopupMenu*>(w->DrugPopupMenu(0));
-    for (const QStringList& names : {hydromorphone, mixtures.mid(68, 3)}) {
+    for (const QStringList& names : {hydromorphone}) {
         QSet<QString> shown;
         for (const QString& name : names) {
             Choose(0, name);

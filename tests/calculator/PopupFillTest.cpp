@@ -117,7 +117,8 @@ TEST_F(PopupFillTest, LongNamesFillThePopupsWithTheWorkOfShortOnes)
 }
 
 // One long name in the library shrinks none of the popups that show another
-// drug or the placeholder; the popup that shows it draws it whole.
+// drug or the placeholder; the popup that shows it draws what it can of it,
+// no larger than designed, with the name in its tooltip.
 TEST_F(PopupFillTest, OneLongNameShrinksOnlyThePopupThatShowsIt)
 {
     const QString longName = QStringLiteral("Bupivacaine") + LongSuffix;
@@ -134,8 +135,10 @@ TEST_F(PopupFillTest, OneLongNameShrinksOnlyThePopupThatShowsIt)
         EXPECT_TRUE(popup->Fits(popup->DisplayedText(), popup->font()));
         EXPECT_GE(popup->font().pixelSize(), LegibleFont::SmallestPixelSize);
         if (row == 1) {
-            EXPECT_LT(popup->font().pixelSize(), designSize);
-            EXPECT_EQ(popup->toolTip().isEmpty(), popup->DisplayedText() == longName);
+            EXPECT_LE(popup->font().pixelSize(), designSize);
+            EXPECT_NE(popup->DisplayedText(), longName);
+            EXPECT_TRUE(popup->DisplayedText().startsWith(u"Bupivacaine")) << popup->DisplayedText().toStdString();
+            EXPECT_EQ(popup->toolTip(), longName);
         } else {
             EXPECT_EQ(popup->font().pixelSize(), designSize);
             EXPECT_EQ(popup->DisplayedText(), popup->Text());

@@ -56,7 +56,8 @@ protected:
 
     QString ImportBytes(Kind kind, const QByteArray& bytes)
     {
-        return ImportRecordBytes(kind, folder.filePath(QStringLiteral("record.json")), bytes);
+        return ImportRecordBytes(kind, folder.filePath(QStringLiteral("record.json")),
+                                 kind == Kind::Drug ? UnderANameOfItsOwn(bytes) : bytes);
     }
 
     QByteArray DatabaseBytes() { return ReadFile(app().DatabaseHelper()->DatabaseFilePath()); }
@@ -288,7 +289,9 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     EXPECT_LT(*after - *before, ExportEnvelope::LargestFile) << "the file was read";
 
     ExpectRefused(Kind::Drug, padded(ExportEnvelope::LargestFile + 1), QStringLiteral("The file is larger than 1 MB."));
-    EXPECT_EQ(ImportBytes(Kind::Drug, padded(ExportEnvelope::LargestFile)), Imported);
+    // As it is: a drug the library does not hold yet.
+    EXPECT_EQ(ImportRecordBytes(Kind::Drug, folder.filePath(QStringLiteral("record.json")), padded(ExportEnvelope::LargestFile)),
+              Imported);
 }
 
 // A named pipe, a folder, a socket or a device given to an importer is

@@ -336,17 +336,24 @@ TEST_F(RecordFileCommandsTest, ExportedThenImportedRecordsKeepEveryValueOfTheirD
         ThenPick(QString::fromUtf8(kind.listed));
         files->Then(out);
         ASSERT_EQ(kind.exporter(), QString());
+        const QString table = kind.helper->Definition().Name;
+        // The drug library takes no name it holds: the drug comes back in
+        // place of the one exported. Pumps share names.
+        const bool drug = kind.helper == &drugs();
+        if (drug) {
+            db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = ?"), {QString::fromUtf8(kind.record)});
+            db().TransactionCommit();
+        }
         files->Then(out);
         ASSERT_EQ(kind.importer(), Imported);
         // The copy is the row with the later date.
-        const QString table = kind.helper->Definition().Name;
         const auto rows = db().SQLSelect(QStringLiteral("SELECT %1 from %2 WHERE Name = ? ORDER BY rowid")
                                              .arg(QString::fromLatin1(kind.identifier), table),
                                          {QString::fromUtf8(kind.record)});
-        ASSERT_EQ(rows->RecordCount(), 2);
-        rows->MoveNext();
+        ASSERT_EQ(rows->RecordCount(), drug ? 1 : 2);
+        if (!drug) rows->MoveNext();
         const QString copy = FieldValue::Text(rows->IdxField(1));
-        // Picked by its identifier: both carry the same name.
+        // Picked by its identifier: a pump's copy carries the same name.
         responder->ThenChooseRowShowing(copy, 0, QStringLiteral("ActionButton"));
         files->Then(back);
         ASSERT_EQ(kind.exporter(), QString());
@@ -571,13 +578,25 @@ TEST_F(RecordFileCommandsTest, TheDrugAndPumpMenusReachTheCommands)
         EXPECT_EQ(files->Proposed.last(), u"Ziconitide (Drug).json");
         EXPECT_EQ(Data(Envelope(drugPath)).Value(QStringLiteral("Name")).toString(), u"Ziconitide");
 
+        // The library holds the drug: the import is refused and says so.
+        Activate();
+        files->Then(drugPath);
+        responder->ThenPress(QStringLiteral("OK"));
+        EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("DrugImport")));
+        EXPECT_EQ(responder->SeenMessages().last(),
+                  Refused(QStringLiteral("The drug library already holds a drug named \"Ziconitide\".  "
+                                          "Please give this drug another name.")));
+        EXPECT_EQ(Rows("Drugs"), drugsBefore);
+        // Once it does not, the file brings it back.
+        db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Ziconitide'"));
+        db().TransactionCommit();
         Activate();
         files->Then(drugPath);
         responder->ThenPress(QStringLiteral("OK"));
         EXPECT_TRUE(Menu::Instance().Route(QStringLiteral("DrugImport")));
         EXPECT_EQ(responder->SeenMessages().last(), Imported);
-        EXPECT_EQ(Rows("Drugs"), drugsBefore + 1);
-        EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT DrugID from Drugs WHERE Name = 'Ziconitide'"))->RecordCount(), 2);
+        EXPECT_EQ(Rows("Drugs"), drugsBefore);
+        EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT DrugID from Drugs WHERE Name = 'Ziconitide'"))->RecordCount(), 1);
 
         Activate();
         ThenPick(QStringLiteral("Flowonics  Prometra (20 ml reservoir)"));
@@ -597,9 +616,9 @@ TEST_F(RecordFileCommandsTest, TheDrugAndPumpMenusReachTheCommands)
         EXPECT_EQ(w->PumpPopupMenu()->Text(), u"Flowonics  Prometra (20 ml reservoir)");
         EXPECT_FALSE(w->CurrentPumpID.isEmpty());
         EXPECT_NE(w->CurrentPumpID, exported);
-        EXPECT_EQ(files->OpenAsked, 2);
+        EXPECT_EQ(files->OpenAsked, 3);
         // Every open and save dialog was given the record-file type.
-        EXPECT_EQ(files->TypesAsked, QStringList(4, QStringLiteral("text/json")));
+        EXPECT_EQ(files->TypesAsked, QStringList(5, QStringLiteral("text/json")));
         EXPECT_TRUE(responder->AllAnswered());
         EXPECT_TRUE(responder->Unexpected().isEmpty());
     });
@@ -854,7 +873,10 @@ TEST_F(RecordFileCommandsTest, AFailedExportSaysSoAndKeepsTheEarlierFile)
     EXPECT_TRUE(ReadFile(path).startsWith("{\""));
 }
 
-TEST_F(RecordFileCommandsTest, ADrugExportedAndImportedBecomesASecondDrug)
+// A drug exported and imported again is refused while the library holds
+// it: two rows of one name would be listed alike. Imported once the library
+// lacks it, it is a drug of its own, dated by its import.
+TEST_F(RecordFileCommandsTest, ADrugImportedWhileTheLibraryHoldsItIsRefusedElseItIsANewRow)
 {
     AddDrug(QStringLiteral("Ziconotide \"α\" O'Neil"), 0.1, 0.0192, 0.0012);
     const QString path = Path(QStringLiteral("drug.json"));
@@ -869,6 +891,18 @@ TEST_F(RecordFileCommandsTest, ADrugExportedAndImportedBecomesASecondDrug)
     Type(w->ConcentrationTextField(0), QStringLiteral("10"));
     Choose(1, QStringLiteral("Clonidine"));
     const QString refills = w->RefillIntervalWithoutPTM()->text() + u'|' + w->RefillIntervalWithPTM()->text();
+    const int drugsBefore = Rows("Drugs");
+    files->Then(path);
+    responder->ThenPress(QStringLiteral("OK"));
+    w->DoMenuDrugImport();
+    EXPECT_EQ(responder->SeenMessages().last(),
+              Refused(QStringLiteral("The drug library already holds a drug named \"Ziconotide \"α\" "
+                                      "O'Neil\".  Please give this drug another name.")));
+    EXPECT_EQ(Rows("Drugs"), drugsBefore);
+
+    db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = ?"), {QStringLiteral("Ziconotide \"α\" O'Neil")});
+    db().TransactionCommit();
+    w->SetDrugPopupMenu();
     clock->Time = clock->Time.addSecs(60);
     files->Then(path);
     responder->ThenPress(QStringLiteral("OK"));
@@ -876,8 +910,7 @@ TEST_F(RecordFileCommandsTest, ADrugExportedAndImportedBecomesASecondDrug)
     EXPECT_EQ(responder->SeenMessages().last(), Imported);
     const auto rows = db().SQLSelect(QStringLiteral("SELECT * from Drugs WHERE Name = ? ORDER BY DateTime"),
                                      {QStringLiteral("Ziconotide \"α\" O'Neil")});
-    ASSERT_EQ(rows->RecordCount(), 2);
-    rows->MoveNext();
+    ASSERT_EQ(rows->RecordCount(), 1);
     const RecordPtr copy = rows->CurrentRecord();
     EXPECT_NE(FieldValue::Text(copy->Value(QStringLiteral("DrugID"))), data.Value(QStringLiteral("DrugID")).toString());
     EXPECT_EQ(FieldValue::Text(copy->Value(QStringLiteral("DateTime"))), AppConstants::GetSQLDateTimeString())
@@ -994,9 +1027,11 @@ TEST_F(RecordFileCommandsTest, ANumericNameStaysTheTextItWas)
     ThenPick(QStringLiteral("123"));
     files->Then(path);
     ASSERT_EQ(drugs().ExportDrug(*w), QString());
+    db().SQLExecute(QStringLiteral("DELETE FROM Drugs WHERE Name = '123'"));
+    db().TransactionCommit();
     files->Then(path);
     ASSERT_EQ(drugs().ImportDrug(*w), Imported);
-    EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT Name from Drugs WHERE Name = '123'"))->RecordCount(), 2);
+    EXPECT_EQ(db().SQLSelect(QStringLiteral("SELECT Name from Drugs WHERE Name = '123'"))->RecordCount(), 1);
 }
 
 }  // namespace

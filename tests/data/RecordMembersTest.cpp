@@ -328,7 +328,9 @@ protected:
     QString Import(Kind kind, const QString& path) { return ImportRecord(ImportedAs(kind), path); }
     QString ImportBytes(Kind kind, const QByteArray& bytes)
     {
-        return ImportRecordBytes(ImportedAs(kind), folder.filePath(QStringLiteral("record.json")), bytes);
+        const RecordKind as = ImportedAs(kind);
+        return ImportRecordBytes(as, folder.filePath(QStringLiteral("record.json")),
+                                 as == RecordKind::Drug ? UnderANameOfItsOwn(bytes) : bytes);
     }
 
     // The rows of every table, in the order named.
@@ -512,6 +514,8 @@ TEST_F(RecordMembersTest, AFileInUTF16OrUTF32IsToldAsAnEncodingTheProgramDoesNot
     EXPECT_EQ(ExportEnvelope::WideEncoding("\xEF\xBB\xBF{}"), QString());
     EXPECT_EQ(ExportEnvelope::WideEncoding(""), QString());
     EXPECT_EQ(ImportBytes(Kind::Drug, "\xEF\xBB\xBF" + ReadFile(FixturePath(Kind::Drug))), Imported);
+    // The shipped Hydromorphone goes first: the library takes no name it holds.
+    Execute(QStringLiteral("DELETE FROM Drugs WHERE Name = 'Hydromorphone'"));
     EXPECT_EQ(Import(Kind::Drug, RecordsFolder() + QStringLiteral("Hydromorphone MacRoman (Drug).json")), Imported);
     EXPECT_EQ(FieldValue::Text(app().DatabaseHelper()->SQLSelect(
                   QStringLiteral("SELECT Info from Drugs WHERE Name = 'Hydromorphone' ORDER BY rowid DESC"))->IdxField(1)),
@@ -616,18 +620,32 @@ TEST_F(RecordMembersTest, ImportedNamesAreStoredTrimmedWithInnerRunsMadeOne)
         return names;
     };
 
-    // Each as the file writes it.
-    for (const QByteArray raw : {"\"Morphine \"", "\"Morphine  sulfate\"", "\"Morphine\\tsulfate\"", "\"   Morphine sulfate\"",
-                                 "\"Morphine\\r\\n sulfate\"", "\"Morphine \\\"PF\\\" 'A'\""}) {
-        SCOPED_TRACE(raw.constData());
-        EXPECT_EQ(ImportBytes(Kind::Drug, WithMember(Kind::Drug, QStringLiteral("Name"), raw)), Imported);
+    // Each as the file writes it: stored trimmed, inner runs made one, and
+    // so taken only where the library holds no drug of that name.
+    const auto heldAlready = [](const char* name) {
+        return ImportFailed + QStringLiteral("\nThe drug library already holds a drug named \"%1\".  Please give this "
+                                             "drug another name.")
+                                  .arg(QString::fromUtf8(name));
+    };
+    const struct {
+        QByteArray raw;
+        QString status;
+    } imports[] = {
+        {"\"Morphine \"", heldAlready("Morphine")},
+        {"\"Morphine  sulfate\"", Imported},
+        {"\"Morphine\\tsulfate\"", heldAlready("Morphine sulfate")},
+        {"\"   Morphine sulfate\"", heldAlready("Morphine sulfate")},
+        {"\"Morphine\\r\\n sulfate\"", heldAlready("Morphine sulfate")},
+        {"\"Morphine \\\"PF\\\" 'A'\"", Imported},
+    };
+    for (const auto& each : imports) {
+        SCOPED_TRACE(each.raw.constData());
+        EXPECT_EQ(ImportBytes(Kind::Drug, WithMember(Kind::Drug, QStringLiteral("Name"), each.raw)), each.status);
     }
-    // Imports may bring a name twice, as the same file imported twice does;
-    // never one that differs only by its blanks.
+    // Never a name twice, nor one that differs only by its blanks.
     EXPECT_EQ(namesLike(QStringLiteral("Drugs"), QStringLiteral("*Morphine*")),
-              QStringList({QStringLiteral("Morphine"), QStringLiteral("Morphine"), QStringLiteral("Morphine sulfate"),
-                           QStringLiteral("Morphine sulfate"), QStringLiteral("Morphine sulfate"),
-                           QStringLiteral("Morphine sulfate"), QStringLiteral("Morphine \"PF\" 'A'")}));
+              QStringList({QStringLiteral("Morphine"), QStringLiteral("Morphine sulfate"),
+                           QStringLiteral("Morphine \"PF\" 'A'")}));
 
     EXPECT_EQ(ImportBytes(Kind::Pump, WithMember(Kind::Pump, QStringLiteral("Name"), "\" SynchroMed  II\\t40 ml \"")),
               Imported);

@@ -120,9 +120,9 @@ TEST_F(NameInfoSheetTest, TwoRequestsInARowStartFromTheirOwnTexts)
 namespace {
 
 // A name too long for the sheet's field, once the field is left, shows its
-// start and its end with "…" between and the whole name in the tooltip,
-// never its end alone.
-TEST_F(NameInfoSheetTest, ALongNameShowsItsStartAndEndOnceItsFieldIsLeft)
+// first word and its strength with "…" for what is left out, and the whole
+// name in the tooltip, never its end alone.
+TEST_F(NameInfoSheetTest, ALongNameShowsItsFirstWordAndStrengthOnceItsFieldIsLeft)
 {
     const QString name = QStringLiteral(
         "Morphine sulfate preservative-free solution for continuous intrathecal infusion 25 mg/ml with clonidine");
@@ -135,7 +135,7 @@ TEST_F(NameInfoSheetTest, ALongNameShowsItsStartAndEndOnceItsFieldIsLeft)
         const QString shown = field->DisplayedText();
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Morphine "))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("\u2026"))) << shown.toStdString();
-        EXPECT_TRUE(shown.endsWith(QStringLiteral(" clonidine"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral(" 25 mg/ml "))) << shown.toStdString();
         EXPECT_EQ(field->toolTip(), name);
         R::Press(w, QStringLiteral("SaveButton"));
     });

@@ -95,8 +95,14 @@ protected:
     void ExpectNameRefused(ManageDrugsWindow* w, const char* message, const QString& name, int seen)
     {
         ASSERT_EQ(responder->SeenMessages().size(), seen + 1);
-        EXPECT_EQ(responder->SeenMessages().last(),
-                  QByteArray(message) == "placeholder" ? PlaceholderMessage : NotUniqueMessage);
+        const QByteArray kind(message);
+        if (kind == "placeholder" || kind == "not unique") {
+            EXPECT_EQ(responder->SeenMessages().last(), kind == "placeholder" ? PlaceholderMessage : NotUniqueMessage);
+        } else {
+            // The rule for drug names: its own words, naming the other drug.
+            EXPECT_TRUE(responder->SeenMessages().last().contains(QString::fromUtf8(message)))
+                << responder->SeenMessages().last().toStdString();
+        }
         EXPECT_EQ(w->ActionPushButton()->text(), u"Update") << "still editing";
         EXPECT_EQ(w->Name()->text(), name) << "as the user left it";
     }
@@ -357,6 +363,14 @@ TEST_F(DrugLibraryWindowTest, NameRules)
         {"Clonidine", "Morphine ", "not unique"},
         {"Bupivacaine", "", nullptr},
         {"Ziconitide", "<Select Drug> 2", nullptr},
+        // Names that read or show like another drug's, or cannot show their
+        // drug and strength in a drug popup.
+        {"Clonidine", "M\u043erphine", "reads like \"Morphine\""},
+        {"Clonidine", "Suf\u0435ntanil", "reads like \"Sufentanil\""},
+        {"Clonidine", "Fentanyl sulfate 1000 micrograms/ml preservative-free vial 20 ml",
+         "too long to show its drug and its strength"},
+        {"Clonidine", "Morphine \u2026", "holds \"\u2026\""},
+        {"Clonidine", "Clonidine 150 mcg/ml", nullptr},
     };
     for (const NameCase& c : cases) {
         const QString drug = QString::fromUtf8(c.Drug), name = QString::fromUtf8(c.NewName);

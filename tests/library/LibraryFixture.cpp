@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTextEdit>
 
@@ -47,7 +48,17 @@ void LibraryFixture::Type(QLineEdit* field, const QString& text)
     field->setFocus();
     field->selectAll();
     if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Backspace);
-    else QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, c.toLatin1());
+            continue;
+        }
+        // A character beyond ASCII comes as a keyboard of its script types it.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(field, &press);
+        QCoreApplication::sendEvent(field, &release);
+    }
 }
 
 void LibraryFixture::Type(QTextEdit* area, const QString& text)

@@ -3,7 +3,9 @@
 #include "library/ListDrawing.h"
 #include "library/ManageDrugsWindow.h"
 #include "library/ManagePumpsWindow.h"
+#include "support/ShownByTheRule.h"
 #include "support/ShownText.h"
+#include "widgets/LegibleFont.h"
 #include "widgets/TextField.h"
 
 #include <QApplication>
@@ -64,10 +66,11 @@ protected:
     }
 };
 
-// A form's field shows the start and the end of a text longer than it, the
-// middle left out, and the whole text in its tooltip, browsing or editing;
-// where it is edited (it has the focus) it shows the start of the text.
-TEST_F(LongTextTest, TheFormsShowTheStartAndTheEndOfALongTextWithTheWholeTextInTheTooltip)
+// A form's field shows a text longer than it as the rule for names does (its
+// start, its figures, "…" for what is left out) and the whole text in its
+// tooltip, browsing or editing; where it is edited (it has the focus) it
+// shows the start of the text.
+TEST_F(LongTextTest, TheFormsShowALongTextByTheRuleForNamesWithTheWholeTextInTheTooltip)
 {
     for (const auto& [open, longName, fields] : LongRecords) {
         LibraryWindow* window = open();
@@ -84,18 +87,20 @@ TEST_F(LongTextTest, TheFormsShowTheStartAndTheEndOfALongTextWithTheWholeTextInT
                 SCOPED_TRACE(std::string(state) + ", " + name.toStdString() + ": \"" + text.toStdString()
                              + "\" shows as \"" + shown.toStdString() + "\"");
                 ASSERT_FALSE(field->ShowsWhole()) << "the text is longer than its field";
-                const qsizetype first = shown.indexOf(QStringLiteral("\u2026")), last = shown.lastIndexOf(QStringLiteral("\u2026"));
-                ASSERT_GT(first, 0) << "its start shows";
-                ASSERT_LT(last, shown.size() - 1) << "its end shows";
-                EXPECT_TRUE(text.startsWith(shown.left(first).trimmed()));
-                EXPECT_TRUE(text.endsWith(shown.mid(last + 1).trimmed()));
+                // Whole in a smaller type, or cut by the rule: never cut
+                // by the field's edge.
+                if (shown == text) {
+                    EXPECT_LT(LegibleFont::PixelSize(field->DisplayedFont()), LegibleFont::PixelSize(field->font()));
+                } else {
+                    ExpectShownByTheRule(text, shown, 1);
+                }
                 EXPECT_EQ(field->toolTip(), text);
                 EXPECT_FALSE(field->grab().isNull());
             }
         }
         if (window->Definition().Table == u"Pumps") {
             auto* model = qobject_cast<TextField*>(window->Control(QStringLiteral("Model")));
-            EXPECT_TRUE(model->DisplayedText().startsWith(QStringLiteral("Model 1 "))) << model->DisplayedText().toStdString();
+            EXPECT_TRUE(model->DisplayedText().startsWith(QStringLiteral("Mo"))) << model->DisplayedText().toStdString();
             // Clicked into, it shows the text to edit from its start.
             QApplication::setActiveWindow(window);
             model->setFocus();
@@ -138,12 +143,7 @@ TEST_F(LongTextTest, TheListsCutNamesHaveTheirWholeTextInTheTooltip)
             if (drawnCut) {
                 ++cut;
                 EXPECT_EQ(ToolTipOver(list, cell.Row, cell.Column), text);
-                // Its start and its end, the middle left out.
-                const qsizetype mark = cell.Text.indexOf(QStringLiteral("\u2026"));
-                ASSERT_GT(mark, 0);
-                EXPECT_TRUE(text.startsWith(cell.Text.left(mark).trimmed()));
-                EXPECT_TRUE(text.endsWith(cell.Text.mid(cell.Text.lastIndexOf(QStringLiteral("\u2026")) + 1).trimmed()));
-                EXPECT_GT(cell.Text.size() - cell.Text.lastIndexOf(QStringLiteral("\u2026")), 1) << "the end shows";
+                ExpectShownByTheRule(text, cell.Text, 1);
             } else {
                 ++whole;
             }

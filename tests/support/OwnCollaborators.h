@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/AppEnvironment.h"
+#include "data/DrugNameRule.h"
 #include "data/ControlBinding.h"
 #include "data/DatabaseReports.h"
 #include "data/ReferenceWindows.h"
@@ -141,6 +142,12 @@ public:
     }
 };
 
+// A rule for drug names that takes every name.
+class TakesEveryName : public DrugNameRule {
+public:
+    QString Refusal(const QString&, const QStringList&) const override { return {}; }
+};
+
 // An environment of the test's own, apart from whatever the application
 // object holds; every answer is read from its members at the moment it is
 // asked for.
@@ -158,6 +165,7 @@ public:
     mutable FakeClock Time;
     mutable FakeFileChooser Chooser;
     RecordedWaits Wait;
+    TakesEveryName Names;
 
     QString DataFolder() const override { return Folder; }
     QString DatabaseName() const override { return QStringLiteral("Own Database.rsd"); }
@@ -168,6 +176,7 @@ public:
     QString NetworkAddress() const override { return IP; }
     ::Clock& Clock() const override { return Time; }
     FileChooser& Files() const override { return Chooser; }
+    const DrugNameRule& DrugNames() const override { return Names; }
     const WaitIndicator& Waits() const override { return Wait; }
     DatabaseHelperClass& Database() const override { throw std::logic_error("no database here"); }
     HashHelperClass& Hashes() const override

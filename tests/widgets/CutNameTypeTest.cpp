@@ -10,8 +10,8 @@
 
 namespace {
 
-// Names of one word each, differing inside it: the words that tell each
-// apart are the whole of it.
+// Names of one word each, differing inside it: a word of figures and its
+// unit, which shows whole.
 const QStringList OneWordNames{QStringLiteral("Morphinesulfatepreservativefree10mg/mlsolutionforinfusion"),
                                QStringLiteral("Morphinesulfatepreservativefree25mg/mlsolutionforinfusion")};
 constexpr int DesignSize = 14;
@@ -63,7 +63,6 @@ TEST_F(CutNameTypeTest, AFieldOfOneTellingWordShowsWholeInTheLargestTypeItFits)
 {
     auto& field = *new TextField();
     field.setFont(AtSize(DesignSize));
-    field.SetOthers([] { return OneWordNames; });
     TextField::Write(&field, OneWordNames.first());
     field.resize(RoomFor(OneWordNames.first()) + 10, 24);
     field.show();

@@ -1,4 +1,6 @@
 #include "widgets/FittingPopupMenu.h"
+#include "widgets/NameElision.h"
+#include "support/ShownByTheRule.h"
 
 #include "widgets/LegibleFont.h"
 #include "widgets/TextWidthCache.h"
@@ -92,12 +94,12 @@ TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
     ASSERT_TRUE(popup->Fits(Medium, LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize)));
     ASSERT_FALSE(popup->Fits(Long, LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize)));
 
-    enum class Shown { AsDesigned, Smaller, StartAndEnd };
+    enum class Shown { AsDesigned, Smaller, Cut };
     const struct {
         int row;
         Shown shown;
-    } cases[] = {{0, Shown::AsDesigned}, {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::StartAndEnd},
-                 {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::StartAndEnd}, {0, Shown::AsDesigned}};
+    } cases[] = {{0, Shown::AsDesigned}, {1, Shown::AsDesigned}, {2, Shown::Smaller}, {3, Shown::Cut},
+                 {1, Shown::AsDesigned}, {2, Shown::Smaller},    {3, Shown::Cut},     {0, Shown::AsDesigned}};
     for (const auto& c : cases) {
         popup->SetListIndex(c.row);
         const QString text = popup->Text();
@@ -119,12 +121,16 @@ TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
             EXPECT_EQ(shown, text);
             EXPECT_EQ(popup->toolTip(), QString());
             break;
-        case Shown::StartAndEnd: {
-            EXPECT_EQ(size, LegibleFont::SmallestPixelSize);
-            const qsizetype mark = shown.indexOf(QStringLiteral(" \u2026 "));
-            ASSERT_GT(mark, 0) << shown.toStdString();
-            EXPECT_TRUE(text.startsWith(shown.left(mark) + u' ')) << shown.toStdString();
-            EXPECT_TRUE(text.endsWith(u' ' + shown.mid(mark + 3))) << shown.toStdString();
+        case Shown::Cut: {
+            // What the smallest legible type shows of it, in the largest
+            // type that holds that much.
+            ExpectShownByTheRule(text, shown);
+            EXPECT_EQ(shown, NameElision::Shown(text, [&](const QString& part) {
+                          return popup->Fits(part, LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize));
+                      }));
+            if (size < DesignSize) {
+                EXPECT_FALSE(popup->Fits(shown, LegibleFont::AtPixelSize(design, size + 1)));
+            }
             EXPECT_EQ(popup->toolTip(), text);
             break;
         }

@@ -1,6 +1,7 @@
 #include "widgets/NameElision.h"
 
 #include "NameFamilies.h"
+#include "support/RealisticNames.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,16 +13,11 @@
 #include <random>
 #include <string>
 
-// The name display's promise, checked over generated libraries rather than
-// the names that once showed a fault: in every room, from three characters
-// to the whole name and in the pixel rooms of the popups and lists,
-// - no two different names of one list draw the same text, in any rooms;
-// - where two names differ in figures alone, or are of one drug with figures
-//   of one kind and unit but other values, those figures show whole, each
-//   with its unit;
-// - more room never shows less;
-// - a cut never splits a character;
-// - what is shown fits wherever the least the name shows fits.
+// The rule for names shown cut, checked over generated names rather than the
+// names that once showed a fault, in every room from three characters to
+// the whole name and in the pixel rooms of the popups and lists. That no two
+// names of a library draw alike is kept where names enter the library, and
+// checked there (DrugNameDoorTest, NamesDrawnApartTest).
 
 namespace {
 
@@ -97,9 +93,9 @@ bool HasDigit(const QString& word)
 }
 
 // A figure word and the unit after it, as a reader takes them: the next
-// word, where the figure ends in a digit and the next word is a short one
-// without digits, or a unit written out ("micrograms"). Checked
-// independently of the display's own reading.
+// word, where the figure ends in a digit and the next word is a unit (a
+// plain one, one with "/" or "%", or one written out: "micrograms").
+// Checked independently of the display's own reading.
 QStringList FigureWithUnit(const QStringList& words, qsizetype at)
 {
     QStringList run{words[at]};
@@ -107,8 +103,11 @@ QStringList FigureWithUnit(const QStringList& words, qsizetype at)
     static const QRegularExpression endsInDigit(QStringLiteral("\\d[^\\p{L}\\p{N}%]*$"));
     static const QRegularExpression writtenOut(QStringLiteral("(?:gram|gramme|litre|liter|mole)s?\\W*$"),
                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression plain(QStringLiteral("^(?:mg|mcg|\u00b5g|\u03bcg|ug|g|kg|ng|ml|l|dl|\u00b5l|\u03bcl|iu|u|"
+                                                         "units?|mmol|mol|meq|h|hours|d|days|years)\\W*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     if (at + 1 < words.size() && words[at].contains(endsInDigit) && !HasDigit(words[at + 1])
-        && (words[at + 1].size() <= 8 || words[at + 1].contains(u'/') || words[at + 1].contains(u'%')
+        && (words[at + 1].contains(plain) || words[at + 1].contains(u'/') || words[at + 1].contains(u'%')
             || words[at + 1].contains(writtenOut)))
         run << words[at + 1];
     return run;
@@ -200,154 +199,134 @@ std::vector<Room> PixelRooms()
     return rooms;
 }
 
-// Every name of the list in every room, checked against the promise.
-// Every text a name of the list draws in some room, and whose it is.
-using DrawnBy = QHash<QString, QString>;
-
-void CheckList(const QStringList& names, const std::vector<Room>& rooms, unsigned seed, DrawnBy& drawnBy)
+// The name's strength as a reader finds it: each figure of a concentration
+// (its word or its unit holding "/", "%" or ":") with its unit, or, where it
+// has none, each figure with its unit.
+QList<QStringList> Strength(const QStringList& words)
 {
-    const NameElision::Others list(names);
-    for (const QString& name : names) {
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + name.toStdString());
-        const QStringList words = Words(name);
-        // Where another name differs from it in figures alone (and their
-        // units), those figures with their units.
-        QList<QStringList> telling;
-        for (const QString& other : names) {
-            const QStringList otherWords = Words(other);
-            if (other == name || otherWords.size() != words.size()) continue;
-            auto figureAt = [](const QStringList& in, qsizetype at) {
-                if (HasDigit(in[at])) return at;
-                if (at > 0 && HasDigit(in[at - 1]) && FigureWithUnit(in, at - 1).size() == 2) return at - 1;
-                return qsizetype(-1);
-            };
-            QList<QStringList> differing;
-            bool inFiguresAlone = true;
-            for (qsizetype at = 0; at < words.size() && inFiguresAlone; ++at) {
-                if (words[at] == otherWords[at]) continue;
-                const qsizetype figure = figureAt(words, at);
-                inFiguresAlone = figure >= 0 && figure == figureAt(otherWords, at);
-                if (inFiguresAlone) differing << FigureWithUnit(words, figure);
+    QList<QStringList> figures, concentrations;
+    for (qsizetype at = 0; at < words.size(); ++at) {
+        if (!HasDigit(words[at])) continue;
+        const QStringList run = FigureWithUnit(words, at);
+        figures << run;
+        static const QRegularExpression concentration(QStringLiteral("[/%:]"));
+        if (run.join(u' ').contains(concentration)) concentrations << run;
+        at += run.size() - 1;
+    }
+    return concentrations.isEmpty() ? figures : concentrations;
+}
+
+// The first word's first four characters as they are read (all of it
+// where shorter).
+QString FirstLetters(const QString& word)
+{
+    qsizetype end = 0;
+    for (int letters = 0; letters < 4 && end < word.size(); ++letters) {
+        ++end;
+        while (end < word.size() && (word[end].isLowSurrogate() || Combining(word[end]))) ++end;
+    }
+    return word.left(end);
+}
+
+// One name in every room, in growing order, checked against the rule:
+// - where its core fits, what shows fits, begins with its drug's first four
+//   letters and holds its strength whole, each figure with its unit;
+// - where it does not, what shows fits but for "…" alone, and a figure in it
+//   is one of the name's whole;
+// - more room never shows less, and a cut never splits a character.
+void CheckName(const QString& name, const std::vector<Room>& rooms)
+{
+    const QStringList words = Words(name);
+    const QList<QStringList> strength = Strength(words);
+    const QString core = NameElision::Core(name);
+    const QString first = HasDigit(words.first()) ? words.first() : FirstLetters(words.first());
+    QString before;
+    for (const Room& room : rooms) {
+        const QString shown = NameElision::Shown(name, room.fits);
+        SCOPED_TRACE(name.toStdString() + " in " + room.what + ": " + shown.toStdString());
+        ASSERT_TRUE(WholeCharacters(shown, name));
+        if (room.fits(core)) {
+            ASSERT_TRUE(room.fits(shown));
+            ASSERT_TRUE(shown.startsWith(first));
+            const QStringList shownWords = Words(shown);
+            for (const QStringList& run : strength) ASSERT_TRUE(HoldsRun(shownWords, run)) << run.join(u' ').toStdString();
+        } else {
+            ASSERT_TRUE(room.fits(shown) || shown == Mark);
+            static const QRegularExpression figure(QStringLiteral("\\S*\\d\\S*"));
+            for (auto match = figure.globalMatch(shown); match.hasNext();) {
+                const QString found = match.next().captured().remove(Mark);
+                ASSERT_TRUE(words.contains(found)) << found.toStdString();
             }
-            if (inFiguresAlone) telling += differing;
         }
-        // Where another name of the same drug has a figure of the same kind
-        // and unit with another value, the figures it lacks.
-        auto figures = [](const QStringList& in) {
-            QList<QStringList> runs;
-            for (qsizetype at = 0; at < in.size(); ++at) {
-                if (HasDigit(in[at])) runs << FigureWithUnit(in, at);
-            }
-            return runs;
-        };
-        auto kind = [](const QStringList& run) {
-            static const QRegularExpression number(QStringLiteral("\\d+(?:[.,]\\d+)*"));
-            QStringList kinded = run;
-            kinded[0].replace(number, QStringLiteral("#"));
-            return kinded;
-        };
-        for (const QString& other : names) {
-            const QStringList otherWords = Words(other);
-            if (other == name || otherWords.first() != words.first()) continue;
-            for (const QStringList& own : figures(words)) {
-                if (HoldsRun(otherWords, own)) continue;
-                const QList<QStringList> theirs = figures(otherWords);
-                if (std::any_of(theirs.begin(), theirs.end(),
-                                [&](const QStringList& run) { return run != own && kind(run) == kind(own); }))
-                    telling << own;
-            }
+        // Rooms come in growing order within each kind of room.
+        if (!before.isEmpty() && before != name && before != Mark) {
+            ASSERT_TRUE(InOrder(Pieces(before), shown)) << "before: " << before.toStdString();
         }
-        const QString least = NameElision::Least(name, list);
-        QString before;
-        for (const Room& room : rooms) {
-            const QString shown = NameElision::Shown(name, room.fits, list);
-            SCOPED_TRACE(room.what + ": " + shown.toStdString());
-            const auto drawn = drawnBy.constFind(shown);
-            ASSERT_TRUE(drawn == drawnBy.cend() || *drawn == name) << "also drawn for " << drawn->toStdString();
-            drawnBy.insert(shown, name);
-            if (shown != name) {
-                const QStringList shownWords = Words(shown);
-                for (const QStringList& run : telling) ASSERT_TRUE(HoldsRun(shownWords, run)) << run.join(u' ').toStdString();
-            }
-            ASSERT_TRUE(WholeCharacters(shown, name));
-            if (room.fits(least)) { ASSERT_TRUE(room.fits(shown)); }
-            // Rooms come in growing order within each kind of room.
-            if (!before.isEmpty() && before != name) { ASSERT_TRUE(InOrder(Pieces(before), shown)) << "before: " << before.toStdString(); }
-            before = shown;
-        }
+        before = shown;
     }
 }
 
-// Every rule over the families of names that once looked alike, in every
-// room of each kind.
-TEST(NameElisionPromise, TheKnownFamiliesKeepThePromiseInEveryRoom)
+void CheckNames(const QStringList& names)
 {
+    qsizetype longest = 0;
+    for (const QString& name : names) longest = std::max(longest, name.size());
+    const std::vector<Room> characters = CharacterRooms(longest);
     const std::vector<Room> pixels = PixelRooms();
+    // The two type sizes each grow on their own.
     const auto half = pixels.begin() + qsizetype(pixels.size() / 2);
+    for (const QString& name : names) {
+        CheckName(name, characters);
+        CheckName(name, std::vector<Room>(pixels.begin(), half));
+        CheckName(name, std::vector<Room>(half, pixels.end()));
+    }
+}
+
+// The families of names that once looked alike, and the names of the
+// libraries a tester drew.
+TEST(NameElisionRule, TheKnownFamiliesKeepTheRuleInEveryRoom)
+{
     for (const NameFamily& family : NameFamilies()) {
         SCOPED_TRACE(std::string("names differing ") + family.differ);
-        qsizetype longest = 0;
-        for (const QString& name : family.names) longest = std::max(longest, name.size());
-        DrawnBy drawnBy;
-        CheckList(family.names, CharacterRooms(longest), 0, drawnBy);
-        CheckList(family.names, std::vector<Room>(pixels.begin(), half), 0, drawnBy);
-        CheckList(family.names, std::vector<Room>(half, pixels.end()), 0, drawnBy);
+        CheckNames(family.names);
     }
+    CheckNames(RealisticNames(7).Names(200));
+    CheckNames(RealisticNames::Ordinary());
 }
 
 class NameElisionProperty : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(NameElisionProperty, GeneratedLibrariesKeepThePromiseInEveryRoom)
+TEST_P(NameElisionProperty, GeneratedNamesKeepTheRuleInEveryRoom)
 {
     const unsigned seed = GetParam();
+    SCOPED_TRACE("seed " + std::to_string(seed));
     Library library(seed);
-    const int count = 2 + library.Pick(64);
-    const QStringList names = library.Names(count);
-    qsizetype longest = 0;
-    for (const QString& name : names) longest = std::max(longest, name.size());
-    DrawnBy drawnBy;
-    {
-        SCOPED_TRACE("character rooms");
-        CheckList(names, CharacterRooms(longest), seed, drawnBy);
-    }
-    const std::vector<Room> pixels = PixelRooms();
-    // The two type sizes each grow on their own.
-    const auto half = pixels.begin() + qsizetype(pixels.size() / 2);
-    {
-        SCOPED_TRACE("pixel rooms at 7 px");
-        CheckList(names, std::vector<Room>(pixels.begin(), half), seed, drawnBy);
-    }
-    {
-        SCOPED_TRACE("pixel rooms at 12 px");
-        CheckList(names, std::vector<Room>(half, pixels.end()), seed, drawnBy);
-    }
+    CheckNames(library.Names(2 + library.Pick(64)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeded, NameElisionProperty, ::testing::Range(1u, 11u));
 
-// Lists of few words each, drawn from a handful, so that names hold each
-// other's words in every order: the telling words must hold where no
-// figure or rare word makes it easy.
+// Names of few words each, drawn from a handful of short ones with figures,
+// points and characters beyond the basic plane.
 class NameElisionCrowded : public ::testing::TestWithParam<unsigned> {};
 
-TEST_P(NameElisionCrowded, ListsOfLookAlikeWordsKeepThePromiseInEveryRoom)
+TEST_P(NameElisionCrowded, NamesOfShortWordsKeepTheRuleInEveryRoom)
 {
     const unsigned seed = GetParam();
+    SCOPED_TRACE("seed " + std::to_string(seed));
     Library library(seed);
     static const QStringList vocabulary{QStringLiteral("Mo"), QStringLiteral("mo"), QStringLiteral("sul"),
                                         QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("mg"),
-                                        QStringLiteral("x💊"), QStringLiteral("1.5")};
+                                        QStringLiteral("x💊"), QStringLiteral("1.5"), QStringLiteral("mg/ml")};
     QStringList names;
-    const int count = 2 + library.Pick(30);
-    for (int tries = 0; names.size() < count && tries < 1000; ++tries) {
+    for (int i = 0; i < 10; ++i) {
         QStringList words;
         const int length = 1 + library.Pick(6);
-        for (int i = 0; i < length; ++i) words << vocabulary[library.Pick(vocabulary.size())];
-        const QString name = words.join(u' ');
-        if (!names.contains(name)) names << name;
+        for (int w = 0; w < length; ++w) words << vocabulary[library.Pick(vocabulary.size())];
+        names << words.join(u' ');
     }
-    DrawnBy drawnBy;
-    CheckList(names, CharacterRooms(40), seed, drawnBy);
+    qsizetype longest = 0;
+    for (const QString& name : names) longest = std::max(longest, name.size());
+    for (const QString& name : names) CheckName(name, CharacterRooms(longest));
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeded, NameElisionCrowded, ::testing::Range(1u, 201u));

@@ -1,4 +1,5 @@
 #include "widgets/TextField.h"
+#include "support/ShownByTheRule.h"
 #include "dialogs/DialogWindow.h"
 #include "support/AppFixture.h"
 #include "support/ShownText.h"
@@ -121,7 +122,7 @@ TEST_F(TextFieldTest, ATextHasItsTooltipExactlyWhenItIsShownCut)
 // Outside its editing, a text too long for the field shows its start and
 // its end, drawn as the field draws a text: as a plain field draws the text
 // shown. Clicked into, the field shows the text itself from its start.
-TEST_F(TextFieldTest, ALongTextShowsItsStartAndItsEndOutsideItsEditing)
+TEST_F(TextFieldTest, ALongTextShowsAsTheRuleForNamesShowsItOutsideItsEditing)
 {
     QLineEdit plain;
     plain.setFont(field.font());
@@ -142,13 +143,12 @@ TEST_F(TextFieldTest, ALongTextShowsItsStartAndItsEndOutsideItsEditing)
         if (field.ShowsWhole()) {
             EXPECT_EQ(shown, text);
         } else {
-            const qsizetype mark = shown.indexOf(QStringLiteral("\u2026"));
-            ASSERT_GT(mark, 0);
-            ASSERT_LT(mark, shown.size() - 1);
-            EXPECT_TRUE(text.startsWith(shown.left(mark).trimmed()));
-            EXPECT_TRUE(text.endsWith(shown.mid(mark + 1).trimmed()));
+            if (shown != text) {
+                ExpectShownByTheRule(text, shown, 1);
+            }
             EXPECT_EQ(field.toolTip(), text);
         }
+        plain.setFont(field.DisplayedFont());
         TextField::Write(&plain, shown);
         // Drawn where a plain field draws the text shown: letters and gaps
         // in the same columns, give or take the edge of a letter or two.

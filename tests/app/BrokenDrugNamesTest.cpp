@@ -1,0 +1,99 @@
+#include "support/AppFixture.h"
+
+#include "app/App.h"
+#include "base/SQLiteDatabase.h"
+#include "data/DatabaseHelperClass.h"
+#include "calculator/MainWindow.h"
+#include "library/ManageDrugsWindow.h"
+#include "widgets/FittingPopupMenu.h"
+#include "widgets/NameInRoom.h"
+
+#include <QDir>
+#include <QTest>
+
+// A library made before the rule for drug names may hold names that read
+// alike, or that cannot show their drug and strength in a drug popup. It
+// opens as before, says once which names to rename, and draws each of them
+// after a mark, with why in its tooltip.
+
+namespace {
+
+const QString Cyrillic = QStringLiteral("M\u043erphine");
+const QString TooLong = QStringLiteral("Fentanyl sulfate 1000 micrograms/ml preservative-free vial 20 ml");
+
+class BrokenDrugNamesTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        NameInRoom::SetMarked({});
+        AppFixture::TearDown();
+    }
+
+    // Rows stored straight into the database, as a library made before the
+    // rule holds them.
+    void StoreDrugs(const QStringList& names)
+    {
+        SQLiteDatabase db(QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Database.rsd")));
+        ASSERT_TRUE(db.Connect(1000));
+        for (qsizetype at = 0; at < names.size(); ++at) {
+            db.SQLExecute(QStringLiteral("INSERT INTO Drugs (DrugID, Name, Info, MaximumConcentration, MaximumDose, "
+                                         "StartingDose, CommerciallyAvailable) VALUES (?, ?, '', 10, 10, 1, 10)"),
+                          {QStringLiteral("old%1").arg(at), names[at]});
+        }
+        db.Commit();
+        ASSERT_FALSE(db.Error());
+        db.Close();
+    }
+
+    static FittingPopupMenu* Popup() { return static_cast<FittingPopupMenu*>(MainWindow::Existing()->DrugPopupMenu(0)); }
+    static void Choose(const QString& name)
+    {
+        FittingPopupMenu* popup = Popup();
+        popup->SetListIndex(popup->FindRow(name));
+        ASSERT_EQ(popup->Text(), name);
+    }
+};
+
+TEST_F(BrokenDrugNamesTest, ALibraryMadeBeforeTheRuleTellsOnceWhichNamesToRenameAndMarksThem)
+{
+    ThenAcceptAgreement();
+    ASSERT_EQ(Start(), 99);
+    DeleteAllWindows();
+    app().ReleaseData();
+    ASSERT_NO_FATAL_FAILURE(StoreDrugs({Cyrillic, TooLong}));
+
+    ASSERT_EQ(Start(), 99);
+    ASSERT_TRUE(started);
+    // Once the window has painted.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ShownMessageWindows().isEmpty(); }, 10000));
+    const QStringList told = ShownMessageWindows();
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    for (const QString& name : {Cyrillic, QStringLiteral("Morphine"), TooLong})
+        EXPECT_TRUE(told.first().contains(u'"' + name + u'"')) << name.toStdString();
+    EXPECT_TRUE(told.first().contains(u"Please rename them in Drug > Manage All Drugs"));
+    EXPECT_FALSE(told.first().contains(u"\"Clonidine\""));
+
+    // Each is drawn after the mark, with why in its tooltip; the others as
+    // they always were.
+    for (const QString& name : {Cyrillic, QStringLiteral("Morphine"), TooLong}) {
+        SCOPED_TRACE(name.toStdString());
+        Choose(name);
+        EXPECT_TRUE(Popup()->DisplayedText().startsWith(NameInRoom::MarkText())) << Popup()->DisplayedText().toStdString();
+        EXPECT_TRUE(Popup()->Fits(Popup()->DisplayedText(), Popup()->font()));
+        EXPECT_TRUE(Popup()->toolTip().startsWith(name + u'\n')) << Popup()->toolTip().toStdString();
+    }
+    EXPECT_TRUE(Popup()->toolTip().contains(u"Cannot show its drug and its strength"));
+    Choose(QStringLiteral("Clonidine"));
+    EXPECT_EQ(Popup()->DisplayedText(), u"Clonidine");
+
+    // Renamed in the library, the look-alike and its twin lose their marks.
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("UPDATE Drugs SET Name = 'Morphine 2' WHERE DrugID = 'old0'"));
+    app().DatabaseHelper()->TransactionCommit();
+    emit ManageDrugsWindow::Instance()->RecordsChanged();
+    Choose(QStringLiteral("Morphine"));
+    EXPECT_EQ(Popup()->DisplayedText(), u"Morphine");
+    Choose(TooLong);
+    EXPECT_TRUE(Popup()->DisplayedText().startsWith(NameInRoom::MarkText()));
+}
+
+}  // namespace
