@@ -204,15 +204,21 @@ TEST_F(RecordFileChecksTest, AMemberThatHoldsANumberButIsNoneIsRefused)
     };
     const QList<QByteArray> notNumbers = {"\"abc\"", "{\"x\":1}", "[1]", "true", "\"12abc\"", "\"1,5\"", "\" 12.5\"",
                                           "\"INF\""};
+    // A flag is a yes or no: a JSON boolean, or 1 or 0 as the program writes
+    // it; no other number, and no text.
+    const QList<QByteArray> notFlags = {"\"1\"", "\"true\"", "2", "-1", "1e308", "0.5"};
     for (const Member& m : members) {
         const QByteArray name = m.member.left(m.member.indexOf(':') + 1);
-        for (const QByteArray& value : notNumbers) {
-            // A flag is a yes or no: a JSON boolean is one.
-            if (value == "true" && (name.contains("HasPTM") || name.contains("DefaultPump"))) continue;
+        const bool flag = name.contains("HasPTM") || name.contains("DefaultPump");
+        QList<QByteArray> values = notNumbers;
+        if (flag) {
+            values.removeAll("true");
+            values += notFlags;
+        }
+        for (const QByteArray& value : values) {
             SCOPED_TRACE((name + value).constData());
             const QByteArray member = name.mid(1, name.size() - 3);
-            const char* what = name.contains("HasPTM") || name.contains("DefaultPump") ? " is neither true, false nor a number."
-                                                                                       : " is not a number.";
+            const char* what = flag ? " is neither true nor false." : " is not a number.";
             ExpectRefused(m.kind, Edited(m.kind, {{m.member, name + value}}), QString::fromLatin1(member + what));
         }
     }
@@ -220,7 +226,7 @@ TEST_F(RecordFileChecksTest, AMemberThatHoldsANumberButIsNoneIsRefused)
 
 // What files written by this program and earlier ones hold is taken: texts
 // that are wholly numbers, empty texts and nulls where no value is needed,
-// and booleans as flags.
+// and booleans, 1 and 0 as flags.
 TEST_F(RecordFileChecksTest, NumbersAsTextsNullsAndBooleanFlagsAreTaken)
 {
     struct Case {
@@ -235,7 +241,8 @@ TEST_F(RecordFileChecksTest, NumbersAsTextsNullsAndBooleanFlagsAreTaken)
                       {"\"CommerciallyAvailable\":0.1", "\"CommerciallyAvailable\":\"\""}}},
         {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":true"}, {"\"DefaultPump\":1", "\"DefaultPump\":false"},
                       {"\"ReservoirVolume\":40", "\"ReservoirVolume\":\"040\""}}},
-        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":\"1\""}, {"\"DefaultPump\":1", "\"DefaultPump\":null"}}},
+        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":0"}, {"\"DefaultPump\":1", "\"DefaultPump\":null"}}},
+        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":false"}, {"\"DefaultPump\":1", "\"DefaultPump\":0"}}},
         {Kind::Combination, {{"\"DrugDose4\":0.0", "\"DrugDose4\":\"\""},
                              {"\"DrugMaximumDose5\":0.0", "\"DrugMaximumDose5\":null"},
                              {"\"DrugDose1\":4.0", "\"DrugDose1\":\"4.00\""}}},

@@ -553,6 +553,47 @@ TEST_F(RecordFileCommandsTest, ThePumpExportListTellsPumpsOfOneNameApart)
     EXPECT_EQ(files->Proposed.last(), u"Synchromed II (Pump).json");
 }
 
+// A pump's flags are read as the program writes them, so every pump it
+// exports imports again: the shipped ones (no default, with and without a
+// PTM) and ones the library marked default or not.
+TEST_F(RecordFileCommandsTest, EveryPumpTheProgramExportsImportsAgainWithItsFlags)
+{
+    AddPump(QStringLiteral("Maker"), QStringLiteral("Default"), QStringLiteral("D1"), false, 0.5, 20, true);
+    AddPump(QStringLiteral("Maker"), QStringLiteral("Other"), QStringLiteral("O1"), true, 0.5, 20, false);
+    w->SetPumpPopupMenu(false, QString());
+    QStringList listed;
+    for (int row = 0; row < w->PumpPopupMenu()->count(); ++row) listed << w->PumpPopupMenu()->itemText(row);
+    ASSERT_EQ(listed.size(), 10);
+
+    QSet<QString> flagsSeen;
+    for (const QString& pump : listed) {
+        SCOPED_TRACE(pump.toStdString());
+        const QString path = Path(QStringLiteral("pump.json"));
+        ThenPick(pump);
+        files->Then(path);
+        ASSERT_EQ(pumps().ExportPump(*w), QString());
+        const RecordDictionary exported = Data(Envelope(path));
+        for (const QString& flag : {QStringLiteral("HasPTM"), QStringLiteral("DefaultPump")}) {
+            const QVariant value = exported.Value(flag);
+            // What the program writes there: null or the number 1 or 0.
+            EXPECT_TRUE(!value.isValid() || (FieldValue::IsWholeNumber(value) && (value.toInt() == 0 || value.toInt() == 1)))
+                << flag.toStdString() << " " << JSONValue::Text(value).toStdString();
+            flagsSeen.insert(flag + u'=' + (value.isValid() ? JSONValue::Text(value) : QStringLiteral("null")));
+        }
+        files->Then(path);
+        ASSERT_EQ(pumps().ImportPump(*w), Imported);
+        // The window's pump is the imported row: its PTM as the file's, never the default.
+        const RecordPtr row = Row(QStringLiteral("SELECT HasPTM, DefaultPump from Pumps WHERE PumpID = ?"), {w->CurrentPumpID});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(FieldValue::Boolean(row->Value(QStringLiteral("HasPTM"))),
+                  FieldValue::Boolean(exported.Value(QStringLiteral("HasPTM"))));
+        EXPECT_FALSE(FieldValue::Boolean(row->Value(QStringLiteral("DefaultPump"))));
+    }
+    // Each flag was met with each value the program writes.
+    EXPECT_EQ(flagsSeen, QSet<QString>({QStringLiteral("HasPTM=0"), QStringLiteral("HasPTM=1"), QStringLiteral("DefaultPump=null"),
+                                        QStringLiteral("DefaultPump=0"), QStringLiteral("DefaultPump=1")}));
+}
+
 TEST_F(RecordFileCommandsTest, TheDrugAndPumpMenusReachTheCommands)
 {
     const QString drugPath = Path(QStringLiteral("menu drug.json")), pumpPath = Path(QStringLiteral("menu pump.json"));

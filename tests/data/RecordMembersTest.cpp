@@ -145,6 +145,12 @@ enum class Shape {
     Huge,
     // A text with quotes and a line end in it.
     Quoted,
+    // A flag's yes or no as the program writes it, or JSON's own: 0, 1,
+    // false (and true, the Bool above).
+    YesOrNo,
+    // A yes or no written as a text ("1", "true"), which the program never
+    // writes in a flag.
+    YesOrNoText,
 };
 struct Trial {
     Shape Form;
@@ -179,6 +185,14 @@ QList<Trial> Trials(const Intended& meant)
     for (const char* text : {"NaN", "nan", "INF", "-INF", "Infinity", "1e999", "0x10", "1,5", " 12"})
         trials.append({Shape::NotANumberText, '"' + QByteArray(text) + '"', QString::fromLatin1(text)});
     for (const QString& name : meant.Reserved) trials.append({Shape::Reserved, '"' + name.toUtf8() + '"', name});
+    if (meant.Type == Is::Flag) {
+        for (const char* yesOrNo : {"false", "0", "1", "1.0", "0.0", "-0", "1e0"})
+            trials.append({Shape::YesOrNo, yesOrNo, QString::fromLatin1(yesOrNo)});
+        for (const char* number : {"2", "0.5", "-1e-300", "1.0000001"})
+            trials.append({Shape::Number, number, QString::fromLatin1(number)});
+        for (const char* text : {"1", "true", "false", "True", "yes"})
+            trials.append({Shape::YesOrNoText, '"' + QByteArray(text) + '"', QString::fromLatin1(text)});
+    }
     return trials;
 }
 
@@ -237,12 +251,11 @@ std::optional<QString> Expected(const Intended& meant, const Trial& trial)
         if (shape == Shape::Reserved) return std::nullopt;
         return Refused(name + QStringLiteral(" is not a number."));
     case Is::Flag:
+        // True, false, 1 or 0 alone: any other number (5, -1, 40.5, 1e308)
+        // and every text is neither.
         if (empty) return none();
-        if (shape == Shape::Bool || shape == Shape::Number || shape == Shape::Below || shape == Shape::Above
-            || shape == Shape::Fraction || shape == Shape::ZeroText || shape == Shape::Huge)
-            return Imported;
-        if (shape == Shape::Reserved) return std::nullopt;
-        return Refused(name + QStringLiteral(" is neither true, false nor a number."));
+        if (shape == Shape::Bool || shape == Shape::YesOrNo) return Imported;
+        return Refused(name + QStringLiteral(" is neither true nor false."));
     }
     return std::nullopt;
 }
