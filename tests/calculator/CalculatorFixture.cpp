@@ -115,6 +115,11 @@ QString CalculatorFixture::ImportRecordBytes(RecordKind kind, const QString& pat
     return ImportRecord(kind, path);
 }
 
+QString CalculatorFixture::AboutTheFile(const QString& path, const char* rest)
+{
+    return QStringLiteral("The file \"%1\" ").arg(path) + QString::fromLatin1(rest);
+}
+
 void CalculatorFixture::SetPumpBlock(int reservoir, int percent, int lockout)
 {
     Type(w->ReservoirVolume(), QString::number(reservoir));

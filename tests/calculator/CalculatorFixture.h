@@ -32,6 +32,9 @@ protected:
     QString ImportRecord(RecordKind kind, const QString& path);
     // Writes the bytes to the path, then imports them so.
     QString ImportRecordBytes(RecordKind kind, const QString& path, const QByteArray& bytes);
+    // A refused import's reason about the file, which names it: "The file
+    // "<path>" " and the rest.
+    static QString AboutTheFile(const QString& path, const char* rest);
     // The pump block and PTM settings of the worked examples.
     void SetPumpBlock(int reservoir, int percent, int lockout);
     // Runs and commits a statement on the program's database.

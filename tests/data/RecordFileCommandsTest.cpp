@@ -374,7 +374,7 @@ TEST_F(RecordFileCommandsTest, BrokenPumpFilesChangeNothing)
          QStringLiteral("Error. File is from another application (Other).")},
         {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); }, QStringLiteral("Error. File type is incorrect (Drug).")},
         {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(pumpFile).left(120)); },
-         Refused(QStringLiteral("The file holds no JSON object."))},
+         Refused(AboutTheFile(Path(QStringLiteral("truncated.json")), "holds no JSON object."))},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
@@ -435,8 +435,8 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
         {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); },
          QStringLiteral("Error. File type is incorrect (Drug).")},
         {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(good).left(200)); },
-         Refused(QStringLiteral("The file holds no JSON object."))},
-        {"empty.json", [&](const QString& to) { WriteFile(to, QByteArray()); }, Refused(QStringLiteral("The file holds no JSON object."))},
+         Refused(AboutTheFile(Path(QStringLiteral("truncated.json")), "holds no JSON object."))},
+        {"empty.json", [&](const QString& to) { WriteFile(to, QByteArray()); }, Refused(AboutTheFile(Path(QStringLiteral("empty.json")), "holds no JSON object."))},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(good, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1, 2})); });
@@ -480,7 +480,7 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
              bytes.replace("\"Data\":{", "\"Data\":{\"Extra\":[1e999],");
              WriteFile(to, bytes);
          },
-         Refused(QStringLiteral("The file holds a number out of range."))},
+         Refused(AboutTheFile(Path(QStringLiteral("nested out of range.json")), "holds a number out of range."))},
     };
     const QStringList before = Screen();
     const std::int32_t drugsBefore = Rows("Drugs");
@@ -516,7 +516,7 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
     files->Then(QString());
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
     files->Then(Path(QStringLiteral("gone.json")));
-    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Refused(QStringLiteral("The file is no longer there.")));
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Refused(AboutTheFile(Path(QStringLiteral("gone.json")), "is no longer there.")));
 }
 
 // The shipped pumps share names and information ("Synchromed II" with a 20
@@ -670,7 +670,7 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
          },
          QStringLiteral("Error. File is from another application (Other).")},
         {QStringLiteral("truncated.json"), [&](const QString& to) { WriteFile(to, ReadFile(drugFile).left(150)); },
-         Refused(QStringLiteral("The file holds no JSON object."))},
+         Refused(AboutTheFile(Path(QStringLiteral("truncated.json")), "holds no JSON object."))},
         {QStringLiteral("data list.json"),
          [&](const QString& to) {
              WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
@@ -950,7 +950,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     files->Then(unknown);
     EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("Colour\"; DROP TABLE Drugs; -- is not a member of a drug record.")));
     files->Then(Path(QStringLiteral("gone.json")));
-    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("The file is no longer there.")));
+    EXPECT_EQ(drugs().ImportDrug(*w), Refused(AboutTheFile(Path(QStringLiteral("gone.json")), "is no longer there.")));
     // Limits that are no finite number, as texts, as numbers past the
     // double range, or nested where no text can hold them.
     const QByteArray bytes = ReadFile(fixture);

@@ -515,7 +515,8 @@ TEST_F(RecordMembersTest, AFileInUTF16OrUTF32IsToldAsAnEncodingTheProgramDoesNot
                 EXPECT_EQ(ExportEnvelope::WideEncoding(bytes), QString::fromLatin1(e.name));
                 const QList<int> before = Counts();
                 EXPECT_EQ(ImportBytes(kind, bytes),
-                          Refused(QStringLiteral("The file is written in %1, a text encoding the program does not read.")
+                          Refused(AboutTheFile(folder.filePath(QStringLiteral("record.json")),
+                                               "is written in %1, a text encoding the program does not read.")
                                       .arg(QLatin1String(e.name))));
                 EXPECT_EQ(Counts(), before);
             }
@@ -554,7 +555,7 @@ TEST_F(RecordMembersTest, AFileGoneBetweenTheChoiceAndTheReadIsTold)
         WriteFile(path, ReadFile(FixturePath(kind)));
         const QList<int> before = Counts();
         const QStringList window = WholeWindow();
-        EXPECT_EQ(Import(kind, path), Refused(QStringLiteral("The file is no longer there.")));
+        EXPECT_EQ(Import(kind, path), Refused(AboutTheFile(path, "is no longer there.")));
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(Counts(), before);
         EXPECT_EQ(WholeWindow(), window);
@@ -568,9 +569,8 @@ TEST_F(RecordMembersTest, AFileGoneBetweenTheChoiceAndTheReadIsTold)
     const QString link = folder.filePath(QStringLiteral("link.json"));
     ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("nowhere.json")), link));
     files->Then(link);
-    const QString status = app().DrugHelper()->ImportDrug(*w);
-    EXPECT_TRUE(status.startsWith(ImportFailed + u'\n')) << status.toStdString();
-    EXPECT_NE(status, Refused(QStringLiteral("The file is no longer there.")));
+    EXPECT_EQ(app().DrugHelper()->ImportDrug(*w),
+              Refused(AboutTheFile(link, "is a link to \"%1\", which is not there.").arg(folder.filePath(QStringLiteral("nowhere.json")))));
 }
 
 // Names come in stored as every name is: blanks trimmed, inner runs made one
