@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTextBrowser>
 #include <QUrl>
 
 HTMLViewerWindow::HTMLViewerWindow(const Services& services)
@@ -25,7 +24,7 @@ HTMLViewerWindow::HTMLViewerWindow(const Services& services)
     setMaximumSize(32000, 32000);
 
     using A = AnchoredLayout;
-    htmlViewerField_ = new QTextBrowser(this);
+    htmlViewerField_ = new DocumentBrowser(this);
     htmlViewerField_->setObjectName(QStringLiteral("HTMLViewerField"));
     htmlViewerField_->setOpenExternalLinks(true);
     anchors_.Add(htmlViewerField_, QRect(20, 14, 634, 402), A::Left | A::Top | A::Right | A::Bottom);
