@@ -99,5 +99,7 @@ void HTMLViewerWindow::PrintButton_Action()
     QPrinter printer;
     FilePrintDialog dialog(&printer, this);
     // Printed only when the dialog is confirmed.
-    if (loop_.RunModal(dialog) == QDialog::Accepted) htmlViewerField_->print(&printer);
+    if (loop_.RunModal(dialog) != QDialog::Accepted) return;
+    htmlViewerField_->print(&printer);
+    if (printer.printerState() == QPrinter::Error) FilePrintDialog::TellNotStarted(loop_, printer, this);
 }

@@ -54,6 +54,7 @@
 // them not so; during a run they are refused by name.
 // | a record file                          | export: QSaveFile; import: read O_NONBLOCK    | "export", "import"    |
 // | the print output                       | QPrinter, after FilePrintDialog looked at it  | FilePrintDialogTest   |
+// |                                        | and opened it O_WRONLY|O_NONBLOCK             |                       |
 // | a picture the agreement names          | read O_NONBLOCK (DocumentBrowser)             | "agreement's picture" |
 //
 // SQLite made no temporary file of its own in the session (those it makes
