@@ -10,10 +10,23 @@
 #include "base/UnsupportedFormatException.h"
 #include "data/RecordMembers.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <optional>
 #include <stdexcept>
+
+namespace {
+
+// A sentence about the file, naming it where it is known ("The file "…"
+// holds no JSON object."), so that the user can find it.
+QString AboutTheFile(const QString& path, const QString& rest)
+{
+    if (path.isEmpty()) return QStringLiteral("The file ") + rest;
+    return QStringLiteral("The file \"%1\" ").arg(QDir::toNativeSeparators(path)) + rest;
+}
+
+}  // namespace
 
 const QStringList& ExportEnvelope::MemberNames()
 {
@@ -63,38 +76,48 @@ void ExportEnvelope::WriteFile(const QString& path, const QString& text)
 ExportEnvelope::ReadResult ExportEnvelope::ReadFile(const QString& path, const QString& kind)
 {
     const WholeFile::Contents contents = WholeFile::Read(path, LargestFile);
+    const QString failed = QStringLiteral("Error. The file could not be read (%1).").arg(path);
     switch (contents.fault) {
     case WholeFile::Contents::Fault::None:
-        return FromBytes(contents.bytes, kind);
+        return FromBytes(contents.bytes, kind, path);
     case WholeFile::Contents::Fault::TooLarge:
-        throw RecordFileError(QStringLiteral("Error. The file is too large for a record file (%1).").arg(path),
-                              contents.reason);
+        throw RecordFileError(
+            QStringLiteral("Error. The file is too large for a record file (%1).").arg(path),
+            AboutTheFile(path, QStringLiteral("is larger than %1.").arg(WholeFile::SizeText(LargestFile))));
     case WholeFile::Contents::Fault::NotOrdinary:
+        // The door's sentence names the file already.
+        throw RecordFileError(failed, contents.reason);
     case WholeFile::Contents::Fault::Failed:
         break;
     }
     // Chosen, then moved or deleted before it was read. A link whose file is
-    // gone keeps the reason the read gave.
+    // gone is refused as a link to nothing.
     const QFileInfo file(path);
-    const bool gone = contents.fault == WholeFile::Contents::Fault::Failed && !file.exists() && !file.isSymLink();
-    throw RecordFileError(QStringLiteral("Error. The file could not be read (%1).").arg(path),
-                          gone ? QStringLiteral("The file is no longer there.") : contents.reason);
+    if (!file.exists() && !file.isSymLink())
+        throw RecordFileError(failed, AboutTheFile(path, QStringLiteral("is no longer there.")));
+    // The system's words alone ("Permission denied") would not say which file.
+    throw RecordFileError(failed, AboutTheFile(path, QStringLiteral("could not be read: %1.").arg(contents.reason)));
 }
 
 ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const QString& kind)
+{
+    return FromBytes(bytes, kind, QString());
+}
+
+ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const QString& kind, const QString& path)
 {
     const RecordMembers* table = RecordMembers::ForKind(kind);
     if (!table) throw std::invalid_argument("no record kind " + kind.toStdString());
 
     if (const QString encoding = WideEncoding(bytes); !encoding.isEmpty()) {
-        throw RecordFileError(QStringLiteral("Error. The file is not a record file (it is written in %1).").arg(encoding),
-                              QStringLiteral("The file is written in %1, a text encoding the program does not read.")
-                                  .arg(encoding));
+        throw RecordFileError(
+            QStringLiteral("Error. The file is not a record file (it is written in %1).").arg(encoding),
+            AboutTheFile(path, QStringLiteral("is written in %1, a text encoding the program does not read.").arg(encoding)));
     }
     const std::optional<RecordDictionary> object = JSONHelperClass().parse(DecodeFileText(bytes));
     if (!object) {
         throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds no JSON object)."),
-                              QStringLiteral("The file holds no JSON object."));
+                              AboutTheFile(path, QStringLiteral("holds no JSON object.")));
     }
 
     ReadResult result;
@@ -125,7 +148,7 @@ ExportEnvelope::ReadResult ExportEnvelope::FromBytes(QByteArrayView bytes, const
     } catch (const UnsupportedFormatException&) {
         // A member nesting a number beyond the double range has no text.
         throw RecordFileError(QStringLiteral("Error. The file is not a record file (it holds a number out of range)."),
-                              QStringLiteral("The file holds a number out of range."));
+                              AboutTheFile(path, QStringLiteral("holds a number out of range.")));
     }
     return result;
 }

@@ -50,7 +50,9 @@ public:
     // or UTF-32, is not a JSON object, or whose envelope or record its table
     // refuses (RecordMembers: a member missing, of the wrong type, out of
     // range, a name that is none) throws RecordFileError, whose Reason says
-    // why in one sentence: it is never an empty record.
+    // why in one sentence: it is never an empty record. A sentence about the
+    // file names it ("The file "…" could not be read: Permission denied."),
+    // one about a member names the member.
     static ReadResult ReadFile(const QString& path, const QString& kind);
     // The same for the file's bytes. Every record file is read here, through
     // the envelope's table and the kind's (a kind without one is a
@@ -65,4 +67,9 @@ public:
     // around its first characters (a JSON text begins with ASCII); empty for
     // any other bytes, which are read as 8-bit text.
     static QString WideEncoding(QByteArrayView bytes);
+
+private:
+    // FromBytes for the bytes of the file at the path, which the sentences
+    // about the file name; none when the path is empty.
+    static ReadResult FromBytes(QByteArrayView bytes, const QString& kind, const QString& path);
 };

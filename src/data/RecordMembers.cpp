@@ -44,15 +44,18 @@ std::optional<double> NumberIn(const QVariant& value)
     return std::nullopt;
 }
 
+// A yes or no: JSON's true or false, or the number 1 or 0, as the program
+// writes a flag's column. Any other number (-1, 0.5, 1e308) says neither, and
+// neither does a text: the program never writes one there.
 std::optional<double> FlagIn(const QVariant& value)
 {
     if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1.0 : 0.0;
-    if (IsText(value)) {
-        const QString text = value.toString();
-        if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return 1.0;
-        if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return 0.0;
-    }
-    return NumberIn(value);
+    if (!IsJSONNumber(value)) return std::nullopt;
+    // -0 is 0, kept without its sign.
+    const double number = value.toDouble();
+    if (number == 1.0) return 1.0;
+    if (number == 0.0) return 0.0;
+    return std::nullopt;
 }
 
 // The largest figure a field of the pattern shows: "9999.9999" for "####.0000".
@@ -334,7 +337,7 @@ QString RecordMembers::ValueRefusal(const Member& member, const QVariant& value,
     }
     case Type::Flag: {
         const std::optional<double> flag = FlagIn(value);
-        if (!flag || !std::isfinite(*flag)) return name + QStringLiteral(" is neither true, false nor a number.");
+        if (!flag) return name + QStringLiteral(" is neither true nor false.");
         kept = *flag;
         return {};
     }

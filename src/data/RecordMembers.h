@@ -34,8 +34,7 @@ public:
         // A number, or a text that is wholly one (IsNumberText), from 0 to
         // the largest figure its field shows.
         Number,
-        // True or false: JSON's own, a number (0 is false), or a text of one
-        // of them.
+        // True or false: JSON's own, or the number 1 or 0.
         Flag,
         // A JSON object: the envelope's "Data".
         Object,

@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTextBrowser>
 #include <QUrl>
 
 HTMLViewerWindow::HTMLViewerWindow(const Services& services)
@@ -25,7 +24,7 @@ HTMLViewerWindow::HTMLViewerWindow(const Services& services)
     setMaximumSize(32000, 32000);
 
     using A = AnchoredLayout;
-    htmlViewerField_ = new QTextBrowser(this);
+    htmlViewerField_ = new DocumentBrowser(this);
     htmlViewerField_->setObjectName(QStringLiteral("HTMLViewerField"));
     htmlViewerField_->setOpenExternalLinks(true);
     anchors_.Add(htmlViewerField_, QRect(20, 14, 634, 402), A::Left | A::Top | A::Right | A::Bottom);
@@ -100,5 +99,7 @@ void HTMLViewerWindow::PrintButton_Action()
     QPrinter printer;
     FilePrintDialog dialog(&printer, this);
     // Printed only when the dialog is confirmed.
-    if (loop_.RunModal(dialog) == QDialog::Accepted) htmlViewerField_->print(&printer);
+    if (loop_.RunModal(dialog) != QDialog::Accepted) return;
+    htmlViewerField_->print(&printer);
+    if (printer.printerState() == QPrinter::Error) FilePrintDialog::TellNotStarted(loop_, printer, this);
 }

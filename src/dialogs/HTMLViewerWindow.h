@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/AnchoredLayout.h"
+#include "widgets/DocumentBrowser.h"
 
 #include <QWidget>
 
@@ -9,7 +10,6 @@ class ModalLoop;
 class QDir;
 class QFileInfo;
 class QPushButton;
-class QTextBrowser;
 
 // Shows one HTML document under a title, with Print and Close. A new window
 // for every document; several may be open at once.
@@ -26,13 +26,15 @@ public:
     explicit HTMLViewerWindow(const Services& services);
 
     QPushButton* CloseButton1() const { return closeButton1_; }
-    QTextBrowser* HTMLViewerField() const { return htmlViewerField_; }
+    DocumentBrowser* HTMLViewerField() const { return htmlViewerField_; }
     QPushButton* PrintButton() const { return printButton_; }
 
     bool FileCloseWindow_Action();
 
     // Each sets the title, loads the document and shows the window; none
-    // waits for the document or learns of a failed load.
+    // waits for the document or learns of a failed load. The document and
+    // the files it names are read through the one door for files
+    // (DocumentBrowser): a picture that is no ordinary file shows as missing.
     void ShowHTML(const QFileInfo& file, const QString& title);
     void ShowHTML(const QString& address, const QString& title);
     // Relative references of the source resolve against the base folder.
@@ -49,7 +51,7 @@ private:
     ModalLoop& loop_;
     Menu& menus_;
     AnchoredLayout anchors_;
-    QTextBrowser* htmlViewerField_;
+    DocumentBrowser* htmlViewerField_;
     QPushButton* printButton_;
     QPushButton* closeButton1_;
 };

@@ -23,7 +23,13 @@ std::shared_ptr<PageSurface> PrintPlatform::PrintDialog(const std::shared_ptr<QP
     const std::shared_ptr<QPrinter> printer = setup ? setup : NewPageSetup();
     FilePrintDialog dialog(printer.get(), parent);
     if (loop_.RunModal(dialog) != QDialog::Accepted) return nullptr;
+    return StartJob(printer, parent);
+}
+
+std::shared_ptr<PageSurface> PrintPlatform::StartJob(const std::shared_ptr<QPrinter>& printer, QWidget* parent)
+{
     auto surface = std::make_shared<PageSurface>(printer);
-    // A job the printer refused prints nothing, like a cancelled one.
-    return surface->IsActive() ? surface : nullptr;
+    if (surface->IsActive()) return surface;
+    FilePrintDialog::TellNotStarted(loop_, *printer, parent);
+    return nullptr;
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QTextBrowser>
 
 EULAWindow::EULAWindow(const Services& services) : DialogWindow(services.Loop), messages_(services.Messages)
 {
@@ -23,7 +22,7 @@ EULAWindow::EULAWindow(const Services& services) : DialogWindow(services.Loop), 
     info_->setObjectName(QStringLiteral("Info"));
     info_->setGeometry(20, 12, 634, 32);
     info_->setWordWrap(true);
-    viewer_ = new QTextBrowser(this);
+    viewer_ = new DocumentBrowser(this);
     viewer_->setObjectName(QStringLiteral("EULAHTMLViewer"));
     viewer_->setGeometry(20, 56, 634, 360);
     viewer_->setOpenLinks(false);

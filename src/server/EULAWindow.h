@@ -1,12 +1,12 @@
 #pragma once
 
 #include "widgets/AnchoredLayout.h"
+#include "widgets/DocumentBrowser.h"
 #include "dialogs/DialogWindow.h"
 
 class ModalLoop;
 class QCheckBox;
 class QLabel;
-class QTextBrowser;
 class UserMessages;
 
 // Shows the agreement and asks for its acceptance: Accept counts only with
@@ -28,10 +28,11 @@ public:
     QLabel* Info() const { return info_; }
     QPushButton* NotAcceptButton() const { return notAccept_; }
     QCheckBox* EULAAcceptedCheckBox() const { return checkBox_; }
-    QTextBrowser* EULAHTMLViewer() const { return viewer_; }
+    DocumentBrowser* EULAHTMLViewer() const { return viewer_; }
 
     // Shows the agreement's HTML modally, its relative references resolved
-    // in the folder; the answer is in `mode` when it returns.
+    // in the folder and read through the one door for files
+    // (DocumentBrowser); the answer is in `mode` when it returns.
     void ShowEULA(const QString& message, const QString& html, const QString& folder);
 
 protected:
@@ -43,7 +44,7 @@ private:
 
     UserMessages& messages_;
     QLabel* info_;
-    QTextBrowser* viewer_;
+    DocumentBrowser* viewer_;
     QCheckBox* checkBox_;
     QPushButton* notAccept_;
     QPushButton* accept_;

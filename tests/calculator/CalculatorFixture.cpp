@@ -121,6 +121,11 @@ QByteArray CalculatorFixture::UnderANameOfItsOwn(QByteArray bytes)
     return bytes.replace(name, "\"Name\":\"Ziconotide " + QByteArray::number(++namedAnew_) + "\"");
 }
 
+QString CalculatorFixture::AboutTheFile(const QString& path, const char* rest)
+{
+    return QStringLiteral("The file \"%1\" ").arg(path) + QString::fromLatin1(rest);
+}
+
 void CalculatorFixture::SetPumpBlock(int reservoir, int percent, int lockout)
 {
     Type(w->ReservoirVolume(), QString::number(reservoir));

@@ -37,6 +37,9 @@ protected:
     // takes no name it holds, and a test that imports one file again and
     // again means each import as a drug of its own.
     QByteArray UnderANameOfItsOwn(QByteArray bytes);
+    // A refused import's reason about the file, which names it: "The file
+    // "<path>" " and the rest.
+    static QString AboutTheFile(const QString& path, const char* rest);
     // The pump block and PTM settings of the worked examples.
     void SetPumpBlock(int reservoir, int percent, int lockout);
     // Runs and commits a statement on the program's database.

@@ -8,6 +8,7 @@
 #include "data/DatabaseHelperClass.h"
 #include "data/MedicationCombinationHelperClass.h"
 #include "data/ReferenceHelperClass.h"
+#include "dialogs/HTMLViewerWindow.h"
 #include "printing/FakePrintPlatform.h"
 #include "support/AppFixture.h"
 #include "support/NotOrdinaryFiles.h"
@@ -53,6 +54,8 @@
 // them not so; during a run they are refused by name.
 // | a record file                          | export: QSaveFile; import: read O_NONBLOCK    | "export", "import"    |
 // | the print output                       | QPrinter, after FilePrintDialog looked at it  | FilePrintDialogTest   |
+// |                                        | and opened it O_WRONLY|O_NONBLOCK             |                       |
+// | a picture the agreement names          | read O_NONBLOCK (DocumentBrowser)             | "agreement's picture" |
 //
 // SQLite made no temporary file of its own in the session (those it makes
 // have no name before it makes them, with O_EXCL). The folders D and
@@ -318,6 +321,26 @@ const Place Places[] = {
          DatabaseHelperClass& db = *App::Instance().DatabaseHelper();
          EXPECT_TRUE(db.CopyDatabaseFile()) << db.BackupFailure().toStdString();
          EXPECT_EQ(db.LastBackupPath(), QString(t.Path()).replace(QStringLiteral(".rsd"), QStringLiteral("-2.rsd")));
+         return QString();
+     },
+     Nothing},
+    {"agreement's picture", Place::When::DuringRun, InData("Reference Files/agreements/logo.png"),
+     [](FileDoorTest& t) {
+         // An agreement that names a picture beside it, shown and laid out:
+         // the picture shows as missing, without a word.
+         WriteFile(QFileInfo(t.Path()).dir().filePath(QStringLiteral("EULA.html")),
+                   "<html><body><img src=\"logo.png\"><p>Agreement</p></body></html>");
+         Quietly(t, &App::DoMenuHelpEndUserLicenseAgreement);
+         int shown = 0;
+         for (QWidget* window : QApplication::topLevelWidgets()) {
+             auto* viewer = qobject_cast<HTMLViewerWindow*>(window);
+             if (!viewer || !viewer->isVisible()) continue;
+             ++shown;
+             (void)viewer->grab();
+             EXPECT_TRUE(viewer->HTMLViewerField()->toPlainText().contains(u"Agreement"));
+             EXPECT_EQ(viewer->HTMLViewerField()->Refused(), 1);
+         }
+         EXPECT_EQ(shown, 1);
          return QString();
      },
      Nothing},

@@ -7,10 +7,13 @@
 #include "data/PumpHelperClass.h"
 #include "data/RecordMembers.h"
 #include "support/QtPrinters.h"
+#include "support/NoReadPermission.h"
 #include "support/NotOrdinaryFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -54,10 +57,11 @@ protected:
         return bytes;
     }
 
+    // Where ImportBytes writes its file.
+    QString RecordPath() const { return folder.filePath(QStringLiteral("record.json")); }
     QString ImportBytes(Kind kind, const QByteArray& bytes)
     {
-        return ImportRecordBytes(kind, folder.filePath(QStringLiteral("record.json")),
-                                 kind == Kind::Drug ? UnderANameOfItsOwn(bytes) : bytes);
+        return ImportRecordBytes(kind, RecordPath(), kind == Kind::Drug ? UnderANameOfItsOwn(bytes) : bytes);
     }
 
     QByteArray DatabaseBytes() { return ReadFile(app().DatabaseHelper()->DatabaseFilePath()); }
@@ -205,15 +209,21 @@ TEST_F(RecordFileChecksTest, AMemberThatHoldsANumberButIsNoneIsRefused)
     };
     const QList<QByteArray> notNumbers = {"\"abc\"", "{\"x\":1}", "[1]", "true", "\"12abc\"", "\"1,5\"", "\" 12.5\"",
                                           "\"INF\""};
+    // A flag is a yes or no: a JSON boolean, or 1 or 0 as the program writes
+    // it; no other number, and no text.
+    const QList<QByteArray> notFlags = {"\"1\"", "\"true\"", "2", "-1", "1e308", "0.5"};
     for (const Member& m : members) {
         const QByteArray name = m.member.left(m.member.indexOf(':') + 1);
-        for (const QByteArray& value : notNumbers) {
-            // A flag is a yes or no: a JSON boolean is one.
-            if (value == "true" && (name.contains("HasPTM") || name.contains("DefaultPump"))) continue;
+        const bool flag = name.contains("HasPTM") || name.contains("DefaultPump");
+        QList<QByteArray> values = notNumbers;
+        if (flag) {
+            values.removeAll("true");
+            values += notFlags;
+        }
+        for (const QByteArray& value : values) {
             SCOPED_TRACE((name + value).constData());
             const QByteArray member = name.mid(1, name.size() - 3);
-            const char* what = name.contains("HasPTM") || name.contains("DefaultPump") ? " is neither true, false nor a number."
-                                                                                       : " is not a number.";
+            const char* what = flag ? " is neither true nor false." : " is not a number.";
             ExpectRefused(m.kind, Edited(m.kind, {{m.member, name + value}}), QString::fromLatin1(member + what));
         }
     }
@@ -221,7 +231,7 @@ TEST_F(RecordFileChecksTest, AMemberThatHoldsANumberButIsNoneIsRefused)
 
 // What files written by this program and earlier ones hold is taken: texts
 // that are wholly numbers, empty texts and nulls where no value is needed,
-// and booleans as flags.
+// and booleans, 1 and 0 as flags.
 TEST_F(RecordFileChecksTest, NumbersAsTextsNullsAndBooleanFlagsAreTaken)
 {
     struct Case {
@@ -236,7 +246,8 @@ TEST_F(RecordFileChecksTest, NumbersAsTextsNullsAndBooleanFlagsAreTaken)
                       {"\"CommerciallyAvailable\":0.1", "\"CommerciallyAvailable\":\"\""}}},
         {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":true"}, {"\"DefaultPump\":1", "\"DefaultPump\":false"},
                       {"\"ReservoirVolume\":40", "\"ReservoirVolume\":\"040\""}}},
-        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":\"1\""}, {"\"DefaultPump\":1", "\"DefaultPump\":null"}}},
+        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":0"}, {"\"DefaultPump\":1", "\"DefaultPump\":null"}}},
+        {Kind::Pump, {{"\"HasPTM\":1", "\"HasPTM\":false"}, {"\"DefaultPump\":1", "\"DefaultPump\":0"}}},
         {Kind::Combination, {{"\"DrugDose4\":0.0", "\"DrugDose4\":\"\""},
                              {"\"DrugMaximumDose5\":0.0", "\"DrugMaximumDose5\":null"},
                              {"\"DrugDose1\":4.0", "\"DrugDose1\":\"4.00\""}}},
@@ -280,7 +291,7 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     const QByteArray database = DatabaseBytes();
     const QStringList window = WindowState();
     const std::optional<qint64> before = BytesRead();
-    EXPECT_EQ(ImportRecord(Kind::Drug, large), ImportFailed + QStringLiteral("\nThe file is larger than 1 MB."));
+    EXPECT_EQ(ImportRecord(Kind::Drug, large), ImportFailed + u'\n' + AboutTheFile(large, "is larger than 1 MB."));
     const std::optional<qint64> after = BytesRead();
     EXPECT_TRUE(DatabaseBytes() == database);
     EXPECT_EQ(WindowState(), window);
@@ -288,10 +299,9 @@ TEST_F(RecordFileChecksTest, AFileLargerThanAnyRecordIsRefusedWithoutBeingRead)
     ASSERT_TRUE(before && after) << "/proc/self/io cannot be read";
     EXPECT_LT(*after - *before, ExportEnvelope::LargestFile) << "the file was read";
 
-    ExpectRefused(Kind::Drug, padded(ExportEnvelope::LargestFile + 1), QStringLiteral("The file is larger than 1 MB."));
+    ExpectRefused(Kind::Drug, padded(ExportEnvelope::LargestFile + 1), AboutTheFile(RecordPath(), "is larger than 1 MB."));
     // As it is: a drug the library does not hold yet.
-    EXPECT_EQ(ImportRecordBytes(Kind::Drug, folder.filePath(QStringLiteral("record.json")), padded(ExportEnvelope::LargestFile)),
-              Imported);
+    EXPECT_EQ(ImportRecordBytes(Kind::Drug, RecordPath(), padded(ExportEnvelope::LargestFile)), Imported);
 }
 
 // A named pipe, a folder, a socket or a device given to an importer is
@@ -318,24 +328,68 @@ TEST_F(RecordFileChecksTest, AnythingButAnOrdinaryFileIsRefusedAtOnce)
     EXPECT_EQ(ImportRecord(Kind::Drug, link), Imported);
 }
 
+// A record file that cannot be read is refused by its name, with the
+// system's reason: whether its opening is refused (no read permission, a
+// loop of links) or its reading (an input/output error). Nothing changes.
+TEST_F(RecordFileChecksTest, AFileThatCannotBeReadIsRefusedByItsName)
+{
+    const QString unreadable = folder.filePath(QStringLiteral("unreadable (Drug).json"));
+    WriteFile(unreadable, Fixture(Kind::Drug));
+    const QString loop = folder.filePath(QStringLiteral("loop.json"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    struct Way {
+        const char* name;
+        QString path;
+        int error;
+    };
+    // The first page of a process's memory is never mapped: the system opens
+    // that file and refuses its first read.
+    const Way ways[] = {
+        {"no read permission", unreadable, EACCES},
+        {"a loop of links", loop, ELOOP},
+        {"a read the system refuses", QStringLiteral("/proc/self/mem"), EIO},
+    };
+    for (const Kind kind : {Kind::Drug, Kind::Pump, Kind::Combination}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            const QByteArray database = DatabaseBytes();
+            const QStringList window = WindowState();
+            QString status;
+            {
+                const NoReadPermission refused(unreadable);
+                ASSERT_TRUE(refused.Refuses()) << "the file cannot be read";
+                status = ImportRecord(kind, way.path);
+            }
+            EXPECT_EQ(status, ImportFailed + u'\n'
+                                  + AboutTheFile(way.path, "could not be read: %1.")
+                                        .arg(QString::fromLocal8Bit(std::strerror(way.error))));
+            EXPECT_TRUE(DatabaseBytes() == database) << "the database file is byte for byte as it was";
+            EXPECT_EQ(WindowState(), window);
+        }
+    }
+    // Readable again, the same file is taken.
+    EXPECT_EQ(ImportRecord(Kind::Drug, unreadable), Imported);
+}
+
 // Each refusal of a file's envelope says which member and what is wrong.
 TEST_F(RecordFileChecksTest, ABrokenEnvelopeSaysWhatIsWrongWithIt)
 {
     const QByteArray drug = Fixture(Kind::Drug);
-    const std::pair<QByteArray, const char*> cases[] = {
-        {QByteArray(), "The file holds no JSON object."},
-        {"[1,2]", "The file holds no JSON object."},
-        {drug.left(drug.size() - 1), "The file holds no JSON object."},
-        {Edited(Kind::Drug, {{"\"Database Version\":\"1.0.0\",", ""}}), "Database Version is missing."},
-        {Edited(Kind::Drug, {{"\"Data\":{", "\"Data\":\"x\",\"Was\":{"}}), "Data is not an object."},
+    const QString noObject = AboutTheFile(RecordPath(), "holds no JSON object.");
+    const std::pair<QByteArray, QString> cases[] = {
+        {QByteArray(), noObject},
+        {"[1,2]", noObject},
+        {drug.left(drug.size() - 1), noObject},
+        {Edited(Kind::Drug, {{"\"Database Version\":\"1.0.0\",", ""}}), QStringLiteral("Database Version is missing.")},
+        {Edited(Kind::Drug, {{"\"Data\":{", "\"Data\":\"x\",\"Was\":{"}}), QStringLiteral("Data is not an object.")},
         // The record's own date, which nothing reads, nesting a number no text holds.
         {Edited(Kind::Drug, {{"\"DateTime\":\"2026-01-02 03:04:05\"", "\"DateTime\":[1e999]"}}),
-         "The file holds a number out of range."},
+         AboutTheFile(RecordPath(), "holds a number out of range.")},
     };
     for (const auto& [bytes, reason] : cases) {
-        SCOPED_TRACE(reason);
+        SCOPED_TRACE(reason.toStdString());
         ASSERT_NE(bytes, drug);
-        ExpectRefused(Kind::Drug, bytes, QString::fromLatin1(reason));
+        ExpectRefused(Kind::Drug, bytes, reason);
     }
 }
 

@@ -381,7 +381,7 @@ TEST_F(RecordFileCommandsTest, BrokenPumpFilesChangeNothing)
          QStringLiteral("Error. File is from another application (Other).")},
         {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); }, QStringLiteral("Error. File type is incorrect (Drug).")},
         {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(pumpFile).left(120)); },
-         Refused(QStringLiteral("The file holds no JSON object."))},
+         Refused(AboutTheFile(Path(QStringLiteral("truncated.json")), "holds no JSON object."))},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(pumpFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
@@ -442,8 +442,8 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
         {"drug.json", [&](const QString& to) { WriteFile(to, ReadFile(drugFile)); },
          QStringLiteral("Error. File type is incorrect (Drug).")},
         {"truncated.json", [&](const QString& to) { WriteFile(to, ReadFile(good).left(200)); },
-         Refused(QStringLiteral("The file holds no JSON object."))},
-        {"empty.json", [&](const QString& to) { WriteFile(to, QByteArray()); }, Refused(QStringLiteral("The file holds no JSON object."))},
+         Refused(AboutTheFile(Path(QStringLiteral("truncated.json")), "holds no JSON object."))},
+        {"empty.json", [&](const QString& to) { WriteFile(to, QByteArray()); }, Refused(AboutTheFile(Path(QStringLiteral("empty.json")), "holds no JSON object."))},
         {"data list.json",
          [&](const QString& to) {
              WriteEdited(good, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1, 2})); });
@@ -487,7 +487,7 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
              bytes.replace("\"Data\":{", "\"Data\":{\"Extra\":[1e999],");
              WriteFile(to, bytes);
          },
-         Refused(QStringLiteral("The file holds a number out of range."))},
+         Refused(AboutTheFile(Path(QStringLiteral("nested out of range.json")), "holds a number out of range."))},
     };
     const QStringList before = Screen();
     const std::int32_t drugsBefore = Rows("Drugs");
@@ -523,7 +523,7 @@ TEST_F(RecordFileCommandsTest, BrokenCombinationFilesChangeNothing)
     files->Then(QString());
     EXPECT_EQ(combinations().ImportMedicationCombination(*w), QString());
     files->Then(Path(QStringLiteral("gone.json")));
-    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Refused(QStringLiteral("The file is no longer there.")));
+    EXPECT_EQ(combinations().ImportMedicationCombination(*w), Refused(AboutTheFile(Path(QStringLiteral("gone.json")), "is no longer there.")));
 }
 
 // The shipped pumps share names and information ("Synchromed II" with a 20
@@ -558,6 +558,47 @@ TEST_F(RecordFileCommandsTest, ThePumpExportListTellsPumpsOfOneNameApart)
     ASSERT_EQ(pumps().ExportPump(*w), QString());
     EXPECT_EQ(Data(Envelope(path)).Value(QStringLiteral("ReservoirVolume")).toInt(), 40);
     EXPECT_EQ(files->Proposed.last(), u"Synchromed II (Pump).json");
+}
+
+// A pump's flags are read as the program writes them, so every pump it
+// exports imports again: the shipped ones (no default, with and without a
+// PTM) and ones the library marked default or not.
+TEST_F(RecordFileCommandsTest, EveryPumpTheProgramExportsImportsAgainWithItsFlags)
+{
+    AddPump(QStringLiteral("Maker"), QStringLiteral("Default"), QStringLiteral("D1"), false, 0.5, 20, true);
+    AddPump(QStringLiteral("Maker"), QStringLiteral("Other"), QStringLiteral("O1"), true, 0.5, 20, false);
+    w->SetPumpPopupMenu(false, QString());
+    QStringList listed;
+    for (int row = 0; row < w->PumpPopupMenu()->count(); ++row) listed << w->PumpPopupMenu()->itemText(row);
+    ASSERT_EQ(listed.size(), 10);
+
+    QSet<QString> flagsSeen;
+    for (const QString& pump : listed) {
+        SCOPED_TRACE(pump.toStdString());
+        const QString path = Path(QStringLiteral("pump.json"));
+        ThenPick(pump);
+        files->Then(path);
+        ASSERT_EQ(pumps().ExportPump(*w), QString());
+        const RecordDictionary exported = Data(Envelope(path));
+        for (const QString& flag : {QStringLiteral("HasPTM"), QStringLiteral("DefaultPump")}) {
+            const QVariant value = exported.Value(flag);
+            // What the program writes there: null or the number 1 or 0.
+            EXPECT_TRUE(!value.isValid() || (FieldValue::IsWholeNumber(value) && (value.toInt() == 0 || value.toInt() == 1)))
+                << flag.toStdString() << " " << JSONValue::Text(value).toStdString();
+            flagsSeen.insert(flag + u'=' + (value.isValid() ? JSONValue::Text(value) : QStringLiteral("null")));
+        }
+        files->Then(path);
+        ASSERT_EQ(pumps().ImportPump(*w), Imported);
+        // The window's pump is the imported row: its PTM as the file's, never the default.
+        const RecordPtr row = Row(QStringLiteral("SELECT HasPTM, DefaultPump from Pumps WHERE PumpID = ?"), {w->CurrentPumpID});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(FieldValue::Boolean(row->Value(QStringLiteral("HasPTM"))),
+                  FieldValue::Boolean(exported.Value(QStringLiteral("HasPTM"))));
+        EXPECT_FALSE(FieldValue::Boolean(row->Value(QStringLiteral("DefaultPump"))));
+    }
+    // Each flag was met with each value the program writes.
+    EXPECT_EQ(flagsSeen, QSet<QString>({QStringLiteral("HasPTM=0"), QStringLiteral("HasPTM=1"), QStringLiteral("DefaultPump=null"),
+                                        QStringLiteral("DefaultPump=0"), QStringLiteral("DefaultPump=1")}));
 }
 
 TEST_F(RecordFileCommandsTest, TheDrugAndPumpMenusReachTheCommands)
@@ -648,7 +689,7 @@ TEST_F(RecordFileCommandsTest, BrokenDrugFilesChangeNothing)
          },
          QStringLiteral("Error. File is from another application (Other).")},
         {QStringLiteral("truncated.json"), [&](const QString& to) { WriteFile(to, ReadFile(drugFile).left(150)); },
-         Refused(QStringLiteral("The file holds no JSON object."))},
+         Refused(AboutTheFile(Path(QStringLiteral("truncated.json")), "holds no JSON object."))},
         {QStringLiteral("data list.json"),
          [&](const QString& to) {
              WriteEdited(drugFile, to, [](RecordDictionary& e) { e.SetValue(QStringLiteral("Data"), QVariantList({1})); });
@@ -942,7 +983,7 @@ TEST_F(RecordFileCommandsTest, DrugFilesTheLibraryCannotTake)
     files->Then(unknown);
     EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("Colour\"; DROP TABLE Drugs; -- is not a member of a drug record.")));
     files->Then(Path(QStringLiteral("gone.json")));
-    EXPECT_EQ(drugs().ImportDrug(*w), Refused(QStringLiteral("The file is no longer there.")));
+    EXPECT_EQ(drugs().ImportDrug(*w), Refused(AboutTheFile(Path(QStringLiteral("gone.json")), "is no longer there.")));
     // Limits that are no finite number, as texts, as numbers past the
     // double range, or nested where no text can hold them.
     const QByteArray bytes = ReadFile(fixture);

@@ -145,6 +145,12 @@ enum class Shape {
     Huge,
     // A text with quotes and a line end in it.
     Quoted,
+    // A flag's yes or no as the program writes it, or JSON's own: 0, 1,
+    // false (and true, the Bool above).
+    YesOrNo,
+    // A yes or no written as a text ("1", "true"), which the program never
+    // writes in a flag.
+    YesOrNoText,
 };
 struct Trial {
     Shape Form;
@@ -179,6 +185,14 @@ QList<Trial> Trials(const Intended& meant)
     for (const char* text : {"NaN", "nan", "INF", "-INF", "Infinity", "1e999", "0x10", "1,5", " 12"})
         trials.append({Shape::NotANumberText, '"' + QByteArray(text) + '"', QString::fromLatin1(text)});
     for (const QString& name : meant.Reserved) trials.append({Shape::Reserved, '"' + name.toUtf8() + '"', name});
+    if (meant.Type == Is::Flag) {
+        for (const char* yesOrNo : {"false", "0", "1", "1.0", "0.0", "-0", "1e0"})
+            trials.append({Shape::YesOrNo, yesOrNo, QString::fromLatin1(yesOrNo)});
+        for (const char* number : {"2", "0.5", "-1e-300", "1.0000001"})
+            trials.append({Shape::Number, number, QString::fromLatin1(number)});
+        for (const char* text : {"1", "true", "false", "True", "yes"})
+            trials.append({Shape::YesOrNoText, '"' + QByteArray(text) + '"', QString::fromLatin1(text)});
+    }
     return trials;
 }
 
@@ -237,12 +251,11 @@ std::optional<QString> Expected(const Intended& meant, const Trial& trial)
         if (shape == Shape::Reserved) return std::nullopt;
         return Refused(name + QStringLiteral(" is not a number."));
     case Is::Flag:
+        // True, false, 1 or 0 alone: any other number (5, -1, 40.5, 1e308)
+        // and every text is neither.
         if (empty) return none();
-        if (shape == Shape::Bool || shape == Shape::Number || shape == Shape::Below || shape == Shape::Above
-            || shape == Shape::Fraction || shape == Shape::ZeroText || shape == Shape::Huge)
-            return Imported;
-        if (shape == Shape::Reserved) return std::nullopt;
-        return Refused(name + QStringLiteral(" is neither true, false nor a number."));
+        if (shape == Shape::Bool || shape == Shape::YesOrNo) return Imported;
+        return Refused(name + QStringLiteral(" is neither true nor false."));
     }
     return std::nullopt;
 }
@@ -504,7 +517,8 @@ TEST_F(RecordMembersTest, AFileInUTF16OrUTF32IsToldAsAnEncodingTheProgramDoesNot
                 EXPECT_EQ(ExportEnvelope::WideEncoding(bytes), QString::fromLatin1(e.name));
                 const QList<int> before = Counts();
                 EXPECT_EQ(ImportBytes(kind, bytes),
-                          Refused(QStringLiteral("The file is written in %1, a text encoding the program does not read.")
+                          Refused(AboutTheFile(folder.filePath(QStringLiteral("record.json")),
+                                               "is written in %1, a text encoding the program does not read.")
                                       .arg(QLatin1String(e.name))));
                 EXPECT_EQ(Counts(), before);
             }
@@ -545,7 +559,7 @@ TEST_F(RecordMembersTest, AFileGoneBetweenTheChoiceAndTheReadIsTold)
         WriteFile(path, ReadFile(FixturePath(kind)));
         const QList<int> before = Counts();
         const QStringList window = WholeWindow();
-        EXPECT_EQ(Import(kind, path), Refused(QStringLiteral("The file is no longer there.")));
+        EXPECT_EQ(Import(kind, path), Refused(AboutTheFile(path, "is no longer there.")));
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(Counts(), before);
         EXPECT_EQ(WholeWindow(), window);
@@ -559,9 +573,8 @@ TEST_F(RecordMembersTest, AFileGoneBetweenTheChoiceAndTheReadIsTold)
     const QString link = folder.filePath(QStringLiteral("link.json"));
     ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("nowhere.json")), link));
     files->Then(link);
-    const QString status = app().DrugHelper()->ImportDrug(*w);
-    EXPECT_TRUE(status.startsWith(ImportFailed + u'\n')) << status.toStdString();
-    EXPECT_NE(status, Refused(QStringLiteral("The file is no longer there.")));
+    EXPECT_EQ(app().DrugHelper()->ImportDrug(*w),
+              Refused(AboutTheFile(link, "is a link to \"%1\", which is not there.").arg(folder.filePath(QStringLiteral("nowhere.json")))));
 }
 
 // Names come in stored as every name is: blanks trimmed, inner runs made one

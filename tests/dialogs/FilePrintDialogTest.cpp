@@ -2,8 +2,10 @@
 #include "dialogs/FilePrintDialog.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "dialogs/WindowRegistry.h"
+#include "printing/PageSurface.h"
 #include "printing/PrintPlatform.h"
 #include "support/AppFixture.h"
+#include "support/ImmutableFlag.h"
 #include "support/NotOrdinaryFiles.h"
 
 #include <QDialogButtonBox>
@@ -14,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
@@ -82,10 +85,14 @@ protected:
         EXPECT_TRUE(name && name->isEnabled()) << "the output is a file";
         if (!name) return {};
         name->setText(file);
-        QString warning;
-        QTimer::singleShot(0, [&] {
+        // Answered only while Print runs: a warning that never came leaves
+        // nothing to answer later.
+        auto warning = std::make_shared<QString>();
+        auto printing = std::make_shared<bool>(true);
+        QTimer::singleShot(0, [warning, printing] {
+            if (!*printing) return;
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                warning = box->text();
+                *warning = box->text();
                 box->accept();
             }
         });
@@ -95,8 +102,9 @@ protected:
         EXPECT_NE(buttons, nullptr);
         if (!buttons) return {};
         buttons->button(QDialogButtonBox::Ok)->click();
+        *printing = false;
         if (dialog.isVisible()) dialog.reject();
-        return warning;
+        return *warning;
     }
 };
 
@@ -176,6 +184,178 @@ TEST_F(FilePrintDialogTest, PrintToANamedPipeIsToldAtOnceFromEveryPrintDialog)
         EXPECT_EQ(warning, QStringLiteral("The report cannot be written to \"%1\".\nThe file is not an ordinary file.")
                                .arg(QDir::toNativeSeparators(pipe)));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a desktop user means by a name that is not a whole path: the file in
+// the folder the dialog showed; "~" is the home folder.
+TEST(FilePrintDialogNames, ANameThatIsNotAWholePathIsTakenInTheFolderShown)
+{
+    const QString home = QDir::homePath();
+    const std::pair<const char*, QString> names[] = {
+        {"report.pdf", QStringLiteral("/shown/folder/report.pdf")},
+        {"sub/report.pdf", QStringLiteral("/shown/folder/sub/report.pdf")},
+        {"../report.pdf", QStringLiteral("/shown/report.pdf")},
+        {"./report", QStringLiteral("/shown/folder/report")},
+        {"~/report.pdf", home + QStringLiteral("/report.pdf")},
+        {"~", home},
+        {"/else/where.pdf", QStringLiteral("/else/where.pdf")},
+        {"/else//where.pdf", QStringLiteral("/else/where.pdf")},
+        {"", QString()},
+    };
+    for (const auto& [name, whole] : names)
+        EXPECT_EQ(FilePrintDialog::WholePath(QString::fromLatin1(name), QStringLiteral("/shown/folder")), whole) << name;
+}
+
+// The print dialogs with a home folder of the test's own.
+class FilePrintOutputTest : public FilePrintDialogTest {
+protected:
+    void SetUp() override
+    {
+        FilePrintDialogTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        ASSERT_EQ(QDir::homePath(), home.path());
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", oldHome);
+        FilePrintDialogTest::TearDown();
+    }
+    QString Home(const char* name) const { return home.filePath(QString::fromLatin1(name)); }
+
+    // A print of a report, or of the document viewer's text, through the
+    // program's print dialog, answered by the test: the output file the
+    // dialog shows when it opens, then what Print did (the warning shown, if
+    // any). The job, once started, is ended.
+    struct Answered {
+        QString Shown;
+        QString Warning;
+    };
+    Answered Print(bool viewer, const QString& file, const std::shared_ptr<QPrinter>& setup = nullptr)
+    {
+        Answered answered;
+        responder->Then([&](QDialog& dialog) {
+            if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) answered.Shown = name->text();
+            answered.Warning = PrintTo(dialog, file);
+        });
+        if (viewer) {
+            auto* window = WindowRegistry<HTMLViewerWindow>::New();
+            window->ShowHTML(QStringLiteral("<p>Viewer text</p>"), QStringLiteral("t"), QDir(dir.path()));
+            RunInEventLoop([&] { QTest::mouseClick(window->PrintButton(), Qt::LeftButton); });
+            window->close();
+        } else {
+            RunInEventLoop([&] {
+                if (const auto page = app().Printing().PrintDialog(setup, nullptr)) page->DrawString(QStringLiteral("Report text"), 100, 100, 0, false);
+            });
+        }
+        return answered;
+    }
+    static bool IsPDF(const QString& path) { return ReadFile(path).startsWith("%PDF"); }
+
+    QTemporaryDir home;
+    QByteArray oldHome;
+};
+
+// Print to "report.pdf" writes the report there, in the folder the dialog
+// showed, from each of the program's print dialogs. Before, the dialog's
+// check opened the name in the current folder while the job wrote it in the
+// home folder: where that failed, nothing was written and nothing was said.
+TEST_F(FilePrintOutputTest, ARelativeNameIsWrittenInTheFolderTheDialogShowed)
+{
+    for (const bool viewer : {false, true}) {
+        SCOPED_TRACE(viewer ? "the document viewer" : "a report");
+        const QString name = viewer ? QStringLiteral("viewer.pdf") : QStringLiteral("report.pdf");
+        const Answered answered = Print(viewer, name);
+        EXPECT_EQ(QFileInfo(answered.Shown).absolutePath(), home.path()) << "the dialog shows the home folder";
+        EXPECT_EQ(answered.Warning, QString());
+        EXPECT_TRUE(IsPDF(home.filePath(name))) << "written where the dialog showed";
+        EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(name))) << "nothing in the current folder";
+        EXPECT_TRUE(responder->AllAnswered());
+    }
+    // After a print to another folder, the dialog shows that folder's file,
+    // and a name alone goes beside it.
+    const auto setup = std::make_shared<QPrinter>();
+    ASSERT_TRUE(QDir().mkpath(Path("last")));
+    setup->setOutputFileName(Path("last/earlier.pdf"));
+    const Answered answered = Print(false, QStringLiteral("next.pdf"), setup);
+    EXPECT_EQ(answered.Shown, Path("last/earlier.pdf"));
+    EXPECT_EQ(answered.Warning, QString());
+    EXPECT_TRUE(IsPDF(Path("last/next.pdf")));
+    EXPECT_EQ(setup->outputFileName(), Path("last/next.pdf"));
+}
+
+// A file that cannot be written is told with its whole name and the system's
+// reason, and the dialog stays: nothing is made.
+TEST_F(FilePrintOutputTest, AFileThatCannotBeWrittenIsToldByNameWithTheReason)
+{
+    const QString none = QString::fromLocal8Bit(std::strerror(ENOENT));
+    struct Case {
+        QString typed;
+        QString whole;
+        QString reason;
+    };
+    std::vector<Case> cases = {
+        {QStringLiteral("no such folder/report.pdf"), Home("no such folder/report.pdf"), none},
+        {Path("no such folder/report.pdf"), Path("no such folder/report.pdf"), none},
+    };
+    // A folder even root cannot write in, where the file system keeps the flag.
+    ASSERT_TRUE(QDir().mkpath(Path("fixed")));
+    ImmutableFlag fixed(Path("fixed"));
+    if (fixed.Set())
+        cases.push_back({Path("fixed/report.pdf"), Path("fixed/report.pdf"), QString::fromLocal8Bit(std::strerror(EPERM))});
+    for (const bool viewer : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            const Answered answered = Print(viewer, c.typed);
+            EXPECT_EQ(answered.Warning, QStringLiteral("The report cannot be written to \"%1\".\n").arg(c.whole) + c.reason);
+            EXPECT_FALSE(QFileInfo::exists(c.whole));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(Home("no such folder"))) << "nothing made";
+}
+
+// Cancel is a cancel: nothing printed and nothing said.
+TEST_F(FilePrintOutputTest, ACancelStaysSilent)
+{
+    responder->Then([](QDialog& dialog) { dialog.reject(); });
+    std::shared_ptr<PageSurface> page;
+    RunInEventLoop([&] { page = app().Printing().PrintDialog(nullptr, nullptr); });
+    EXPECT_EQ(page, nullptr);
+    EXPECT_TRUE(responder->AllAnswered());
+    EXPECT_TRUE(responder->Unexpected().isEmpty()) << "no message after the dialog";
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.pdf")}), QStringList());
+}
+
+// A job the printer refuses after the dialog (its file gone out of reach
+// since) is told as the dialog tells it, never taken for a cancel.
+TEST_F(FilePrintOutputTest, AJobThePrinterRefusesIsToldNeverTakenForACancel)
+{
+    const QString file = Path("gone folder/report.pdf");
+    const QString told = QStringLiteral("The report cannot be written to \"%1\".\n").arg(file)
+                         + QString::fromLocal8Bit(std::strerror(ENOENT));
+    // The document viewer reads the refusal from the printer's state.
+    {
+        QPrinter printer;
+        printer.setOutputFileName(file);
+        QTextDocument document(QStringLiteral("x"));
+        document.print(&printer);
+        EXPECT_EQ(printer.printerState(), QPrinter::Error);
+        EXPECT_EQ(FilePrintDialog::NotStarted(printer), told);
+    }
+    const auto printer = std::make_shared<QPrinter>();
+    printer->setOutputFileName(file);
+    responder->ThenPress(QStringLiteral("OK"));
+    std::shared_ptr<PageSurface> page;
+    RunInEventLoop([&] { page = app().Printing().StartJob(printer, nullptr); });
+    EXPECT_EQ(page, nullptr);
+    ASSERT_FALSE(responder->SeenMessages().isEmpty());
+    EXPECT_EQ(responder->SeenMessages().last(), told);
+    EXPECT_TRUE(responder->AllAnswered());
 }
 
 }  // namespace

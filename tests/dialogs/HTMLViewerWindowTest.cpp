@@ -2,7 +2,9 @@
 #include "widgets/Menu.h"
 #include "dialogs/HTMLViewerWindow.h"
 #include "dialogs/WindowRegistry.h"
+#include "server/EULAWindow.h"
 #include "support/AppFixture.h"
+#include "support/NotOrdinaryFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +66,49 @@ TEST_F(HTMLViewerWindowTest, SourceResolvesAgainstItsBaseFolder)
     EXPECT_EQ(window->windowTitle(), u"Source");
     EXPECT_TRUE(window->HTMLViewerField()->toPlainText().contains(u"Text"));
     EXPECT_TRUE(window->HTMLViewerField()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("logo.png"))).isValid());
+}
+
+// A named pipe where a picture of the document should be neither holds the
+// document viewer nor the agreement window: each shows the document at once,
+// the picture as missing, and answers its buttons.
+TEST_F(HTMLViewerWindowTest, APipeNamedByAPictureHoldsNeitherWindow)
+{
+    const NotOrdinaryAt pipe(NotOrdinaryAt::Kind::NamedPipe, dir.filePath(QStringLiteral("logo.png")));
+    const PipeReleaser releaser(pipe.Pipes());
+    const QString html = QStringLiteral("<h1>Agreement</h1><img src=\"logo.png\"><img src=\"%1\"><p>Use with care.</p>")
+                             .arg(pipe.Path().toHtmlEscaped());
+    auto missingBoth = [&](DocumentBrowser& browser) {
+        (void)browser.grab();
+        for (const QString& name : {QStringLiteral("logo.png"), pipe.Path()}) {
+            const QPixmap shown = browser.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QPixmap>();
+            EXPECT_EQ(shown.toImage(), DocumentBrowser::MissingPicture().toImage()) << name.toStdString();
+        }
+        EXPECT_TRUE(browser.toPlainText().contains(u"Use with care."));
+        EXPECT_GE(browser.Refused(), 2);
+    };
+
+    auto* viewer = WindowRegistry<HTMLViewerWindow>::New();
+    viewer->ShowHTML(html, QStringLiteral("End User License Agreement"), QDir(dir.path()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    missingBoth(*viewer->HTMLViewerField());
+    QPointer<HTMLViewerWindow> watch(viewer);
+    QTest::mouseClick(viewer->CloseButton1(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.isNull()) << "the viewer answers its Close";
+
+    bool shown = false;
+    responder->Then([&](QDialog& window) {
+        auto& agreement = static_cast<EULAWindow&>(window);
+        shown = true;
+        missingBoth(*agreement.EULAHTMLViewer());
+        ScriptedDialogResponder::Press(window, QStringLiteral("NotAcceptButton"));
+    });
+    EULAWindow::Instance()->ShowEULA(QStringLiteral("Read it"), html, dir.path());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(EULAWindow::Instance()->mode, 0) << "Not Accept answered";
+    EULAWindow::Instance()->CloseWindow();
+    EXPECT_EQ(releaser.Released(), 0) << "never waited on";
+    EXPECT_TRUE(pipe.LeftAsItWas());
 }
 
 TEST_F(HTMLViewerWindowTest, AMissingFileStillGivesAWorkingWindow)
