@@ -1,21 +1,37 @@
 # Fails the build of a layer whose files include a header they may not. Run
 # once the layer's files are compiled and before its library is made, it reads
-# the list of headers the compiler wrote beside each object (-MD): what was
+# the list of files the compiler wrote beside each object (-MD): what was
 # really opened, however the include was spelled (a macro, #include_next, a
 # path through "..", a comment inside the line), in a header no source of the
 # layer includes or in a file of any other extension, and nothing that an
-# #if left out. Each header, taken as the file system finds it (links
-# followed, ".." resolved), must lie in
+# #if left out.
+#
+# The compiler writes first the inputs its flags name (clang: the sanitizers'
+# ignore lists, -fdepfile-entry), then the file compiled, then each file an
+# include opened. Only these last are judged as headers. Each, taken as the
+# file system finds it (links followed, ".." resolved), must lie in
 #   - the layer's own folder, or the folder of a layer it links;
 #   - under Qt's root include folder, the folder of a Qt module it links;
 #   - the layer's build folder (moc's output), or an include folder the layer
 #     is given: the compiler's own and those of the libraries it links.
+# And whatever its path, whatever its extension, a file is judged by what it
+# is. The other folders beside the layer's own are the layers it does not
+# link: a file one of them holds under any name (a hard link has the same
+# device and inode) is theirs, and a file that lies in no layer but has the
+# bytes of one of their files is a copy of it (configure_file, file(COPY)).
+# Neither may be opened, nor be an input the flags name.
+#
+# __has_include opens nothing, and g++ lists nothing for it: its header name,
+# read from the directives of every file opened outside Qt and the compiler's
+# own folders, is looked up where the compiler looks, and each file found is
+# judged as an opened header would be. A name given through a macro cannot be
+# followed and is refused; so is one in a directive an #if leaves out.
 #
 #   cmake -DLAYER=<build>/layers/<name>/includes.cmake -P CheckLayerIncludes.cmake
 #
 # The description the layer is handed is written by tavrin_layer()
 # (cmake/TavrinLayer.cmake): NAME, FOLDER, BINARY_DIR, OBJECTS, LAYERS,
-# LAYER_FOLDERS, QT_ROOT, QT_MODULES and INCLUDE_FOLDERS.
+# LAYER_FOLDERS, QT_ROOT, QT_MODULES, INCLUDE_FOLDERS and COMPILER_FOLDERS.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -94,16 +110,181 @@ function(in_folders path result)
     set(${result} FALSE PARENT_SCOPE)
 endfunction()
 
+# "device_inode size" of each file, in their order, asked of the file system
+# in one go; the paths are physical, so no link is followed.
+function(file_identities result)
+    set(found)
+    if(ARGN)
+        execute_process(COMMAND stat --printf "%d_%i %s\n" -- ${ARGN}
+                        OUTPUT_VARIABLE text ERROR_VARIABLE error RESULT_VARIABLE failed)
+        if(NOT failed EQUAL 0)
+            message(FATAL_ERROR "The layer check of ${NAME}/ cannot tell what its files are: ${error}")
+        endif()
+        string(REGEX MATCHALL "[0-9]+_[0-9]+ [0-9]+" found "${text}")
+        list(LENGTH found count)
+        list(LENGTH ARGN expected)
+        if(NOT count EQUAL expected)
+            message(FATAL_ERROR "The layer check of ${NAME}/ cannot tell what its files are: "
+                                "stat described ${count} of ${expected}")
+        endif()
+    endif()
+    set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
 real_folders(own "${FOLDER}")
 real_folders(below "${LAYER_FOLDERS}")
 real_folders(built "${BINARY_DIR}")
 real_folders(given "${INCLUDE_FOLDERS}")
 real_folders(qtRoot "${QT_ROOT}")
+real_folders(compilers "${COMPILER_FOLDERS}")
 
-# The compiler writes a make rule, "object: source header header ...", lines
-# joined by a backslash, a blank in a path written "\ ".
+list(JOIN QT_MODULES ", " linkedModules)
+list(JOIN LAYERS ", " linkedLayers)
+if(linkedLayers STREQUAL "")
+    set(linkedLayers "none")
+endif()
+
+# Every file of every layer, whatever its extension and however deep: the
+# layer's own folder and the folders beside it, each a layer by its name.
+get_filename_component(layersFolder "${FOLDER}" DIRECTORY)
+file(GLOB siblings LIST_DIRECTORIES true "${layersFolder}/*")
+set(layerFiles)
+set(count 0)
+foreach(sibling IN LISTS siblings)
+    if(NOT IS_DIRECTORY "${sibling}")
+        continue()
+    endif()
+    get_filename_component(layer "${sibling}" NAME)
+    physical_folder("${sibling}" real)
+    if("${real}/" IN_LIST own OR "${real}/" IN_LIST below)
+        set(allowed TRUE)
+    else()
+        set(allowed FALSE)
+    endif()
+    file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${real}" "${real}/*")
+    foreach(file IN LISTS files)
+        # A link is not a file of its own: what it leads to is judged.
+        if(IS_SYMLINK "${real}/${file}")
+            continue()
+        endif()
+        list(APPEND layerFiles "${real}/${file}")
+        set(INDEX_NAME_${count} "${layer}/${file}")
+        set(INDEX_LAYER_${count} "${layer}")
+        set(INDEX_ALLOWED_${count} ${allowed})
+        set(INDEX_PATH_${count} "${real}/${file}")
+        math(EXPR count "${count} + 1")
+    endforeach()
+endforeach()
+file_identities(identities ${layerFiles})
+set(at 0)
+foreach(identity IN LISTS identities)
+    string(REPLACE " " ";" parts "${identity}")
+    list(GET parts 0 key)
+    list(GET parts 1 size)
+    list(APPEND ID_${key} ${at})
+    if(INDEX_ALLOWED_${at})
+        list(APPEND ALLOWED_SIZE_${size} ${at})
+    else()
+        list(APPEND OTHER_SIZE_${size} ${at})
+    endif()
+    math(EXPR at "${at} + 1")
+endforeach()
+
+# Why the file (physical path, its "device_inode size") may not be opened by
+# the layer, as a file of a layer it does not link or a copy of one; empty
+# when it is none. Sets "why" and "group" in the caller.
+function(judge_what_it_is path identity)
+    set(why)
+    set(group)
+    string(REPLACE " " ";" identity "${identity}")
+    list(GET identity 0 key)
+    list(GET identity 1 size)
+    if(DEFINED ID_${key})
+        # Named as it is opened first, so a hard link's other name is told.
+        set(names)
+        foreach(index IN LISTS ID_${key})
+            if(path STREQUAL INDEX_PATH_${index})
+                list(PREPEND names ${index})
+            else()
+                list(APPEND names ${index})
+            endif()
+        endforeach()
+        foreach(index IN LISTS names)
+            if(NOT INDEX_ALLOWED_${index})
+                set(group "${INDEX_LAYER_${index}}/")
+                if(path STREQUAL INDEX_PATH_${index})
+                    set(why "is a file of ${INDEX_LAYER_${index}}/")
+                else()
+                    set(why "is ${INDEX_NAME_${index}} under another name (the same device and inode)")
+                endif()
+                string(APPEND why ", a layer ${NAME}/ does not link (it links ${linkedLayers})")
+                break()
+            endif()
+        endforeach()
+    elseif(size GREATER 0 AND DEFINED OTHER_SIZE_${size})
+        # In no layer: a copy of one of their files is that file.
+        file(SHA256 "${path}" hash)
+        set(copied)
+        foreach(index IN LISTS OTHER_SIZE_${size})
+            file(SHA256 "${INDEX_PATH_${index}}" other)
+            if(other STREQUAL hash)
+                set(copied ${index})
+                break()
+            endif()
+        endforeach()
+        # Bytes that a layer it links holds too are as much a copy of that one.
+        foreach(index IN LISTS ALLOWED_SIZE_${size})
+            file(SHA256 "${INDEX_PATH_${index}}" other)
+            if(other STREQUAL hash)
+                set(copied)
+                break()
+            endif()
+        endforeach()
+        if(NOT "${copied}" STREQUAL "")
+            set(group "${INDEX_LAYER_${copied}}/")
+            set(why "is a copy of ${INDEX_NAME_${copied}} (the same bytes), a file of ${INDEX_LAYER_${copied}}/, "
+                    "a layer ${NAME}/ does not link (it links ${linkedLayers})")
+        endif()
+    endif()
+    set(why "${why}" PARENT_SCOPE)
+    set(group "${group}" PARENT_SCOPE)
+endfunction()
+
+# Why the layer may not open the header (physical path, its identity): where
+# it lies, then what it is. Sets "why" and "group" in the caller.
+function(judge_header path identity)
+    set(why)
+    set(group)
+    in_folders("${path}" ok ${own} ${below})
+    if(NOT ok)
+        in_folders("${path}" inQt ${qtRoot})
+        if(inQt)
+            string(LENGTH "${qtRoot}" length)
+            string(SUBSTRING "${path}" ${length} -1 group)
+            string(REGEX REPLACE "/.*" "" group "${group}")
+            if(NOT group IN_LIST QT_MODULES)
+                set(why "is a header of ${group}, which ${NAME}/ does not link (it links ${linkedModules})")
+            endif()
+        else()
+            in_folders("${path}" ok ${built} ${given})
+            if(NOT ok)
+                get_filename_component(group "${path}" DIRECTORY)
+                set(why "lies outside ${NAME}/, the layers it links (${linkedLayers}) and the include folders it is given")
+            endif()
+        endif()
+    endif()
+    if(NOT why)
+        judge_what_it_is("${path}" "${identity}")
+    endif()
+    set(why "${why}" PARENT_SCOPE)
+    set(group "${group}" PARENT_SCOPE)
+endfunction()
+
+# The compiler writes a make rule, "object: input... source header header ...",
+# lines joined by a backslash, a blank in a path written "\ ".
 string(ASCII 31 blank)
 set(reached)
+set(inputs)
 set(count 0)
 foreach(object IN LISTS OBJECTS)
     if(NOT EXISTS "${object}.d")
@@ -122,21 +303,34 @@ foreach(object IN LISTS OBJECTS)
     math(EXPR colon "${colon} + 2")
     string(SUBSTRING "${text}" ${colon} -1 text)
     string(REGEX MATCHALL "[^ \t\r\n]+" files "${text}")
+    # The object is named after the file compiled ("Clock.cpp.o").
+    get_filename_component(compiled "${object}" NAME_WLE)
     set(paths)
+    set(source -1)
     foreach(file IN LISTS files)
         string(REPLACE "${blank}" " " file "${file}")
         if(NOT IS_ABSOLUTE "${file}")
             # Relative to the folder the compiler ran in.
             set(file "${BINARY_DIR}/${file}")
         endif()
+        if(source LESS 0)
+            get_filename_component(name "${file}" NAME)
+            if(name STREQUAL compiled)
+                list(LENGTH paths source)
+            endif()
+        endif()
         list(APPEND paths "${file}")
     endforeach()
+    if(source LESS 0)
+        message(FATAL_ERROR "The list of headers ${object}.d does not name ${compiled}, the file compiled: "
+                            "the layer check of ${NAME}/ cannot tell its inputs from its includes")
+    endif()
+    list(SUBLIST paths 0 ${source} before)
+    list(SUBLIST paths ${source} -1 paths)
+    list(APPEND inputs ${before})
     list(REMOVE_DUPLICATES paths)
-    # The first is the file compiled.
-    list(GET paths 0 compiled)
-    get_filename_component(compiled "${compiled}" NAME)
     if(compiled STREQUAL "tavrin_${NAME}_headers.cpp")
-        set(compiled "${NAME}/*.h")
+        set(compiled "${NAME}/* (every header)")
     else()
         set(compiled "${NAME}/${compiled}")
     endif()
@@ -145,63 +339,151 @@ foreach(object IN LISTS OBJECTS)
     list(APPEND reached ${paths})
     math(EXPR count "${count} + 1")
 endforeach()
+set(objectCount ${count})
 list(REMOVE_DUPLICATES reached)
+list(REMOVE_DUPLICATES inputs)
 
-list(JOIN QT_MODULES ", " linkedModules)
-list(JOIN LAYERS ", " linkedLayers)
-if(linkedLayers STREQUAL "")
-    set(linkedLayers "none")
-endif()
-# One line for each Qt module or folder refused: the first of its headers the
-# compiler opened, which is the one included from outside it, and the first
-# file compiled that reached it.
-set(refused)
-set(groups)
-foreach(path IN LISTS reached)
-    physical_path("${path}" real)
-    in_folders("${real}" ok ${own} ${below})
-    if(ok)
-        continue()
-    endif()
-    set(why)
-    in_folders("${real}" inQt ${qtRoot})
-    if(inQt)
-        string(LENGTH "${qtRoot}" length)
-        string(SUBSTRING "${real}" ${length} -1 group)
-        string(REGEX REPLACE "/.*" "" group "${group}")
-        if(NOT group IN_LIST QT_MODULES)
-            set(why "is a header of ${group}, which ${NAME}/ does not link (it links ${linkedModules})")
-        endif()
-    else()
-        in_folders("${real}" ok ${built} ${given})
-        if(NOT ok)
-            get_filename_component(group "${real}" DIRECTORY)
-            set(why "lies outside ${NAME}/, the layers it links (${linkedLayers}) and the include folders it is given")
-        endif()
-    endif()
-    if(NOT why)
-        continue()
-    endif()
-    list(FIND groups "${group}" at)
-    if(at GREATER_EQUAL 0)
-        math(EXPR more_${at} "${more_${at}} + 1")
-        continue()
-    endif()
-    list(LENGTH groups at)
-    list(APPEND groups "${group}")
-    set(more_${at} 0)
-    set(by)
-    math(EXPR last "${count} - 1")
+# The first file compiled that reached the path.
+function(first_compiled path result)
+    math(EXPR last "${objectCount} - 1")
     foreach(index RANGE ${last})
         if(path IN_LIST paths_${index})
-            set(by "${compiled_${index}}")
-            break()
+            set(${result} "${compiled_${index}}" PARENT_SCOPE)
+            return()
         endif()
     endforeach()
-    set(line_${at} "${by}: ${real} ${why}")
+    set(${result} "${NAME}/" PARENT_SCOPE)
+endfunction()
+
+set(reachedReal)
+foreach(path IN LISTS reached)
+    physical_path("${path}" real)
+    list(APPEND reachedReal "${real}")
 endforeach()
+file_identities(reachedIdentities ${reachedReal})
+# An input the flags name need not be there.
+set(present)
+set(inputsReal)
+foreach(path IN LISTS inputs)
+    physical_path("${path}" real)
+    if(EXISTS "${real}")
+        list(APPEND present "${path}")
+        list(APPEND inputsReal "${real}")
+    endif()
+endforeach()
+set(inputs "${present}")
+file_identities(inputsIdentities ${inputsReal})
+
+# One line for each Qt module, folder or layer refused: the first of its files
+# the compiler opened, which is the one included from outside it, and the
+# first file compiled that reached it.
+set(groups)
+macro(refuse key)
+    list(FIND groups "${key}" groupAt)
+    if(groupAt GREATER_EQUAL 0)
+        math(EXPR more_${groupAt} "${more_${groupAt}} + 1")
+    else()
+        list(LENGTH groups groupAt)
+        list(APPEND groups "${key}")
+        set(more_${groupAt} 0)
+        string(CONCAT line_${groupAt} ${ARGN})
+    endif()
+endmacro()
+
+foreach(path real identity IN ZIP_LISTS reached reachedReal reachedIdentities)
+    judge_header("${real}" "${identity}")
+    if(why)
+        first_compiled("${path}" by)
+        refuse("${group}" "${by}: ${real} ${why}")
+    endif()
+endforeach()
+
+foreach(path real identity IN ZIP_LISTS inputs inputsReal inputsIdentities)
+    judge_what_it_is("${real}" "${identity}")
+    if(why)
+        refuse("input ${group}" "${NAME}/: ${real}, an input the compiler's flags name, ${why}")
+    endif()
+endforeach()
+
+# __has_include in the directives of the files opened outside Qt and the
+# compiler's own folders.
+set(asked)
+foreach(path real IN ZIP_LISTS reached reachedReal)
+    in_folders("${real}" theirs ${qtRoot} ${compilers})
+    if(theirs)
+        continue()
+    endif()
+    file(READ "${real}" text)
+    string(FIND "${text}" "__has_include" found)
+    if(found LESS 0)
+        continue()
+    endif()
+    string(REPLACE "\\\n" " " text "${text}")
+    # Nothing a list would take apart; none of it is in a header's name.
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "[" "{" text "${text}")
+    string(REPLACE "]" "}" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    get_filename_component(here "${path}" DIRECTORY)
+    first_compiled("${path}" by)
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "^[ \t]*(#|%:)" OR NOT line MATCHES "__has_include")
+            continue()
+        endif()
+        # Comments within the directive.
+        string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " line "${line}")
+        string(REGEX REPLACE "//.*" "" line "${line}")
+        string(REGEX MATCHALL "__has_include(_next)?[ \t]*\\([^)]*\\)" calls "${line}")
+        foreach(call IN LISTS calls)
+            string(REGEX MATCH "^__has_include(_next)?" asks "${call}")
+            string(REGEX REPLACE "^__has_include(_next)?[ \t]*\\([ \t]*" "" operand "${call}")
+            string(REGEX REPLACE "[ \t]*\\)$" "" operand "${operand}")
+            set(asks "${asks}(${operand})")
+            set(key "${real} ${asks}")
+            if(key IN_LIST asked)
+                continue()
+            endif()
+            list(APPEND asked "${key}")
+            if(operand MATCHES "^\"([^\"]+)\"$")
+                set(header "${CMAKE_MATCH_1}")
+                set(places "${here}" ${INCLUDE_FOLDERS} "${layersFolder}")
+            elseif(operand MATCHES "^<([^>]+)>$")
+                set(header "${CMAKE_MATCH_1}")
+                set(places ${INCLUDE_FOLDERS} "${layersFolder}")
+            else()
+                refuse("${key}" "${by}: ${real} asks ${asks}, a name given through a macro, "
+                       "which the layer check cannot follow: write the header's name")
+                continue()
+            endif()
+            # Every file the name finds, wherever the compiler would look, and
+            # from the folder of the layers, so that "widgets/Menu.h" is the
+            # header of widgets/ it names even where the compiler finds none.
+            set(candidates)
+            if(IS_ABSOLUTE "${header}")
+                set(places "/")
+            endif()
+            foreach(place IN LISTS places)
+                physical_folder("${place}/${header}" candidate)
+                if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+                    list(APPEND candidates "${candidate}")
+                endif()
+            endforeach()
+            list(REMOVE_DUPLICATES candidates)
+            file_identities(candidateIdentities ${candidates})
+            foreach(candidate identity IN ZIP_LISTS candidates candidateIdentities)
+                judge_header("${candidate}" "${identity}")
+                if(why)
+                    refuse("${key}" "${by}: ${real} asks ${asks}, which names ${candidate}: it ${why}")
+                    break()
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endforeach()
+
 list(LENGTH groups count)
 if(count GREATER 0)
+    set(refused)
     math(EXPR last "${count} - 1")
     foreach(at RANGE ${last})
         if(more_${at} GREATER 0)
@@ -209,9 +491,6 @@ if(count GREATER 0)
         endif()
         list(APPEND refused "${line_${at}}")
     endforeach()
-endif()
-
-if(refused)
     list(JOIN refused "\n  " text)
     message(FATAL_ERROR "Headers ${NAME}/ may not include:\n  ${text}")
 endif()

@@ -4,13 +4,16 @@
 #
 # Some spellings are found all the same: Qt's root include folder comes with
 # every Qt module, so <QtGui/QColor> is within reach of a layer that links Qt
-# Core alone, and a path through ".." or a macro reaches any folder. So once a
-# layer's files are compiled, and before its library is made, the check
-# (cmake/CheckLayerIncludes.cmake) reads the lists of headers the compiler
-# wrote beside each object (-MD) and fails the build on any header that lies
-# outside the layer's folder, the folders of the layers it links, the Qt
-# modules it links and the include folders it is given. One more source per
-# layer includes each of its headers, so a header that no source of its own
+# Core alone, and a path through "..", a macro or an added include folder
+# reaches any folder. So once a layer's files are compiled, and before its
+# library is made, the check (cmake/CheckLayerIncludes.cmake) reads the lists
+# of files the compiler wrote beside each object (-MD) and fails the build on
+# any header that lies outside the layer's folder, the folders of the layers it
+# links, the Qt modules it links and the include folders it is given, or that
+# is a file of a layer it does not link, or a copy of one, wherever it lies;
+# and on a __has_include that names one. One more source per layer includes
+# each of its headers (every file of its folder but the .cpp files and
+# CMakeLists.txt, however deep), so a header that no source of its own
 # includes is compiled, and checked, there too.
 #
 # The test that probes the check (tests/app/IncludeLayersTest) includes this
@@ -96,9 +99,14 @@ endfunction()
 # The layer of the current folder: tavrin_layer(<folder> LINKS <layers below and Qt modules>).
 function(tavrin_layer name)
     cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "LINKS")
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    # Every other file of the folder, however deep and whatever its extension,
+    # is a header (so moc sees each one, and the check reads each one).
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(FILTER headers EXCLUDE REGEX "(^|/)CMakeLists\\.txt$|\\.(cpp|cc|cxx|c|cmake)$")
     list(SORT headers)
+    list(TRANSFORM headers PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE headerPaths)
     set(root ${CMAKE_BINARY_DIR}/layers/${name})
     file(MAKE_DIRECTORY ${root})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
@@ -106,13 +114,12 @@ function(tavrin_layer name)
     set(headerSource ${CMAKE_CURRENT_BINARY_DIR}/tavrin_${name}_headers.cpp)
     set(text "// Every header of ${name}/, so the compiler lists what each one includes.\n")
     foreach(header IN LISTS headers)
-        get_filename_component(header ${header} NAME)
         string(APPEND text "#include \"${name}/${header}\"\n")
     endforeach()
     file(CONFIGURE OUTPUT ${headerSource} CONTENT "${text}")
     set_source_files_properties(${headerSource} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
 
-    add_library(tavrin_${name} STATIC ${sources} ${headerSource})
+    add_library(tavrin_${name} STATIC ${sources} ${headerPaths} ${headerSource})
     target_include_directories(tavrin_${name} PUBLIC ${root})
     target_link_libraries(tavrin_${name} PUBLIC ${LAYER_LINKS})
 
@@ -142,6 +149,7 @@ set(LAYER_FOLDERS [[${folders}]])
 set(QT_ROOT [[${TAVRIN_QT_INCLUDE_ROOT}]])
 set(QT_MODULES [[${modules}]])
 set(INCLUDE_FOLDERS [[$<TARGET_PROPERTY:tavrin_${name},INCLUDE_DIRECTORIES>;${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES}]])
+set(COMPILER_FOLDERS [[${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES}]])
 ")
     add_custom_command(TARGET tavrin_${name} PRE_LINK
         COMMAND ${CMAKE_COMMAND} -DLAYER=${description} -P ${TAVRIN_LAYER_CHECK}

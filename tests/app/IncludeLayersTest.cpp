@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -181,7 +183,9 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
     // build's own tavrin_layer(), beside stand-ins for the built layers, in
     // one project configured and built once. A probe's library is made only
     // when its check passes; a refused one fails the build. Its header is
-    // read through the source that includes every header of its folder.
+    // read through the source that includes every header of its folder,
+    // whatever the header's extension and however deep it lies. Beside the
+    // probes, upper/ stands for a layer no probe links.
     enum Outcome {
         Passes,
         // The compiler opened the header and the check refused it.
@@ -198,6 +202,11 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
         // The file that holds the text; a Probe.inc beside it holds inc.
         const char* file = "Probe.h";
         const char* inc = nullptr;
+        // More of the probe's CMakeLists.txt, after its tavrin_layer() (its
+        // target is ${PROBE}).
+        const char* cmake = nullptr;
+        // A file of upper/ that the probe's folder holds as a hard link.
+        const char* link = nullptr;
     } cases[] = {
         {"base", "#include <QtGui/QColor>", Refused, "header of QtGui"},
         {"base", "#include <QtWidgets/QWidget>", Refused, "header of QtWidgets"},
@@ -241,6 +250,47 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
         {"data", "#include <sqlite3.h>", Passes, ""},
         {"base", "#include <vector>", Passes, ""},
         {"dialogs", "#include <QtPrintSupport/QPrintDialog>", Passes, ""},
+        // A header of its own that no source includes, whatever its extension
+        // and however deep, is compiled and judged.
+        {"base", "#include <QtGui/QColor>", Refused, "header of QtGui", "Probe.hpp"},
+        {"data", "#include <QtWidgets/QWidget>", Refused, "header of QtWidgets", "sub/Probe.h"},
+        {"data", "#include \"base/NumberText.h\"", Passes, "", "sub/deeper/Probe.hpp"},
+        // So is a header of a layer it does not link, whatever its extension and however deep.
+        {"data", "#include \"../upper/Upper.hpp\"", Refused, "src/upper/Upper.hpp lies outside"},
+        {"data", "#include \"../upper/sub/Sub.h\"", Refused, "src/upper/sub/Sub.h lies outside"},
+        // __has_include opens nothing: the header it names is judged all the same.
+        {"data", "#if __has_include(\"../widgets/Menu.h\")\n#endif", Refused,
+         "asks __has_include(\"../widgets/Menu.h\"), which names"},
+        {"base", "#if __has_include(<QtGui/QColor>)\n#endif", Refused, "asks __has_include(<QtGui/QColor>), which names"},
+        {"data", "#if __has_include(<widgets/Menu.h>)\n#endif", Refused, "asks __has_include(<widgets/Menu.h>), which names"},
+        {"data", "#if defined __has_include\n#  if __has_include_next ( \"../upper/sub/Sub.h\" )\n#  endif\n#endif",
+         Refused, "asks __has_include_next(\"../upper/sub/Sub.h\"), which names"},
+        {"data", "#define PROBE_HEADER \"../upper/Upper.h\"\n#if __has_include(PROBE_HEADER)\n#endif", Refused,
+         "asks __has_include(PROBE_HEADER), a name given through a macro"},
+        {"base", "#if __has_include(<cxxabi.h>) && __has_include(<QtCore/QString>)\n#endif", Passes, ""},
+        {"data", "#if __has_include(\"base/NumberText.h\") /* not ../widgets/Menu.h */\n#endif", Passes, ""},
+        {"base", "#if __has_include(<QColor>)\n#endif", Passes, ""},
+        {"data", "// __has_include(\"../widgets/Menu.h\") in a comment asks nothing", Passes, ""},
+        // An include folder added to the layer does not make a header of a
+        // layer it does not link its own: the file is judged by what it is.
+        {"data", "#include \"Menu.h\"", Refused, "src/widgets/Menu.h is a file of widgets/", "Probe.h", nullptr,
+         "target_include_directories(${PROBE} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../widgets)"},
+        {"data", "#include \"upper/Upper.h\"", Refused, "src/upper/Upper.h is a file of upper/", "Probe.h", nullptr,
+         "target_include_directories(${PROBE} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)"},
+        // Nor does a copy made in its build folder, which moc's output shares.
+        {"data", "#include \"Menu.h\"", Refused, "is a copy of widgets/Menu.h (the same bytes)", "Probe.h", nullptr,
+         "configure_file(${CMAKE_CURRENT_SOURCE_DIR}/../widgets/Menu.h ${CMAKE_CURRENT_BINARY_DIR}/Menu.h COPYONLY)\n"
+         "target_include_directories(${PROBE} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})"},
+        {"base", "#include \"Upper.hpp\"", Refused, "is a copy of upper/Upper.hpp (the same bytes)", "Probe.h", nullptr,
+         "file(COPY ${CMAKE_CURRENT_SOURCE_DIR}/../upper/Upper.hpp DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/copied)\n"
+         "target_include_directories(${PROBE} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/copied)"},
+        // A copy of a header of a layer it links is as good as the header.
+        {"data", "#include \"NumberText.h\"", Passes, "", "Probe.h", nullptr,
+         "configure_file(${CMAKE_CURRENT_SOURCE_DIR}/../base/NumberText.h ${CMAKE_CURRENT_BINARY_DIR}/NumberText.h COPYONLY)\n"
+         "target_include_directories(${PROBE} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})"},
+        // Nor does a hard link in its own folder: the same file under another name.
+        {"data", "#include \"Upper.h\"", Refused, "is upper/Upper.h under another name", "Probe.h", nullptr, nullptr,
+         "Upper.h"},
     };
 
     QTemporaryDir folder;
@@ -252,6 +302,12 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
                               "devtools", "app"})
         ASSERT_TRUE(QFile::link(QStringLiteral(TAVRIN_SOURCE_ROOT "/") + QLatin1String(layer),
                                 project.filePath(QStringLiteral("src/") + QLatin1String(layer))));
+    // A layer above every probe, with a header of each kind; never built.
+    const QString upper = project.filePath(QStringLiteral("src/upper"));
+    ASSERT_TRUE(QDir().mkpath(upper + QStringLiteral("/sub")));
+    ASSERT_TRUE(WriteFile(upper + QStringLiteral("/Upper.h"), "#pragma once\n\nstruct UpperHeader {};\n"));
+    ASSERT_TRUE(WriteFile(upper + QStringLiteral("/Upper.hpp"), "#pragma once\n\nstruct UpperOtherHeader {};\n"));
+    ASSERT_TRUE(WriteFile(upper + QStringLiteral("/sub/Sub.h"), "#pragma once\n\nstruct UpperDeeperHeader {};\n"));
     QByteArray top = "cmake_minimum_required(VERSION 3.25)\n"
                      "project(LayerProbes LANGUAGES CXX)\n"
                      "set(CMAKE_CXX_STANDARD 20)\n"
@@ -273,11 +329,21 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
         ASSERT_TRUE(QDir().mkpath(probe));
         top += "add_subdirectory(src/" + name.toUtf8() + ")\n";
         ASSERT_TRUE(WriteFile(probe + QStringLiteral("/CMakeLists.txt"),
-                              "tavrin_layer(" + name.toUtf8() + " LINKS ${TAVRIN_LINKS_" + test.layer + "})\n"));
-        const QByteArray start = QByteArray(test.file) == "Probe.h" ? "#pragma once\n\n" : "";
-        ASSERT_TRUE(WriteFile(probe + QLatin1Char('/') + QLatin1String(test.file), start + test.text + "\n"));
+                              "set(PROBE tavrin_" + name.toUtf8() + ")\ntavrin_layer(" + name.toUtf8()
+                                  + " LINKS ${TAVRIN_LINKS_" + test.layer + "})\n"
+                                  + (test.cmake ? QByteArray(test.cmake) + "\n" : QByteArray())));
+        const QString file = probe + QLatin1Char('/') + QLatin1String(test.file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        const QByteArray start = QByteArray(test.file).endsWith(".cpp") ? "" : "#pragma once\n\n";
+        ASSERT_TRUE(WriteFile(file, start + test.text + "\n"));
         if (test.inc) {
             ASSERT_TRUE(WriteFile(probe + QStringLiteral("/Probe.inc"), test.inc));
+        }
+        if (test.link) {
+            std::error_code failed;
+            fs::create_hard_link((upper + QLatin1Char('/') + QLatin1String(test.link)).toStdString(),
+                                 (probe + QLatin1Char('/') + QLatin1String(test.link)).toStdString(), failed);
+            ASSERT_FALSE(failed) << failed.message();
         }
     }
     ASSERT_TRUE(WriteFile(project.filePath(QStringLiteral("CMakeLists.txt")), top));
@@ -288,14 +354,14 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
         {QStringLiteral("-S"), project.path(), QStringLiteral("-B"), build, QStringLiteral("-G"),
          QStringLiteral(TAVRIN_CMAKE_GENERATOR), QStringLiteral("-DCMAKE_CXX_COMPILER=" TAVRIN_CXX_COMPILER),
          QStringLiteral("-DQt6_DIR=" TAVRIN_QT_DIR)},
-        60000);
+        120000);
     ASSERT_EQ(configured, 0) << configuration.toStdString();
     // Every probe, each in turn's output kept together, going on past a refusal.
     const auto [built, output] = RunProgram(QStringLiteral(TAVRIN_CMAKE_COMMAND),
                                      {QStringLiteral("--build"), build, QStringLiteral("--parallel"),
                                       QString::number(std::max(2, QThread::idealThreadCount())), QStringLiteral("--"),
                                       QStringLiteral("-k"), QStringLiteral("--output-sync=target")},
-                                     100000);
+                                     420000);
     ASSERT_NE(built, -1) << output.toStdString();
     EXPECT_NE(built, 0) << "a wrong include fails the build";
     const QStringList lines = output.split(u'\n');
@@ -319,7 +385,8 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
         }
         if (test.outcome == Passes) {
             for (const QString& line : lines)
-                EXPECT_FALSE(line.contains(name + QStringLiteral("/*.h:")) || line.contains(name + QStringLiteral("/Probe")))
+                EXPECT_FALSE(line.contains(name + QStringLiteral("/* (every header):"))
+                             || line.contains(name + QStringLiteral("/Probe")))
                     << what << "\n" << line.toStdString();
         }
     }
