@@ -1,9 +1,14 @@
 #include "dialogs/MessageWindowBase.h"
 
+#include "widgets/LegibleFont.h"
+
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
-#include <QPushButton>
+#include <cmath>
 
 MessageWindowBase::MessageWindowBase(ModalLoop& loop, const Design& design) : DialogWindow(loop), design_(design)
 {
@@ -26,6 +31,20 @@ MessageWindowBase::Design MessageWindowBase::NoticeDesign(const QString& title, 
 
 void MessageWindowBase::SetMessage(const QString& message)
 {
+    // A word wider than the label (a long drug name of one word) would be
+    // cut by its edge: the type shrinks until the widest word fits, down to
+    // the legible floor.
+    const QFont design = DesignFont();
+    const int room = design_.MessageRect.width() - 2 * message_->margin() - message_->contentsMargins().left()
+        - message_->contentsMargins().right();
+    const QStringList words = message.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const int size = LegibleFont::LargestFitting(design, LegibleFont::PixelSize(design), [&](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        return std::all_of(words.cbegin(), words.cend(),
+                           [&](const QString& word) { return std::ceil(metrics.horizontalAdvance(word)) <= room; });
+    });
+    message_->setFont(size > 0 ? LegibleFont::AtPixelSize(design, size)
+                               : LegibleFont::AtPixelSize(design, LegibleFont::SmallestPixelSize));
     message_->setText(message);
     const int needed = message_->heightForWidth(design_.MessageRect.width());
     int taller = std::max(0, needed - design_.MessageRect.height());
