@@ -3,6 +3,7 @@
 #include "base/AppConstants.h"
 #include "data/ApplicationDataClass.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/FirstPaint.h"
 #include "data/ConfigurationClass.h"
 #include "app/DesktopDocumentOpener.h"
 #include "data/FamilyApplicationConstants.h"
@@ -292,9 +293,12 @@ bool App::ShowMainWindow()
 bool App::StartLaunchChecks()
 {
     // The chain's first link pings the product server's host on its own
-    // thread and goes on only when it answers: the ping would hold the main
-    // window, shown but not yet painted, for up to a second.
-    DoCheckforParametersUpdateAuto();
+    // thread and goes on only when it answers. It begins once the main window
+    // has first painted: its thread and the ping's process would compete with
+    // the window the user waits for.
+    FirstPaint::Then(MainWindow::Instance(), [this] {
+        if (!shuttingDown_) DoCheckforParametersUpdateAuto();
+    });
     return !shuttingDown_;
 }
 
