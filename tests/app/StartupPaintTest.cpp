@@ -102,7 +102,9 @@ TEST_F(StartupPaintTest, TheMainWindowPaintsAndTheLoopRunsWhileTheServerCheckWai
     EXPECT_EQ(Start(), 99);
     ASSERT_TRUE(started);
 
-    // Start-up has returned to the event loop with the ping still under way.
+    // Start-up has returned to the event loop, the window has painted and the
+    // ping is under way: the window paints again and the loop answers.
+    RepaintMainWindow();
     EXPECT_TRUE(PaintsAndAnswers()) << "the main window painted and a timer fired";
     EXPECT_EQ(pingsBegun->load(), 1) << "the check has begun";
     EXPECT_FALSE(firstPingEnded->load()) << "all that while the check's ping waited";

@@ -176,6 +176,8 @@ TEST_F(RepaintTest, AKeyRepaintsWhatItChangedAndWhatLiesBehindItAlone)
     const QStringList drugs {QStringLiteral("Morphine"), QStringLiteral("Clonidine"), QStringLiteral("Bupivacaine")};
     for (int row = 0; row < drugs.size(); ++row) Choose(row, drugs.at(row));
     QLineEdit* typed = w->DesiredDoseTextField(0);
+    // A dose with room for another digit, so each key changes the figure.
+    typed->setText(QStringLiteral("1.2"));
     typed->setFocus();
     QTest::keyClick(w->windowHandle(), Qt::Key_End);
     Flush();
@@ -185,7 +187,7 @@ TEST_F(RepaintTest, AKeyRepaintsWhatItChangedAndWhatLiesBehindItAlone)
     ASSERT_NE(scroll, nullptr);
 
     int keys = 0;
-    for (const Qt::Key key : {Qt::Key_5, Qt::Key_Backspace, Qt::Key_2, Qt::Key_Backspace}) {
+    for (const Qt::Key key : {Qt::Key_5, Qt::Key_Backspace, Qt::Key_7, Qt::Key_Backspace}) {
         SCOPED_TRACE("key " + std::to_string(++keys));
         QHash<const QLineEdit*, QString> texts;
         for (const QLineEdit* field : fields) texts.insert(field, field->text());
@@ -220,7 +222,9 @@ TEST_F(RepaintTest, AKeyRepaintsWhatItChangedAndWhatLiesBehindItAlone)
             if (qobject_cast<const QLineEdit*>(painted)) ++fieldsPainted;
         }
         for (const QWidget* field : changed) {
-            if (qobject_cast<const QLineEdit*>(field)) EXPECT_TRUE(watch.paints.contains(field)) << "a changed field shows";
+            if (qobject_cast<const QLineEdit*>(field)) {
+                EXPECT_TRUE(watch.paints.contains(field)) << "a changed field shows";
+            }
         }
         EXPECT_EQ(watch.paints.value(w), 0) << "the window";
         EXPECT_EQ(watch.paints.value(scroll), 0) << "the scroll area";
