@@ -25,7 +25,7 @@ TextWidthCache::AtSize& TextWidthCache::At(int pixelSize)
 {
     auto at = sizes_.find(pixelSize);
     if (at == sizes_.end())
-        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}}).first;
+        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}, -1, {}}).first;
     return at->second;
 }
 
@@ -45,6 +45,16 @@ int TextWidthCache::Width(const QString& text, int pixelSize)
 namespace {
 
 const QString FigureCharacters = QStringLiteral("0123456789.-");
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsFigureCharacter(QChar c)
+{
+    return IsDigit(c) || c == u'.' || c == u'-';
+}
 
 }  // namespace
 
@@ -74,16 +84,18 @@ bool TextWidthCache::ShapesHold(AtSize& at)
 int TextWidthCache::FigureWidth(const QString& figure, int pixelSize)
 {
     AtSize& at = At(pixelSize);
-    const bool plain = std::all_of(figure.cbegin(), figure.cend(), [](QChar c) { return FigureCharacters.contains(c); });
-    if (!plain || !ShapesHold(at)) return Width(figure, pixelSize);
-    return Width(FigureShape(figure), pixelSize);
+    if (!std::all_of(figure.cbegin(), figure.cend(), IsFigureCharacter) || !ShapesHold(at)) return Width(figure, pixelSize);
+    // Written into the kept text: a cell costs no allocation, only a look-up.
+    at.shape.resize(figure.size());
+    for (qsizetype i = 0; i < figure.size(); ++i) at.shape[i] = IsDigit(figure[i]) ? QChar(u'0') : figure[i];
+    return Width(at.shape, pixelSize);
 }
 
 QString TextWidthCache::FigureShape(const QString& figure)
 {
     QString shape = figure;
     for (QChar& c : shape) {
-        if (c.isDigit()) c = u'0';
+        if (IsDigit(c)) c = u'0';
     }
     return shape;
 }

@@ -48,6 +48,8 @@ private:
         // Whether a figure is as wide as its shape; unknown until a figure
         // is asked for.
         int shapesHold = -1;
+        // The last shape looked up, kept so that a look-up makes no new text.
+        QString shape;
     };
     AtSize& At(int pixelSize);
     bool ShapesHold(AtSize& at);
