@@ -131,9 +131,10 @@ int AppFixture::Start()
     return RunInEventLoop([this] {
         app().Event_Open();
         started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
-        if (started && !app().ShuttingDown())
+        if (started && !app().ShuttingDown()) {
             EXPECT_TRUE(QTest::qWaitFor([] { return !MainWindow::Existing() || !FirstPaint::Waiting(MainWindow::Existing()); }))
                 << "the main window painted, or its limit passed";
+        }
     });
 }
 
