@@ -1,4 +1,4 @@
-// The drug library window's first open over 10,000 drugs with long names,
+// The drug library window's first open over 1,000 and 10,000 drugs with long names,
 // from the read of the table until the window has painted, beside a plain
 // tree of the same rows: the same read, the same five columns of the same
 // texts, shown and painted. Their ratio is what the window's own list costs.
@@ -13,6 +13,7 @@
 #include "library/ManageDrugsWindow.h"
 #include "support/BenchApp.h"
 #include "support/BenchDatabase.h"
+#include "support/PlainDrugTree.h"
 #include "widgets/ListBox.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,14 @@ void UseDatabase(int drugs, int figures)
     made = {drugs, figures};
 }
 
+// 1,000 and 10,000 drugs, their figures drawn from 40 or each its own.
+void Libraries(benchmark::internal::Benchmark* bench)
+{
+    for (const int drugs : {1000, 10000}) {
+        for (const int figures : {40, 0}) bench->Args({drugs, figures});
+    }
+}
+
 // The window made, its table read and listed, shown until painted; then let go.
 void DrugLibraryFirstOpen(benchmark::State& state)
 {
@@ -66,7 +75,7 @@ void DrugLibraryFirstOpen(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(DrugLibraryFirstOpen)->Args({10000, 40})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(DrugLibraryFirstOpen)->Apply(Libraries)->Unit(benchmark::kMillisecond);
 
 // The same read and the same texts in a plain tree of the list's size.
 void PlainTreeOfTheSameRows(benchmark::State& state)
@@ -75,14 +84,7 @@ void PlainTreeOfTheSameRows(benchmark::State& state)
     DatabaseHelperClass& db = *App::Instance().DatabaseHelper();
     int rows = 0;
     for (auto _ : state) {
-        auto tree = std::make_unique<QTreeWidget>();
-        tree->resize(472, 139);
-        tree->setColumnCount(5);
-        tree->setHeaderLabels({QStringLiteral("DrugID"), QStringLiteral("Name"), QStringLiteral("Starting Dose (mg/day)"),
-                               QStringLiteral("Max Dose (mg/day)"), QStringLiteral("Max Conc (mg/ml)")});
-        tree->setColumnHidden(0, true);
-        tree->setRootIsDecorated(false);
-        tree->setUniformRowHeights(true);
+        std::unique_ptr<QTreeWidget> tree = PlainDrugTree();
         const auto read = db.SQLSelect(QStringLiteral("SELECT * from Drugs"));
         const RecordsByID drugs = read->RecordsBy(QStringLiteral("DrugID"));
         for (qsizetype i = 0; i < drugs.Count(); ++i) {
@@ -108,7 +110,7 @@ void PlainTreeOfTheSameRows(benchmark::State& state)
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(PlainTreeOfTheSameRows)->Args({10000, 40})->Args({10000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainTreeOfTheSameRows)->Apply(Libraries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -27,3 +27,8 @@ struct BenchDrug {
 };
 // The drug's row, identified by n.
 DatabaseRecord DrugRow(int n, const BenchDrug& drug);
+
+// The nth drug of a library as a pharmacy keeps one: drug, salt, qualifier,
+// strength in mg/ml, mcg/ml or micrograms/ml, and container, no two alike;
+// its doses drawn from a few dozen.
+BenchDrug LibraryDrug(int n);

@@ -3,6 +3,7 @@
 #include "base/AppConstants.h"
 #include "data/ApplicationDataClass.h"
 #include "widgets/BusyCursor.h"
+#include "widgets/FirstPaint.h"
 #include "data/ConfigurationClass.h"
 #include "app/DesktopDocumentOpener.h"
 #include "data/FamilyApplicationConstants.h"
@@ -17,7 +18,6 @@
 #include "calculator/MainWindowLayout.h"
 #include "data/DrugNameRule.h"
 #include "widgets/DrugNameDoor.h"
-#include "widgets/FirstPaint.h"
 #include "widgets/FittingPopupMenu.h"
 #include "widgets/NameInRoom.h"
 #include "data/DatabaseHelperClass.h"
@@ -308,8 +308,7 @@ bool App::ShowMainWindow()
     main->show();
     // Once the window is painted: the names are all read and measured, which
     // a library of thousands of drugs would hold the first paint for.
-    auto* painted = new FirstPaint(*main, [this] { MarkBrokenDrugNames(true); });
-    Q_UNUSED(painted);
+    FirstPaint::Then(main, [this] { MarkBrokenDrugNames(true); });
     return !shuttingDown_;
 }
 
@@ -345,9 +344,12 @@ void App::MarkBrokenDrugNames(bool tell)
 bool App::StartLaunchChecks()
 {
     // The chain's first link pings the product server's host on its own
-    // thread and goes on only when it answers: the ping would hold the main
-    // window, shown but not yet painted, for up to a second.
-    DoCheckforParametersUpdateAuto();
+    // thread and goes on only when it answers. It begins once the main window
+    // has first painted: its thread and the ping's process would compete with
+    // the window the user waits for.
+    FirstPaint::Then(MainWindow::Instance(), [this] {
+        if (!shuttingDown_) DoCheckforParametersUpdateAuto();
+    });
     return !shuttingDown_;
 }
 

@@ -323,7 +323,8 @@ bool SQLiteDatabase::Bind(sqlite3_stmt* statement, const QVariantList& values, i
     return true;
 }
 
-bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows)
+bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows,
+                         const RowReader* reader)
 {
     if (!db_) return Failed(SQLITE_MISUSE, QStringLiteral("The database is not open."));
     const StatementScope scope(*this);
@@ -354,7 +355,13 @@ bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, s
             result = rows->get();
         }
         int code;
+        QVariantList read;
         while ((code = sqlite3_step(step)) == SQLITE_ROW) {
+            if (reader && columnCount > 0) {
+                read.resize(columnCount);
+                for (int c = 0; c < columnCount; ++c) read[c] = ColumnValue(step, c);
+                (*reader)(read);
+            }
             if (!result) continue;
             QList<QVariant> row;
             row.reserve(columnCount);
@@ -371,6 +378,11 @@ bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, s
 void SQLiteDatabase::SQLExecute(const QString& statement, const QVariantList& values)
 {
     Run(statement, values, nullptr);
+}
+
+bool SQLiteDatabase::SQLEachRow(const QString& statement, const QVariantList& values, const RowReader& reader)
+{
+    return Run(statement, values, nullptr, &reader);
 }
 
 std::shared_ptr<RecordSet> SQLiteDatabase::SQLSelect(const QString& statement, const QVariantList& values)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -57,6 +58,11 @@ public:
     void SQLExecute(const QString& statement, const QVariantList& values = {});
     // The rows of the statement, read whole; null when it failed.
     std::shared_ptr<RecordSet> SQLSelect(const QString& statement, const QVariantList& values = {});
+    // Hands each row of the statement to the reader as it is read and keeps
+    // none, so a long list costs the memory of one row. False when it failed,
+    // maybe after some rows.
+    using RowReader = std::function<void(const QVariantList& row)>;
+    bool SQLEachRow(const QString& statement, const QVariantList& values, const RowReader& reader);
     // One row, every value bound by column name.
     void InsertRecord(const QString& table, const DatabaseRecord& record);
     void Commit();
@@ -118,8 +124,10 @@ private:
     static int BusyHandler(void* self, int attempt);
     static int CommitHook(void* self);
     // Runs the text statement by statement; when rows is given, it receives
-    // the result of the last statement that has columns.
-    bool Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows);
+    // the result of the last statement that has columns, and the reader each
+    // row of every statement as it is read.
+    bool Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows,
+             const RowReader* reader = nullptr);
     bool Bind(sqlite3_stmt* statement, const QVariantList& values, int& next);
     bool Plain(const char* statement);
     void Succeeded();

@@ -53,8 +53,13 @@ class MainWindow : public QMainWindow, public CombinationWindow {
     Q_OBJECT
 
 public:
-    // Drug identifier and name, in the order the library query returned them.
-    using DrugList = QList<QPair<QString, QString>>;
+    // The drug popups' rows: "<Select Drug>" first, then each drug's name
+    // and identifier in the order the library query returned them. Every
+    // popup takes these very lists, so eight popups hold one copy.
+    struct DrugList {
+        QStringList Names;
+        QStringList IDs;
+    };
 
     // The menu commands that open another window or print this one. The
     // application wires them; one it left empty does nothing.

@@ -30,11 +30,16 @@ void MainWindow::SetDrugPopupMenu()
         shownIDs.append(has ? DrugPopupMenu(row)->Key() : QString());
     }
 
-    DrugList drugs;
+    DrugList drugs {{SelectDrugText()}, {QString()}};
     allowDrugToBeSelected = false;
     const std::shared_ptr<DatabaseHelperClass> db = records_.DatabaseHelperIfMade();
-    const auto rows = db ? db->SQLSelect(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name")) : nullptr;
-    if (!rows) {
+    // Read straight into the popups' lists: no row of the library is held twice.
+    const bool read = db
+        && db->SQLEachRow(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name"), {}, [&drugs](const QVariantList& row) {
+               drugs.IDs.append(FieldValue::Text(row.at(0)));
+               drugs.Names.append(FieldValue::Text(row.at(1)));
+           });
+    if (!read) {
         // The popups keep their rows and the rows their drugs: a library that
         // could not be read is never shown as an empty one.
         messages_.ShowMessage(AppConstants::WithReason(QStringLiteral("Error reading the drug library"),
@@ -43,8 +48,6 @@ void MainWindow::SetDrugPopupMenu()
         allowDrugToBeSelected = true;
         return;
     }
-    for (; !rows->AtEnd(); rows->MoveNext())
-        drugs.append({FieldValue::Text(rows->IdxField(1)), FieldValue::Text(rows->IdxField(2))});
 
     NumberOfSelectableDrugs = 0;
     for (QWidget* control : controls_.value(QStringLiteral("DrugPopupMenu"))) {
@@ -153,15 +156,8 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
 
 void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)
 {
-    QStringList names {SelectDrugText()}, ids {QString()};
-    names.reserve(drugs.size() + 1);
-    ids.reserve(drugs.size() + 1);
-    for (const auto& drug : drugs) {
-        names.append(drug.second);
-        ids.append(drug.first);
-    }
     popup->DeleteAllRows();
-    popup->AddRows(names, ids);
+    popup->AddRows(drugs.Names, drugs.IDs);
     popup->SetListIndex(0);
 }
 

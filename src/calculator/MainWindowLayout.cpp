@@ -305,9 +305,11 @@ void MainWindow::Layout()
     // Not a stop of the Tab key: the focus order stays the table's.
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidget(content_);
-    // Drawn as before: the window's own background behind the controls, and
-    // a printed window keeps its white paper.
-    content_->setAutoFillBackground(false);
+    // The content area draws the window's own background behind the controls
+    // itself, and covers the window and the scroll area whole: a control that
+    // changes repaints the content area behind it, never the three widgets
+    // under it. Print Window draws it with its background as before.
+    content_->setAutoFillBackground(true);
     scroll_->viewport()->setAutoFillBackground(false);
     setCentralWidget(scroll_);
     FitToScreen();
@@ -455,12 +457,9 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         break;
     }
     case C::Label:
-    case C::RowNumber: {
-        auto* label = indexed ? new class DesiredDoseInfoLabel(row) : new FittingLabel();
-        label->setText(design.ControlKind == C::RowNumber ? QString::number(row) : design.Text);
-        control = label;
+    case C::RowNumber:
+        control = indexed ? new class DesiredDoseInfoLabel(row) : new FittingLabel();
         break;
-    }
     case C::Picture: {
         auto* canvas = new QLabel();
         canvas->setPixmap(design.Image());
@@ -470,13 +469,9 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
     case C::Panel:
         control = new QWidget();
         break;
-    case C::Popup: {
-        auto* popup = indexed ? new class DrugPopupMenu(row) : new FittingPopupMenu();
-        popup->AddRow(design.Text);
-        popup->SetListIndex(0);
-        control = popup;
+    case C::Popup:
+        control = indexed ? new class DrugPopupMenu(row) : new FittingPopupMenu();
         break;
-    }
     case C::Slider: {
         QSlider* slider = nullptr;
         if (design.Name == u"DesiredDoseSlider") slider = new class DesiredDoseSlider(row);
@@ -521,7 +516,6 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
     }
     if (field) {
         const bool typed = design.Entry == C::Typed || (design.Entry == C::TypedInIndependentRow && row == 0);
-        if (!design.Text.isEmpty()) field->setText(design.Text);
         if (design.Alignment) field->setAlignment(design.Alignment);
         field->setReadOnly(!typed);
         if (typed && !design.Mask.isEmpty()) FieldMask::Apply(field, design.Mask);
@@ -531,6 +525,15 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
     control->setParent(parent);
     control->setGeometry(QRect(rect.topLeft() - origins.value(parent), rect.size()));
     origins.insert(control, rect.topLeft());
+    // The starting text once the control has its font and its place: a text
+    // that fits itself to its room does so once, in the room it has.
+    if (auto* label = qobject_cast<QLabel*>(control); label && design.ControlKind != C::Picture)
+        label->setText(design.ControlKind == C::RowNumber ? QString::number(row) : design.Text);
+    if (auto* popup = qobject_cast<PopupMenu*>(control)) {
+        popup->AddRow(design.Text);
+        popup->SetListIndex(0);
+    }
+    if (field && !design.Text.isEmpty()) field->setText(design.Text);
     if (!design.Visible) control->hide();
     // Every control gets its settings before its handler, so the starting
     // texts run no handler.

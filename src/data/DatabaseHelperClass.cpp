@@ -162,6 +162,16 @@ std::shared_ptr<RecordSet> DatabaseHelperClass::SQLSelect(const QString& stateme
     return rows;
 }
 
+bool DatabaseHelperClass::SQLEachRow(const QString& statement, const QVariantList& values,
+                                     const SQLiteDatabase::RowReader& reader)
+{
+    SQLiteDatabase& db = Connection();
+    const std::uint64_t commits = db.CommitsBegun();
+    const bool read = db.SQLEachRow(statement, values, reader);
+    AfterStatement(commits);
+    return read;
+}
+
 void DatabaseHelperClass::InsertRecord(const QString& table, const DatabaseRecord& record)
 {
     Connection().InsertRecord(table, record);

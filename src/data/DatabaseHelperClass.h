@@ -108,6 +108,9 @@ public:
     virtual void SQLExecute(const QString& statement, const QVariantList& values = {});
     // Null when the statement failed.
     virtual std::shared_ptr<RecordSet> SQLSelect(const QString& statement, const QVariantList& values = {});
+    // Each row handed to the reader as it is read, none kept; false when the
+    // statement failed, maybe after some rows.
+    virtual bool SQLEachRow(const QString& statement, const QVariantList& values, const SQLiteDatabase::RowReader& reader);
     virtual void InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // The record binding, handed on to the binding.

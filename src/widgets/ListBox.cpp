@@ -83,7 +83,7 @@ int ListBox::CellNeed(const QString& text)
     if (!widths_) widths_ = TextWidthCache::Shared(font());
     if (cellMargin_ < 0) cellMargin_ = CellMargin();
     // At the font's own size: the advance rounded up, as the cells draw it.
-    return widths_->Width(text, widths_->DesignPixelSize()) + cellMargin_;
+    return widths_->FigureWidth(text, widths_->DesignPixelSize()) + cellMargin_;
 }
 
 int ListBox::ColumnNeed(int column) const

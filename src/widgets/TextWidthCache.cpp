@@ -2,6 +2,7 @@
 
 #include "widgets/LegibleFont.h"
 
+#include <algorithm>
 #include <cmath>
 
 TextWidthCache::TextWidthCache(const QFont& design) : design_(design), designSize_(LegibleFont::PixelSize(design)) {}
@@ -20,17 +21,81 @@ std::shared_ptr<TextWidthCache> TextWidthCache::Shared(const QFont& design)
     return cache;
 }
 
-int TextWidthCache::Width(const QString& text, int pixelSize)
+TextWidthCache::AtSize& TextWidthCache::At(int pixelSize)
 {
     auto at = sizes_.find(pixelSize);
     if (at == sizes_.end())
-        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}}).first;
-    QHash<QString, int>& widths = at->second.widths;
+        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}, -1, {}}).first;
+    return at->second;
+}
+
+int TextWidthCache::Width(const QString& text, int pixelSize)
+{
+    AtSize& at = At(pixelSize);
+    QHash<QString, int>& widths = at.widths;
     const auto known = widths.constFind(text);
     if (known != widths.cend()) return *known;
     if (widths.size() >= MostTextsPerSize) widths.clear();
     ++measured_;
-    const int width = int(std::ceil(at->second.metrics.horizontalAdvance(text)));
+    const int width = int(std::ceil(at.metrics.horizontalAdvance(text)));
     widths.insert(text, width);
     return width;
+}
+
+namespace {
+
+const QString FigureCharacters = QStringLiteral("0123456789.-");
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsFigureCharacter(QChar c)
+{
+    return IsDigit(c) || c == u'.' || c == u'-';
+}
+
+}  // namespace
+
+bool TextWidthCache::ShapesHold(AtSize& at)
+{
+    if (at.shapesHold >= 0) return at.shapesHold == 1;
+    // Every digit one advance, and every pair of figure characters as wide
+    // as its two advances: no kerning, so a figure's advance is the sum of
+    // its characters', the same for every figure of one shape. Measured
+    // once for the size, in fractions of a pixel.
+    const qreal digit = at.metrics.horizontalAdvance(QStringLiteral("0"));
+    bool hold = true;
+    for (const QChar first : FigureCharacters) {
+        const qreal alone = at.metrics.horizontalAdvance(QString(first));
+        if (first.isDigit() && alone != digit) hold = false;
+        for (const QChar second : FigureCharacters) {
+            if (!hold) break;
+            const QString pair = QString(first) + second;
+            hold = at.metrics.horizontalAdvance(pair) == alone + at.metrics.horizontalAdvance(QString(second));
+        }
+        if (!hold) break;
+    }
+    at.shapesHold = hold ? 1 : 0;
+    return hold;
+}
+
+int TextWidthCache::FigureWidth(const QString& figure, int pixelSize)
+{
+    AtSize& at = At(pixelSize);
+    if (!std::all_of(figure.cbegin(), figure.cend(), IsFigureCharacter) || !ShapesHold(at)) return Width(figure, pixelSize);
+    // Written into the kept text: a cell costs no allocation, only a look-up.
+    at.shape.resize(figure.size());
+    for (qsizetype i = 0; i < figure.size(); ++i) at.shape[i] = IsDigit(figure[i]) ? QChar(u'0') : figure[i];
+    return Width(at.shape, pixelSize);
+}
+
+QString TextWidthCache::FigureShape(const QString& figure)
+{
+    QString shape = figure;
+    for (QChar& c : shape) {
+        if (IsDigit(c)) c = u'0';
+    }
+    return shape;
 }

@@ -24,6 +24,16 @@ public:
     // The text's advance in whole pixels (rounded up) in the design font at
     // the pixel size (LegibleFont::AtPixelSize).
     int Width(const QString& text, int pixelSize);
+    // The same for a figure (digits, a point, a sign), found without measuring
+    // it where the font gives every digit one advance and draws digits,
+    // points and signs without kerning: then each figure is as wide as its
+    // shape, its digits all made "0", and a column of ten thousand different
+    // figures measures only its few shapes.
+    int FigureWidth(const QString& figure, int pixelSize);
+    // The figure with each digit made "0".
+    static QString FigureShape(const QString& figure);
+    // Whether FigureWidth finds figures by their shapes at the size.
+    bool FiguresByShape(int pixelSize) { return ShapesHold(At(pixelSize)); }
     // How many times a text was measured: for telling that none was twice.
     qint64 Measured() const { return measured_; }
 
@@ -35,7 +45,14 @@ private:
     struct AtSize {
         QFontMetricsF metrics;
         QHash<QString, int> widths;
+        // Whether a figure is as wide as its shape; unknown until a figure
+        // is asked for.
+        int shapesHold = -1;
+        // The last shape looked up, kept so that a look-up makes no new text.
+        QString shape;
     };
+    AtSize& At(int pixelSize);
+    bool ShapesHold(AtSize& at);
 
     QFont design_;
     int designSize_ = 0;

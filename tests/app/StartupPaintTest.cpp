@@ -15,17 +15,20 @@
 
 namespace {
 
-// Counts the paints of the main window and its controls.
+// Counts the paints of the main window and its controls, and tells whether
+// the launch-time check had begun when the first of them came.
 class MainWindowPaints : public QObject {
 public:
     int Count = 0;
+    bool CheckBegunAtFirstPaint = false;
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
             auto* widget = qobject_cast<QWidget*>(receiver);
-            if (widget && qobject_cast<MainWindow*>(widget->window())) ++Count;
+            if (widget && qobject_cast<MainWindow*>(widget->window()) && Count++ == 0)
+                CheckBegunAtFirstPaint = App::Instance().CheckParametersUpdateThread() != nullptr;
         }
         return false;
     }
@@ -68,6 +71,20 @@ protected:
     std::shared_ptr<ThreadSignal> pingReleased = std::make_shared<ThreadSignal>();
 };
 
+// Nothing of the check (its thread, the ping's process) competes with the
+// window the user waits for: it begins once the window has painted.
+TEST_F(StartupPaintTest, TheServerCheckBeginsOnlyOnceTheMainWindowHasPainted)
+{
+    probe->Reachable = false;
+    ThenAcceptAgreement();
+    EXPECT_EQ(Start(), 99);
+    ASSERT_TRUE(started);
+    ASSERT_GT(paints.Count, 0) << "the main window painted";
+    EXPECT_FALSE(paints.CheckBegunAtFirstPaint);
+    ASSERT_NE(app().CheckParametersUpdateThread(), nullptr) << "the check began after the paint";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return app().CheckParametersUpdateThread()->Finished.load(); }, 10000));
+}
+
 TEST_F(StartupPaintTest, TheMainWindowPaintsAndTheLoopRunsWhileTheServerCheckWaits)
 {
     // The first ping takes as long as the test holds it (a host slow to
@@ -85,7 +102,9 @@ TEST_F(StartupPaintTest, TheMainWindowPaintsAndTheLoopRunsWhileTheServerCheckWai
     EXPECT_EQ(Start(), 99);
     ASSERT_TRUE(started);
 
-    // Start-up has returned to the event loop with the ping still under way.
+    // Start-up has returned to the event loop, the window has painted and the
+    // ping is under way: the window paints again and the loop answers.
+    RepaintMainWindow();
     EXPECT_TRUE(PaintsAndAnswers()) << "the main window painted and a timer fired";
     EXPECT_EQ(pingsBegun->load(), 1) << "the check has begun";
     EXPECT_FALSE(firstPingEnded->load()) << "all that while the check's ping waited";

@@ -7,6 +7,7 @@
 #include "widgets/PopupRows.h"
 #include "widgets/TextWidthCache.h"
 
+#include <QSet>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,27 @@ TEST_F(PopupFillTest, LongNamesFillThePopupsWithTheWorkOfShortOnes)
                 CheckRefills(keep);
             }
         }
+    }
+}
+
+// The eight drug popups hold one copy of the library's names between them,
+// made as the rows are read: a library of 10,000 drugs costs its names once,
+// not eight times. Counted as the lists the popups hold, which are one.
+TEST_F(PopupFillTest, TheEightDrugPopupsHoldOneCopyOfTheNames)
+{
+    ASSERT_NO_FATAL_FAILURE(FillLibrary(400, true, true));
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "drugs kept" : "no drug in the rows");
+        if (keep) Choose(0, QStringLiteral("Morphine"));
+        Refill();
+        QSet<const QString*> texts;
+        for (int row = 0; row < 8; ++row) {
+            const auto* rows = static_cast<const PopupRows*>(Popup(row)->model());
+            ASSERT_EQ(rows->Texts().size(), 1 + 7 + 400);
+            texts.insert(rows->Texts().constData());
+        }
+        EXPECT_EQ(texts.size(), 1) << "lists of names held by the eight popups";
+        EXPECT_EQ(w->RowHasDrug(0), keep);
     }
 }
 

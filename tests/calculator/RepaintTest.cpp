@@ -1,12 +1,18 @@
 #include "calculator/CalculatorFixture.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBackingStore>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QPaintEvent>
+#include <QSet>
+#include <QSlider>
 #include <QTest>
 #include <QWindow>
+#include <string>
 
 // What a key repaints of the shown window is exactly what repainting the
 // whole window gives: the group boxes draw behind the changed controls as they
@@ -30,6 +36,26 @@ protected:
         }
         return false;
     }
+};
+
+// Counts the paints of one window's widgets, widget by widget.
+class PaintsByWidget : public QObject {
+public:
+    explicit PaintsByWidget(const QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintsByWidget() override { qApp->removeEventFilter(this); }
+    QHash<const QWidget*, int> paints;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == window_)
+            ++paints[static_cast<QWidget*>(watched)];
+        return false;
+    }
+
+private:
+    const QWidget* window_;
 };
 
 class RepaintTest : public CalculatorFixture {
@@ -79,6 +105,13 @@ protected:
             QTest::keyClick(w->windowHandle(), key);
             ExpectShownAsDrawnWhole("a key in " + name);
         }
+    }
+
+    // Every painted change shown, so the next key starts from nothing pending.
+    void Flush()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(w, QEvent::UpdateRequest);
     }
 
     InnerBoxRepaints inner;
@@ -132,6 +165,73 @@ TEST_F(RepaintTest, KeysInEveryFieldRepaintTheWindowAsRepaintingItWholeWould)
 
     // The keys did repaint inside the boxes, behind the changed controls.
     EXPECT_GT(inner.count, 0);
+}
+
+// A key repaints the fields whose text it changed, the sliders it moved and,
+// behind them, the content area and the boxes they lie in: never the window,
+// its scroll area or the unchanged fields. Counted widget by widget, key by
+// key.
+TEST_F(RepaintTest, AKeyRepaintsWhatItChangedAndWhatLiesBehindItAlone)
+{
+    const QStringList drugs {QStringLiteral("Morphine"), QStringLiteral("Clonidine"), QStringLiteral("Bupivacaine")};
+    for (int row = 0; row < drugs.size(); ++row) Choose(row, drugs.at(row));
+    QLineEdit* typed = w->DesiredDoseTextField(0);
+    // A dose with room for another digit, so each key changes the figure.
+    typed->setText(QStringLiteral("1.2"));
+    typed->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_End);
+    Flush();
+    const QList<QLineEdit*> fields = w->ContentArea()->findChildren<QLineEdit*>();
+    const QList<QSlider*> sliders = w->ContentArea()->findChildren<QSlider*>();
+    const auto* scroll = w->findChild<QAbstractScrollArea*>(QStringLiteral("ContentScrollArea"));
+    ASSERT_NE(scroll, nullptr);
+
+    int keys = 0;
+    for (const Qt::Key key : {Qt::Key_5, Qt::Key_Backspace, Qt::Key_7, Qt::Key_Backspace}) {
+        SCOPED_TRACE("key " + std::to_string(++keys));
+        QHash<const QLineEdit*, QString> texts;
+        for (const QLineEdit* field : fields) texts.insert(field, field->text());
+        QHash<const QSlider*, int> positions;
+        for (const QSlider* slider : sliders) positions.insert(slider, slider->value());
+
+        const PaintsByWidget watch(w);
+        QTest::keyClick(w->windowHandle(), key);
+        Flush();
+
+        // What the key changed, and what lies behind that up to the content area.
+        QSet<const QWidget*> changed, behind;
+        for (const QLineEdit* field : fields) {
+            if (field->text() != texts.value(field)) changed.insert(field);
+        }
+        for (const QSlider* slider : sliders) {
+            if (slider->value() != positions.value(slider)) changed.insert(slider);
+        }
+        ASSERT_TRUE(changed.contains(typed));
+        ASSERT_GT(changed.size(), 3) << "the key changed the results too";
+        for (const QWidget* widget : changed) {
+            for (QWidget* under = widget->parentWidget(); under && under != scroll->viewport(); under = under->parentWidget())
+                behind.insert(under);
+        }
+
+        int fieldsPainted = 0;
+        for (auto it = watch.paints.cbegin(); it != watch.paints.cend(); ++it) {
+            const QWidget* painted = it.key();
+            EXPECT_TRUE(changed.contains(painted) || behind.contains(painted))
+                << painted->metaObject()->className() << " " << painted->objectName().toStdString()
+                << " repainted, though the key changed nothing of it or in front of it";
+            if (qobject_cast<const QLineEdit*>(painted)) ++fieldsPainted;
+        }
+        for (const QWidget* field : changed) {
+            if (qobject_cast<const QLineEdit*>(field)) {
+                EXPECT_TRUE(watch.paints.contains(field)) << "a changed field shows";
+            }
+        }
+        EXPECT_EQ(watch.paints.value(w), 0) << "the window";
+        EXPECT_EQ(watch.paints.value(scroll), 0) << "the scroll area";
+        EXPECT_EQ(watch.paints.value(scroll->viewport()), 0) << "the scroll area's viewport";
+        EXPECT_LE(watch.paints.size(), changed.size() + behind.size());
+        EXPECT_GT(fieldsPainted, 3);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "library/ManageDrugsWindow.h"
 #include "widgets/ListBox.h"
 #include "widgets/TextWidthCache.h"
+#include "support/FigureMeasures.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -14,8 +15,9 @@
 namespace {
 
 // The drug library lists hundreds of drugs whose doses and strengths come
-// back again and again. Opening it measures each different figure once, not
-// each cell, and opening it again measures none.
+// back again and again. Opening it measures each different figure once (each
+// shape of figure, where the type draws every figure as wide as its shape),
+// not each cell, and opening it again measures none.
 class LibraryListMeasuresTest : public LibraryFixture {
 protected:
     // Drugs whose three listed figures are drawn from that many values; the
@@ -55,7 +57,9 @@ TEST_F(LibraryListMeasuresTest, OpeningTheDrugLibraryMeasuresEachDifferentFigure
     ASSERT_EQ(window->DrugsListbox()->ListCount(), 607);
     // The list is the first to measure in its type: every text it measured is a figure.
     const std::shared_ptr<TextWidthCache> widths = WidthsOf(window);
-    EXPECT_EQ(widths->Measured(), figures.size()) << "1,821 figure cells";
+    const qsizetype measures = FigureMeasures(*widths, figures).size();
+    EXPECT_LE(measures, figures.size());
+    EXPECT_EQ(widths->Measured(), measures) << "1,821 figure cells";
     EXPECT_LT(figures.size(), 60);
 
     // Closed and opened again: the figures are known.
@@ -63,7 +67,7 @@ TEST_F(LibraryListMeasuresTest, OpeningTheDrugLibraryMeasuresEachDifferentFigure
     QCoreApplication::processEvents();
     window = ManageDrugsWindow::Instance();
     ASSERT_EQ(window->DrugsListbox()->ListCount(), 607);
-    EXPECT_EQ(widths->Measured(), figures.size());
+    EXPECT_EQ(widths->Measured(), measures);
 }
 
 }  // namespace

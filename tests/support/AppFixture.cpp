@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/ConfigurationClass.h"
 #include "calculator/MainWindow.h"
+#include "widgets/FirstPaint.h"
 #include "data/DatabaseHelperClass.h"
 #include "dialogs/MessageWindow.h"
 
@@ -130,6 +131,10 @@ int AppFixture::Start()
     return RunInEventLoop([this] {
         app().Event_Open();
         started = MainWindow::Existing() && MainWindow::Existing()->isVisible();
+        if (started && !app().ShuttingDown()) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return !MainWindow::Existing() || !FirstPaint::Waiting(MainWindow::Existing()); }))
+                << "the main window painted, or its limit passed";
+        }
     });
 }
 

@@ -42,7 +42,8 @@ protected:
     int RunInEventLoop(const std::function<void()>& function);
     // Runs start-up as the program does, inside the event loop; the loop's
     // exit code as RunInEventLoop gives it. started tells whether the main
-    // window was shown.
+    // window was shown; the loop then runs on until it has painted, which
+    // starts the launch-time checks.
     int Start();
     bool started = false;
     // Deletes every window but the menus, as the end of a run would.
