@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <csignal>
 
@@ -323,12 +324,27 @@ void App::MarkBrokenDrugNames(bool tell)
     // A library that cannot be read now shows no mark; its popups said why.
     const std::optional<QStringList> names = DrugNameRule::HeldNames(*databaseHelper_);
     if (!names) return;
-    const QHash<QString, QString> broken = drugNames_->Broken(*names);
+    // After a change in the library the names are mostly known already.
+    MarkBrokenDrugNamesFrom(*names, tell ? 0 : names->size(), tell);
+}
+
+void App::MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool tell)
+{
+    if (shuttingDown_) return;
+    // What each name shows is worked out a slice at a time, between the
+    // window's events: a library of thousands of drugs never holds it.
+    constexpr qsizetype Slice = 250;
+    if (from < names.size()) {
+        drugNames_->WorkOut(names.mid(from, Slice));
+        QTimer::singleShot(0, this, [this, names, from, tell] { MarkBrokenDrugNamesFrom(names, from + Slice, tell); });
+        return;
+    }
+    const QHash<QString, QString> broken = drugNames_->Broken(names);
     NameInRoom::SetMarked(broken);
     if (MainWindow* main = MainWindow::Existing()) main->update();
     if (!tell || broken.isEmpty()) return;
     QStringList lines;
-    for (const QString& name : *names) {
+    for (const QString& name : names) {
         if (!broken.contains(name) || lines.size() > MostBrokenNamesTold) continue;
         lines.append(lines.size() == MostBrokenNamesTold
                          ? QStringLiteral("and %1 more.").arg(broken.size() - MostBrokenNamesTold)

@@ -400,6 +400,7 @@ private:
     // Marks the library's drug names that break its rule for names (a
     // library made before it), and tells them once, at the first start.
     void MarkBrokenDrugNames(bool tell);
+    void MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool tell);
 
     // The rows of a record table as last counted; the menus read no table.
     std::int32_t TableRowCount(const QString& table);

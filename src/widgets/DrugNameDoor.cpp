@@ -61,6 +61,11 @@ const DrugNameDoor::Texts& DrugNameDoor::Of(const QString& name) const
     return *texts_.insert(name, texts);
 }
 
+void DrugNameDoor::WorkOut(const QStringList& names) const
+{
+    for (const QString& name : names) Of(name);
+}
+
 QString DrugNameDoor::Narrowest(const QString& name) const
 {
     return Popup().ShownOf(name, {}, false).Text;

@@ -38,6 +38,9 @@ public:
     // strength in a drug popup".
     QHash<QString, QString> Broken(const QStringList& names) const;
 
+    // Works out what the names show, so that a later check of them is quick.
+    void WorkOut(const QStringList& names) const;
+
     // What the narrowest place shows of the name.
     QString Narrowest(const QString& name) const;
     // Every text the name can show, from what the narrowest place shows of
