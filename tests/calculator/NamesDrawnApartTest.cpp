@@ -298,3 +298,40 @@ TEST_F(NamesDrawnApartTest, ACombinationThatWouldBringALookAlikeIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// Pumps share names: their pick list names each by maker, name and model,
+// and where it cuts a row it keeps the pump's own name, never the maker and
+// the reservoir alone.
+TEST_F(NamesDrawnApartTest, ThePumpPickListKeepsEachPumpsOwnName)
+{
+    // The shipped pumps' own names.
+    const QStringList names{QStringLiteral("Synchromed II"), QStringLiteral("Codman 3000"),
+                            QStringLiteral("Codman Medstream"), QStringLiteral("Prometra")};
+    QList<QPair<QString, QString>> rows;
+    responder->Then([&](QDialog& dialog) {
+        auto* sheet = qobject_cast<OpenByNameInfoWindow*>(&dialog);
+        if (!sheet) return ADD_FAILURE() << "no pick-by-name sheet";
+        ChoiceTree* list = sheet->ChoicesListbox();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 1);
+            rows.append({index.data().toString(), list->ShownCellText(index)});
+        }
+        ScriptedDialogResponder::Press(dialog, QStringLiteral("CancelButton"));
+    });
+    w->DoMenuPumpExport();
+    ASSERT_EQ(rows.size(), 8);
+    int cut = 0;
+    for (const auto& [title, shown] : rows) {
+        SCOPED_TRACE(title.toStdString() + " shown as " + shown.toStdString());
+        const auto own = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) { return title.contains(name); });
+        ASSERT_NE(own, names.cend());
+        EXPECT_TRUE(shown.contains(*own + u' ')) << "the pump's own name shows";
+        EXPECT_TRUE(shown.startsWith(title.left(4)));
+        cut += shown != title;
+    }
+    EXPECT_GT(cut, 0) << "some row is cut in the list";
+}
+
+}  // namespace
