@@ -71,6 +71,14 @@ void FieldNotice::Show(QWidget* field, const QString& text)
     notice->timer_.start();
 }
 
+void FieldNotice::Withdraw(const QWidget* field)
+{
+    FieldNotice* notice = Of(field->window());
+    if (!notice || notice->field_ != field) return;
+    notice->timer_.stop();
+    notice->hide();
+}
+
 int FieldNotice::RemainingTime() const
 {
     return isHidden() ? -1 : timer_.remainingTime();

@@ -20,6 +20,9 @@ public:
     // Shows the text at the field: below it, above it or beside it, where
     // it hides no other control; it moves off a control the keyboard goes to.
     static void Show(QWidget* field, const QString& text);
+    // Takes the window's notice away if it stands at the field: the field
+    // was changed since, and it would tell of a text that is no more.
+    static void Withdraw(const QWidget* field);
     // The notice of that window; null while it has never shown one.
     static FieldNotice* Of(const QWidget* window);
 

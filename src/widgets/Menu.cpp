@@ -1,6 +1,7 @@
 #include "widgets/Menu.h"
 
 #include "widgets/MenuEnabling.h"
+#include "widgets/NumberTextField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,6 +268,7 @@ bool Menu::EditAction(const QString& name)
         if (name == u"EditUndo") line->undo();
         else if (name == u"EditCut") line->cut();
         else if (name == u"EditCopy") line->copy();
+        else if (name == u"EditPaste" && qobject_cast<NumberTextField*>(line)) static_cast<NumberTextField*>(line)->Paste();
         else if (name == u"EditPaste") line->paste();
         else if (name == u"EditClear" && line->hasSelectedText()) line->del();
         else if (name == u"EditSelectAll") line->selectAll();

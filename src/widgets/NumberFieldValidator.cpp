@@ -80,34 +80,55 @@ QString NumberFieldValidator::CommandKeyNotice(const QString& key)
     return key + QStringLiteral(" types nothing in a number field: the digits after it were not taken");
 }
 
-bool NumberFieldValidator::BeginsWithFigure(QStringView text)
+QString NumberFieldValidator::EmptyPasteNotice()
 {
-    qsizetype at = 0;
-    while (at < text.size() && text[at].isSpace()) ++at;
-    return at < text.size() && (IsDigit(text[at]) || text[at] == u'.' || text[at] == u',');
+    return QStringLiteral("The clipboard holds no figure: nothing was changed");
 }
 
-void NumberFieldValidator::Hold(const QString& text, int start, int end)
+bool NumberFieldValidator::IsFigure(QChar c)
+{
+    return c.isDigit() || c == u'.' || c == u',';
+}
+
+void NumberFieldValidator::Hold(const QString& text)
 {
     holding_ = true;
     heldText_ = text;
-    heldStart_ = std::clamp(start, 0, int(text.size()));
-    heldEnd_ = std::clamp(end, heldStart_, int(text.size()));
+}
+
+void NumberFieldValidator::SetPlace(int start, int end)
+{
+    placeStart_ = start;
+    placeEnd_ = end;
 }
 
 bool NumberFieldValidator::HoldsBack(QStringView input) const
 {
-    // Only what is entered where the key was refused: the text kept before
-    // and after that place is the held one's. Elsewhere (the program moved
-    // the cursor) a figure is judged on its own.
+    // What the edit brought, wherever it put it: a figure in front of the
+    // held one is as wrong as one after it ("1/" and a "2" dropped at the
+    // start is no 21), and one over a selection as one beside it.
     const QStringView held(heldText_);
-    const QStringView front = held.first(heldStart_);
-    const QStringView back = held.sliced(heldEnd_);
-    if (input.size() <= front.size() + back.size() || !input.startsWith(front) || !input.endsWith(back)) return false;
-    return BeginsWithFigure(input.sliced(front.size(), input.size() - front.size() - back.size()));
+    const qsizetype start = std::clamp<qsizetype>(placeStart_, 0, held.size());
+    const qsizetype end = std::clamp<qsizetype>(placeEnd_, start, held.size());
+    const QStringView front = held.first(start);
+    const QStringView back = held.sliced(end);
+    QStringView brought;
+    if (input.size() >= front.size() + back.size() && input.startsWith(front) && input.endsWith(back)) {
+        brought = input.sliced(front.size(), input.size() - front.size() - back.size());
+    } else {
+        // Not an edit at the place (a removal before the cursor, an undo):
+        // what lies between the parts of the held text it kept.
+        const qsizetype most = std::min(input.size(), held.size());
+        qsizetype kept = 0;
+        while (kept < most && input[kept] == held[kept]) ++kept;
+        qsizetype behind = 0;
+        while (behind < most - kept && input[input.size() - 1 - behind] == held[held.size() - 1 - behind]) ++behind;
+        brought = input.sliced(kept, input.size() - kept - behind);
+    }
+    return std::any_of(brought.begin(), brought.end(), IsFigure);
 }
 
-void NumberFieldValidator::TrimPaste(QString& input, int& position) const
+bool NumberFieldValidator::TrimPaste(QString& input, int& position) const
 {
     // What came in is at least what lies between the part the text kept in
     // front and the part it kept behind. A key brings one character, so a
@@ -117,7 +138,11 @@ void NumberFieldValidator::TrimPaste(QString& input, int& position) const
     while (front < most && input[front] == before_[front]) ++front;
     qsizetype back = 0;
     while (back < most - front && input[input.size() - 1 - back] == before_[before_.size() - 1 - back]) ++back;
-    if (input.size() - front - back < 2) return;
+    if (input.size() - front - back < 2) return true;
+    // Only blanks: trimmed, they would leave the text without what they
+    // were pasted over.
+    const QStringView pasted = QStringView(input).sliced(front, input.size() - front - back);
+    if (std::all_of(pasted.begin(), pasted.end(), [](QChar c) { return c.isSpace(); })) return false;
     // Only the blanks around the whole text go: which characters the paste
     // brought cannot be told where it begins or ends as the text did ("1 2"
     // over "1"), and a blank inside a figure ("1 5") is refused, never
@@ -126,9 +151,10 @@ void NumberFieldValidator::TrimPaste(QString& input, int& position) const
     while (lead < input.size() && input[lead].isSpace()) ++lead;
     qsizetype trail = 0;
     while (trail < input.size() - lead && input[input.size() - 1 - trail].isSpace()) ++trail;
-    if (lead == 0 && trail == 0) return;
+    if (lead == 0 && trail == 0) return true;
     input = input.mid(lead, input.size() - lead - trail);
     position = int(std::clamp<qsizetype>(position - lead, 0, input.size()));
+    return true;
 }
 
 QValidator::State NumberFieldValidator::validate(QString& input, int& position) const
@@ -142,7 +168,9 @@ QValidator::State NumberFieldValidator::validate(QString& input, int& position) 
     }
     // No field groups digits, so a comma can only be the decimal point.
     if (comma) input.replace(u',', u'.');
-    if (blank) TrimPaste(input, position);
+    heldBack_ = false;
+    blankPaste_ = blank && !TrimPaste(input, position);
+    if (blankPaste_) return Invalid;
     heldBack_ = holding_ && HoldsBack(input);
     if (heldBack_) return Invalid;
     if (Takes(input)) return Acceptable;

@@ -14,10 +14,10 @@
 // program writes are checked too, but only a comma is ever rewritten, and the
 // program writes none.
 //
-// It also keeps a refused key's hold: while one stands, a text entered where
-// the key was refused that goes on with a digit or a point is refused. Every
-// change the user makes to the field passes through validate, whichever way
-// it comes, so the hold is kept here rather than at each way in.
+// It also keeps a refused key's hold: while one stands, an edit that brings a
+// digit, a point or a comma into the text, wherever it puts it, is refused.
+// Every change the user makes to the field passes through validate,
+// whichever way it comes, so the hold is kept here rather than at each way in.
 class NumberFieldValidator : public QValidator {
     Q_OBJECT
 
@@ -40,17 +40,27 @@ public:
     // The notice for a key held with Control, Alt or Meta, named with them
     // ("Meta+/"), which types nothing into a number field.
     static QString CommandKeyNotice(const QString& key);
-    // Whether a text goes on with a figure: it begins, past any blanks, with
-    // a digit, a point or a comma.
-    static bool BeginsWithFigure(QStringView text);
+    // The notice for a paste of a clipboard with no text in it (empty, an
+    // image, only blanks): pasted over a selection it would erase the figure.
+    static QString EmptyPasteNotice();
+    // A character that goes on with a figure: a digit of any script, a point
+    // or a comma.
+    static bool IsFigure(QChar c);
 
-    // From now on, until Release, a text that puts what begins with a digit
-    // or a point in place of the text's characters from start to end, and
-    // keeps the rest, is refused: what a refused key held back.
-    void Hold(const QString& text, int start, int end);
+    // From now on, until Release, an edit of the text that brings a digit, a
+    // point or a comma into it is refused, at its start, in its middle, at
+    // its end or over a selection: what a refused key held back.
+    void Hold(const QString& text);
+    // Where the next edit goes: the selection, or the cursor (start == end).
+    // An edit there brought what now stands between the text kept in front
+    // and the text kept behind, even where it ends as the selection did
+    // ("2" typed over a selected "12" brings the "2").
+    void SetPlace(int start, int end);
     void Release() { holding_ = false; }
     // Whether the last text refused was refused for the hold.
     bool HeldBack() const { return heldBack_; }
+    // Whether it was a paste of blanks alone, which holds no figure.
+    bool BlankPaste() const { return blankPaste_; }
     // The field's text before the edit being checked, which tells a paste
     // from the text around it.
     void SetTextBefore(const QString& text) { before_ = text; }
@@ -65,7 +75,9 @@ public:
     State validate(QString& input, int& position) const override;
 
 private:
-    void TrimPaste(QString& input, int& position) const;
+    // Drops the blanks around a pasted text; false for a paste of blanks
+    // alone, which is refused.
+    bool TrimPaste(QString& input, int& position) const;
     bool HoldsBack(QStringView input) const;
 
     bool masked_ = false;
@@ -75,7 +87,8 @@ private:
     QString standing_;
     bool holding_ = false;
     QString heldText_;
-    int heldStart_ = 0;
-    int heldEnd_ = 0;
+    int placeStart_ = 0;
+    int placeEnd_ = 0;
     mutable bool heldBack_ = false;
+    mutable bool blankPaste_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <utility>
 
 namespace {
 
@@ -31,32 +31,6 @@ constexpr int LineEditMargin = 2;
 // field. Shift, the number pad and the group switch choose what a key types.
 constexpr Qt::KeyboardModifiers CommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-// A key with no character of its own: a modifier pressed alone (on some
-// keyboards the digits take Shift).
-bool ModifierKey(const QKeyEvent& key)
-{
-    switch (key.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_Mode_switch:
-        return true;
-    case Qt::Key_unknown:
-        return key.text().isEmpty();
-    default:
-        return false;
-    }
-}
-
 bool PastesKey(const QKeyEvent& key)
 {
     // Control+Shift+Insert pastes the selection on X11.
@@ -65,34 +39,21 @@ bool PastesKey(const QKeyEvent& key)
                && (key.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
-// Digits, points and commas: what goes on with a figure. Another script's
-// digit counts, so that an ASCII digit after it stays held back.
-bool AllFigures(const QString& text)
+// What the paste key pastes from, as QLineEdit chooses it.
+QClipboard::Mode PastedFrom(const QKeyEvent& key)
 {
-    return !text.isEmpty()
-           && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u','; });
+    const bool selection = key.key() == Qt::Key_Insert
+                           && (key.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+    return selection && QGuiApplication::clipboard()->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
 }
 
-// Whether a user's event ends the holding back of what follows a refused
-// key: a key that enters no figure (Backspace, an arrow, Escape, a command
-// but Paste), or a click. Text entered in any other way is judged by the
-// validator while the hold stands, where the key was refused.
-bool EndsHold(const QEvent& event)
+// Whether the keyboard came from, or went to, another control of the window.
+// Not when the window itself gained or lost it (another window, a drag's
+// source, another program), nor for a menu over the field or the menu bar,
+// from which Paste is chosen: the user is still where the key was refused.
+bool AnotherControl(Qt::FocusReason reason)
 {
-    switch (event.type()) {
-    case QEvent::KeyPress: {
-        const auto& key = static_cast<const QKeyEvent&>(event);
-        if (ModifierKey(key) || PastesKey(key)) return false;
-        return (key.modifiers() & CommandModifiers) || !AllFigures(key.text());
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        // A click places the cursor. A middle click pastes where it points,
-        // as a drop does, and the right button opens a menu with Paste.
-        return static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
-    default:
-        return false;
-    }
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 // An event of the user's that may enter text into the field.
@@ -108,6 +69,42 @@ bool MayEnterText(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// A key that begins a composition: a dead key, or Compose ("Compose", "1",
+// "2" makes "½" where an input method composes, and 12 where none does).
+bool ComposingKey(int key)
+{
+    return (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay) || key == Qt::Key_Multi_key;
+}
+
+// A dead key by the mark it puts on a letter: its spacing form where there
+// is one ("´", "^", "¨"), else the mark on a dotted circle.
+QString DeadKeyName(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) return text;
+    // From Key_Dead_Grave on, in Qt's order.
+    static constexpr char16_t Marks[] = {
+        u'`',     u'\u00B4', u'^',      u'~',      u'\u00AF', u'\u02D8', u'\u02D9', u'\u00A8',
+        u'\u02DA', u'\u02DD', u'\u02C7', u'\u00B8', u'\u02DB', u'\u037A', u'\u309B', u'\u309C',
+        u'\u0323', u'\u0309', u'\u031B', u'\u0335', u'\u0313', u'\u0314', u'\u030F', u'\u0325',
+        u'\u0331', u'\u032D', u'\u0330', u'\u032E', u'\u0324', u'\u0311', u'\u0326', u'\u00A4',
+    };
+    // From Key_Dead_a on: the dead letters, a gap, then four more marks.
+    static constexpr char16_t Letters[] = {
+        u'a', u'A', u'e', u'E', u'i', u'I', u'o', u'O', u'u', u'U', u'\u0259', u'\u018F', u'\u03BC', 0, 0, 0,
+        u'\u0332', u'\u030D', u'\u0329', u'\u0338',
+    };
+    const int at = key.key() - Qt::Key_Dead_Grave;
+    const int letter = key.key() - Qt::Key_Dead_a;
+    const char16_t found = at >= 0 && at < int(std::size(Marks))             ? Marks[at]
+                           : letter >= 0 && letter < int(std::size(Letters)) ? Letters[letter]
+                                                                             : 0;
+    if (found == 0) return QStringLiteral("Dead key");
+    const QChar mark(found);
+    if (mark.category() != QChar::Mark_NonSpacing) return QString(mark);
+    return QStringLiteral("\u25CC") + mark;
 }
 
 // Whether the key, held with Control, Alt or Meta, would have typed a
@@ -134,12 +131,25 @@ QString CommandKeyName(const QKeyEvent& key)
 }  // namespace
 
 NumberTextField::NumberTextField(QWidget* parent)
-    : QLineEdit(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); }),
-      validator_(new NumberFieldValidator(this))
+    : QLineEdit(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); })
 {
+    // Made once every member stands: the field hears of its new child.
+    validator_ = new NumberFieldValidator(this);
     setValidator(validator_);
     connect(this, &QLineEdit::textChanged, this, &NumberTextField::TextChanged);
     connect(this, &QLineEdit::inputRejected, this, &NumberTextField::InputRejected);
+    // The user changed the text (the window hears of it after the field):
+    // a notice of what the field held before would now mislead.
+    connect(this, &QLineEdit::textEdited, this, [this] { FieldNotice::Withdraw(this); });
+    // Signalled after an edit and a move, so known before the next edit.
+    connect(this, &QLineEdit::cursorPositionChanged, this, &NumberTextField::TellPlace);
+    connect(this, &QLineEdit::selectionChanged, this, &NumberTextField::TellPlace);
+}
+
+void NumberTextField::TellPlace()
+{
+    const int cursor = cursorPosition();
+    validator_->SetPlace(hasSelectedText() ? selectionStart() : cursor, hasSelectedText() ? selectionEnd() : cursor);
 }
 
 void NumberTextField::SetMask(const QString& mask)
@@ -155,7 +165,9 @@ QString NumberTextField::Description() const
 void NumberTextField::TextChanged(const QString& text)
 {
     // A new text, the program's or the user's, has nothing refused in it.
-    EndDigitsRefusal();
+    // While a hold stands, the user's can only have lost characters or
+    // gained some that are no figure: a correction.
+    if (text != refusedText_) EndDigitsRefusal();
     refused_ = false;
     validator_->SetTextBefore(text);
     if (validator_->Takes(text)) {
@@ -176,17 +188,33 @@ void NumberTextField::TextChanged(const QString& text)
 bool NumberTextField::event(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    // The user doing something else ends the hold; so does finding the text,
-    // cursor or selection changed since, which the program may have done
-    // with the field's signals held.
-    if (!digitsRefusal_.isEmpty() && (EndsHold(*event) || (MayEnterText(type) && !StillWhereRefused())))
-        EndDigitsRefusal();
+    // A text the program wrote with the field's signals held is a new one,
+    // with nothing refused in it. (Within an edit, the text is the edit's.)
+    if (MayEnterText(type) && handEdits_ == 0 && Holding() && text() != refusedText_) EndDigitsRefusal();
+    if (type == QEvent::KeyRelease) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (ComposingKey(key->key()) && !key->isAutoRepeat()) {
+            if (composingKeyDown_ == key->key()) composingKeyDown_ = 0;
+            // Its press went to an input method, into a composition that
+            // may come to nothing: what follows must not join the figure.
+            else if (!isReadOnly()) RefuseComposingKey(*key);
+        }
+    }
     if (!MayEnterText(type)) return QLineEdit::event(event);
 
+    auto* key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (key) {
+        // Nothing left to remove: the user starts again.
+        if (Holding() && text().isEmpty() && (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete))
+            EndDigitsRefusal();
+        if ((PastesKey(*key) && RefusedEmptyPaste(PastedFrom(*key))) || ComposingKeyPress(*key)) {
+            key->accept();
+            return true;
+        }
+    }
     // The user's own edit: a refusal is told once the event is handled.
     refused_ = false;
     ++handEdits_;
-    auto* key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     const bool command = key && (key->modifiers() & CommandModifiers);
     const bool handled = command ? CommandKeyPress(key) : QLineEdit::event(event);
     --handEdits_;
@@ -235,25 +263,55 @@ void NumberTextField::RefuseDigitsAfter(const QString& notice)
 {
     refusedText_ = text();
     digitsRefusal_ = notice;
-    refusedCursor_ = cursorPosition();
-    refusedSelection_ = {selectionStart(), selectionLength()};
     // Kept by the validator, which every change the user makes passes
     // whichever way it comes (a key, a paste by key or menu, a middle click,
     // a drop, an input method): a way in added later cannot go round it, as
     // it could round checks at each event, and QLineEdit's insert and paste
     // cannot be overridden.
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionStart() + selectionLength() : start;
-    validator_->Hold(refusedText_, start, end);
+    validator_->Hold(refusedText_);
+    TellPlace();
 }
 
-bool NumberTextField::StillWhereRefused() const
+void NumberTextField::RefuseComposingKey(const QKeyEvent& key)
 {
-    // The program may have written the text with its signals held, moved the
-    // cursor or selected text since: the digits then go elsewhere and are
-    // judged on their own.
-    return cursorPosition() == refusedCursor_ && std::pair(selectionStart(), selectionLength()) == refusedSelection_ &&
-           text() == refusedText_;
+    // Compose types no character of its own: named as a key that types
+    // nothing. A dead key by its mark, as any refused character.
+    RefuseDigitsAfter(key.key() == Qt::Key_Multi_key ? NumberFieldValidator::CommandKeyNotice(QStringLiteral("Compose"))
+                                                     : validator_->RefusedKeyNotice(DeadKeyName(key), text()));
+    TellRefused(digitsRefusal_);
+}
+
+bool NumberTextField::ComposingKeyPress(const QKeyEvent& key)
+{
+    if (!ComposingKey(key.key())) return false;
+    composingKeyDown_ = key.key();
+    // Held with Control, Alt or Meta it is a command, typing nothing.
+    if ((key.modifiers() & CommandModifiers) || isReadOnly()) return false;
+    // Nothing composed is part of a number, and a digit after a dead key
+    // that composes nothing would join the figure.
+    RefuseComposingKey(key);
+    return true;
+}
+
+bool NumberTextField::RefusedEmptyPaste(QClipboard::Mode mode)
+{
+    if (isReadOnly()) return false;
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (!std::all_of(pasted.begin(), pasted.end(), [](QChar c) { return c.isSpace(); })) return false;
+    TellRefused(NumberFieldValidator::EmptyPasteNotice());
+    return true;
+}
+
+void NumberTextField::Paste()
+{
+    if (Holding() && text() != refusedText_) EndDigitsRefusal();
+    if (!RefusedEmptyPaste(QClipboard::Clipboard)) paste();
+}
+
+QVariant NumberTextField::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled) return false;
+    return QLineEdit::inputMethodQuery(query);
 }
 
 void NumberTextField::EndDigitsRefusal()
@@ -269,7 +327,9 @@ void NumberTextField::InputRejected()
     // is taken, and its text change follows at once and clears the flag.
     if (isReadOnly()) return;
     refused_ = true;
-    heldNotice_ = validator_->HeldBack() ? digitsRefusal_ : QString();
+    heldNotice_ = validator_->BlankPaste() ? NumberFieldValidator::EmptyPasteNotice()
+                  : validator_->HeldBack()  ? digitsRefusal_
+                                            : QString();
     if (handEdits_ > 0 || refusalCheckQueued_) return;
     // Refused outside the field's own events (Edit > Paste): told as soon as
     // the program is back in its event loop.
@@ -310,9 +370,9 @@ void NumberTextField::keyPressEvent(QKeyEvent* event)
 
 void NumberTextField::focusInEvent(QFocusEvent* event)
 {
-    // A menu over the field (its own, or the menu bar's Edit menu) leaves
-    // the user where the key was refused: a Paste from it is held back too.
-    if (event->reason() != Qt::PopupFocusReason) EndDigitsRefusal();
+    // Come from another control (which the window may have given the
+    // keyboard while it had none to give): the user has moved on.
+    if (AnotherControl(event->reason())) EndDigitsRefusal();
     QLineEdit::focusInEvent(event);
     // The typed text replaces a marker while it is edited.
     if (marked_ && !MayMark()) Fit();
@@ -320,7 +380,9 @@ void NumberTextField::focusInEvent(QFocusEvent* event)
 
 void NumberTextField::focusOutEvent(QFocusEvent* event)
 {
-    if (event->reason() != Qt::PopupFocusReason) EndDigitsRefusal();
+    if (AnotherControl(event->reason())) EndDigitsRefusal();
+    // Its release, if any, goes where the keyboard went.
+    composingKeyDown_ = 0;
     CompleteLeadingDigit();
     QLineEdit::focusOutEvent(event);
     if (shrunk_ && !marked_) Fit();

@@ -3,10 +3,10 @@
 #include "widgets/FontFitter.h"
 #include "widgets/LegibleFont.h"
 
+#include <QClipboard>
 #include <QFont>
 #include <QLineEdit>
 #include <QString>
-#include <utility>
 
 class NumberFieldValidator;
 
@@ -22,16 +22,20 @@ class NumberFieldValidator;
 // the decimal point, and what the field refuses is told at once (a beep, and
 // a FieldNotice at the field saying what it takes) while its text stays as
 // it was. After any refused key (a comma or point, a sign, a blank, a letter,
-// a slash, a digit beyond the mask), what is entered where it was refused and
-// begins with a digit or a point is refused too, typed, pasted, dropped or
-// composed, each told in turn with the key named, until any other key, a
-// click, a new text or leaving the field: taken, it would change the
-// figure's meaning ("12,5" read as 125, "1/2" as 12). A key held with
-// Control, Alt or Meta types nothing: the field's own commands (Copy, Paste,
-// Undo) work, and a character key is told and refused as such a key. A
-// number typed without a digit before the point gains one when the field is
-// left (".5" becomes "0.5"), and one ending in its point loses it ("1."
-// becomes "1"); its value is the same, so the window hears of no change.
+// a slash, a dead key or Compose, a digit beyond the mask), no digit, point
+// or comma enters the field, wherever it would go and whichever way it comes
+// (typed, pasted, dropped, composed), each told in turn with the key named:
+// taken, it would change the figure's meaning ("12,5" read as 125, "1/2" as
+// 12 or 21). The hold ends when the user removes or replaces text in the
+// field or the keyboard goes to another control of the window; not when the
+// window loses the keyboard (a drag's source, another program), which leaves
+// the field where it was. A paste of a clipboard with no text is refused and
+// told, never an erased figure. A key held with Control, Alt or Meta types
+// nothing: the field's own commands (Copy, Paste, Undo) work, and a
+// character key is told and refused as such a key. A number typed without a
+// digit before the point gains one when the field is left (".5" becomes
+// "0.5"), and one ending in its point loses it ("1." becomes "1"); its value
+// is the same, so the window hears of no change.
 class NumberTextField : public QLineEdit {
     Q_OBJECT
 
@@ -47,6 +51,8 @@ public:
     // Tells at the field, as a refused key is told, that what was typed was
     // not taken as it stands.
     void TellRefused(const QString& notice);
+    // Edit > Paste: the clipboard pasted as a paste key pastes it.
+    void Paste();
 
     // What the field draws and the room it has for it, in pixels.
     QString DisplayedText() const { return marked_ ? marker_ : text(); }
@@ -56,6 +62,10 @@ public:
     bool Fits(const QString& text, const QFont& font) const;
 
     static constexpr int SmallestLegiblePixelSize = LegibleFont::SmallestPixelSize;
+
+    // A number field takes no input method: nothing one composes is part of
+    // a number, and a dead key then reaches the field as a key, to be told.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // A key or paste was refused; the text says what the field takes.
@@ -77,10 +87,21 @@ private:
     // A key held with Control, Alt or Meta: the field's command, or a key
     // that types nothing and is told.
     bool CommandKeyPress(QKeyEvent* key);
-    // After a refused key: digits and points are refused, whichever way they
-    // come, until the user does something else. The notice tells why.
+    // A paste of the clipboard (or of the X11 selection) that holds no text:
+    // refused and told, since over a selection it would erase the figure.
+    bool RefusedEmptyPaste(QClipboard::Mode mode);
+    // A dead key or Compose: refused as any key the field does not take,
+    // and named; its press, or its release where an input method took the
+    // press.
+    bool ComposingKeyPress(const QKeyEvent& key);
+    void RefuseComposingKey(const QKeyEvent& key);
+    // After a refused key: digits, points and commas are refused, whichever
+    // way they come and wherever they go, until the user removes or replaces
+    // text or goes to another control. The notice tells why.
     void RefuseDigitsAfter(const QString& notice);
-    bool StillWhereRefused() const;
+    bool Holding() const { return !digitsRefusal_.isEmpty(); }
+    // Tells the validator where the next edit goes.
+    void TellPlace();
     void EndDigitsRefusal();
     // ".5" becomes "0.5", "-.5" "-0.5", and "1." "1".
     void CompleteLeadingDigit();
@@ -113,10 +134,9 @@ private:
     QString lastRefusal_;
     int handEdits_ = 0;  // depth of the user's events being handled
     bool refused_ = false;
-    QString heldNotice_;  // the hold's, when it refused what was entered
+    QString heldNotice_;  // the hold's or a blank paste's, when it refused what was entered
     bool refusalCheckQueued_ = false;
     QString digitsRefusal_;  // the notice while digits are refused
     QString refusedText_;
-    int refusedCursor_ = 0;
-    std::pair<int, int> refusedSelection_;
+    int composingKeyDown_ = 0;  // a dead key or Compose whose press the field took
 };

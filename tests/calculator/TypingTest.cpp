@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QKeySequence>
 
 namespace {
@@ -304,32 +305,79 @@ TEST_F(TypingTest, EveryKeyAFieldRefusesHoldsBackTheDigitsAfterIt)
     }
 }
 
-// "1", a refused key, then a figure entered any way the user has, in every
-// number field the user types into: the field reads 1, the notice says why,
-// and no figure changes ("1/" and a pasted "2" is no dose of 12 mg/d at a
-// rate of 12 ml/d, "18," and a dropped "5" no reservoir of 185 ml).
-TEST_F(TypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWhicheverWayItComes)
+// "1", a refused key (a slash, a comma in a whole-number field, the dead key
+// "´" alone or composed into "é"), then a figure entered any way the user
+// has, after what may come before it, in every number field the user types
+// into: the field reads 1, the notice says why, and no figure changes ("1/"
+// and a pasted "2" is no dose of 12 mg/d at a rate of 12 ml/d, nor a "2"
+// dropped in front of it one of 21; "18," and a "5" dropped from another
+// window no reservoir of 185 ml).
+class TypingHoldTest : public TypingTest, public testing::WithParamInterface<Before> {};
+
+TEST_P(TypingHoldTest, EverythingEnteredAfterARefusedKeyObeysTheRefusal)
 {
+    const Before before = GetParam();
     const QList<NumberTextField*> typed = TypedFields();
     ASSERT_EQ(typed.size(), 12);
+    int cases = 0;
     for (NumberTextField* field : typed) {
-        const QString before = field->text();
+        const QString shown = field->text();
         const bool decimal = qobject_cast<DoubleTextField*>(field) != nullptr;
-        for (const char key : {'/', ','}) {
-            // A decimal field takes the comma as its point.
-            if (decimal && key == ',') continue;
+        // Right-aligned: a middle click in front of the figure lands in the
+        // field's blank part.
+        EXPECT_TRUE(field->alignment() & Qt::AlignRight) << field->objectName().toStdString();
+        for (const RefusedKey& key : RefusedKeysOf(decimal)) {
             for (const WayIn way : EveryWayIn) {
-                for (const char* entered : {"2", "5", ".5"}) {
-                    SCOPED_TRACE(field->objectName().toStdString() + ": 1" + key + " then " + entered + " " + NameOf(way));
+                for (const char* figure : {"2", "5", ".5", ",5"}) {
+                    SCOPED_TRACE(field->objectName().toStdString() + ": 1, " + key.Name() + ", then " + figure + " "
+                                 + NameOf(way) + NameOf(before));
                     TypeKeys(field, QStringLiteral("1"));
                     const QStringList figures = Screen();
                     ASSERT_NO_FATAL_FAILURE(
-                        ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(entered)));
+                        ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(figure), before));
                     EXPECT_EQ(Screen(), figures) << "every figure is that of 1";
+                    ++cases;
                 }
             }
         }
-        TypeKeys(field, before);
+        TypeKeys(field, shown);
+    }
+    RecordProperty("cases", cases);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBefore, TypingHoldTest, testing::ValuesIn(EveryBefore), ParameterName);
+
+// A paste of a clipboard with no text (nothing, an image) over a selected
+// figure in any typed field: refused and told, the figure and every figure
+// that follows from it as they were, never a dose erased to read 0.
+TEST_F(TypingTest, APasteOfNoTextOverAFigureChangesNoFigure)
+{
+    const QString NoFigure = QStringLiteral("The clipboard holds no figure: nothing was changed");
+    for (NumberTextField* field : TypedFields()) {
+        for (const bool image : {false, true}) {
+            for (const WayIn way : {WayIn::CtrlV, WayIn::ShiftInsert, WayIn::EditPaste, WayIn::EditMenu}) {
+                SCOPED_TRACE(field->objectName().toStdString() + (image ? ": an image " : ": nothing ") + NameOf(way));
+                field->setFocus();
+                field->selectAll();
+                const QString shown = field->text();
+                ASSERT_FALSE(shown.isEmpty());
+                const QStringList figures = Screen();
+                PutNoticeAway(field);
+                if (image) {
+                    QImage picture(4, 4, QImage::Format_RGB32);
+                    picture.fill(Qt::blue);
+                    QGuiApplication::clipboard()->setImage(picture);
+                } else {
+                    QGuiApplication::clipboard()->clear();
+                }
+                QSignalSpy changes(field, &QLineEdit::textChanged);
+                PasteAsItStands(field, way);
+                EXPECT_EQ(field->text(), shown);
+                EXPECT_EQ(changes.count(), 0);
+                EXPECT_EQ(Screen(), figures);
+                EXPECT_EQ(NoticeAt(field), NoFigure);
+            }
+        }
     }
 }
 

@@ -97,6 +97,20 @@ protected:
         EXPECT_EQ(pumps->ActionPushButton()->text(), u"Edit");
         pumps->close();
     }
+    // Empties the field as the user would and types "1" into it.
+    static void TypeOne(QWidget* window, NumberTextField* field)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Backspace);
+        TypeAsUser(window, QStringLiteral("1"));
+        PutNoticeAway(field);
+    }
+    static double ValueOf(NumberTextField* field)
+    {
+        if (auto* decimal = qobject_cast<DoubleTextField*>(field)) return decimal->value();
+        return static_cast<IntegerTextField*>(field)->value();
+    }
     double StoredMaximumDose() { return Stored(QStringLiteral("SELECT MaximumDose from Drugs WHERE Name = ?"), {drug}).toDouble(); }
 };
 
@@ -242,39 +256,53 @@ TEST_F(LibraryTypingTest, EveryKeyAFormsNumberFieldRefusesHoldsBackTheDigitsAfte
     EXPECT_EQ(StoredMaximumDose(), before) << "Cancel stores nothing typed";
 }
 
-// "1", a refused key, then a figure entered any way the user has, in every
-// number field of both forms: the field reads 1 and the notice says why. A
-// key held with Super (Meta), Control or Alt types nothing and holds the
-// digits after it back alike.
-TEST_F(LibraryTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalInEachForm)
+// "1", a refused key (a slash, a comma in a whole-number field, the dead key
+// "´" alone or composed into "é"), then a figure entered any way the user
+// has, after what may come before it, in every number field of both forms:
+// the field reads 1, every figure of the form stays, and the notice says
+// why.
+class LibraryHoldTest : public LibraryTypingTest, public testing::WithParamInterface<Before> {};
+
+TEST_P(LibraryHoldTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalInEachForm)
+{
+    const Before before = GetParam();
+    const double stored = StoredMaximumDose();
+    int cases = 0;
+    RunInEventLoop([&] {
+        InEachForm([&](QWidget* window, const QList<NumberTextField*>& fields) {
+            for (NumberTextField* field : fields) {
+                const bool decimal = qobject_cast<DoubleTextField*>(field) != nullptr;
+                for (const RefusedKey& key : RefusedKeysOf(decimal)) {
+                    for (const WayIn way : EveryWayIn) {
+                        for (const char* figure : {"2", "5", ".5", ",5"}) {
+                            SCOPED_TRACE(field->objectName().toStdString() + ": 1, " + key.Name() + ", then " + figure + " "
+                                         + NameOf(way) + NameOf(before));
+                            TypeOne(window, field);
+                            ASSERT_NO_FATAL_FAILURE(
+                                ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(figure), before));
+                            EXPECT_EQ(ValueOf(field), 1);
+                            ++cases;
+                        }
+                    }
+                }
+            }
+        });
+    });
+    EXPECT_EQ(StoredMaximumDose(), stored) << "Cancel stores nothing typed";
+    RecordProperty("cases", cases);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBefore, LibraryHoldTest, testing::ValuesIn(EveryBefore), ParameterName);
+
+// A key held with Super (Meta), Control or Alt types nothing in any number
+// field of either form, and holds the digits after it back as any refused
+// key does.
+TEST_F(LibraryTypingTest, AKeyHeldWithACommandModifierTypesNothingInEachForm)
 {
     const double before = StoredMaximumDose();
     RunInEventLoop([&] {
         InEachForm([](QWidget* window, const QList<NumberTextField*>& fields) {
-            auto typeOne = [window](NumberTextField* field) {
-                field->setFocus();
-                field->selectAll();
-                QTest::keyClick(window->windowHandle(), Qt::Key_Backspace);
-                TypeAsUser(window, QStringLiteral("1"));
-                PutNoticeAway(field);
-            };
             for (NumberTextField* field : fields) {
-                const bool decimal = qobject_cast<DoubleTextField*>(field) != nullptr;
-                auto value = [field, decimal] {
-                    return decimal ? static_cast<DoubleTextField*>(field)->value() : static_cast<IntegerTextField*>(field)->value();
-                };
-                for (const char key : {'/', ','}) {
-                    if (decimal && key == ',') continue;
-                    for (const WayIn way : EveryWayIn) {
-                        for (const char* entered : {"2", "5", ".5"}) {
-                            SCOPED_TRACE(field->objectName().toStdString() + ": 1" + key + " then " + entered + " " + NameOf(way));
-                            typeOne(field);
-                            ASSERT_NO_FATAL_FAILURE(
-                                ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(entered)));
-                            EXPECT_EQ(value(), 1);
-                        }
-                    }
-                }
                 const Qt::KeyboardModifiers modifiers[] = {Qt::MetaModifier, Qt::ControlModifier, Qt::AltModifier,
                                                            Qt::ControlModifier | Qt::AltModifier,
                                                            Qt::MetaModifier | Qt::ShiftModifier};
@@ -283,7 +311,7 @@ TEST_F(LibraryTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalInEach
                         const QString named = QKeySequence(QKeyCombination(held & ~Qt::ShiftModifier, Qt::Key(key)))
                                                   .toString(QKeySequence::NativeText);
                         SCOPED_TRACE(field->objectName().toStdString() + ": 1, " + named.toStdString() + ", 2");
-                        typeOne(field);
+                        TypeOne(window, field);
                         QTest::keyClick(window->windowHandle(), key, held);
                         TypeAsUser(window, QStringLiteral("2"));
                         EXPECT_EQ(field->text(), u"1");

@@ -15,13 +15,19 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalBlocker>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
+#include <initializer_list>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -56,6 +62,9 @@ struct TypedCase {
     const char* shown;
     int refusals;
     const QString& last;  // the last notice; empty: nothing refused
+    // Whether its notice still stands at the field: it goes when the user
+    // changes the text, which it would no longer tell of.
+    bool noticeStands = true;
 
     std::string Trace() const { return std::string(mask) + " typed " + keys + (numberPad ? " on the number pad" : ""); }
 };
@@ -65,7 +74,7 @@ protected:
     // A field in a window of its own, with a neighbour to Tab to, as the
     // windows make it: a double field for a mask with a point, an integer
     // field otherwise.
-    NumberTextField* Make(const char* mask)
+    NumberTextField* Make(const char* mask, Qt::Alignment alignment = Qt::AlignLeft)
     {
         delete window_;
         window_ = new QWidget();
@@ -73,8 +82,12 @@ protected:
         NumberTextField* field = text.contains(u'.') || text.isEmpty() ? static_cast<NumberTextField*>(new DoubleTextField(window_))
                                                                       : new IntegerTextField(window_);
         if (!text.isEmpty()) FieldMask::Apply(field, text);
+        field->setAlignment(alignment | Qt::AlignVCenter);
         neighbour_ = new QLineEdit(window_);
         neighbour_->move(0, 30);
+        // Room for a right-aligned field's blank part, inside the window.
+        field->resize(160, field->height());
+        window_->resize(240, 100);
         window_->show();
         QApplication::setActiveWindow(window_);
         field->setFocus();
@@ -100,13 +113,13 @@ protected:
             EXPECT_EQ(refusals.last().at(0).toString(), c.last);
         }
         EXPECT_EQ(field->LastRefusal(), c.last);
-        EXPECT_EQ(NoticeAt(field), c.last.isEmpty() ? NoNotice : c.last);
+        EXPECT_EQ(NoticeAt(field), c.last.isEmpty() || !c.noticeStands ? NoNotice : c.last);
     }
 
     // Types the keys one by one. "{Name}" is a key without text ("{Backspace}",
-    // "{Shift}" pressed alone), "{SelectAll}" its shortcut, "{Click}" a click
-    // at the end of the text and "{Away}" the focus going to the neighbour
-    // and back.
+    // "{Shift}" pressed alone, "{Shift+Left}"), "{SelectAll}" its shortcut,
+    // "{Click}" a click at the end of the text and "{Away}" the focus going to
+    // the neighbour and back.
     void Press(NumberTextField* field, const QString& script, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         static const std::map<QString, Qt::Key> keys = {
@@ -125,6 +138,8 @@ protected:
             at = end;
             if (name == u"SelectAll") {
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            } else if (name == u"Shift+Left") {
+                QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
             } else if (name == u"Click") {
                 QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 3, field->height() / 2));
             } else if (name == u"Away") {
@@ -136,6 +151,7 @@ protected:
             }
         }
     }
+
 
     // Deleted with the other windows at the end of the test.
     QPointer<QWidget> window_;
@@ -209,11 +225,14 @@ TEST_F(NumberFieldTypingTest, TypedCommasArePointsAndRefusedKeysAreTold)
     }
 }
 
-// A key the field refuses is told, and so is every digit typed after it:
-// taken, they would change the figure's meaning ("12,5" read as 125,
-// "1.000,5" as 1.0005, "1/2" as 12, "0.5-1" as 0.51). Any other key, a click
-// or leaving the field ends the refusal, and that key is judged on its own.
-TEST_F(NumberFieldTypingTest, DigitsAfterARefusedKeyAreRefusedUntilTheUserDoesSomethingElse)
+// A key the field refuses is told, and so is every digit, point or comma
+// entered after it, wherever it goes: taken, it would change the figure's
+// meaning ("12,5" read as 125, "1.000,5" as 1.0005, "1/2" as 12 or 21,
+// "0.5-1" as 0.51). Moving in the field (an arrow, Home, End, a click, Select
+// All), Escape and Return leave the hold; removing text (Backspace, Delete),
+// or going to another control, ends it, and what is then typed is judged on
+// its own. The notice goes when the user changes the text.
+TEST_F(NumberFieldTypingTest, DigitsAfterARefusedKeyAreRefusedUntilTheUserCorrectsOrMovesOn)
 {
     const TypedCase cases[] = {
         {"9999", "12,5", false, "12", 2, WholeOnlyComma},
@@ -228,22 +247,37 @@ TEST_F(NumberFieldTypingTest, DigitsAfterARefusedKeyAreRefusedUntilTheUserDoesSo
         // A key refused in its turn holds the digits back in its own name.
         {"9999", "12,a5", false, "12", 3, AfterA},
         {"9999", "12,{Shift}5", false, "12", 2, WholeOnlyComma},
-        {"9999", "12,5{Backspace}3", false, "13", 2, WholeOnlyComma},
-        {"9999", "12,{Backspace}3", false, "13", 1, WholeOnlyComma},
-        {"9999", "12,5{Left}3", false, "132", 2, WholeOnlyComma},
-        {"9999", "12,5{Home}3", false, "312", 2, WholeOnlyComma},
-        {"9999", "12,5{End}3", false, "123", 2, WholeOnlyComma},
-        {"9999", "12,5{Delete}3", false, "123", 2, WholeOnlyComma},
-        {"9999", "12,5{Escape}3", false, "123", 2, WholeOnlyComma},
-        {"9999", "12,5{Return}3", false, "123", 2, WholeOnlyComma},
-        {"9999", "12,5{Click}3", false, "123", 2, WholeOnlyComma},
-        {"9999", "12,5{Away}3", false, "123", 2, WholeOnlyComma},
+        // Removing text ends the hold: the user is correcting.
+        {"9999", "12,5{Backspace}3", false, "13", 2, WholeOnlyComma, false},
+        {"9999", "12,{Backspace}3", false, "13", 1, WholeOnlyComma, false},
+        {"9999", "12,5{Left}{Delete}3", false, "13", 2, WholeOnlyComma, false},
+        {"9999", "12,{SelectAll}{Backspace}5", false, "5", 1, WholeOnlyComma, false},
+        // In an empty field, where nothing is left to remove, so do
+        // Backspace and Delete: "-", Backspace and "5" is 5.
+        {"9999", "-5{Backspace}5", false, "5", 2, AfterMinus, false},
+        {"9999", "-{Delete}5", false, "5", 1, AfterMinus, false},
+        // Moving in the field leaves it: the digit is held back wherever
+        // the cursor went ("12,5" is never 132, 312 or 123).
+        {"9999", "12,5{Left}3", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,5{Home}3", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,5{End}3", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,5{Delete}3", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,5{Escape}3", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,5{Return}3", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,5{Click}3", false, "12", 3, WholeOnlyComma},
+        {"9999", "12,5{Away}3", false, "123", 2, WholeOnlyComma, false},
+        // A digit typed over a selection is held back too, even over the
+        // same digit: "-" and "2" over a selected "12" is never 2.
+        {"9999", "12,{SelectAll}5", false, "12", 2, WholeOnlyComma},
+        {"9999", "12-{SelectAll}2", false, "12", 2, AfterMinus},
+        {"9999", "12-{SelectAll}1", false, "12", 2, AfterMinus},
+        {"9999", "12-{Left}{Shift+Left}1", false, "12", 2, AfterMinus},
         {"9999.9999", "1.000,5", false, "1.000", 2, OnePointComma},
         {"9999.9999", "1,000.5", false, "1.000", 2, OnePoint},
         {"9999.9999", "1.000,5", true, "1.000", 2, OnePointComma},
         {"9999.9999", "1.5,25", false, "1.5", 3, OnePointComma},
-        {"9999.9999", "1.5,2{Backspace}", false, "1.", 2, OnePointComma},
-        {"9999.9999", "1.5,2{Left}2", false, "1.25", 2, OnePointComma},
+        {"9999.9999", "1.5,2{Backspace}", false, "1.", 2, OnePointComma, false},
+        {"9999.9999", "1.5,2{Left}2", false, "1.5", 3, OnePointComma},
         // A refused digit holds back what follows it too: "12345.5" is no 1234.5.
         {"9999.9999", "12345,5", false, "1234", 3, AfterRefusedDigit},
         // Any other refused key holds the digits back as a separator does.
@@ -259,14 +293,15 @@ TEST_F(NumberFieldTypingTest, DigitsAfterARefusedKeyAreRefusedUntilTheUserDoesSo
         {"999", "1+2", false, "1", 2, AfterPlus},
         {"", "x5", false, "", 2, AfterX},
         // A point after the refused key goes on with the figure and is held
-        // back too ("1/.5" is no 1.5); any other key is judged on its own.
+        // back too ("1/.5" is no 1.5).
         {"9999.9999", "1/.5", false, "1", 3, Slash},
         {"9999.9999", "1/,5", false, "1", 3, Slash},
-        {"9999.9999", "1/{Backspace}2", false, "2", 1, Slash},
+        {"9999.9999", "1/{Backspace}2", false, "2", 1, Slash, false},
         {"9999", "1,/2", false, "1", 3, Slash},
-        {"9999.9999", "1/{Click}2", false, "12", 1, Slash},
-        {"9999.9999", "1/{Away}2", false, "12", 1, Slash},
-        {"9999.9999", "1/{Left}2", false, "21", 1, Slash},
+        {"9999.9999", "1/{Click}2", false, "1", 2, Slash},
+        {"9999.9999", "1/{Away}2", false, "12", 1, Slash, false},
+        {"9999.9999", "1/{Left}2", false, "1", 2, Slash},
+        {"9999.9999", "1/{Home}.5", false, "1", 3, Slash},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(c.Trace());
@@ -478,23 +513,23 @@ TEST_F(NumberFieldTypingTest, ANoticeLiesAtTheFieldAndTakesNeitherFocusNorClicks
     }
 }
 
-// A new text, cursor or selection the program makes ends the refusal: the
-// digits then go where the program put the cursor, and are judged there,
-// typed or pasted from the Edit menu, which reaches the field through no
-// event of its own.
-TEST_F(NumberFieldTypingTest, WhatTheProgramWritesOrSelectsEndsTheRefusal)
+// A new text the program writes, or a field it makes read-only and then
+// editable, ends the refusal: the digits then go where the program put the
+// cursor, and are judged there, typed or pasted from the Edit menu, which
+// reaches the field through no event of its own. A cursor or selection it
+// sets (Edit > Select All) leaves the user in the field: the digits are
+// still held back.
+TEST_F(NumberFieldTypingTest, ANewTextTheProgramWritesEndsTheRefusalItsCursorDoesNot)
 {
     enum class Write { Text, QuietText, Cursor, Selection, ReadOnly };
     struct Case {
         Write write;
         const char* shown;
+        int refusals;
     };
     const Case cases[] = {
-        {Write::Text, "405"},
-        {Write::QuietText, "405"},
-        {Write::Cursor, "152"},
-        {Write::Selection, "5"},
-        {Write::ReadOnly, "125"},
+        {Write::Text, "405", 0},    {Write::QuietText, "405", 0}, {Write::Cursor, "12", 1},
+        {Write::Selection, "12", 1}, {Write::ReadOnly, "125", 0},
     };
     for (const Case& c : cases) {
         for (const WayIn way : {WayIn::Typed, WayIn::EditPaste}) {
@@ -518,7 +553,10 @@ TEST_F(NumberFieldTypingTest, WhatTheProgramWritesOrSelectsEndsTheRefusal)
             QSignalSpy refusals(field, &NumberTextField::Refused);
             Enter(field, way, QStringLiteral("5"));
             EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
-            EXPECT_EQ(refusals.count(), 0);
+            EXPECT_EQ(refusals.count(), c.refusals);
+            if (c.refusals > 0) {
+                EXPECT_EQ(NoticeAt(field), WholeOnlyComma);
+            }
         }
     }
 }
@@ -553,24 +591,36 @@ TEST_F(NumberFieldTypingTest, APasteAfterARefusedPointIsRefusedWithIt)
     EXPECT_EQ(refusals.count(), 5);
 }
 
-// "1", a refused key, then a figure entered any way the user has: it is held
-// back with the digits typed after the key, and told at the field, in every
-// mask the windows use ("1/" and a pasted "2" is no 12, "18," and a dropped
-// "5" no 185).
-TEST_F(NumberFieldTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWhicheverWayItComes)
+// "1", a refused key (a slash, a comma in a whole-number field, a letter, a
+// dead key each way it reaches the field), then a figure entered any way the
+// user has, after what may come before it: it is held back with the digits
+// typed after the key, and told at the field, in every mask the windows use
+// ("1/" and a pasted "2" is no 12, nor a "2" dropped in front of it 21, nor
+// "18," and a "5" dropped from another window 185). The window losing the
+// keyboard to another window (the source of a drag, Alt+Tab) leaves the user
+// where the key was refused; a figure typed after Home, dropped at the start
+// or pasted by a middle click in the blank part of a right-aligned field
+// goes in front of the figure, and is held back as one behind it.
+class NumberFieldHoldTest : public NumberFieldTypingTest, public testing::WithParamInterface<Before> {};
+
+TEST_P(NumberFieldHoldTest, EverythingEnteredAfterARefusedKeyObeysTheRefusal)
 {
+    const Before before = GetParam();
+    int cases = 0;
     for (const char* mask : {"9999.9999", "9999", "999"}) {
         const bool decimal = QString::fromLatin1(mask).contains(u'.');
-        for (const char key : {'/', ',', 'x'}) {
-            // A decimal field takes the comma as its point.
-            if (decimal && key == ',') continue;
+        QList<RefusedKey> keys = RefusedKeysOf(decimal);
+        keys << RefusedKey::Character('x');
+        for (const RefusedKey& key : keys) {
             for (const WayIn way : EveryWayIn) {
-                for (const char* entered : {"2", "5", ".5", ",5", "25"}) {
-                    SCOPED_TRACE(std::string(mask) + ": 1" + key + " then " + entered + " " + NameOf(way));
-                    NumberTextField* field = Make(mask);
+                for (const char* figure : {"2", "5", ".5", ",5", "25"}) {
+                    SCOPED_TRACE(std::string(mask) + ": 1, " + key.Name() + ", then " + figure + " " + NameOf(way)
+                                 + NameOf(before));
+                    NumberTextField* field = Make(mask, cases % 2 ? Qt::AlignRight : Qt::AlignLeft);
                     TypeAsUser(field, QStringLiteral("1"));
                     ASSERT_NO_FATAL_FAILURE(
-                        ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(entered)));
+                        ExpectFigureHeldBackAfterKey(field, key, decimal, way, QString::fromLatin1(figure), before));
+                    ++cases;
                 }
             }
         }
@@ -578,59 +628,213 @@ TEST_F(NumberFieldTypingTest, EverythingEnteredAfterARefusedKeyObeysTheRefusalWh
     // In a field without a mask, a refused first key holds back the figure
     // after it too.
     for (const WayIn way : EveryWayIn) {
-        SCOPED_TRACE(NameOf(way));
+        SCOPED_TRACE(NameOf(way) + NameOf(before));
         NumberTextField* field = Make("");
         TypeAsUser(field, QStringLiteral("x"));
-        Enter(field, way, QStringLiteral("5"));
+        Enter(field, way, QStringLiteral("5"), before);
         EXPECT_EQ(field->text(), u"");
         EXPECT_EQ(NoticeAt(field), AfterX);
+        ++cases;
+    }
+    RecordProperty("cases", cases);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBefore, NumberFieldHoldTest, testing::ValuesIn(EveryBefore), ParameterName);
+
+// Without a refusal, each way in puts the figure where the tables above
+// mean it to go: behind the figure, or in front of it, whether the window
+// kept the keyboard or lost it meanwhile; so a figure held back there was
+// held back, not put elsewhere.
+TEST_F(NumberFieldTypingTest, WithoutARefusalEachWayInGoesWhereItIsMeant)
+{
+    for (const char* mask : {"9999.9999", "9999"}) {
+        for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignRight}) {
+            for (const Before before : EveryBefore) {
+                for (const WayIn way : EveryWayIn) {
+                    SCOPED_TRACE(std::string(mask) + (alignment == Qt::AlignRight ? " right-aligned" : "") + ": 1, then 2 "
+                                 + NameOf(way) + NameOf(before));
+                    NumberTextField* field = Make(mask, alignment);
+                    TypeAsUser(field, QStringLiteral("1"));
+                    QSignalSpy refusals(field, &NumberTextField::Refused);
+                    Enter(field, way, QStringLiteral("2"), before);
+                    EXPECT_EQ(field->text(), AtStart(before) ? u"21" : u"12");
+                    EXPECT_EQ(refusals.count(), 0);
+                }
+            }
+        }
     }
 }
 
-// A figure dropped where the user points, away from the refused key, goes
-// there and is judged there, as one typed after a click there is: the hold
-// is of what follows the key.
-TEST_F(NumberFieldTypingTest, AFigureDroppedAwayFromTheRefusedKeyIsJudgedWhereItGoes)
+// The dead key "´" and a digit after it: refused and named, whether it
+// reaches the field as a key of its own or an input method took it into a
+// composition that came to nothing; composed into a letter, the letter is
+// refused and named. A number field takes no input method, so that the
+// window system hands it the dead key itself; Compose likewise.
+TEST_F(NumberFieldTypingTest, ADeadKeyOrComposeIsARefusedKeyAndHoldsBackTheDigitsAfterIt)
+{
+    for (const char* mask : {"9999.9999", "9999"}) {
+        const bool decimal = QString::fromLatin1(mask).contains(u'.');
+        for (const RefusedKey::Kind kind : {RefusedKey::Kind::DeadKey, RefusedKey::Kind::DeadKeyInInputMethod,
+                                            RefusedKey::Kind::DeadKeyComposingALetter}) {
+            const RefusedKey key = RefusedKey::Dead(kind);
+            SCOPED_TRACE(std::string(mask) + ": 1, " + key.Name() + ", 5");
+            NumberTextField* field = Make(mask);
+            EXPECT_FALSE(field->inputMethodQuery(Qt::ImEnabled).toBool());
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            TypeAsUser(field, QStringLiteral("1"));
+            key.Press(field);
+            EXPECT_EQ(field->text(), u"1");
+            ASSERT_EQ(refusals.count(), kind == RefusedKey::Kind::DeadKeyComposingALetter ? 2 : 1);
+            EXPECT_EQ(NoticeAt(field), key.Notice(decimal));
+            TypeAsUser(field, QStringLiteral("5"));
+            EXPECT_EQ(field->text(), u"1") << "never 15";
+            EXPECT_EQ(refusals.last().at(0).toString(), key.Notice(decimal));
+            EXPECT_EQ(NoticeAt(field), key.Notice(decimal));
+        }
+    }
+    // Each dead key is named by its mark; one held with Control types
+    // nothing and is no refusal, its release included.
+    const std::pair<Qt::Key, const char16_t*> named[] = {
+        {Qt::Key_Dead_Grave, u"`"},          {Qt::Key_Dead_Circumflex, u"^"}, {Qt::Key_Dead_Diaeresis, u"\u00A8"},
+        {Qt::Key_Dead_Caron, u"\u02C7"},     {Qt::Key_Dead_Belowdot, u"\u25CC\u0323"},
+        {Qt::Key_Dead_Stroke, u"\u25CC\u0335"}, {Qt::Key_Dead_Longsolidusoverlay, u"\u25CC\u0338"},
+    };
+    for (const auto& [dead, mark] : named) {
+        NumberTextField* field = Make("9999");
+        QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), dead, QString(), Qt::NoModifier);
+        EXPECT_EQ(NoticeAt(field), QStringLiteral("'%1' is not part of a number: the digits after it were not taken")
+                                       .arg(QString::fromUtf16(mark)));
+    }
+    // Compose, "1", "2" makes "½" where an input method composes it: where
+    // none does, Compose is refused and what follows held back, never 12.
+    const QString compose = QStringLiteral("Compose types nothing in a number field: the digits after it were not taken");
+    for (const bool pressed : {true, false}) {
+        SCOPED_TRACE(pressed ? "Compose pressed" : "Compose taken by an input method");
+        NumberTextField* field = Make("9999");
+        TypeAsUser(field, QStringLiteral("1"));
+        QTest::sendKeyEvent(pressed ? QTest::Click : QTest::Release, window_->windowHandle(), Qt::Key_Multi_key, QString(),
+                            Qt::NoModifier);
+        EXPECT_EQ(NoticeAt(field), compose);
+        TypeAsUser(field, QStringLiteral("12"));
+        EXPECT_EQ(field->text(), u"1");
+        EXPECT_EQ(NoticeAt(field), compose);
+    }
+    NumberTextField* field = Make("9999");
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    QTest::sendKeyEvent(QTest::Click, window_->windowHandle(), Qt::Key_Dead_Acute, QString(), Qt::ControlModifier);
+    TypeAsUser(field, QStringLiteral("5"));
+    EXPECT_EQ(field->text(), u"5");
+    EXPECT_EQ(refusals.count(), 0);
+}
+
+// A paste of a clipboard that holds no text (nothing, an image, blanks only)
+// changes nothing and is told, over a selected figure as at the cursor: the
+// figure is never erased to read 0. The field's own menu offers no Paste.
+TEST_F(NumberFieldTypingTest, APasteOfNoTextIsRefusedAndNeverErasesTheFigure)
+{
+    const QString NoFigure = QStringLiteral("The clipboard holds no figure: nothing was changed");
+    enum class Clip { Nothing, Image, Blanks };
+    for (const char* mask : {"9999.9999", "9999"}) {
+        for (const Clip clip : {Clip::Nothing, Clip::Image, Clip::Blanks}) {
+            for (const WayIn way : {WayIn::CtrlV, WayIn::ShiftInsert, WayIn::EditPaste, WayIn::EditMenu, WayIn::ContextMenu}) {
+                for (const bool selected : {true, false}) {
+                    SCOPED_TRACE(std::string(mask) + ": clipboard " + std::to_string(int(clip)) + " " + NameOf(way)
+                                 + (selected ? " over the figure" : " at the cursor"));
+                    NumberTextField* field = Make(mask);
+                    TypeAsUser(field, QStringLiteral("12"));
+                    if (selected) QTest::keyClick(window_->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+                    QClipboard* clipboard = QGuiApplication::clipboard();
+                    switch (clip) {
+                    case Clip::Nothing: clipboard->clear(); break;
+                    case Clip::Image: {
+                        QImage image(4, 4, QImage::Format_RGB32);
+                        image.fill(Qt::red);
+                        clipboard->setImage(image);
+                        break;
+                    }
+                    case Clip::Blanks: clipboard->setText(QStringLiteral(" \t ")); break;
+                    }
+                    ASSERT_TRUE(clipboard->text().trimmed().isEmpty());
+                    QSignalSpy refusals(field, &NumberTextField::Refused);
+                    QSignalSpy changes(field, &QLineEdit::textChanged);
+                    if (way == WayIn::ContextMenu) {
+                        WaysInDetail::ClickAtCursor(field, Qt::RightButton);
+                        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                        ASSERT_NE(menu, nullptr);
+                        QAction* paste = WaysInDetail::ItemCaptioned(menu, QStringLiteral("&Paste"));
+                        ASSERT_NE(paste, nullptr);
+                        // Qt offers it for blanks, which the field then refuses.
+                        if (clip == Clip::Blanks) {
+                            WaysInDetail::Choose(menu, paste);
+                            QCoreApplication::processEvents();
+                        } else {
+                            EXPECT_FALSE(paste->isEnabled());
+                            menu->close();
+                            EXPECT_EQ(field->text(), u"12");
+                            continue;
+                        }
+                    } else {
+                        PasteAsItStands(field, way);
+                    }
+                    EXPECT_EQ(field->text(), u"12");
+                    EXPECT_EQ(field->selectedText(), selected ? u"12" : u"");
+                    EXPECT_EQ(changes.count(), 0);
+                    EXPECT_EQ(refusals.count(), 1);
+                    EXPECT_EQ(NoticeAt(field), NoFigure);
+                }
+            }
+        }
+    }
+}
+
+// A figure dropped in front of the refused key's figure is held back as one
+// dropped behind it: "1/" and a "2" dropped at the start is no 21.
+TEST_F(NumberFieldTypingTest, AFigureDroppedInFrontOfTheRefusedKeyIsHeldBackToo)
 {
     NumberTextField* field = Make("9999.9999");
     TypeAsUser(field, QStringLiteral("1/"));
     QSignalSpy refusals(field, &NumberTextField::Refused);
-    DropAt(field, QPoint(field->contentsRect().left() + 1, field->height() / 2), QStringLiteral("2"));
-    EXPECT_EQ(field->text(), u"21");
-    EXPECT_EQ(refusals.count(), 0);
+    DropAt(field, StartOf(field), QStringLiteral("2"));
+    EXPECT_EQ(field->text(), u"1");
+    EXPECT_EQ(refusals.count(), 1);
+    EXPECT_EQ(NoticeAt(field), Slash);
 }
 
 // A middle click pastes the X11 selection where it points: where a key was
-// just refused, the figure in it is held back as a pasted one is, and
-// without a refusal it is taken. Runs where the window system keeps a
-// selection; the test after it runs it on an X display of its own.
+// just refused, the figure in it is held back as a pasted one is, at the
+// cursor or in the blank part of a right-aligned field, in front of the
+// figure; without a refusal it is taken there. Runs where the window system
+// keeps a selection; NumberFieldOnX11 runs it on an X display of its own.
 TEST_F(NumberFieldTypingTest, AMiddleClickPastesTheSelectionAndObeysARefusal)
 {
     if (!QGuiApplication::clipboard()->supportsSelection()) GTEST_SKIP() << "the window system keeps no selection";
     for (const char* mask : {"9999.9999", "9999"}) {
-        SCOPED_TRACE(mask);
-        const QString notice = KeyBetweenDigits::Typed('/', QString::fromLatin1(mask).contains(u'.')).notice;
-        NumberTextField* field = Make(mask);
-        TypeAsUser(field, QStringLiteral("1/"));
-        PutNoticeAway(field);
-        QSignalSpy refusals(field, &NumberTextField::Refused);
-        QGuiApplication::clipboard()->setText(QStringLiteral("2"), QClipboard::Selection);
-        WaysInDetail::ClickAtCursor(field, Qt::MiddleButton);
-        EXPECT_EQ(field->text(), u"1");
-        EXPECT_EQ(refusals.count(), 1);
-        EXPECT_EQ(NoticeAt(field), notice);
+        for (const bool blank : {false, true}) {
+            SCOPED_TRACE(std::string(mask) + (blank ? " in the blank part" : " at the cursor"));
+            const QString notice = KeyBetweenDigits::Typed('/', QString::fromLatin1(mask).contains(u'.')).notice;
+            NumberTextField* field = Make(mask, blank ? Qt::AlignRight : Qt::AlignLeft);
+            TypeAsUser(field, QStringLiteral("1/"));
+            PutNoticeAway(field);
+            QSignalSpy refusals(field, &NumberTextField::Refused);
+            QGuiApplication::clipboard()->setText(QStringLiteral("2"), QClipboard::Selection);
+            const QPoint at = blank ? StartOf(field) : WaysInDetail::CursorAt(field);
+            QTest::mouseClick(window_->windowHandle(), Qt::MiddleButton, {}, field->mapTo(window_, at));
+            EXPECT_EQ(field->text(), u"1");
+            EXPECT_EQ(refusals.count(), 1);
+            EXPECT_EQ(NoticeAt(field), notice);
 
-        field = Make(mask);
-        TypeAsUser(field, QStringLiteral("1"));
-        QGuiApplication::clipboard()->setText(QStringLiteral("2"), QClipboard::Selection);
-        WaysInDetail::ClickAtCursor(field, Qt::MiddleButton);
-        EXPECT_EQ(field->text(), u"12");
+            field = Make(mask, blank ? Qt::AlignRight : Qt::AlignLeft);
+            TypeAsUser(field, QStringLiteral("1"));
+            QGuiApplication::clipboard()->setText(QStringLiteral("2"), QClipboard::Selection);
+            QTest::mouseClick(window_->windowHandle(), Qt::MiddleButton, {}, field->mapTo(window_, at));
+            EXPECT_EQ(field->text(), blank ? u"21" : u"12");
+        }
     }
 }
 
-// The offscreen platform the suite runs on keeps no selection: the middle
-// click, and every other way in, are tried again on a real X display.
-TEST(NumberFieldOnX11, EveryWayInAMiddleClickWithTheSelectionIncludedObeysARefusal)
+// Runs the widget tests the filter names on a real X display of its own:
+// whether the count of them ran and passed, none skipped.
+void ExpectPassedOnX11(const QString& filter, int count)
 {
     if (!BareDisplay::Available()) GTEST_SKIP() << "needs Xvfb";
     BareDisplay display;
@@ -638,14 +842,206 @@ TEST(NumberFieldOnX11, EveryWayInAMiddleClickWithTheSelectionIncludedObeysARefus
     QProcess tests;
     tests.setProcessEnvironment(display.Environment());
     tests.setProcessChannelMode(QProcess::MergedChannels);
-    tests.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=NumberFieldTypingTest.AMiddleClick*:"
-                                "NumberFieldTypingTest.EverythingEntered*:NumberFieldTypingTest.WithoutARefusal*")});
-    ASSERT_TRUE(tests.waitForFinished(100000));
+    tests.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    ASSERT_TRUE(tests.waitForFinished(110000));
     const QString output = QString::fromLocal8Bit(tests.readAll());
     EXPECT_EQ(tests.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 3 tests."))) << output.toStdString();
-    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << "the display keeps a selection";
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] %1 test").arg(count))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("SKIPPED"))) << "the display keeps a selection, and xdotool drives it";
+}
+
+// The offscreen platform the suite runs on keeps no selection and moves no
+// keyboard between windows by itself: the middle click, every other way in,
+// the window losing the keyboard and the dead key are tried again on a real
+// X display, with the window system's own selection, focus, keys, clicks and
+// drags.
+TEST(NumberFieldOnX11, EveryWayInAMiddleClickWithTheSelectionIncludedObeysARefusal)
+{
+    ExpectPassedOnX11(QStringLiteral("NumberFieldTypingTest.AMiddleClick*:NumberFieldTypingTest.WithoutARefusal*:"
+                                     "*NumberFieldHoldTest.*/Nothing"),
+                      4);
+}
+
+TEST(NumberFieldOnX11, EveryWayInAfterTheWindowLostTheKeyboardObeysARefusal)
+{
+    ExpectPassedOnX11(QStringLiteral("*NumberFieldHoldTest.*/WindowLeft"), 1);
+}
+
+TEST(NumberFieldOnX11, EveryWayInInFrontAfterTheWindowLostTheKeyboardObeysARefusal)
+{
+    ExpectPassedOnX11(QStringLiteral("*NumberFieldHoldTest.*/WindowLeftAtStart"), 1);
+}
+
+TEST(NumberFieldOnX11, TheWindowSystemsOwnKeysClicksAndDragsObeyARefusal)
+{
+    ExpectPassedOnX11(QStringLiteral("NumberFieldTypingTest.TheWindowSystems*"), 1);
+}
+
+namespace {
+
+// Runs xdotool on the display the test's windows are on, handling the
+// program's events meanwhile (a drag runs its own loop until the drop);
+// whether it ran through.
+//
+// A key the keyboard map lacks (the display's is American: no dead key, no
+// Compose) xdotool lends a spare key code for as long as it takes to press
+// it: the key is given time to reach the program, which reads the map
+// again when told it changed, before the code is taken back.
+bool XTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(10000)) return false;
+    return QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, 20000)
+           && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The point of the widget on the screen, as xdotool takes it.
+QStringList ScreenPoint(const QWidget* widget, QPoint point)
+{
+    const QPoint screen = widget->mapToGlobal(point);
+    return {QString::number(screen.x()), QString::number(screen.y())};
+}
+
+}  // namespace
+
+// The four ways round a refusal once found in the running program, with the
+// window system's own input: "1/" and a "2" dragged from another window
+// (whose press takes the keyboard) and dropped behind the figure or in front
+// of it; a middle click in the blank part of a right-aligned field; the dead
+// key "´" and "5" (and Compose, "1", "2"); the keyboard gone to another
+// window and back before "5" is typed. The field keeps its figure each time,
+// and the notice stands. Runs on X11 with xdotool; NumberFieldOnX11 runs it
+// on an X display of its own.
+TEST_F(NumberFieldTypingTest, TheWindowSystemsOwnKeysClicksAndDragsObeyARefusal)
+{
+    if (QGuiApplication::platformName() != u"xcb" || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs X11 and xdotool";
+    auto ready = [this](NumberTextField* field) {
+        window_->resize(300, 120);
+        field->setGeometry(10, 10, 160, 24);
+        neighbour_->move(10, 60);
+        WindowAway::Activate(window_);
+        field->setFocus();
+        return QTest::qWaitForWindowExposed(window_) && field->hasFocus();
+    };
+    auto type = [](const char* keys) {
+        return XTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"), QString::fromLatin1(keys)});
+    };
+    auto below = [this](QWidget& other) {
+        other.setGeometry(window_->geometry().translated(0, window_->frameGeometry().height() + 40));
+        other.show();
+        return QTest::qWaitForWindowExposed(&other);
+    };
+
+    // Dragged from another window, dropped behind the figure or in front.
+    for (const bool front : {false, true}) {
+        SCOPED_TRACE(front ? "dropped at the start" : "dropped at the end");
+        NumberTextField* field = Make("9999.9999");
+        ASSERT_TRUE(ready(field));
+        ASSERT_TRUE(type("1/"));
+        ASSERT_TRUE(QTest::qWaitFor([field] { return NoticeAt(field) == Slash; }, 5000));
+        PutNoticeAway(field);
+        QWidget source;
+        source.setWindowTitle(QStringLiteral("Drag source"));
+        auto* line = new QLineEdit(QStringLiteral("2"), &source);
+        line->setGeometry(10, 10, 100, 24);
+        line->setDragEnabled(true);
+        ASSERT_TRUE(below(source));
+        line->selectAll();
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        const QStringList move = {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mousemove")};
+        ASSERT_TRUE(XTool(QStringList{QStringLiteral("mousemove")}
+                          + ScreenPoint(line, QPoint(line->contentsRect().left() + 5, line->height() / 2))
+                          + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + move
+                          + ScreenPoint(field, QPoint(field->width() / 2, field->height() + 30)) + move
+                          + ScreenPoint(field, front ? StartOf(field) : QPoint(field->width() - 10, field->height() / 2))
+                          + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"),
+                                        QStringLiteral("1")}));
+        EXPECT_TRUE(QTest::qWaitFor([&refusals] { return refusals.count() > 0; }, 5000)) << "the drop came";
+        EXPECT_EQ(QApplication::activeWindow(), &source) << "the press in the drag's source took the keyboard";
+        EXPECT_EQ(field->text(), u"1");
+        EXPECT_EQ(NoticeAt(field), Slash);
+    }
+
+    // A middle click in the blank part of a right-aligned field.
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "after '/'" : "without a refusal");
+        NumberTextField* field = Make("9999", Qt::AlignRight);
+        ASSERT_TRUE(ready(field));
+        ASSERT_TRUE(type(refused ? "1/" : "1"));
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->text() == u"1"; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([field, refused] { return (NoticeAt(field) != NoNotice) == refused; }, 5000));
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"), QClipboard::Selection);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsSelection(); }, 5000));
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        // A click soon after the last one there would be a double click,
+        // which pastes where the cursor is.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        ASSERT_TRUE(XTool(QStringList{QStringLiteral("mousemove")} + ScreenPoint(field, StartOf(field))
+                          + QStringList{QStringLiteral("click"), QStringLiteral("2")}));
+        if (refused) {
+            EXPECT_TRUE(QTest::qWaitFor([&refusals] { return refusals.count() > 0; }, 5000));
+            EXPECT_EQ(field->text(), u"1");
+            EXPECT_EQ(NoticeAt(field), KeyBetweenDigits::Typed('/', false).notice);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([field] { return field->text() == u"21"; }, 5000))
+                << "pasted in front, not " << field->text().toStdString();
+        }
+    }
+
+    // The dead key as the keyboard gives it, composing nothing with the "5"
+    // after it; then with "e", which it would have made an "é" of.
+    const QString deadKey = QStringLiteral("'\u00B4' is not part of a number: the digits after it were not taken");
+    for (const char* after : {"5", "e5"}) {
+        SCOPED_TRACE(std::string("1, the dead key, ") + after);
+        NumberTextField* field = Make("9999.9999");
+        ASSERT_TRUE(ready(field));
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        ASSERT_TRUE(type("1"));
+        ASSERT_TRUE(XTool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("400"), QStringLiteral("dead_acute")}));
+        ASSERT_TRUE(type(after));
+        const int told = 1 + int(std::strlen(after));
+        EXPECT_TRUE(QTest::qWaitFor([&refusals, told] { return refusals.count() == told; }, 5000)) << refusals.count();
+        EXPECT_EQ(field->text(), u"1") << "never 15";
+        ASSERT_FALSE(refusals.isEmpty());
+        EXPECT_EQ(refusals.first().at(0).toString(), deadKey) << "the dead key, named";
+        EXPECT_EQ(NoticeAt(field), std::strlen(after) == 1 ? deadKey : AfterE);
+    }
+
+    // Compose, "1", "2", which an input method would have made "½" of.
+    {
+        NumberTextField* field = Make("9999");
+        ASSERT_TRUE(ready(field));
+        QSignalSpy refusals(field, &NumberTextField::Refused);
+        ASSERT_TRUE(type("1"));
+        ASSERT_TRUE(XTool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("400"), QStringLiteral("Multi_key")}));
+        ASSERT_TRUE(type("12"));
+        EXPECT_TRUE(QTest::qWaitFor([&refusals] { return refusals.count() == 3; }, 5000)) << refusals.count();
+        EXPECT_EQ(field->text(), u"1") << "never 112";
+        EXPECT_EQ(NoticeAt(field), QStringLiteral("Compose types nothing in a number field: the digits after it were not taken"));
+    }
+
+    // The keyboard taken by another window and given back, as Alt+Tab does.
+    NumberTextField* field = Make("9999");
+    ASSERT_TRUE(ready(field));
+    ASSERT_TRUE(type("18,"));
+    ASSERT_TRUE(QTest::qWaitFor([field] { return NoticeAt(field) == WholeOnlyComma; }, 5000));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Another window"));
+    auto* otherLine = new QLineEdit(&other);
+    ASSERT_TRUE(below(other));
+    ASSERT_TRUE(XTool({QStringLiteral("windowfocus"), QString::number(other.winId())}));
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return QApplication::activeWindow() == &other; }, 5000));
+    EXPECT_TRUE(otherLine->hasFocus());
+    ASSERT_TRUE(XTool({QStringLiteral("windowfocus"), QString::number(window_->winId())}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window_; }, 5000));
+    ASSERT_TRUE(field->hasFocus());
+    QSignalSpy refusals(field, &NumberTextField::Refused);
+    ASSERT_TRUE(type("5"));
+    EXPECT_TRUE(QTest::qWaitFor([&refusals] { return refusals.count() > 0; }, 5000));
+    EXPECT_EQ(field->text(), u"18") << "never 185";
+    EXPECT_EQ(NoticeAt(field), WholeOnlyComma);
 }
 
 // Without a refusal every way in works as it did: a whole number is taken
@@ -719,10 +1115,10 @@ TEST_F(NumberFieldTypingTest, AKeyHeldWithACommandModifierTypesNothingAndIsTold)
             EXPECT_EQ(field->text(), u"1");
             EXPECT_EQ(refusals.count(), 2);
             EXPECT_EQ(NoticeAt(field), notice);
-            // A key that enters no figure ends the hold.
-            QTest::keyClick(field, Qt::Key_End);
+            // Removing text ends the hold.
+            QTest::keyClick(field, Qt::Key_Backspace);
             TypeAsUser(field, QStringLiteral("2"));
-            EXPECT_EQ(field->text(), u"12");
+            EXPECT_EQ(field->text(), u"2");
         }
     }
 
@@ -813,8 +1209,9 @@ TEST_F(NumberFieldTypingTest, AnEditOfAWrittenTextTheMaskRefusesIsJudgedAsAnyEdi
         }
     }
 
-    // A digit beyond the mask stays refused; an edit the mask takes stands,
-    // and from there the written text is judged as any other.
+    // A digit beyond the mask stays refused, and holds back what follows it;
+    // an edit the mask takes stands, and from there the written text is
+    // judged as any other.
     NumberTextField* field = Make("9999.9999");
     field->setText(QStringLiteral("12345.0000"));
     QSignalSpy refusals(field, &NumberTextField::Refused);
@@ -828,9 +1225,13 @@ TEST_F(NumberFieldTypingTest, AnEditOfAWrittenTextTheMaskRefusesIsJudgedAsAnyEdi
     EXPECT_EQ(field->text(), u"2345.0000");
     EXPECT_EQ(refusals.count(), 2);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    TypeAsUser(field, QStringLiteral("7"));
+    EXPECT_EQ(field->text(), u"2345.0000") << "held back after the refused 1";
+    EXPECT_EQ(refusals.count(), 3);
+    QTest::keyClick(field, Qt::Key_Backspace);
     TypeAsUser(field, QStringLiteral("7,5"));
     EXPECT_EQ(field->text(), u"7.5");
-    EXPECT_EQ(refusals.count(), 2);
+    EXPECT_EQ(refusals.count(), 3);
 }
 
 // A paste is taken whole or not at all; blanks around it are dropped and a
