@@ -115,7 +115,14 @@ bool SettingsFileClass::Open(const QString& path)
         SetAside(path);
         return true;
     }
-    if (!contents.Read()) throw SettingsFileError(contents.reason);
+    // The system's words alone ("Permission denied") would not say which
+    // file; the door's own sentence names it already.
+    if (!contents.Read()) {
+        throw SettingsFileError(contents.fault == WholeFile::Contents::Fault::NotOrdinary
+                                    ? contents.reason
+                                    : QStringLiteral("The file \"%1\" could not be read: %2.")
+                                          .arg(QDir::toNativeSeparators(path), contents.reason));
+    }
     const QByteArray& bytes = contents.bytes;
 
     SettingsDictionary lines;

@@ -10,6 +10,8 @@
 #include "support/AppFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/QtPrinters.h"
+#include "support/FileBytes.h"
+#include "support/NoReadPermission.h"
 #include "support/NotOrdinaryFiles.h"
 
 #include <QDir>
@@ -514,6 +516,34 @@ TEST_F(AgreementGateTest, OnlyExactlyTrueCountsAsAccepted)
     ThenAcceptAgreement();
     EXPECT_EQ(Start(), 99);
     EXPECT_EQ(responder->SeenWindows().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class UnreadableSettingsTest : public AppFixture {};
+
+// A settings file that cannot be read ends start-up with a message that
+// names it with the system's reason, and nothing is written in its place.
+TEST_F(UnreadableSettingsTest, ASettingsFileThatCannotBeReadIsToldByItsName)
+{
+    QDir().mkpath(folders->AppDataFolder());
+    const QString prefs = QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin Prefs.txt"));
+    QFile file(prefs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("FormatVersion,1.0\n");
+    file.close();
+    responder->ThenPress(QStringLiteral("Button1"));
+    {
+        const NoReadPermission locked(prefs);
+        EXPECT_EQ(Start(), 0);
+    }
+    EXPECT_FALSE(started);
+    ASSERT_EQ(responder->SeenWindows().size(), 1);
+    EXPECT_EQ(responder->SeenWindows()[0].Message,
+              QStringLiteral("Error with preferences\nThe file \"%1\" could not be read: Permission denied.").arg(prefs));
+    EXPECT_EQ(ReadFile(prefs), QByteArray("FormatVersion,1.0\n"));
 }
 
 }  // namespace
