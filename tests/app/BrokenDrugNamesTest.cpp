@@ -23,12 +23,6 @@ const QString TooLong = QStringLiteral("Fentanyl sulfate 1000 micrograms/ml pres
 
 class BrokenDrugNamesTest : public AppFixture {
 protected:
-    void TearDown() override
-    {
-        NameInRoom::SetMarked({});
-        AppFixture::TearDown();
-    }
-
     // Rows stored straight into the database, as a library made before the
     // rule holds them.
     void StoreDrugs(const QStringList& names)

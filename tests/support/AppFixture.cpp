@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "data/ConfigurationClass.h"
 #include "calculator/MainWindow.h"
+#include "widgets/NameInRoom.h"
 #include "widgets/FirstPaint.h"
 #include "data/DatabaseHelperClass.h"
 #include "dialogs/MessageWindow.h"
@@ -47,6 +48,8 @@ void AppFixture::TearDown()
     app().ReleaseData();
     app().SetDialogResponder(std::make_unique<DialogResponder>());
     app().setQuitOnLastWindowClosed(false);
+    // Names marked for one test's library are no other test's.
+    NameInRoom::SetMarked({});
     folders.reset();
 }
 
