@@ -307,9 +307,11 @@ bool App::ShowMainWindow()
 {
     MainWindow* main = MainWindow::Instance();
     main->show();
-    // Once the window is painted: the names are all read and measured, which
-    // a library of thousands of drugs would hold the first paint for.
-    FirstPaint::Then(main, [this] { MarkBrokenDrugNames(true); });
+    // Once the window is painted and the loop has come round, so that its
+    // contents reach the screen and its first events are served: the names
+    // are all read and measured, which a library of thousands of drugs would
+    // hold the first paint for.
+    FirstPaint::Then(main, [this] { QTimer::singleShot(0, this, [this] { MarkBrokenDrugNames(true); }); });
     return !shuttingDown_;
 }
 
@@ -333,7 +335,7 @@ void App::MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool
     if (shuttingDown_) return;
     // What each name shows is worked out a slice at a time, between the
     // window's events: a library of thousands of drugs never holds it.
-    constexpr qsizetype Slice = 250;
+    constexpr qsizetype Slice = 50;
     if (from < names.size()) {
         drugNames_->WorkOut(names.mid(from, Slice));
         QTimer::singleShot(0, this, [this, names, from, tell] { MarkBrokenDrugNamesFrom(names, from + Slice, tell); });

@@ -2,9 +2,12 @@
 
 #include "data/NameSkeleton.h"
 #include "widgets/FittingPopupMenu.h"
+#include "widgets/LegibleFont.h"
 #include "widgets/NameElision.h"
 
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,30 +38,54 @@ FittingPopupMenu& DrugNameDoor::Popup() const
     return *standIn_;
 }
 
-const DrugNameDoor::Texts& DrugNameDoor::Of(const QString& name) const
+void DrugNameDoor::Place() const
 {
     FittingPopupMenu& popup = Popup();
-    // What a name shows depends on the popup's type and room alone.
-    const QString place = popup.DesignFont().key() + u'/' + QString::number(popup.TextRoom());
-    if (place != placeKey_) {
-        placeKey_ = place;
-        texts_.clear();
-    }
-    const auto known = texts_.constFind(name);
-    if (known != texts_.cend()) return *known;
+    // What a name shows depends on the popup's type at the floor and its
+    // room alone.
+    const int room = popup.TextRoom();
+    const QFont& design = popup.DesignFont();
+    const QFont floor =
+        LegibleFont::AtPixelSize(design, std::min(LegibleFont::PixelSize(design), int(LegibleFont::SmallestPixelSize)));
+    const QString place = floor.key() + u'/' + QString::number(room);
+    if (place == placeKey_) return;
+    placeKey_ = place;
+    looks_.clear();
+    floor_ = QFontMetricsF(floor);
+    room_ = room;
+}
+
+QStringList DrugNameDoor::ShownAtPlace(const QString& name) const
+{
+    // Measured at the floor alone, as the popup measures it there: what it
+    // draws in larger type is this text or a later step, and every step from
+    // here to the whole name is counted as shown.
+    const QString narrowest = NameElision::Shown(
+        name, [this](const QString& shown) { return std::ceil(floor_->horizontalAdvance(shown)) <= room_; });
+    if (narrowest == name) return {name};
+    const QStringList steps = NameElision::Steps(name);
+    const qsizetype at = steps.indexOf(narrowest);
+    return at >= 0 ? steps.mid(at) : QStringList();
+}
+
+size_t DrugNameDoor::Look(const QString& text)
+{
+    return qHash(NameSkeleton::Of(text), 0);
+}
+
+const DrugNameDoor::Looks& DrugNameDoor::Of(const QString& name) const
+{
+    Place();
+    const auto known = looks_.constFind(name);
+    if (known != looks_.cend()) return *known;
     ++workedOut_;
-    Texts texts;
-    texts.Skeleton = NameSkeleton::Of(name);
-    const QString narrowest = popup.ShownOf(name, {}, false).Text;
-    if (narrowest == name) {
-        texts.Shown = {name};
-    } else {
-        const QStringList steps = NameElision::Steps(name);
-        const qsizetype at = steps.indexOf(narrowest);
-        if (at >= 0) texts.Shown = steps.mid(at);
-    }
-    for (const QString& shown : texts.Shown) texts.ShownSkeletons.append(NameSkeleton::Of(shown));
-    return *texts_.insert(name, texts);
+    // Kept as hashes of the skeletons, not the texts: a library of ten
+    // thousand names keeps a few numbers for each. A match of hashes is
+    // checked on the texts before anything is said.
+    Looks looks;
+    looks.Whole = Look(name);
+    for (const QString& shown : ShownAtPlace(name)) looks.Shown.append(Look(shown));
+    return *looks_.insert(name, looks);
 }
 
 void DrugNameDoor::WorkOut(const QStringList& names) const
@@ -66,14 +93,10 @@ void DrugNameDoor::WorkOut(const QStringList& names) const
     for (const QString& name : names) Of(name);
 }
 
-QString DrugNameDoor::Narrowest(const QString& name) const
-{
-    return Popup().ShownOf(name, {}, false).Text;
-}
-
 QStringList DrugNameDoor::Shown(const QString& name) const
 {
-    return Of(name).Shown;
+    Place();
+    return ShownAtPlace(name);
 }
 
 QString DrugNameDoor::Refusal(const QString& name, const QStringList& held) const
@@ -87,26 +110,33 @@ QString DrugNameDoor::Refusal(const QString& name, const QStringList& held) cons
         return QStringLiteral("The drug library already holds a drug named %1.  Please give this drug another name.")
             .arg(Quoted(name));
     }
-    const Texts& texts = Of(name);
+    const size_t whole = Of(name).Whole;
+    const QString skeleton = NameSkeleton::Of(name);
     for (const QString& other : held) {
-        if (Of(other).Skeleton == texts.Skeleton) {
+        if (Of(other).Whole == whole && NameSkeleton::Of(other) == skeleton) {
             return QStringLiteral("The drug name %1 reads like %2, which the drug library already holds.  Please give "
                                   "this drug a name that differs from it in its letters, not only in how they are "
                                   "written.")
                 .arg(Quoted(name), Quoted(other));
         }
     }
-    if (texts.Shown.isEmpty()) {
+    const QStringList shown = Shown(name);
+    if (shown.isEmpty()) {
         return QStringLiteral("The drug name %1 is too long to show its drug and its strength in the calculator's drug "
                               "popups: not even %2 fits there.  Please write its strength shorter (as \"1 mg/ml\" for "
                               "\"1000 micrograms/ml\") or with fewer figures.")
             .arg(Quoted(name), Quoted(NameElision::Core(name)));
     }
-    QHash<QString, QString> shows;
-    for (qsizetype at = 0; at < texts.Shown.size(); ++at) shows.insert(texts.ShownSkeletons[at], texts.Shown[at]);
+    const QList<size_t>& looks = Of(name).Shown;
     for (const QString& other : held) {
-        for (const QString& skeleton : Of(other).ShownSkeletons) {
-            const auto alike = shows.constFind(skeleton);
+        const QList<size_t>& otherLooks = Of(other).Shown;
+        if (std::none_of(otherLooks.cbegin(), otherLooks.cend(), [&](size_t look) { return looks.contains(look); }))
+            continue;
+        // The hashes meet: the texts tell whether the two truly can show alike.
+        QHash<QString, QString> shows;
+        for (const QString& text : shown) shows.insert(NameSkeleton::Of(text), text);
+        for (const QString& otherText : Shown(other)) {
+            const auto alike = shows.constFind(NameSkeleton::Of(otherText));
             if (alike == shows.cend()) continue;
             return QStringLiteral("The drug name %1 would look like %2, which the drug library already holds: both can "
                                   "show as %3 in the calculator's drug popups and lists.  Please change its first words "
@@ -120,31 +150,39 @@ QString DrugNameDoor::Refusal(const QString& name, const QStringList& held) cons
 QHash<QString, QString> DrugNameDoor::Broken(const QStringList& names) const
 {
     QHash<QString, QString> broken;
-    // Each text any name can show, by its skeleton, and the first name that
-    // shows it.
-    QHash<QString, qsizetype> shownBy;
+    // Each look any name can show, and the first name that shows it.
+    QHash<size_t, qsizetype> shownBy;
     for (qsizetype at = 0; at < names.size(); ++at) {
         const QString& name = names[at];
-        const Texts& texts = Of(name);
-        if (texts.Shown.isEmpty()) {
+        const Looks& looks = Of(name);
+        if (looks.Shown.isEmpty()) {
             broken.insert(name, QStringLiteral("Cannot show its drug and its strength in a drug popup: please rename it."));
             continue;
         }
         QSet<qsizetype> alike;
-        for (const QString& skeleton : texts.ShownSkeletons) {
-            const auto first = shownBy.constFind(skeleton);
+        for (const size_t look : looks.Shown) {
+            const auto first = shownBy.constFind(look);
             if (first == shownBy.cend()) {
-                shownBy.insert(skeleton, at);
+                shownBy.insert(look, at);
             } else if (*first != at) {
                 alike.insert(*first);
             }
         }
         for (const qsizetype other : alike) {
             const QString& otherName = names[other];
+            if (!ShowAlike(name, otherName)) continue;
             const QString why = QStringLiteral("Can be mistaken for %1: please rename it.");
             if (!broken.contains(name)) broken.insert(name, why.arg(Quoted(otherName)));
             if (!broken.contains(otherName)) broken.insert(otherName, why.arg(Quoted(name)));
         }
     }
     return broken;
+}
+
+bool DrugNameDoor::ShowAlike(const QString& a, const QString& b) const
+{
+    QSet<QString> looks;
+    for (const QString& text : Shown(a)) looks.insert(NameSkeleton::Of(text));
+    const QStringList shown = Shown(b);
+    return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& text) { return looks.contains(NameSkeleton::Of(text)); });
 }

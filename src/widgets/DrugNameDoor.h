@@ -3,12 +3,14 @@
 #include "data/DrugNameRule.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class FittingPopupMenu;
 
@@ -41,8 +43,6 @@ public:
     // Works out what the names show, so that a later check of them is quick.
     void WorkOut(const QStringList& names) const;
 
-    // What the narrowest place shows of the name.
-    QString Narrowest(const QString& name) const;
     // Every text the name can show, from what the narrowest place shows of
     // it to the name whole; none where not even its core fits there.
     QStringList Shown(const QString& name) const;
@@ -51,12 +51,17 @@ public:
     qint64 NamesWorkedOut() const { return workedOut_; }
 
 private:
-    struct Texts {
-        QString Skeleton;
-        QStringList Shown;
-        QStringList ShownSkeletons;
+    // Hashes of the skeletons of the name whole and of every text it can show.
+    struct Looks {
+        size_t Whole = 0;
+        QList<size_t> Shown;
     };
-    const Texts& Of(const QString& name) const;
+    const Looks& Of(const QString& name) const;
+    static size_t Look(const QString& text);
+    // Takes the popup's type and room as they are now.
+    void Place() const;
+    QStringList ShownAtPlace(const QString& name) const;
+    bool ShowAlike(const QString& a, const QString& b) const;
     FittingPopupMenu& Popup() const;
 
     QSize popupSize_;
@@ -65,6 +70,8 @@ private:
     mutable QPointer<FittingPopupMenu> standIn_;
     // Worked out for the place as it was: its font and room.
     mutable QString placeKey_;
-    mutable QHash<QString, Texts> texts_;
+    mutable std::optional<QFontMetricsF> floor_;
+    mutable int room_ = 0;
+    mutable QHash<QString, Looks> looks_;
     mutable qint64 workedOut_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "data/DatabaseHelperClass.h"
 #include "calculator/MainWindow.h"
 #include "library/ManageDrugsWindow.h"
+#include "widgets/DrugNameDoor.h"
 #include "widgets/FittingPopupMenu.h"
 #include "widgets/NameInRoom.h"
 
@@ -39,6 +40,7 @@ protected:
         db.Close();
     }
 
+    static const DrugNameDoor& Door() { return dynamic_cast<const DrugNameDoor&>(app().DrugNames()); }
     static FittingPopupMenu* Popup() { return static_cast<FittingPopupMenu*>(MainWindow::Existing()->DrugPopupMenu(0)); }
     static void Choose(const QString& name)
     {
@@ -80,12 +82,16 @@ TEST_F(BrokenDrugNamesTest, ALibraryMadeBeforeTheRuleTellsOnceWhichNamesToRename
     Choose(QStringLiteral("Clonidine"));
     EXPECT_EQ(Popup()->DisplayedText(), u"Clonidine");
 
+    // A change in the library works out only the name it brings.
+    const qint64 workedOut = Door().NamesWorkedOut();
+
     // Renamed in the library, the look-alike and its twin lose their marks.
     app().DatabaseHelper()->SQLExecute(QStringLiteral("UPDATE Drugs SET Name = 'Morphine 2' WHERE DrugID = 'old0'"));
     app().DatabaseHelper()->TransactionCommit();
     emit ManageDrugsWindow::Instance()->RecordsChanged();
     Choose(QStringLiteral("Morphine"));
     EXPECT_EQ(Popup()->DisplayedText(), u"Morphine");
+    EXPECT_EQ(Door().NamesWorkedOut() - workedOut, 1);
     Choose(TooLong);
     EXPECT_TRUE(Popup()->DisplayedText().startsWith(NameInRoom::MarkText()));
 }

@@ -118,6 +118,14 @@ TEST_F(DrugNameDoorTest, BrokenNamesOfALibraryMadeBeforeTheRuleAreEachToldWithWh
     EXPECT_FALSE(broken.contains(names[2]));
     EXPECT_TRUE(broken.value(names[3]).contains(u"Cannot show its drug and its strength"));
     EXPECT_TRUE(broken.contains(names[4]));
+
+    // Each name is measured once; the library checked again after a change
+    // measures only the name the change brings.
+    EXPECT_EQ(door.NamesWorkedOut(), 5);
+    door.Broken(names);
+    EXPECT_EQ(door.NamesWorkedOut(), 5);
+    door.Broken(names + QStringList{QStringLiteral("Ziconotide 25 mcg/ml")});
+    EXPECT_EQ(door.NamesWorkedOut(), 6);
 }
 
 // Seeded realistic libraries, entered name by name through the door. Every
