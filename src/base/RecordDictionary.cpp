@@ -18,6 +18,11 @@ QVariant RecordDictionary::Value(const QString& key, const QVariant& fallback) c
     return found == index_.constEnd() ? fallback : values_.at(*found);
 }
 
+qsizetype RecordDictionary::IndexOf(const QString& key) const
+{
+    return index_.value(Folded(key), -1);
+}
+
 void RecordDictionary::SetValue(const QString& key, const QVariant& value)
 {
     const QString folded = Folded(key);

@@ -18,6 +18,8 @@ public:
     // A null QVariant when the key is missing.
     QVariant Value(const QString& key) const;
     QVariant Value(const QString& key, const QVariant& fallback) const;
+    // The key's place (for KeyAt and ValueAt), -1 when it is missing.
+    qsizetype IndexOf(const QString& key) const;
     // Replaces the value of an existing key (keeping its spelling and place)
     // or appends a new key.
     void SetValue(const QString& key, const QVariant& value);

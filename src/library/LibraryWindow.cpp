@@ -282,14 +282,25 @@ void LibraryWindow::PopulateList()
     // the list as quickly as a plain tree.
     QList<QStringList> rows;
     rows.reserve(records_->Count());
+    // The rows of one select share their keys: each column's place is looked
+    // up once for them, not by name in every row.
+    const RecordDictionary* placesOf = nullptr;
+    QList<qsizetype> places(definition_.Columns.size(), -1);
     for (qsizetype i = 0; i < records_->Count(); ++i) {
         const RecordDictionary& shown = *records_->ValueAt(i);
+        if (!placesOf || shown.Keys().constData() != placesOf->Keys().constData()) {
+            placesOf = &shown;
+            for (int column = 0; column < definition_.Columns.size(); ++column)
+                places[column] = shown.IndexOf(definition_.Columns.at(column).Column);
+        }
         QStringList cells;
+        cells.reserve(definition_.Columns.size());
         for (int column = 0; column < definition_.Columns.size(); ++column) {
             const LibraryColumn& design = definition_.Columns.at(column);
+            const QVariant value = places[column] < 0 ? QVariant() : shown.ValueAt(places[column]);
             if (design.Column.isEmpty()) cells.append(records_->KeyAt(i));
-            else if (design.Pattern.isEmpty()) cells.append(FieldValue::Text(shown.Value(design.Column)));
-            else cells.append(NumberText::Format(FieldValue::Double(shown.Value(design.Column)), design.Pattern));
+            else if (design.Pattern.isEmpty()) cells.append(FieldValue::Text(value));
+            else cells.append(NumberText::Format(FieldValue::Double(value), design.Pattern));
         }
         rows.append(cells);
     }

@@ -208,7 +208,10 @@ void ListBox::AddRows(const QList<QStringList>& rows, const QList<Qt::Alignment>
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         for (int column = 0; column < int(cells.size()); ++column) {
             item->setText(column, cells.at(column));
-            if (column < alignments.size()) item->setTextAlignment(column, alignments.at(column) | Qt::AlignVCenter);
+            // Left and centred upright is the view's own: only other
+            // alignments are stored in the cell.
+            if (column < alignments.size() && alignments.at(column) != Qt::AlignLeft)
+                item->setTextAlignment(column, alignments.at(column) | Qt::AlignVCenter);
             narrower = NoteFigure(column, cells.at(column)) || narrower;
         }
         items.append(item);

@@ -18,10 +18,13 @@ TEST(RecordDictionary, LooksUpIgnoringCaseAndKeepsSpellingAndOrder)
     EXPECT_EQ(record.Value(QStringLiteral("maximumdose")).toDouble(), 20.0);
     EXPECT_TRUE(record.Value(QStringLiteral("Missing")).isNull());
     EXPECT_EQ(record.Value(QStringLiteral("Missing"), 7).toInt(), 7);
+    EXPECT_EQ(record.IndexOf(QStringLiteral("maximumDOSE")), 2);
+    EXPECT_EQ(record.IndexOf(QStringLiteral("Missing")), -1);
 
     EXPECT_TRUE(record.Remove(QStringLiteral("drugid")));
     EXPECT_FALSE(record.HasKey(QStringLiteral("DrugID")));
     EXPECT_EQ(record.KeyAt(0), u"Name");
+    EXPECT_EQ(record.IndexOf(QStringLiteral("MaximumDose")), 1);
     EXPECT_EQ(record.Value(QStringLiteral("MaximumDose")).toDouble(), 20.0);
 }
 
