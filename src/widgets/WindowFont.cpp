@@ -13,7 +13,6 @@ const QString FixedFile = QStringLiteral(":/fonts/DejaVuSansMono.ttf");
 
 struct CarriedFaces {
     QString Family = QStringLiteral("DejaVu Sans");
-    QString FixedFamily = QStringLiteral("DejaVu Sans Mono");
     QList<int> IDs;
     bool Loaded = true;
 };
@@ -24,26 +23,38 @@ QString FamilyOf(int id, const QString& otherwise)
     return families.isEmpty() ? otherwise : families.first();
 }
 
+int Register(const QString& file)
+{
+    const QResource resource(file);
+    // Stored uncompressed: the face is read where the program holds it.
+    return resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+        ? QFontDatabase::addApplicationFontFromData(
+              QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
+        : QFontDatabase::addApplicationFont(file);
+}
+
 const CarriedFaces& Faces()
 {
     static const CarriedFaces faces = [] {
         CarriedFaces carried;
-        for (const QString& file : WindowFont::Files()) {
-            const QResource resource(file);
-            // Stored uncompressed: the face is read where the program holds it.
-            const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
-                ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-                      reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())))
-                : QFontDatabase::addApplicationFont(file);
+        for (const QString& file : {RegularFile, BoldFile}) {
+            const int id = Register(file);
             carried.IDs.append(id);
             if (id < 0) carried.Loaded = false;
         }
-        // The families as the files name them, in the order of Files.
+        // The family as the regular file names it.
         carried.Family = FamilyOf(carried.IDs.at(0), carried.Family);
-        carried.FixedFamily = FamilyOf(carried.IDs.at(2), carried.FixedFamily);
         return carried;
     }();
     return faces;
+}
+
+// Only the developer windows use it: registered when first asked for, so a
+// start reads two faces, not three.
+int FixedID()
+{
+    static const int id = Register(FixedFile);
+    return id;
 }
 
 }  // namespace
@@ -68,7 +79,7 @@ QString WindowFont::Name()
 
 QString WindowFont::FixedName()
 {
-    return Faces().FixedFamily;
+    return FamilyOf(FixedID(), QStringLiteral("DejaVu Sans Mono"));
 }
 
 QStringList WindowFont::Files()
@@ -78,5 +89,5 @@ QStringList WindowFont::Files()
 
 QList<int> WindowFont::FontIDs()
 {
-    return Faces().IDs;
+    return Faces().IDs + QList<int>{FixedID()};
 }

@@ -10,18 +10,20 @@
 // text in it whatever fonts the computer has.
 class WindowFont {
 public:
-    // Registers the carried faces, once, and makes the regular face the
-    // application's font, measured by the face's own letter widths whatever
-    // hinting the computer's settings ask for; before any window is made.
-    // False when a face could not be registered.
+    // Registers the carried regular and bold faces, once, and makes the
+    // regular face the application's font, measured by the face's own letter
+    // widths whatever hinting the computer's settings ask for; before any
+    // window is made. False when a face could not be registered.
     static bool Load();
     // The family of the carried regular and bold faces, as the regular
     // face's file names it ("DejaVu Sans").
     static QString Name();
-    // The family of the carried fixed-width face ("DejaVu Sans Mono").
+    // The family of the carried fixed-width face ("DejaVu Sans Mono"),
+    // registered on first use.
     static QString FixedName();
     // The carried font files, in the program's resources.
     static QStringList Files();
-    // The registered faces' identifiers (QFontDatabase), in the order of Files.
+    // The registered faces' identifiers (QFontDatabase), in the order of
+    // Files; the fixed-width face is registered by asking.
     static QList<int> FontIDs();
 };

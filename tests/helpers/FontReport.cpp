@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     Report("regular", DialogWindow::DesignFont(10));
     Report("bold", bold);
     Report("fixed", DeveloperWindow::FixedWidthFont());
+    std::printf("families asked|%s\n", qPrintable(QFontDatabase::families().join(u',')));
 
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);

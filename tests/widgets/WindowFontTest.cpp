@@ -130,13 +130,18 @@ TEST_F(WindowFontTest, TheCarriedFacesServeAComputerWithoutFonts)
         if (fields.size() > 1) report.insert(fields.takeFirst(), fields);
     }
     // Qt names its three generic families whatever fonts there are.
-    QStringList known = report.value(QStringLiteral("families")).value(0).split(u',');
-    known.removeIf([](const QString& family) {
-        return family == u"Sans Serif" || family == u"Serif" || family == u"Monospace";
-    });
-    known.sort();
-    EXPECT_EQ(known.join(u','), u"DejaVu Sans,DejaVu Sans Mono")
-        << "the computer offers no font; only the carried ones are known";
+    auto known = [&report](const char* when) {
+        QStringList families = report.value(QString::fromLatin1(when)).value(0).split(u',');
+        families.removeIf([](const QString& family) {
+            return family == u"Sans Serif" || family == u"Serif" || family == u"Monospace";
+        });
+        families.sort();
+        return families.join(u',');
+    };
+    // The computer offers no font; only the carried ones are known, the
+    // developer windows' fixed-width face once it is asked for.
+    EXPECT_EQ(known("families"), u"DejaVu Sans");
+    EXPECT_EQ(known("families asked"), u"DejaVu Sans,DejaVu Sans Mono");
     for (const Use& use : Uses().mid(0, 3)) {
         SCOPED_TRACE(use.what);
         const QStringList seen = report.value(QString::fromLatin1(use.what));
