@@ -73,7 +73,7 @@ size_t DrugNameDoor::Look(const QString& text)
     return qHash(NameSkeleton::Of(text), 0);
 }
 
-const DrugNameDoor::Looks& DrugNameDoor::Of(const QString& name) const
+DrugNameDoor::Looks DrugNameDoor::Of(const QString& name) const
 {
     Place();
     const auto known = looks_.constFind(name);
@@ -110,39 +110,30 @@ QString DrugNameDoor::Refusal(const QString& name, const QStringList& held) cons
         return QStringLiteral("The drug library already holds a drug named %1.  Please give this drug another name.")
             .arg(Quoted(name));
     }
-    const size_t whole = Of(name).Whole;
+    const Looks looks = Of(name);
     const QString skeleton = NameSkeleton::Of(name);
     for (const QString& other : held) {
-        if (Of(other).Whole == whole && NameSkeleton::Of(other) == skeleton) {
+        if (Of(other).Whole == looks.Whole && NameSkeleton::Of(other) == skeleton) {
             return QStringLiteral("The drug name %1 reads like %2, which the drug library already holds.  Please give "
                                   "this drug a name that differs from it in its letters, not only in how they are "
                                   "written.")
                 .arg(Quoted(name), Quoted(other));
         }
     }
-    const QStringList shown = Shown(name);
-    if (shown.isEmpty()) {
+    if (looks.Shown.isEmpty()) {
         return QStringLiteral("The drug name %1 is too long to show its drug and its strength in the calculator's drug "
                               "popups: not even %2 fits there.  Please write its strength shorter (as \"1 mg/ml\" for "
                               "\"1000 micrograms/ml\") or with fewer figures.")
             .arg(Quoted(name), Quoted(NameElision::Core(name)));
     }
-    const QList<size_t>& looks = Of(name).Shown;
     for (const QString& other : held) {
-        const QList<size_t>& otherLooks = Of(other).Shown;
-        if (std::none_of(otherLooks.cbegin(), otherLooks.cend(), [&](size_t look) { return looks.contains(look); }))
-            continue;
-        // The hashes meet: the texts tell whether the two truly can show alike.
-        QHash<QString, QString> shows;
-        for (const QString& text : shown) shows.insert(NameSkeleton::Of(text), text);
-        for (const QString& otherText : Shown(other)) {
-            const auto alike = shows.constFind(NameSkeleton::Of(otherText));
-            if (alike == shows.cend()) continue;
-            return QStringLiteral("The drug name %1 would look like %2, which the drug library already holds: both can "
-                                  "show as %3 in the calculator's drug popups and lists.  Please change its first words "
-                                  "or its strength so that the two are told apart.")
-                .arg(Quoted(name), Quoted(other), Quoted(*alike));
-        }
+        if (!LooksMeet(looks, Of(other))) continue;
+        const QString alike = AlikeText(name, other);
+        if (alike.isEmpty()) continue;
+        return QStringLiteral("The drug name %1 would look like %2, which the drug library already holds: both can "
+                              "show as %3 in the calculator's drug popups and lists.  Please change its first words "
+                              "or its strength so that the two are told apart.")
+            .arg(Quoted(name), Quoted(other), Quoted(alike));
     }
     return {};
 }
@@ -154,7 +145,7 @@ QHash<QString, QString> DrugNameDoor::Broken(const QStringList& names) const
     QHash<size_t, qsizetype> shownBy;
     for (qsizetype at = 0; at < names.size(); ++at) {
         const QString& name = names[at];
-        const Looks& looks = Of(name);
+        const Looks looks = Of(name);
         if (looks.Shown.isEmpty()) {
             broken.insert(name, QStringLiteral("Cannot show its drug and its strength in a drug popup: please rename it."));
             continue;
@@ -170,7 +161,7 @@ QHash<QString, QString> DrugNameDoor::Broken(const QStringList& names) const
         }
         for (const qsizetype other : alike) {
             const QString& otherName = names[other];
-            if (!ShowAlike(name, otherName)) continue;
+            if (AlikeText(name, otherName).isEmpty()) continue;
             const QString why = QStringLiteral("Can be mistaken for %1: please rename it.");
             if (!broken.contains(name)) broken.insert(name, why.arg(Quoted(otherName)));
             if (!broken.contains(otherName)) broken.insert(otherName, why.arg(Quoted(name)));
@@ -179,10 +170,19 @@ QHash<QString, QString> DrugNameDoor::Broken(const QStringList& names) const
     return broken;
 }
 
-bool DrugNameDoor::ShowAlike(const QString& a, const QString& b) const
+bool DrugNameDoor::LooksMeet(const Looks& a, const Looks& b)
 {
-    QSet<QString> looks;
-    for (const QString& text : Shown(a)) looks.insert(NameSkeleton::Of(text));
-    const QStringList shown = Shown(b);
-    return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& text) { return looks.contains(NameSkeleton::Of(text)); });
+    return std::any_of(b.Shown.cbegin(), b.Shown.cend(), [&a](size_t look) { return a.Shown.contains(look); });
+}
+
+QString DrugNameDoor::AlikeText(const QString& name, const QString& other) const
+{
+    // The hashes met: the texts tell whether the two truly can show alike.
+    QHash<QString, QString> shows;
+    for (const QString& text : Shown(name)) shows.insert(NameSkeleton::Of(text), text);
+    for (const QString& otherText : Shown(other)) {
+        const auto alike = shows.constFind(NameSkeleton::Of(otherText));
+        if (alike != shows.cend()) return *alike;
+    }
+    return {};
 }

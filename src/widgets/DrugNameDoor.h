@@ -56,12 +56,16 @@ private:
         size_t Whole = 0;
         QList<size_t> Shown;
     };
-    const Looks& Of(const QString& name) const;
+    // By value: working out another name may move those kept.
+    Looks Of(const QString& name) const;
     static size_t Look(const QString& text);
     // Takes the popup's type and room as they are now.
     void Place() const;
     QStringList ShownAtPlace(const QString& name) const;
-    bool ShowAlike(const QString& a, const QString& b) const;
+    // Whether the two share a hash of what they can show.
+    static bool LooksMeet(const Looks& a, const Looks& b);
+    // A text of the name that the other can show alike; empty where none.
+    QString AlikeText(const QString& name, const QString& other) const;
     FittingPopupMenu& Popup() const;
 
     QSize popupSize_;

@@ -104,6 +104,26 @@ TEST_F(DrugNameDoorTest, AnOrdinaryLibraryIsTakenWhole)
     EXPECT_EQ(door.Broken(held), (QHash<QString, QString>()));
 }
 
+// What the door says of a name does not depend on which names it has
+// worked out before: a door that meets a library for the first time, as
+// after a start, refuses as one that has measured every name of it.
+TEST_F(DrugNameDoorTest, ARefusalIsTheSameWhateverTheDoorHasSeenBefore)
+{
+    const QStringList held = RealisticNames(11).Names(300);
+    const DrugNameDoor warm(PopupSize);
+    warm.WorkOut(held);
+    int refused = 0;
+    for (const QString& name : RealisticNames(12).Names(60)) {
+        const DrugNameDoor fresh(PopupSize);
+        const QString said = fresh.Refusal(name, held);
+        EXPECT_EQ(said, warm.Refusal(name, held)) << name.toStdString();
+        refused += said.isEmpty() ? 0 : 1;
+    }
+    // Most names of a crowded library are refused, some taken.
+    EXPECT_GT(refused, 0);
+    EXPECT_LT(refused, 60);
+}
+
 // A library made before the rule holds such names: each is told with why.
 TEST_F(DrugNameDoorTest, BrokenNamesOfALibraryMadeBeforeTheRuleAreEachToldWithWhy)
 {
