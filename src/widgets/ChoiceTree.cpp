@@ -80,9 +80,7 @@ bool ChoiceTree::viewportEvent(QEvent* event)
         const QModelIndex index = indexAt(help->pos());
         const QString whole = CutCellText(index);
         if (!whole.isEmpty()) {
-            const QString why = NameInRoom::MarkedWhy(whole);
-            QToolTip::showText(help->globalPos(), why.isEmpty() ? whole : whole + u'\n' + why, viewport(),
-                               visualRect(index));
+            QToolTip::showText(help->globalPos(), NameInRoom::ToolTip(whole), viewport(), visualRect(index));
             return true;
         }
     }

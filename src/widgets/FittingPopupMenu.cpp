@@ -92,7 +92,7 @@ public:
         if (event->type() == QEvent::ToolTip && index.isValid()) {
             const QString text = popup_.itemText(index.row());
             if (popup_.ListRowText(index.row(), ShownWidth(option)) != text) {
-                QToolTip::showText(event->globalPos(), FittingPopupMenu::ToolTipOf(text), view->viewport(), option.rect);
+                QToolTip::showText(event->globalPos(), NameInRoom::ToolTip(text), view->viewport(), option.rect);
                 return true;
             }
         }
@@ -171,7 +171,7 @@ void FittingPopupMenu::Fit(bool force)
     const Shows shows = ShownOf(text, NameInRoom::KeptIn(currentData(NameInRoom::KeptRole)));
     fitter_.ShowAt(shows.PixelSize);
     shown_ = shows.Text == text ? QString() : shows.Text;
-    setToolTip(shown_.isEmpty() ? QString() : ToolTipOf(text));
+    setToolTip(shown_.isEmpty() ? QString() : NameInRoom::ToolTip(text));
     update();
 }
 
@@ -188,12 +188,6 @@ FittingPopupMenu::Shows FittingPopupMenu::ShownOf(const QString& text, NameKept 
     const NameInRoom::Drawing drawing = mark ? NameInRoom::Of(text, fitter_.Design(), fits, kept)
                                              : NameInRoom::Unmarked(text, fitter_.Design(), fits, kept);
     return {drawing.Text, LegibleFont::PixelSize(drawing.Font)};
-}
-
-QString FittingPopupMenu::ToolTipOf(const QString& text)
-{
-    const QString why = NameInRoom::MarkedWhy(text);
-    return why.isEmpty() ? text : text + u'\n' + why;
 }
 
 void FittingPopupMenu::RowsChanged()

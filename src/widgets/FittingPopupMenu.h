@@ -47,8 +47,6 @@ public:
     QString ListRowText(int row, int rowWidth);
 
     void showPopup() override;
-    // The tooltip of a row shown cut or marked: its text, and why it is marked.
-    static QString ToolTipOf(const QString& text);
 
 protected:
     void RowsChanged() override;

@@ -86,6 +86,12 @@ QString NameInRoom::MarkedWhy(const QString& name)
     return MarkedNames().value(name);
 }
 
+QString NameInRoom::ToolTip(const QString& name)
+{
+    const QString why = MarkedWhy(name);
+    return why.isEmpty() ? name : name + u'\n' + why;
+}
+
 QString NameInRoom::MarkText()
 {
     return QStringLiteral("\u26A0 ");

@@ -42,6 +42,9 @@ public:
     static void SetMarked(const QHash<QString, QString>& why);
     static bool Marked(const QString& name);
     static QString MarkedWhy(const QString& name);
+    // The tooltip of a name shown cut or marked: the name, and why it is
+    // marked.
+    static QString ToolTip(const QString& name);
     // Counts the changes of the names marked, so that what was worked out
     // for a name before is known to be stale.
     static int MarksChanged();

@@ -106,8 +106,7 @@ void TextField::paintEvent(QPaintEvent* event)
 
 void TextField::UpdateToolTip()
 {
-    const QString why = NameInRoom::MarkedWhy(text());
-    const QString tip = ShowsWhole() && why.isEmpty() ? QString() : why.isEmpty() ? text() : text() + u'\n' + why;
+    const QString tip = ShowsWhole() && !NameInRoom::Marked(text()) ? QString() : NameInRoom::ToolTip(text());
     if (toolTip() != tip) setToolTip(tip);
 }
 
