@@ -102,6 +102,16 @@ void NumberFieldValidator::SetPlace(int start, int end)
     placeEnd_ = end;
 }
 
+QStringView NumberFieldValidator::Brought(QStringView input, QStringView before)
+{
+    const qsizetype most = std::min(input.size(), before.size());
+    qsizetype front = 0;
+    while (front < most && input[front] == before[front]) ++front;
+    qsizetype back = 0;
+    while (back < most - front && input[input.size() - 1 - back] == before[before.size() - 1 - back]) ++back;
+    return input.sliced(front, input.size() - front - back);
+}
+
 bool NumberFieldValidator::HoldsBack(QStringView input) const
 {
     // What the edit brought, wherever it put it: a figure in front of the
@@ -118,12 +128,7 @@ bool NumberFieldValidator::HoldsBack(QStringView input) const
     } else {
         // Not an edit at the place (a removal before the cursor, an undo):
         // what lies between the parts of the held text it kept.
-        const qsizetype most = std::min(input.size(), held.size());
-        qsizetype kept = 0;
-        while (kept < most && input[kept] == held[kept]) ++kept;
-        qsizetype behind = 0;
-        while (behind < most - kept && input[input.size() - 1 - behind] == held[held.size() - 1 - behind]) ++behind;
-        brought = input.sliced(kept, input.size() - kept - behind);
+        brought = Brought(input, held);
     }
     return std::any_of(brought.begin(), brought.end(), IsFigure);
 }
@@ -133,15 +138,10 @@ bool NumberFieldValidator::TrimPaste(QString& input, int& position) const
     // What came in is at least what lies between the part the text kept in
     // front and the part it kept behind. A key brings one character, so a
     // typed blank stays and is judged as any key; a paste brings more.
-    const qsizetype most = std::min(input.size(), before_.size());
-    qsizetype front = 0;
-    while (front < most && input[front] == before_[front]) ++front;
-    qsizetype back = 0;
-    while (back < most - front && input[input.size() - 1 - back] == before_[before_.size() - 1 - back]) ++back;
-    if (input.size() - front - back < 2) return true;
+    const QStringView pasted = Brought(input, before_);
+    if (pasted.size() < 2) return true;
     // Only blanks: trimmed, they would leave the text without what they
     // were pasted over.
-    const QStringView pasted = QStringView(input).sliced(front, input.size() - front - back);
     if (std::all_of(pasted.begin(), pasted.end(), [](QChar c) { return c.isSpace(); })) return false;
     // Only the blanks around the whole text go: which characters the paste
     // brought cannot be told where it begins or ends as the text did ("1 2"

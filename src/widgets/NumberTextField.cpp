@@ -31,20 +31,23 @@ constexpr int LineEditMargin = 2;
 // field. Shift, the number pad and the group switch choose what a key types.
 constexpr Qt::KeyboardModifiers CommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
+// Control+Shift+Insert pastes the selection on X11.
+bool PastesSelectionKey(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Insert
+           && (key.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 bool PastesKey(const QKeyEvent& key)
 {
-    // Control+Shift+Insert pastes the selection on X11.
-    return key.matches(QKeySequence::Paste)
-           || (key.key() == Qt::Key_Insert
-               && (key.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier));
+    return key.matches(QKeySequence::Paste) || PastesSelectionKey(key);
 }
 
 // What the paste key pastes from, as QLineEdit chooses it.
 QClipboard::Mode PastedFrom(const QKeyEvent& key)
 {
-    const bool selection = key.key() == Qt::Key_Insert
-                           && (key.modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
-    return selection && QGuiApplication::clipboard()->supportsSelection() ? QClipboard::Selection : QClipboard::Clipboard;
+    return PastesSelectionKey(key) && QGuiApplication::clipboard()->supportsSelection() ? QClipboard::Selection
+                                                                                        : QClipboard::Clipboard;
 }
 
 // Whether the keyboard came from, or went to, another control of the window.
