@@ -7,7 +7,8 @@
 #include <QStyle>
 #include <cmath>
 
-FittingLabel::FittingLabel(QWidget* parent) : QLabel(parent), fitter_(*this, [this](FontFitter::Change) { Fit(); })
+FittingLabel::FittingLabel(QWidget* parent)
+    : QLabel(parent), fitter_(*this, [this](FontFitter::Change change) { Fit(change == FontFitter::Change::Design); })
 {
     // A drug's or a pump's text is shown as written, never read as markup.
     setTextFormat(Qt::PlainText);
@@ -54,10 +55,17 @@ bool FittingLabel::Fits(const QString& text, const QFont& font) const
     return std::ceil(width) <= room.width() && needed.height() <= room.height();
 }
 
-void FittingLabel::Fit()
+void FittingLabel::Fit(bool force)
 {
     const QString text = this->text();
+    // A label is told of its text and then of its size, often the same as
+    // before: what was fitted then still holds.
+    const QRectF room = TextRoom();
+    if (!force && text == fitted_ && room == fittedRoom_ && Flags() == fittedFlags_) return;
     fitted_ = text;
+    fittedRoom_ = room;
+    fittedFlags_ = Flags();
+    ++timesFitted_;
     if (text.isEmpty() || Fits(text, fitter_.Design())) {
         if (shrunk_ || marked_) {
             shrunk_ = marked_ = false;

@@ -31,6 +31,8 @@ public:
     // Where the text is drawn, and whether a text fits there in the font.
     QRectF TextRoom() const;
     bool Fits(const QString& text, const QFont& font) const;
+    // How many times the label chose a font for its text.
+    int TimesFitted() const { return timesFitted_; }
 
     // The longest run of whole words from the start of the text that fits
     // with " …" after it; "…" alone when not even the first word does.
@@ -42,11 +44,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Fit();
+    // Again only where the text or the room changed, unless forced: a new
+    // font set on the label is a design to fit to at once.
+    void Fit(bool force = false);
     int Flags() const;
 
     FontFitter fitter_;
     QString fitted_;  // the text the font was chosen for
+    // and the room and layout it was chosen in
+    QRectF fittedRoom_;
+    int fittedFlags_ = -1;
+    int timesFitted_ = 0;
     QString shown_;
     bool shrunk_ = false;
     bool marked_ = false;

@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QFrame>
 #include <QHelpEvent>
 #include <QListView>
 #include <QResizeEvent>
@@ -119,11 +120,7 @@ private:
 FittingPopupMenu::FittingPopupMenu(QWidget* parent)
     : PopupMenu(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); })
 {
-    // Every row is one line in one font: the list lays its rows out without
-    // measuring each of them.
-    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     cutRows_ = new CutRowDelegate(*this, styleRows_);
-    ShowRowsCut(true);
     DesignFontChanged();
     connect(this, &QComboBox::currentTextChanged, this, [this] { Fit(); });
 }
@@ -148,14 +145,40 @@ int FittingPopupMenu::TextRoom() const
 void FittingPopupMenu::DesignFontChanged()
 {
     listRowMargin_ = -1;
+    const QFont listFont = ListFont();
+    if (listReady_) view()->setFont(listFont);
+    if (auto* rows = qobject_cast<PopupRows*>(model())) rows->SetRowFont(listFont);
+    Fit(true);
+}
+
+QFont FittingPopupMenu::ListFont() const
+{
     // The open list keeps the design font whatever size the closed popup
     // draws at: every attribute of it is the list's own, and its rows say it
     // to the style, which would otherwise draw them in the popup's font.
     QFont listFont = fitter_.Design();
     listFont.setResolveMask(QFont::AllPropertiesResolved);
-    view()->setFont(listFont);
-    if (auto* rows = qobject_cast<PopupRows*>(model())) rows->SetRowFont(listFont);
-    Fit(true);
+    return listFont;
+}
+
+bool FittingPopupMenu::ListMade() const
+{
+    // The toolkit makes the open list inside a frame of the popup's own.
+    return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+void FittingPopupMenu::ReadyList()
+{
+    if (listReady_) return;
+    listReady_ = true;
+    // Every row is one line in one font: the list lays its rows out without
+    // measuring each of them.
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    ShowRowsCut(true);
+    // The frame around the list has the popup's font, as the toolkit gives
+    // it on a change of font.
+    if (QWidget* frame = view()->window(); frame != window()) frame->setFont(font());
+    view()->setFont(ListFont());
 }
 
 void FittingPopupMenu::Fit(bool force)
@@ -199,6 +222,7 @@ void FittingPopupMenu::RowsChanged()
 
 void FittingPopupMenu::ShowRowsCut(bool cut)
 {
+    if (!listReady_) return;
     if (cut) {
         QAbstractItemDelegate* drawing = itemDelegate();
         if (drawing == cutRows_) return;
@@ -229,7 +253,12 @@ void FittingPopupMenu::changeEvent(QEvent* event)
 {
     const bool style = event->type() == QEvent::StyleChange;
     if (style) ShowRowsCut(false);
-    PopupMenu::changeEvent(event);
+    // A new font before the list is made, and before the toolkit was asked
+    // the popup's size, is the closed popup's alone: the toolkit would make
+    // the list only to give it the font, which ReadyList gives it when it is
+    // first opened.
+    if (event->type() == QEvent::FontChange && !sized_ && !ListMade()) QWidget::changeEvent(event);
+    else PopupMenu::changeEvent(event);
     if (style) ShowRowsCut(true);
     fitter_.Handle(*event);
 }
@@ -247,12 +276,26 @@ QString FittingPopupMenu::DisplayedText() const
 
 void FittingPopupMenu::showPopup()
 {
+    ReadyList();
     PopupMenu::showPopup();
     WidenList();
 }
 
+QSize FittingPopupMenu::sizeHint() const
+{
+    sized_ = true;
+    return PopupMenu::sizeHint();
+}
+
+QSize FittingPopupMenu::minimumSizeHint() const
+{
+    sized_ = true;
+    return PopupMenu::minimumSizeHint();
+}
+
 QString FittingPopupMenu::ListRowText(int row, int rowWidth)
 {
+    ReadyList();
     const QString text = itemText(row);
     const int width = fitter_.Widths().Width(text, fitter_.DesignPixelSize());
     // What a row takes beside its text is the same for every row: found

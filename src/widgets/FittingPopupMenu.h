@@ -47,6 +47,8 @@ public:
     QString ListRowText(int row, int rowWidth);
 
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void RowsChanged() override;
@@ -69,6 +71,12 @@ private:
     // cuts a row too wide for the screen; given back to the style while it
     // changes, since it chooses its drawing by the kind it finds.
     void ShowRowsCut(bool cut);
+    // The open list is made when the popup first opens, not with it: a window
+    // of popups starts without their lists. This readies it to draw as
+    // designed, whether this popup or the toolkit made it.
+    void ReadyList();
+    QFont ListFont() const;
+    bool ListMade() const;
 
     FontFitter fitter_;
     QString fittedText_;
@@ -80,4 +88,8 @@ private:
     int listRowMargin_ = -1;
     QAbstractItemDelegate* styleRows_ = nullptr;
     QAbstractItemDelegate* cutRows_ = nullptr;
+    bool listReady_ = false;
+    // Whether the toolkit was asked the popup's size, which it keeps until
+    // the font changes.
+    mutable bool sized_ = false;
 };

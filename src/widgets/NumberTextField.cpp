@@ -4,6 +4,7 @@
 
 #include "widgets/FieldNotice.h"
 #include "widgets/NumberFieldValidator.h"
+#include "widgets/TextWidthCache.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -134,7 +135,7 @@ QString CommandKeyName(const QKeyEvent& key)
 }  // namespace
 
 NumberTextField::NumberTextField(QWidget* parent)
-    : QLineEdit(parent), fitter_(*this, [this](FontFitter::Change change) { Refit(change); })
+    : QLineEdit(parent), fitter_(*this, [this](FontFitter::Change) { Refit(); })
 {
     // Made once every member stands: the field hears of its new child.
     validator_ = new NumberFieldValidator(this);
@@ -466,12 +467,8 @@ bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
     // Every keystroke writes a score of fields: a sum of cached advances
     // settles the common case without shaping the text again. Kerning could
     // change the sum by a pixel or so, so a text near the edge is measured.
-    if (!designMetricsValid_) {
-        const QFontMetricsF metrics(fitter_.Design());
-        for (int c = 0; c < int(std::size(designAdvances_)); ++c) designAdvances_[c] = metrics.horizontalAdvance(QChar(c));
-        designOverhang_ = std::max(0.0, -metrics.minRightBearing());
-        designMetricsValid_ = true;
-    }
+    // The advances are those every field of the design shares.
+    TextWidthCache& design = fitter_.Widths();
     // A hidden field hears of a new size only when shown: the width says
     // whether the room is still the one measured.
     if (room_ < 0 || roomWidth_ != width()) {
@@ -480,11 +477,11 @@ bool NumberTextField::SurelyFitsAtDesignSize(const QString& text)
     }
     double width = 0;
     for (QChar c : text) {
-        if (c.unicode() >= std::size(designAdvances_)) return false;
-        width += designAdvances_[c.unicode()];
+        if (c.unicode() >= TextWidthCache::AdvancesKept) return false;
+        width += design.Advance(c);
     }
     constexpr double KerningAllowance = 2;
-    return std::round(width) + 2 + designOverhang_ + KerningAllowance <= room_;
+    return std::round(width) + 2 + design.Overhang() + KerningAllowance <= room_;
 }
 
 void NumberTextField::Fit()
@@ -511,11 +508,10 @@ void NumberTextField::Fit()
     update();
 }
 
-void NumberTextField::Refit(FontFitter::Change change)
+void NumberTextField::Refit()
 {
-    // The room is measured again after any change; the advances only in a
-    // new design.
-    if (change == FontFitter::Change::Design) designMetricsValid_ = false;
+    // The room is measured again after any change; a new design brings its
+    // own advances.
     room_ = -1;
     Fit();
 }

@@ -105,7 +105,7 @@ private:
     void EndDigitsRefusal();
     // ".5" becomes "0.5", "-.5" "-0.5", and "1." "1".
     void CompleteLeadingDigit();
-    void Refit(FontFitter::Change change);
+    void Refit();
     void Fit();
     // A quick sum over cached advances; false means "measure it".
     bool SurelyFitsAtDesignSize(const QString& text);
@@ -121,9 +121,6 @@ private:
     bool MayMark() const { return isReadOnly() || !hasFocus(); }
 
     FontFitter fitter_;
-    double designAdvances_[128] = {};
-    double designOverhang_ = 0;
-    bool designMetricsValid_ = false;
     double room_ = -1;  // the text room, measured again after a resize
     int roomWidth_ = -1;
     QString marker_;

@@ -5,7 +5,30 @@
 #include <algorithm>
 #include <cmath>
 
-TextWidthCache::TextWidthCache(const QFont& design) : design_(design), designSize_(LegibleFont::PixelSize(design)) {}
+TextWidthCache::TextWidthCache(const QFont& design) : design_(design), designSize_(LegibleFont::PixelSize(design))
+{
+    advances_.fill(-1);
+}
+
+double TextWidthCache::Advance(QChar c)
+{
+    double& advance = advances_.at(c.unicode());
+    if (advance < 0) {
+        if (!designMetrics_) designMetrics_.emplace(design_);
+        advance = designMetrics_->horizontalAdvance(c);
+        ++advancesMeasured_;
+    }
+    return advance;
+}
+
+double TextWidthCache::Overhang()
+{
+    if (overhang_ < 0) {
+        if (!designMetrics_) designMetrics_.emplace(design_);
+        overhang_ = std::max(0.0, -designMetrics_->minRightBearing());
+    }
+    return overhang_;
+}
 
 std::shared_ptr<TextWidthCache> TextWidthCache::Shared(const QFont& design)
 {

@@ -4,8 +4,10 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 // The widths of texts in one design font at its legible pixel sizes, each
 // text measured once at each size. Every control of the same design font
@@ -37,6 +39,15 @@ public:
     // How many times a text was measured: for telling that none was twice.
     qint64 Measured() const { return measured_; }
 
+    // The advance of a character below AdvancesKept in the design font
+    // itself, unrounded, and the font's largest overhang on the right: what a
+    // number field sums on every keystroke. Each is measured once, when first
+    // asked for.
+    static constexpr char16_t AdvancesKept = 128;
+    double Advance(QChar c);
+    double Overhang();
+    qint64 AdvancesMeasured() const { return advancesMeasured_; }
+
     // Beyond this many texts at one size the oldest are forgotten all at
     // once, so that a long session of edited names cannot grow it without end.
     static constexpr qsizetype MostTextsPerSize = 200000;
@@ -58,4 +69,8 @@ private:
     int designSize_ = 0;
     std::map<int, AtSize> sizes_;
     qint64 measured_ = 0;
+    std::optional<QFontMetricsF> designMetrics_;
+    std::array<double, AdvancesKept> advances_;
+    double overhang_ = -1;
+    qint64 advancesMeasured_ = 0;
 };

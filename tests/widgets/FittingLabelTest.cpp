@@ -70,6 +70,36 @@ TEST_F(FittingLabelTest, AShortTextReturnsToTheDesignFont)
     ExpectDrawnWhole(label.get());
 }
 
+// A label told of its text and then shown at the size it had chooses its
+// font once; again only when its room, its text or its design changes.
+TEST_F(FittingLabelTest, ALabelFitsItsTextOnceForEachRoomAndText)
+{
+    auto label = Make(140);
+    const int made = label->TimesFitted();  // its empty text, in its design
+    const QString text = QStringLiteral("Max=12.3456 Starting=10.1234");
+    label->setText(text);
+    EXPECT_EQ(label->TimesFitted() - made, 1);
+    label->show();  // its resize event comes now, for the size it had
+    EXPECT_EQ(label->TimesFitted() - made, 1);
+    EXPECT_FALSE(label->grab().isNull());
+    label->setText(text);
+    EXPECT_EQ(label->TimesFitted() - made, 1);
+    ExpectDrawnWhole(label.get());
+
+    label->resize(260, 16);
+    EXPECT_EQ(label->TimesFitted() - made, 2);
+    EXPECT_EQ(PixelSize(*label), 9) << "the wider room holds it as designed";
+    label->resize(140, 16);
+    EXPECT_EQ(label->TimesFitted() - made, 3);
+    EXPECT_LT(PixelSize(*label), 9);
+    label->setText(QStringLiteral("Info: "));
+    EXPECT_EQ(label->TimesFitted() - made, 4);
+    EXPECT_EQ(PixelSize(*label), 9);
+    label->setFont(DialogWindow::DesignFont(12));
+    EXPECT_EQ(label->TimesFitted() - made, 5) << "a new design";
+    ExpectDrawnWhole(label.get());
+}
+
 // QLabel::setText is no virtual method: a text set through a QLabel pointer
 // is fitted before the label paints it.
 TEST_F(FittingLabelTest, ATextSetAsAnyLabelsIsFittedBeforeItIsDrawn)

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QFontInfo>
+#include <QListView>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QHelpEvent>
@@ -108,7 +109,9 @@ TEST(FittingPopupMenu, TheClosedPopupFitsTheRowItShows)
         SCOPED_TRACE(text.toStdString() + " at " + std::to_string(size) + " px");
         EXPECT_GE(size, LegibleFont::SmallestPixelSize);
         EXPECT_TRUE(popup->Fits(shown, popup->font()));
+        popup->showPopup();
         EXPECT_EQ(QFontInfo(popup->view()->font()).pixelSize(), DesignSize) << "the open list as designed";
+        popup->hidePopup();
         switch (c.shown) {
         case Shown::AsDesigned:
             EXPECT_EQ(size, DesignSize);
@@ -192,6 +195,34 @@ TEST(FittingPopupMenu, TheOpenListShowsEveryRowWholeAtTheDesignSizeWithinTheScre
         EXPECT_EQ(QToolTip::text(), widest);
         popup->hidePopup();
     }
+}
+
+// A window of popups starts without their open lists: each is made when its
+// popup first opens, drawn as designed whatever font the popup was given
+// before. A size the toolkit was asked for follows a later font all the same.
+TEST(FittingPopupMenu, TheOpenListIsMadeWhenThePopupFirstOpens)
+{
+    const auto popup = DrugPopup({QStringLiteral("<Select Drug>"), QStringLiteral("Morphine"), Medium, Long});
+    popup->setFont(DialogWindow::DesignFont(DesignSize + 2));
+    popup->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.get()));
+    popup->SetListIndex(2);
+    EXPECT_EQ(popup->findChild<QAbstractItemView*>(), nullptr) << "shown closed, with no list";
+
+    popup->showPopup();
+    QAbstractItemView* list = popup->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(QFontInfo(list->font()).pixelSize(), DesignSize + 2);
+    const auto* rows = qobject_cast<QListView*>(list);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_TRUE(rows->uniformItemSizes());
+    ExpectRowsDrawnWholeAtTheDesignSize(*popup);
+    popup->hidePopup();
+
+    const auto sized = DrugPopup({QStringLiteral("<Select Drug>"), QStringLiteral("Morphine")});
+    const QSize before = sized->sizeHint();
+    sized->setFont(DialogWindow::DesignFont(DesignSize + 4));
+    EXPECT_GT(sized->sizeHint().width(), before.width());
 }
 
 // Filling measures no row but the one shown; the eight popups of one design

@@ -1,5 +1,6 @@
 #include "widgets/DoubleTextField.h"
 #include "widgets/IntegerTextField.h"
+#include "widgets/TextWidthCache.h"
 #include "dialogs/DialogWindow.h"
 #include "support/AppFixture.h"
 #include "support/DrawnWhole.h"
@@ -8,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -169,6 +171,27 @@ TEST_F(NumberTextFieldTest, AFieldBeingTypedIntoShowsTheTypedText)
 }
 
 // The room is the field's own: a wider field keeps the design size longer.
+// A window's score of fields in one design font measure each character they
+// show once between them, not once for every field.
+TEST_F(NumberTextFieldTest, FieldsOfOneDesignMeasureEachCharacterOnceBetweenThem)
+{
+    // A design no other test uses, so nothing is measured before.
+    QFont design = DialogWindow::DesignFont(10);
+    design.setLetterSpacing(QFont::AbsoluteSpacing, 0.25);
+    const std::shared_ptr<TextWidthCache> shared = TextWidthCache::Shared(design);
+    ASSERT_EQ(shared->AdvancesMeasured(), 0);
+    std::vector<std::unique_ptr<DoubleTextField>> fields;
+    for (int i = 0; i < 30; ++i) {
+        auto field = Make<DoubleTextField>(80);
+        field->setFont(design);
+        field->setText(QStringLiteral("%1.2500").arg(i * 37));
+        ExpectDrawnWhole(field.get());
+        EXPECT_EQ(field->font().pixelSize(), 10);
+        fields.push_back(std::move(field));
+    }
+    EXPECT_EQ(shared->AdvancesMeasured(), 11) << "the ten digits and the point";
+}
+
 TEST_F(NumberTextFieldTest, TheRoomFollowsTheFieldsWidth)
 {
     auto field = Make<DoubleTextField>(60);
