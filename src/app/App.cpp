@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -333,12 +334,19 @@ void App::MarkBrokenDrugNames(bool tell)
 void App::MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool tell)
 {
     if (shuttingDown_) return;
-    // What each name shows is worked out a slice at a time, between the
-    // window's events: a library of thousands of drugs never holds it.
-    constexpr qsizetype Slice = 50;
+    // What each name shows is worked out a few milliseconds at a time,
+    // between the window's events: a library of thousands of drugs never
+    // holds it, and a window the user opens meanwhile waits for one slice at
+    // most. A name takes a fraction of a millisecond, less if known already.
+    constexpr qint64 SliceNanoseconds = 3'000'000;
     if (from < names.size()) {
-        drugNames_->WorkOut(names.mid(from, Slice));
-        QTimer::singleShot(0, this, [this, names, from, tell] { MarkBrokenDrugNamesFrom(names, from + Slice, tell); });
+        QElapsedTimer slice;
+        slice.start();
+        qsizetype next = from;
+        do {
+            drugNames_->WorkOut({names.at(next++)});
+        } while (next < names.size() && slice.nsecsElapsed() < SliceNanoseconds);
+        QTimer::singleShot(0, this, [this, names, next, tell] { MarkBrokenDrugNamesFrom(names, next, tell); });
         return;
     }
     const QHash<QString, QString> broken = drugNames_->Broken(names);

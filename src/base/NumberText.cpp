@@ -212,22 +212,24 @@ QString Format(double value, QStringView pattern)
     const bool withPoint = point >= 0 && (fractionLength > 0 || requiredFraction > 0);
     const qsizetype padding = std::max<qsizetype>(0, requiredFraction - fractionLength);
 
-    QString out;
-    out.reserve(1 + leadingZeros + wholeLength + 1 + fractionLength + padding);
-    bool allZero = true;
-    auto append = [&](char c) {
-        out.append(QLatin1Char(c));
-        if (c != '0' && c != '.') allZero = false;
-    };
-    for (qsizetype i = 0; i < leadingZeros; ++i) append('0');
-    for (const char* c = buffer; c != wholeEnd; ++c) append(*c);
+    // Written in place: a list of ten thousand rows formats tens of
+    // thousands of figures.
+    const char* whole = buffer;
+    const bool allZero = std::all_of(whole, wholeEnd, [](char c) { return c == '0'; })
+        && std::all_of(fraction, fraction + fractionLength, [](char c) { return c == '0'; });
+    const bool negative = std::signbit(value) && !allZero;
+    const qsizetype length = leadingZeros + wholeLength + (withPoint ? 1 + fractionLength + padding : 0);
+    if (length == 0) return QStringLiteral("0");
+    QString out(qsizetype(negative) + length, Qt::Uninitialized);
+    QChar* at = out.data();
+    if (negative) *at++ = u'-';
+    at = std::fill_n(at, leadingZeros, QChar(u'0'));
+    at = std::transform(whole, wholeEnd, at, [](char c) { return QChar(QLatin1Char(c)); });
     if (withPoint) {
-        append('.');
-        for (qsizetype i = 0; i < fractionLength; ++i) append(fraction[i]);
-        for (qsizetype i = 0; i < padding; ++i) append('0');
+        *at++ = u'.';
+        at = std::transform(fraction, fraction + fractionLength, at, [](char c) { return QChar(QLatin1Char(c)); });
+        std::fill_n(at, padding, QChar(u'0'));
     }
-    if (out.isEmpty()) out = QStringLiteral("0");
-    if (std::signbit(value) && !allZero) out.prepend(u'-');
     return out;
 }
 

@@ -6,9 +6,11 @@
 
 std::optional<QStringList> DrugNameRule::HeldNames(DatabaseHelperClass& db, const QString& exceptID)
 {
-    const auto rows = db.SQLSelect(QStringLiteral("SELECT Name from Drugs WHERE DrugID IS NOT ?"), {exceptID});
-    if (db.GetDatabaseError() || !rows) return std::nullopt;
+    // Read straight into the list: a library of ten thousand names is not
+    // held twice.
     QStringList names;
-    for (rows->MoveFirst(); !rows->AtEnd(); rows->MoveNext()) names.append(FieldValue::Text(rows->IdxField(1)));
+    const bool read = db.SQLEachRow(QStringLiteral("SELECT Name from Drugs WHERE DrugID IS NOT ?"), {exceptID},
+                                    [&names](const QVariantList& row) { names.append(FieldValue::Text(row.at(0))); });
+    if (!read || db.GetDatabaseError()) return std::nullopt;
     return names;
 }

@@ -6,8 +6,36 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A row of AddRows: its cells are aligned as their columns were given, kept
+// once for all the rows of the call rather than in each of their cells. A
+// cell given its own alignment (SetCellAlignment) keeps that.
+class AlignedRow : public QTreeWidgetItem {
+public:
+    explicit AlignedRow(std::shared_ptr<const QList<Qt::Alignment>> columns) : columns_(std::move(columns)) {}
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant own = QTreeWidgetItem::data(column, role);
+        // Left and centred upright is the view's own.
+        if (role != Qt::TextAlignmentRole || own.isValid() || column < 0 || column >= columns_->size()
+            || columns_->at(column) == Qt::AlignLeft)
+            return own;
+        return int(columns_->at(column) | Qt::AlignVCenter);
+    }
+
+private:
+    std::shared_ptr<const QList<Qt::Alignment>> columns_;
+};
+
+}  // namespace
 
 ListBox::ListBox(QWidget* parent) : ChoiceTree(parent), headings_(new WrappingHeaderView(this))
 {
@@ -202,16 +230,13 @@ void ListBox::AddRows(const QList<QStringList>& rows, const QList<Qt::Alignment>
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     bool narrower = false;
+    const auto columns = std::make_shared<const QList<Qt::Alignment>>(alignments);
     for (const QStringList& cells : rows) {
         // Filled before it is in the list, so no cell tells of its change.
-        auto* item = new QTreeWidgetItem();
+        auto* item = new AlignedRow(columns);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         for (int column = 0; column < int(cells.size()); ++column) {
             item->setText(column, cells.at(column));
-            // Left and centred upright is the view's own: only other
-            // alignments are stored in the cell.
-            if (column < alignments.size() && alignments.at(column) != Qt::AlignLeft)
-                item->setTextAlignment(column, alignments.at(column) | Qt::AlignVCenter);
             narrower = NoteFigure(column, cells.at(column)) || narrower;
         }
         items.append(item);

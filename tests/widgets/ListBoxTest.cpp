@@ -2,6 +2,7 @@
 #include "support/AppFixture.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -118,6 +119,34 @@ TEST_F(ListBoxTest, TheCurrentRowIsTheSelectedOne)
     list.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.ListIndex(), 0);
+}
+
+// Rows added together are aligned as their columns are given, drawn so; a
+// cell given its own alignment afterwards keeps it.
+TEST_F(ListBoxTest, RowsAddedTogetherAreAlignedAsTheirColumns)
+{
+    list.AddRows({{QStringLiteral("id0"), QStringLiteral("left"), QStringLiteral("12.5000")},
+                  {QStringLiteral("id1"), QStringLiteral("left"), QStringLiteral("0.2500")}},
+                 {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight});
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    for (int row = 0; row < 2; ++row) {
+        QTreeWidgetItem* item = list.topLevelItem(row);
+        EXPECT_EQ(item->textAlignment(1), 0) << "left is the view's own";
+        EXPECT_EQ(Qt::Alignment(item->textAlignment(2)), Qt::AlignRight | Qt::AlignVCenter);
+        // The figure's ink ends at the cell's right, not its left.
+        const QRect cell = list.visualItemRect(item).intersected(
+            QRect(list.columnViewportPosition(2), 0, list.columnWidth(2), list.viewport()->height()));
+        const QImage drawn = list.viewport()->grab(cell).toImage();
+        int right = -1;
+        for (int x = 0; x < drawn.width(); ++x)
+            for (int y = 0; y < drawn.height(); ++y)
+                if (qGray(drawn.pixel(x, y)) < 128) right = x;
+        EXPECT_GT(right, drawn.width() * 3 / 4) << "row " << row;
+    }
+    list.SetCellAlignment(1, 2, Qt::AlignLeft);
+    EXPECT_EQ(Qt::Alignment(list.topLevelItem(1)->textAlignment(2)), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(Qt::Alignment(list.topLevelItem(0)->textAlignment(2)), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 TEST_F(ListBoxTest, CellsAndAlignment)
