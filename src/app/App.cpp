@@ -38,12 +38,12 @@
 #include "data/ServerExchangeGate.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <atomic>
 #include <csignal>

@@ -20,6 +20,13 @@ QPointer<Menu>& Slot()
     return slot;
 }
 
+// A number field refuses a clipboard without a figure.
+void PasteInto(QLineEdit& line)
+{
+    if (auto* number = qobject_cast<NumberTextField*>(&line)) number->Paste();
+    else line.paste();
+}
+
 }  // namespace
 
 Menu::Menu()
@@ -268,8 +275,7 @@ bool Menu::EditAction(const QString& name)
         if (name == u"EditUndo") line->undo();
         else if (name == u"EditCut") line->cut();
         else if (name == u"EditCopy") line->copy();
-        else if (name == u"EditPaste" && qobject_cast<NumberTextField*>(line)) static_cast<NumberTextField*>(line)->Paste();
-        else if (name == u"EditPaste") line->paste();
+        else if (name == u"EditPaste") PasteInto(*line);
         else if (name == u"EditClear" && line->hasSelectedText()) line->del();
         else if (name == u"EditSelectAll") line->selectAll();
         return true;

@@ -75,11 +75,11 @@ public:
     State validate(QString& input, int& position) const override;
 
 private:
-    // Drops the blanks around a pasted text; false for a paste of blanks
-    // alone, which is refused.
     // What an edit brought at least: what lies between the part of the text
     // before it that the input kept in front and the part it kept behind.
     static QStringView Brought(QStringView input, QStringView before);
+    // Drops the blanks around a pasted text; false for a paste of blanks
+    // alone, which is refused.
     bool TrimPaste(QString& input, int& position) const;
     bool HoldsBack(QStringView input) const;
 
