@@ -324,8 +324,11 @@ const DrugNameRule& App::DrugNames() const
 void App::MarkBrokenDrugNames(bool tell)
 {
     if (!databaseHelper_ || shuttingDown_) return;
-    // A library that cannot be read now shows no mark; its popups said why.
-    const std::optional<QStringList> names = DrugNameRule::HeldNames(*databaseHelper_);
+    // The names the popups have just read, rather than a second read of
+    // thousands of rows; without the window, read here. A library that
+    // cannot be read now shows no mark: its popups said why.
+    const MainWindow* main = MainWindow::Existing();
+    const std::optional<QStringList> names = main ? main->LibraryDrugNames() : DrugNameRule::HeldNames(*databaseHelper_);
     if (!names) return;
     // After a change in the library the names are mostly known already.
     MarkBrokenDrugNamesFrom(*names, tell ? 0 : names->size(), tell);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 class LineEnding;
@@ -185,6 +186,9 @@ public:
     void initialize();
     void SetDrugPopupMenu() override;
     void SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs);
+    // The library's drug names as the popups last read them, in the popups'
+    // order; none when that read failed or none was made.
+    std::optional<QStringList> LibraryDrugNames() const;
     void EnableDrugControl(bool enable, int row);
     void SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect) override;
 
@@ -422,6 +426,8 @@ private:
     // A refill that puts each row's drug back, with the library's limits.
     // shownIDs holds each row's drug identifier, empty where the row has none.
     void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs);
+    // The popups' lists as last read, shared with them.
+    std::optional<DrugList> readDrugs_;
     // What each row's popup showed when its change was last handled: the
     // drug's name and identifier.
     struct ShownDrug {

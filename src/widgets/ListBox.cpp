@@ -14,15 +14,21 @@
 
 namespace {
 
-// A row of AddRows: its cells are aligned as their columns were given, kept
-// once for all the rows of the call rather than in each of their cells. A
-// cell given its own alignment (SetCellAlignment) keeps that.
-class AlignedRow : public QTreeWidgetItem {
+// A row of AddRows. Its texts are kept in one list, and its cells are
+// aligned as their columns were given, kept once for all the rows of the
+// call: thousands of rows are listed without a stored value for each cell.
+// A cell given its own text (SetCell) or alignment (SetCellAlignment) keeps
+// that.
+class ListedRow : public QTreeWidgetItem {
 public:
-    explicit AlignedRow(std::shared_ptr<const QList<Qt::Alignment>> columns) : columns_(std::move(columns)) {}
+    ListedRow(QStringList texts, std::shared_ptr<const QList<Qt::Alignment>> columns)
+        : texts_(std::move(texts)), columns_(std::move(columns))
+    {
+    }
 
     QVariant data(int column, int role) const override
     {
+        if (IsText(role) && column >= 0 && column < texts_.size()) return texts_.at(column);
         QVariant own = QTreeWidgetItem::data(column, role);
         // Left and centred upright is the view's own.
         if (role != Qt::TextAlignmentRole || own.isValid() || column < 0 || column >= columns_->size()
@@ -31,7 +37,22 @@ public:
         return int(columns_->at(column) | Qt::AlignVCenter);
     }
 
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (!IsText(role) || column < 0 || column >= texts_.size()) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        const QString text = value.toString();
+        if (text == texts_.at(column)) return;
+        texts_[column] = text;
+        emitDataChanged();
+    }
+
 private:
+    static bool IsText(int role) { return role == Qt::DisplayRole || role == Qt::EditRole; }
+
+    QStringList texts_;
     std::shared_ptr<const QList<Qt::Alignment>> columns_;
 };
 
@@ -233,12 +254,10 @@ void ListBox::AddRows(const QList<QStringList>& rows, const QList<Qt::Alignment>
     const auto columns = std::make_shared<const QList<Qt::Alignment>>(alignments);
     for (const QStringList& cells : rows) {
         // Filled before it is in the list, so no cell tells of its change.
-        auto* item = new AlignedRow(columns);
+        auto* item = new ListedRow(cells, columns);
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        for (int column = 0; column < int(cells.size()); ++column) {
-            item->setText(column, cells.at(column));
+        for (int column = 0; column < int(cells.size()); ++column)
             narrower = NoteFigure(column, cells.at(column)) || narrower;
-        }
         items.append(item);
     }
     // Items without a parent do not touch the selection.

@@ -48,7 +48,7 @@ TextWidthCache::AtSize& TextWidthCache::At(int pixelSize)
 {
     auto at = sizes_.find(pixelSize);
     if (at == sizes_.end())
-        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}, -1, {}}).first;
+        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}, -1, {}, {}}).first;
     return at->second;
 }
 
@@ -107,11 +107,28 @@ bool TextWidthCache::ShapesHold(AtSize& at)
 int TextWidthCache::FigureWidth(const QString& figure, int pixelSize)
 {
     AtSize& at = At(pixelSize);
-    if (!std::all_of(figure.cbegin(), figure.cend(), IsFigureCharacter) || !ShapesHold(at)) return Width(figure, pixelSize);
+    // Every code is above zero, so the key holds the figure's length too.
+    constexpr qsizetype MostKeyed = 31;
+    quint64 key = 0;
+    bool keyed = figure.size() <= MostKeyed;
+    for (qsizetype i = 0; keyed && i < figure.size(); ++i) {
+        const QChar c = figure[i];
+        const quint64 code = IsDigit(c) ? 1 : c == u'.' ? 2 : c == u'-' ? 3 : 0;
+        keyed = code != 0;
+        key = key << 2 | code;
+    }
+    if (!keyed) {
+        if (!std::all_of(figure.cbegin(), figure.cend(), IsFigureCharacter)) return Width(figure, pixelSize);
+    } else if (const auto known = at.shapeWidths.constFind(key); known != at.shapeWidths.cend()) {
+        return *known;
+    }
+    if (!ShapesHold(at)) return Width(figure, pixelSize);
     // Written into the kept text: a cell costs no allocation, only a look-up.
     at.shape.resize(figure.size());
     for (qsizetype i = 0; i < figure.size(); ++i) at.shape[i] = IsDigit(figure[i]) ? QChar(u'0') : figure[i];
-    return Width(at.shape, pixelSize);
+    const int width = Width(at.shape, pixelSize);
+    if (keyed) at.shapeWidths.insert(key, width);
+    return width;
 }
 
 QString TextWidthCache::FigureShape(const QString& figure)

@@ -78,6 +78,7 @@ TEST_F(MainWindowTest, AFailedDrugQueryIsReportedAndLeavesAUsableWindow)
     EXPECT_TRUE(w->allowDrugToBeSelected);
     EXPECT_EQ(w->DrugMaximumDose.size(), 8);
     EXPECT_EQ(w->DrugPopupMenu(0)->count(), 8) << "the popups keep their rows";
+    EXPECT_FALSE(w->LibraryDrugNames()) << "but lend the name rule none of them";
     bool shown = false;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window->isVisible() && window->windowTitle() == u"Message") shown = true;
@@ -434,6 +435,29 @@ TEST_F(MainWindowTest, ARefillEmptiesTheRowsWhoseDrugIsGoneAndSaysSo)
         EXPECT_FALSE(w->DesiredDoseTextField(row)->isEnabled()) << row;
     }
     EXPECT_TRUE(w->CurrentMedicationCombinationChanged);
+}
+
+// The names the popups read are lent to the name rule, so that the library
+// is not read again for it: every drug's name in the popups' order, and the
+// library's as it now stands after a refill. A read that failed lends none
+// (AFailedDrugQueryIsReportedAndLeavesAUsableWindow).
+TEST_F(MainWindowTest, TheLibraryNamesLentAreThoseThePopupsLastRead)
+{
+    auto popupNames = [this] {
+        QStringList names;
+        for (int index = 1; index < w->DrugPopupMenu(7)->count(); ++index) names.append(w->DrugPopupMenu(7)->itemText(index));
+        return names;
+    };
+    ASSERT_TRUE(w->LibraryDrugNames());
+    EXPECT_EQ(*w->LibraryDrugNames(), popupNames());
+    EXPECT_EQ(w->LibraryDrugNames()->size(), app().DatabaseHelper()->GetRecordCount(QStringLiteral("Drugs")));
+
+    Execute(QStringLiteral("UPDATE Drugs SET Name = 'Fentanyl citrate 50 mcg/ml' WHERE Name = 'Fentanyl'"));
+    w->SetDrugPopupMenu();
+    ASSERT_TRUE(w->LibraryDrugNames());
+    EXPECT_TRUE(w->LibraryDrugNames()->contains(QStringLiteral("Fentanyl citrate 50 mcg/ml")));
+    EXPECT_FALSE(w->LibraryDrugNames()->contains(QStringLiteral("Fentanyl")));
+    EXPECT_EQ(*w->LibraryDrugNames(), popupNames());
 }
 
 // With no drug in any row a refill computes nothing, and the intervals keep

@@ -147,6 +147,22 @@ TEST_F(ListBoxTest, RowsAddedTogetherAreAlignedAsTheirColumns)
     list.SetCellAlignment(1, 2, Qt::AlignLeft);
     EXPECT_EQ(Qt::Alignment(list.topLevelItem(1)->textAlignment(2)), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(Qt::Alignment(list.topLevelItem(0)->textAlignment(2)), Qt::AlignRight | Qt::AlignVCenter);
+
+    // A cell given a new text shows it and is drawn anew; the same text
+    // again changes nothing.
+    QTreeWidgetItem* item = list.topLevelItem(1);
+    const QRect row = list.visualItemRect(item);
+    const QImage before = list.viewport()->grab(row).toImage();
+    QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+    list.SetCell(1, 2, QStringLiteral("7.7500"));
+    EXPECT_EQ(list.Cell(1, 2), u"7.7500");
+    EXPECT_EQ(item->text(2), u"7.7500");
+    EXPECT_EQ(item->data(2, Qt::EditRole).toString(), u"7.7500");
+    EXPECT_EQ(list.Cell(1, 1), u"left") << "the row's other cells keep theirs";
+    EXPECT_EQ(changed.count(), 1);
+    list.SetCell(1, 2, QStringLiteral("7.7500"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NE(list.viewport()->grab(row).toImage(), before);
 }
 
 TEST_F(ListBoxTest, CellsAndAlignment)
