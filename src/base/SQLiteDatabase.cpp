@@ -118,7 +118,7 @@ bool SQLiteDatabase::Open(int flags, std::shared_ptr<LockWait> lockWait)
     // Every file SQLite opens for this connection passes the ordinary-file door.
     OrdinaryFileVFS::ClearRefusal();
     // A connection lives and is used on the thread that made it: without
-    // SQLite's own lock on it, a column read costs a third as much, which
+    // SQLite's own lock on it, a column read costs less than half, which
     // reading thousands of drugs feels.
     const int code = sqlite3_open_v2(file_.toUtf8().constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, OrdinaryFileVFS::Name());
     if (code != SQLITE_OK) {
