@@ -13,7 +13,7 @@
 inline void ExpectShownByTheRule(const QString& text, const QString& shown, int firstLetters = 4)
 {
     const QString mark = QStringLiteral("\u2026");
-    SCOPED_TRACE("\"" + text.toStdString() + "\" shown as \"" + shown.toStdString() + "\"");
+    SCOPED_TRACE(QStringLiteral("\"%1\" shown as \"%2\"").arg(text, shown).toStdString());
     ASSERT_NE(shown, text);
     const qsizetype first = shown.indexOf(mark);
     ASSERT_GT(first, 0) << "its start shows";
