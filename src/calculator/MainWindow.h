@@ -426,8 +426,8 @@ private:
     // A refill that puts each row's drug back, with the library's limits.
     // shownIDs holds each row's drug identifier, empty where the row has none.
     void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs);
-    // The popups' lists as last read, shared with them.
-    std::optional<DrugList> readDrugs_;
+    // The popups' names as last read, shared with them.
+    std::optional<QStringList> readNames_;
     // What each row's popup showed when its change was last handled: the
     // drug's name and identifier.
     struct ShownDrug {

@@ -39,7 +39,7 @@ void MainWindow::SetDrugPopupMenu()
                drugs.IDs.append(FieldValue::Text(row.at(0)));
                drugs.Names.append(FieldValue::Text(row.at(1)));
            });
-    readDrugs_.reset();
+    readNames_.reset();
     if (!read) {
         // The popups keep their rows and the rows their drugs: a library that
         // could not be read is never shown as an empty one.
@@ -50,7 +50,7 @@ void MainWindow::SetDrugPopupMenu()
         return;
     }
 
-    readDrugs_ = drugs;
+    readNames_ = drugs.Names;
     NumberOfSelectableDrugs = 0;
     for (QWidget* control : controls_.value(QStringLiteral("DrugPopupMenu"))) {
         if (qobject_cast<PopupMenu*>(control)) ++NumberOfSelectableDrugs;
@@ -158,9 +158,9 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
 
 std::optional<QStringList> MainWindow::LibraryDrugNames() const
 {
-    if (!readDrugs_) return std::nullopt;
+    if (!readNames_) return std::nullopt;
     // After "<Select Drug>".
-    return readDrugs_->Names.mid(1);
+    return readNames_->mid(1);
 }
 
 void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)

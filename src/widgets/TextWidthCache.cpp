@@ -48,7 +48,7 @@ TextWidthCache::AtSize& TextWidthCache::At(int pixelSize)
 {
     auto at = sizes_.find(pixelSize);
     if (at == sizes_.end())
-        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}, -1, {}, {}}).first;
+        at = sizes_.emplace(pixelSize, AtSize {QFontMetricsF(LegibleFont::AtPixelSize(design_, pixelSize)), {}, -1, {}}).first;
     return at->second;
 }
 
@@ -123,10 +123,7 @@ int TextWidthCache::FigureWidth(const QString& figure, int pixelSize)
         return *known;
     }
     if (!ShapesHold(at)) return Width(figure, pixelSize);
-    // Written into the kept text: a cell costs no allocation, only a look-up.
-    at.shape.resize(figure.size());
-    for (qsizetype i = 0; i < figure.size(); ++i) at.shape[i] = IsDigit(figure[i]) ? QChar(u'0') : figure[i];
-    const int width = Width(at.shape, pixelSize);
+    const int width = Width(FigureShape(figure), pixelSize);
     if (keyed) at.shapeWidths.insert(key, width);
     return width;
 }

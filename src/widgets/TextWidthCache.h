@@ -59,8 +59,6 @@ private:
         // Whether a figure is as wide as its shape; unknown until a figure
         // is asked for.
         int shapesHold = -1;
-        // The last shape measured, kept so that a look-up makes no new text.
-        QString shape;
         // Each shape's width by its characters, two bits each: a known
         // shape is found without making or hashing a text.
         QHash<quint64, int> shapeWidths;

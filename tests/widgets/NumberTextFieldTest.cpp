@@ -170,7 +170,6 @@ TEST_F(NumberTextFieldTest, AFieldBeingTypedIntoShowsTheTypedText)
     ExpectTrueMarker(field->DisplayedText(), field->text());
 }
 
-// The room is the field's own: a wider field keeps the design size longer.
 // A window's score of fields in one design font measure each character they
 // show once between them, not once for every field.
 TEST_F(NumberTextFieldTest, FieldsOfOneDesignMeasureEachCharacterOnceBetweenThem)
@@ -192,6 +191,7 @@ TEST_F(NumberTextFieldTest, FieldsOfOneDesignMeasureEachCharacterOnceBetweenThem
     EXPECT_EQ(shared->AdvancesMeasured(), 11) << "the ten digits and the point";
 }
 
+// The room is the field's own: a wider field keeps the design size longer.
 TEST_F(NumberTextFieldTest, TheRoomFollowsTheFieldsWidth)
 {
     auto field = Make<DoubleTextField>(60);
