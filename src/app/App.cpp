@@ -256,6 +256,10 @@ bool App::LoadSettingsFiles()
 
 bool App::OpenTheDatabase()
 {
+    // Until the main window has painted, the start's reads (the file's check,
+    // the drug popups) pass each page once: keeping them would only add a
+    // library's size to the memory the first paint waits on.
+    databaseHelper_->KeepManyPages(false);
     const QString fatal = databaseHelper_->OpenDatabaseOrTellWhyNot();
     if (!fatal.isEmpty()) {
         FatalErrorShutDown(fatal, {});
@@ -312,7 +316,10 @@ bool App::ShowMainWindow()
     // contents reach the screen and its first events are served: the names
     // are all read and measured, which a library of thousands of drugs would
     // hold the first paint for.
-    FirstPaint::Then(main, [this] { QTimer::singleShot(0, this, [this] { MarkBrokenDrugNames(true); }); });
+    FirstPaint::Then(main, [this] {
+        if (databaseHelper_) databaseHelper_->KeepManyPages(true);
+        QTimer::singleShot(0, this, [this] { MarkBrokenDrugNames(true); });
+    });
     return !shuttingDown_;
 }
 

@@ -137,14 +137,15 @@ bool SQLiteDatabase::Open(int flags, std::shared_ptr<LockWait> lockWait)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // Identifiers are looked up by reading the whole table; with its pages
-    // kept in memory that stays quick for thousands of combinations. This
-    // holds for the connection only, never for the file. It reads the
+    // kept in memory that stays quick for thousands of combinations, unless
+    // the owner asked for few (SetManyPagesKept). This holds for the
+    // connection only, never for the file. It reads the
     // file's schema, so it may wait like any statement; a file beside it
     // that is no ordinary file (a pipe at the journal's path, put there
     // since the look) is refused here, at that first read.
     {
         const StatementScope scope(*this);
-        if (sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr) != SQLITE_OK
+        if (sqlite3_exec(db_, CacheSizePragma(), nullptr, nullptr, nullptr) != SQLITE_OK
             && !OrdinaryFileVFS::Refusal().isEmpty()) {
             Failed();
             Close();
@@ -259,6 +260,29 @@ bool SQLiteDatabase::KeepJournalInMemory()
 {
     // Neither setting is kept in the file.
     return Plain("PRAGMA journal_mode = MEMORY") && Plain("PRAGMA synchronous = OFF");
+}
+
+const char* SQLiteDatabase::CacheSizePragma() const
+{
+    return manyPagesKept_ ? "PRAGMA cache_size = -32768" : "PRAGMA cache_size = -128";
+}
+
+void SQLiteDatabase::SetManyPagesKept(bool many)
+{
+    if (many == manyPagesKept_) return;
+    manyPagesKept_ = many;
+    if (!db_) return;
+    // Only a hint: a connection that cannot take it now (the file held while
+    // its schema is read again) reads as before, and keeps no error for it.
+    const StatementScope scope(*this);
+    sqlite3_exec(db_, CacheSizePragma(), nullptr, nullptr, nullptr);
+}
+
+qint64 SQLiteDatabase::PageBytesHeld() const
+{
+    int used = 0, highest = 0;
+    if (!db_ || sqlite3_db_status(db_, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK) return 0;
+    return used;
 }
 
 void SQLiteDatabase::Close()

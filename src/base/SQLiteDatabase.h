@@ -52,6 +52,14 @@ public:
     // its journal is kept in memory and nothing is synced, so the one commit
     // writes the file alone. The caller syncs the finished file.
     bool KeepJournalInMemory();
+    // Whether the connection keeps many of the file's pages in memory once
+    // read (up to 32 MB, as it does unless told), so that identifiers looked
+    // up by reading a whole table stay quick, or a few, for reads that pass
+    // every page once and need none again soon. For this connection and
+    // every later opening; never kept in the file.
+    void SetManyPagesKept(bool many);
+    // The bytes of pages the connection holds in memory now; 0 when closed.
+    qint64 PageBytesHeld() const;
 
     // Runs every statement of the text; the values are bound in order to the
     // statements' "?" parameters. Stops at the first failing statement.
@@ -130,6 +138,7 @@ private:
              const RowReader* reader = nullptr);
     bool Bind(sqlite3_stmt* statement, const QVariantList& values, int& next);
     bool Plain(const char* statement);
+    const char* CacheSizePragma() const;
     void Succeeded();
     bool Failed();
     bool Failed(int code, const QString& message);
@@ -141,6 +150,7 @@ private:
     int statementDepth_ = 0;
     std::uint64_t commitsBegun_ = 0;
     bool readLockTaken_ = false;
+    bool manyPagesKept_ = true;
     bool ranOutsideTransaction_ = false;
     bool error_ = false;
     int errorCode_ = 0;

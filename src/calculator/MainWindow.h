@@ -6,6 +6,7 @@
 #include "widgets/FittingLabel.h"
 #include "widgets/IntegerTextField.h"
 #include "data/CombinationWindow.h"
+#include "base/PackedTexts.h"
 #include "base/RecordDictionary.h"
 #include "base/RecordsByID.h"
 #include "base/SelectDrug.h"
@@ -58,8 +59,8 @@ public:
     // and identifier in the order the library query returned them. Every
     // popup takes these very lists, so eight popups hold one copy.
     struct DrugList {
-        QStringList Names;
-        QStringList IDs;
+        PackedTexts Names;
+        PackedTexts IDs;
     };
 
     // The menu commands that open another window or print this one. The
@@ -427,7 +428,7 @@ private:
     // shownIDs holds each row's drug identifier, empty where the row has none.
     void RefillKeepingDrugs(const DrugList& drugs, const QStringList& shown, const QStringList& shownIDs);
     // The popups' names as last read, shared with them.
-    std::optional<QStringList> readNames_;
+    std::optional<PackedTexts> readNames_;
     // What each row's popup showed when its change was last handled: the
     // drug's name and identifier.
     struct ShownDrug {

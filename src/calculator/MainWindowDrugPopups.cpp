@@ -30,17 +30,25 @@ void MainWindow::SetDrugPopupMenu()
         shownIDs.append(has ? DrugPopupMenu(row)->Key() : QString());
     }
 
-    DrugList drugs {{SelectDrugText()}, {QString()}};
+    DrugList read;
+    read.Names.append(SelectDrugText());
+    read.IDs.append(QString());
     allowDrugToBeSelected = false;
     const std::shared_ptr<DatabaseHelperClass> db = records_.DatabaseHelperIfMade();
-    // Read straight into the popups' lists: no row of the library is held twice.
-    const bool read = db
-        && db->SQLEachRow(QStringLiteral("SELECT DrugID, Name from Drugs ORDER by Name"), {}, [&drugs](const QVariantList& row) {
-               drugs.IDs.append(FieldValue::Text(row.at(0)));
-               drugs.Names.append(FieldValue::Text(row.at(1)));
+    // Read straight into packed lists: no row of the library is held as a
+    // text of its own. Sorted here as ORDER BY Name sorts, by the name's
+    // bytes: SQLite's sorter would hold every row once more, and past a
+    // megabyte write it to a file when the connection keeps few pages.
+    const bool readAll = db
+        && db->SQLEachRow(QStringLiteral("SELECT DrugID, Name from Drugs"), {}, [&read](const QVariantList& row) {
+               read.IDs.append(FieldValue::Text(row.at(0)));
+               read.Names.append(FieldValue::Text(row.at(1)));
            });
+    const QList<qsizetype> order = readAll ? read.Names.ByteOrder(1) : QList<qsizetype>();
+    const DrugList drugs {read.Names.InOrder(order), read.IDs.InOrder(order)};
+    read = DrugList();
     readNames_.reset();
-    if (!read) {
+    if (!readAll) {
         // The popups keep their rows and the rows their drugs: a library that
         // could not be read is never shown as an empty one.
         messages_.ShowMessage(AppConstants::WithReason(QStringLiteral("Error reading the drug library"),
@@ -160,7 +168,7 @@ std::optional<QStringList> MainWindow::LibraryDrugNames() const
 {
     if (!readNames_) return std::nullopt;
     // After "<Select Drug>".
-    return readNames_->mid(1);
+    return readNames_->ToList(1);
 }
 
 void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)

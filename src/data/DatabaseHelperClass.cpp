@@ -45,6 +45,18 @@ SQLiteDatabase& DatabaseHelperClass::Connection()
     return *MainDatabase;
 }
 
+void DatabaseHelperClass::MakeConnection(const QString& file)
+{
+    MainDatabase = std::make_shared<SQLiteDatabase>(file);
+    MainDatabase->SetManyPagesKept(manyPagesKept_);
+}
+
+void DatabaseHelperClass::KeepManyPages(bool many)
+{
+    manyPagesKept_ = many;
+    if (MainDatabase) MainDatabase->SetManyPagesKept(many);
+}
+
 // ---------------------------------------------------------------- statements
 
 std::int32_t DatabaseHelperClass::GetRecordCount(const QString& table)

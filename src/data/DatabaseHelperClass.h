@@ -111,6 +111,10 @@ public:
     // Each row handed to the reader as it is read, none kept; false when the
     // statement failed, maybe after some rows.
     virtual bool SQLEachRow(const QString& statement, const QVariantList& values, const SQLiteDatabase::RowReader& reader);
+    // Whether the connection keeps many pages once read (as it does unless
+    // told) or a few, while reads pass every page once; for this connection
+    // and those opened later (SQLiteDatabase::SetManyPagesKept).
+    void KeepManyPages(bool many);
     virtual void InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // The record binding, handed on to the binding.
@@ -155,6 +159,8 @@ private:
     // file and says why. False after a fatal message.
     bool MakeNewDatabaseFile();
     SQLiteDatabase& Connection();
+    // The connection to this file, made as this helper keeps pages.
+    void MakeConnection(const QString& file);
     // The counts of the record tables, from the connection as it stands.
     QHash<QString, std::int32_t> CountRows();
     void RecountRows();
@@ -177,6 +183,7 @@ private:
     // date after one (it could not be deleted) ends the program instead.
     bool rebuilt_ = false;
     bool fatalShown_ = false;
+    bool manyPagesKept_ = true;
     bool deferFatal_ = false;
     QString pendingFatal_;
     std::shared_ptr<LockWait> lockWait_;

@@ -85,7 +85,7 @@ bool DatabaseHelperClass::MakeNewDatabaseFile()
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) RemoveOrdinary(aside + QLatin1String(suffix));
     };
     removeAside();
-    MainDatabase = std::make_shared<SQLiteDatabase>(aside);
+    MakeConnection(aside);
     seedFailed_ = false;
     seedFailure_.clear();
     bool made = CreateDatabaseFile();
@@ -116,7 +116,7 @@ bool DatabaseHelperClass::MakeNewDatabaseFile()
         return false;
     }
 
-    MainDatabase = std::make_shared<SQLiteDatabase>(file);
+    MakeConnection(file);
     if (!MainDatabase->Connect(lockWait_)) {
         Fatal(AppConstants::WithReason(CannotOpenMessage, DatabaseFailure::Reason(*this)));
         return false;

@@ -51,7 +51,7 @@ void DatabaseHelperClass::OpenDatabaseFile()
     countsBehind_ = false;
     lockWait_->SetMilliseconds(BusyTimeoutMilliseconds);
     const QString file = DatabaseFilePath();
-    MainDatabase = std::make_shared<SQLiteDatabase>(file);
+    MakeConnection(file);
     // The user's alone, as the whole data folder is. A failure is told only
     // when a backup is needed.
     backupFolderFailure_.clear();

@@ -20,6 +20,11 @@ void PopupMenu::AddRow(const QString& text, const QString& key)
 
 void PopupMenu::AddRows(const QStringList& texts, const QStringList& keys)
 {
+    AddRows(PackedTexts(texts), PackedTexts(keys));
+}
+
+void PopupMenu::AddRows(const PackedTexts& texts, const PackedTexts& keys)
+{
     if (texts.isEmpty()) return;
     const int selected = currentIndex();
     quiet_ = true;
@@ -27,8 +32,10 @@ void PopupMenu::AddRows(const QStringList& texts, const QStringList& keys)
     if (auto* rows = qobject_cast<PopupRows*>(model())) {
         rows->Append(texts, keys);
     } else {
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            addItem(texts[i], keys.value(i).isEmpty() ? QVariant() : QVariant(keys[i]));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString key = keys.value(i);
+            addItem(texts.value(i), key.isEmpty() ? QVariant() : QVariant(key));
+        }
     }
     if (selected < 0) setCurrentIndex(-1);
     quiet_ = false;
@@ -58,6 +65,10 @@ void PopupMenu::SetListIndex(int row)
 int PopupMenu::FindRow(const QString& text) const
 {
     // Two drugs may differ only in letter case: the one named exactly wins.
+    if (const auto* rows = qobject_cast<const PopupRows*>(model())) {
+        const qsizetype exact = rows->Texts().indexOf(text);
+        if (exact >= 0) return int(exact);
+    }
     int sameLetters = -1;
     for (int row = 0; row < count(); ++row) {
         const QString shown = itemText(row);

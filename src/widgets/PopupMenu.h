@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PackedTexts.h"
+
 #include <QComboBox>
 #include <QList>
 #include <QPoint>
@@ -28,6 +30,8 @@ public:
     // The rows in one insertion, as AddRow adds each: a key for a row where
     // keys has one at its place.
     void AddRows(const QStringList& texts, const QStringList& keys = QStringList());
+    // The same from packed lists, which an empty popup keeps as they are.
+    void AddRows(const PackedTexts& texts, const PackedTexts& keys);
     void DeleteAllRows();
     // What each row keeps shown where it is cut, from the first row on
     // (NameInRoom::KeptRole): a pump's own name within its title.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PackedTexts.h"
+
 #include <QAbstractListModel>
 #include <QFont>
 #include <QList>
@@ -7,10 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 
-// The rows of a popup menu: each row's text, and the key beside it. Rows
-// added to an empty popup take the lists as they are given, so popups
-// filled from the same lists (the eight drug popups) share one copy of the
-// names, and filling one costs no allocation per row.
+// The rows of a popup menu: each row's text, and the key beside it, packed
+// (PackedTexts). Rows added to an empty popup take the lists as they are
+// given, so popups filled from the same lists (the eight drug popups) share
+// one copy of the names, and filling one costs no allocation per row.
 class PopupRows : public QAbstractListModel {
     Q_OBJECT
 
@@ -19,7 +21,7 @@ public:
 
     // The rows at the end, in one insertion; a row past the end of keys has
     // no key.
-    void Append(const QStringList& texts, const QStringList& keys);
+    void Append(const PackedTexts& texts, const PackedTexts& keys);
     // What each row keeps shown where it is cut (NameInRoom::KeptRole),
     // row by row from the first; rows past its end keep nothing.
     void SetKept(const QList<QPoint>& kept);
@@ -28,7 +30,7 @@ public:
     void SetRowFont(const QFont& font);
 
     // Every row's text, in order.
-    const QStringList& Texts() const { return texts_; }
+    const PackedTexts& Texts() const { return texts_; }
     // How many times a row's text was read through the model, one row at a
     // time (display and edit roles): the work that filling or fitting a popup
     // does row by row, which tells one that reads every row from one that
@@ -44,11 +46,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    // An exact text or key (display, edit and user roles) is sought in the
+    // packed rows, not row by row through data().
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
 private:
-    QStringList texts_;
+    PackedTexts texts_;
     // Never longer than texts_; the rows past its end have no key.
-    QStringList keys_;
+    PackedTexts keys_;
     QList<QPoint> kept_;
     QVariant rowFont_;
     mutable qint64 textsRead_ = 0;

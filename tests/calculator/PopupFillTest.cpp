@@ -127,11 +127,11 @@ TEST_F(PopupFillTest, TheEightDrugPopupsHoldOneCopyOfTheNames)
         SCOPED_TRACE(keep ? "drugs kept" : "no drug in the rows");
         if (keep) Choose(0, QStringLiteral("Morphine"));
         Refill();
-        QSet<const QString*> texts;
+        QSet<const void*> texts;
         for (int row = 0; row < 8; ++row) {
             const auto* rows = static_cast<const PopupRows*>(Popup(row)->model());
             ASSERT_EQ(rows->Texts().size(), 1 + 7 + 400);
-            texts.insert(rows->Texts().constData());
+            texts.insert(rows->Texts().Block());
         }
         EXPECT_EQ(texts.size(), 1) << "lists of names held by the eight popups";
         EXPECT_EQ(w->RowHasDrug(0), keep);

@@ -83,3 +83,39 @@ TEST(PopupRows, PopupsFilledFromOneListChangeApart)
 }
 
 }  // namespace
+
+// Finding a row by text or key in the packed rows finds what Qt's own
+// search finds in a plain popup of the same rows, whatever the case, the
+// flags, doubled names or rows without a key.
+TEST(PopupRows, FindsTheRowsQtsOwnSearchFinds)
+{
+    const QStringList names {QStringLiteral("<Select Drug>"), QStringLiteral("Morphine"), QStringLiteral("morphine"),
+                             QStringLiteral("Morphine"), QString(), QStringLiteral("Baclofen 500 \u00B5g/ml")};
+    const QStringList ids {QString(), QStringLiteral("m1"), QStringLiteral("M1"), QStringLiteral("m2"), QString(),
+                           QStringLiteral("b1")};
+    PopupMenu packed;
+    packed.AddRows(names, ids);
+    QComboBox plain;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        plain.addItem(names[i], ids[i].isEmpty() ? QVariant() : QVariant(ids[i]));
+    const QStringList sought {QStringLiteral("Morphine"), QStringLiteral("morphine"), QStringLiteral("MORPHINE"),
+                              QString(), QStringLiteral("Baclofen 500 \u03BCg/ml"), QStringLiteral("Baclofen 500 \u00B5g/ml"),
+                              QStringLiteral("m1"), QStringLiteral("M1"), QStringLiteral("b1"), QStringLiteral("Morph")};
+    const Qt::MatchFlags flags[] = {Qt::MatchExactly | Qt::MatchCaseSensitive, Qt::MatchExactly,
+                                    Qt::MatchFixedString, Qt::MatchFixedString | Qt::MatchCaseSensitive,
+                                    Qt::MatchStartsWith};
+    for (const QString& text : sought) {
+        for (const Qt::MatchFlags flag : flags) {
+            SCOPED_TRACE(text.toStdString() + ", flags " + std::to_string(flag.toInt()));
+            EXPECT_EQ(packed.findText(text, flag), plain.findText(text, flag));
+            EXPECT_EQ(packed.findData(text, Qt::UserRole, flag), plain.findData(text, Qt::UserRole, flag));
+        }
+    }
+    // The exact name first, else the first of the same letters in any case
+    // (the micro sign folds to Greek mu).
+    const QList<std::pair<QString, int>> found {{QStringLiteral("Morphine"), 1}, {QStringLiteral("morphine"), 2},
+                                                {QStringLiteral("MORPHINE"), 1}, {QString(), 4},
+                                                {QStringLiteral("Baclofen 500 \u03BCg/ml"), 5},
+                                                {QStringLiteral("Morph"), -1}};
+    for (const auto& [text, row] : found) EXPECT_EQ(packed.FindRow(text), row) << text.toStdString();
+}

@@ -1,0 +1,157 @@
+#include "base/PackedTexts.h"
+
+#include <QStringEncoder>
+#include <algorithm>
+#include <numeric>
+
+PackedTexts::PackedTexts(const QStringList& texts)
+{
+    qsizetype length = 0;
+    for (const QString& text : texts) length += text.size();
+    bytes_.reserve(length + length / 8);
+    ends_.reserve(texts.size());
+    for (const QString& text : texts) append(text);
+}
+
+QString PackedTexts::value(qsizetype index) const
+{
+    if (index < 0 || index >= size()) return QString();
+    return QString::fromUtf8(Utf8(index));
+}
+
+QByteArrayView PackedTexts::Utf8(qsizetype index) const
+{
+    const qsizetype start = Start(index);
+    return QByteArrayView(bytes_.constData() + start, ends_[index] - start);
+}
+
+qsizetype PackedTexts::indexOf(QStringView text) const
+{
+    // Compared as UTF-8 bytes, one conversion of the text sought.
+    const QByteArray sought = text.toUtf8();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size(); ++i) {
+        const qsizetype end = ends_[i];
+        if (end - start == sought.size() && std::equal(sought.cbegin(), sought.cend(), bytes_.cbegin() + start))
+            return i;
+        start = end;
+    }
+    return -1;
+}
+
+QStringList PackedTexts::ToList(qsizetype from) const
+{
+    QStringList list;
+    if (from >= size()) return list;
+    list.reserve(size() - from);
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < size(); ++i) list.append(value(i));
+    return list;
+}
+
+void PackedTexts::append(QStringView text)
+{
+    // Encoded straight into the block: no text of its own on the way.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype start = bytes_.size();
+    const qsizetype room = encoder.requiredSpace(text.size());
+    if (bytes_.capacity() < start + room) bytes_.reserve(std::max(start + room, 2 * bytes_.capacity()));
+    bytes_.resize(start + room);
+    char* end = encoder.appendToBuffer(bytes_.data() + start, text);
+    bytes_.truncate(end - bytes_.constData());
+    ends_.append(bytes_.size());
+}
+
+QList<qsizetype> PackedTexts::ByteOrder(qsizetype from) const
+{
+    QList<qsizetype> order(size());
+    std::iota(order.begin(), order.end(), 0);
+    if (from < size())
+        std::stable_sort(order.begin() + std::max<qsizetype>(from, 0), order.end(),
+                         [this](qsizetype a, qsizetype b) { return Utf8(a) < Utf8(b); });
+    return order;
+}
+
+PackedTexts PackedTexts::InOrder(const QList<qsizetype>& order) const
+{
+    PackedTexts ordered;
+    qsizetype bytes = 0;
+    for (const qsizetype index : order) bytes += Utf8(index).size();
+    ordered.bytes_.reserve(bytes);
+    ordered.ends_.reserve(order.size());
+    for (const qsizetype index : order) ordered.AppendUtf8(Utf8(index));
+    return ordered;
+}
+
+void PackedTexts::AppendUtf8(QByteArrayView utf8)
+{
+    bytes_.append(utf8.data(), utf8.size());
+    ends_.append(bytes_.size());
+}
+
+void PackedTexts::append(const PackedTexts& texts)
+{
+    if (isEmpty()) {
+        *this = texts;
+        return;
+    }
+    const qsizetype offset = bytes_.size();
+    bytes_.append(texts.bytes_);
+    ends_.reserve(size() + texts.size());
+    for (const qsizetype end : texts.ends_) ends_.append(offset + end);
+}
+
+void PackedTexts::reserve(qsizetype texts, qsizetype bytesEach)
+{
+    ends_.reserve(size() + texts);
+    bytes_.reserve(bytes_.size() + texts * bytesEach);
+}
+
+void PackedTexts::Replace(qsizetype index, QByteArrayView bytes)
+{
+    const qsizetype start = Start(index);
+    const qsizetype change = bytes.size() - (ends_[index] - start);
+    bytes_.replace(start, ends_[index] - start, bytes.data(), bytes.size());
+    if (change == 0) return;
+    for (qsizetype i = index; i < size(); ++i) ends_[i] += change;
+}
+
+void PackedTexts::Set(qsizetype index, QStringView text)
+{
+    if (index < 0 || index >= size()) return;
+    Replace(index, text.toUtf8());
+}
+
+void PackedTexts::Insert(qsizetype index, qsizetype count)
+{
+    if (index < 0 || index > size() || count < 1) return;
+    ends_.insert(index, count, Start(index));
+}
+
+void PackedTexts::Remove(qsizetype index, qsizetype count)
+{
+    if (index < 0 || count < 1 || index >= size()) return;
+    count = std::min(count, size() - index);
+    if (count == size()) {
+        *this = PackedTexts();
+        return;
+    }
+    const qsizetype start = Start(index);
+    const qsizetype removed = ends_[index + count - 1] - start;
+    bytes_.remove(start, removed);
+    ends_.remove(index, count);
+    for (qsizetype i = index; i < size(); ++i) ends_[i] -= removed;
+}
+
+void PackedTexts::resize(qsizetype count)
+{
+    if (count >= size()) {
+        Insert(size(), count - size());
+        return;
+    }
+    if (count <= 0) {
+        *this = PackedTexts();
+        return;
+    }
+    bytes_.truncate(ends_[count - 1]);
+    ends_.resize(count);
+}
