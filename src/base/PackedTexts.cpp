@@ -94,16 +94,13 @@ void PackedTexts::append(const PackedTexts& texts)
         *this = texts;
         return;
     }
+    // A shared copy, so that a list appended to itself reads its ends as
+    // they were.
+    const PackedTexts added = texts;
     const qsizetype offset = bytes_.size();
-    bytes_.append(texts.bytes_);
-    ends_.reserve(size() + texts.size());
-    for (const qsizetype end : texts.ends_) ends_.append(offset + end);
-}
-
-void PackedTexts::reserve(qsizetype texts, qsizetype bytesEach)
-{
-    ends_.reserve(size() + texts);
-    bytes_.reserve(bytes_.size() + texts * bytesEach);
+    bytes_.append(added.bytes_);
+    ends_.reserve(size() + added.size());
+    for (const qsizetype end : added.ends_) ends_.append(offset + end);
 }
 
 void PackedTexts::Replace(qsizetype index, QByteArrayView bytes)

@@ -36,8 +36,6 @@ public:
     void append(QStringView text);
     void AppendUtf8(QByteArrayView utf8);
     void append(const PackedTexts& texts);
-    // Room for about this many more texts of this many bytes each.
-    void reserve(qsizetype texts, qsizetype bytesEach);
     void Set(qsizetype index, QStringView text);
     // Empty texts at index.
     void Insert(qsizetype index, qsizetype count);

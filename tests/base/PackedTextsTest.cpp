@@ -95,6 +95,9 @@ TEST(PackedTexts, CopiesShareTheirBlockUntilOneChanges)
     PackedTexts empty;
     empty.append(first);
     EXPECT_EQ(empty.Block(), first.Block()) << "an empty list takes the other's block as it is";
+    empty.append(empty);
+    EXPECT_EQ(empty.ToList(), Pieces + Pieces) << "a list appended to itself";
+    EXPECT_EQ(first.ToList(), Pieces);
 }
 
 // Sorted by their bytes, texts come in the order SQLite's ORDER BY gives a
