@@ -28,6 +28,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -187,33 +188,42 @@ namespace {
 
 // A group box draws its frame and shading again behind every control inside
 // it that changes: on a keystroke that is most of the window's drawing. Once
-// the box has drawn itself as it now looks, a copy of its contents area is
-// kept, and a repaint wholly inside that area (never the caption or the
-// frame's edge) takes the copy instead, which gives the same pixels. Whatever
-// the box's look depends on is compared first; after any change the box draws
-// itself, and the copy is taken again.
+// the box has drawn a repaint wholly inside its contents area (never the
+// caption or the frame's edge) as it now looks, a copy of that area is kept,
+// and later such repaints take the copy instead, which gives the same pixels.
+// Whatever the box's look depends on is compared first; after any change the
+// box draws itself, and the copy is taken again. A window only shown, never
+// typed in, takes no copy: the work and the memory wait for the first key.
 class GroupBoxCopy : public QObject {
 public:
-    explicit GroupBoxCopy(QGroupBox* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    // Found by this name among the box's children; its "Kept" property tells
+    // whether it holds a copy.
+    explicit GroupBoxCopy(QGroupBox* box) : QObject(box), box_(box)
+    {
+        setObjectName(QStringLiteral("GroupBoxCopy"));
+        box->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != box_) return false;
-        if (event->type() == QEvent::StyleChange) copy_ = QImage();
+        if (event->type() == QEvent::StyleChange) Keep(QImage());
         if (event->type() != QEvent::Paint || taking_) return false;
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        const QRect contents = box_->contentsRect();
+        const bool inside = std::all_of(region.cbegin(), region.cend(), [&contents](const QRect& rect) {
+            return contents.contains(rect);
+        });
         if (copy_.isNull() || Now() != look_) {
-            copy_ = QImage();
-            if (!queued_) {
+            Keep(QImage());
+            if (inside && !queued_) {
                 queued_ = true;
                 QMetaObject::invokeMethod(this, [this] { Take(); }, Qt::QueuedConnection);
             }
             return false;
         }
-        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
-        for (const QRect& rect : region) {
-            if (!look_.contents.contains(rect)) return false;
-        }
+        if (!inside) return false;
         QPainter painter(box_);
         const qreal ratio = copy_.devicePixelRatio();
         for (const QRect& rect : region) {
@@ -275,8 +285,14 @@ private:
         // The box alone, without its controls or the window behind it.
         box_->render(&copy, QPoint(), QRegion(look.contents), QWidget::RenderFlags());
         taking_ = false;
-        copy_ = copy;
+        Keep(copy);
         look_ = look;
+    }
+
+    void Keep(const QImage& copy)
+    {
+        if (copy_.isNull() != copy.isNull()) setProperty("Kept", !copy.isNull());
+        copy_ = copy;
     }
 
     QGroupBox* box_;

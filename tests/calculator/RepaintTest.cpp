@@ -167,6 +167,36 @@ TEST_F(RepaintTest, KeysInEveryFieldRepaintTheWindowAsRepaintingItWholeWould)
     EXPECT_GT(inner.count, 0);
 }
 
+// A window only shown keeps no copy of its boxes: the work and the memory
+// wait for the first key that repaints inside a box, which has that box
+// copied; the keys after it draw from the copy as the box would.
+TEST_F(RepaintTest, ABoxIsCopiedOnlyOnceAKeyRepaintsInsideIt)
+{
+    Flush();
+    QCoreApplication::processEvents();
+    const auto kept = [](const QGroupBox* box) {
+        const QObject* copy = box->findChild<QObject*>(QStringLiteral("GroupBoxCopy"), Qt::FindDirectChildrenOnly);
+        EXPECT_NE(copy, nullptr) << box->title().toStdString();
+        return copy && copy->property("Kept").toBool();
+    };
+    const QList<QGroupBox*> boxes = w->findChildren<QGroupBox*>();
+    ASSERT_GT(boxes.size(), 3);
+    for (const QGroupBox* box : boxes) EXPECT_FALSE(kept(box)) << box->title().toStdString();
+
+    QLineEdit* typed = w->ReservoirVolume();
+    const auto* holder = qobject_cast<const QGroupBox*>(typed->parentWidget());
+    ASSERT_NE(holder, nullptr);
+    typed->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_End);
+    Flush();
+    QTest::keyClick(w->windowHandle(), Qt::Key_5);
+    Flush();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kept(holder)) << holder->title().toStdString();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
+    ExpectShownAsDrawnWhole("a key drawn over the copy");
+}
+
 // A key repaints the fields whose text it changed, the sliders it moved and,
 // behind them, the content area and the boxes they lie in: never the window,
 // its scroll area or the unchanged fields. Counted widget by widget, key by
