@@ -34,7 +34,6 @@ public:
     PackedTexts InOrder(const QList<qsizetype>& order) const;
 
     void append(QStringView text);
-    void AppendUtf8(QByteArrayView utf8);
     void append(const PackedTexts& texts);
     void Set(qsizetype index, QStringView text);
     // Empty texts at index.
@@ -49,6 +48,7 @@ public:
 
 private:
     qsizetype Start(qsizetype index) const { return index == 0 ? 0 : ends_[index - 1]; }
+    void AppendUtf8(QByteArrayView utf8);
     // Puts these bytes in place of the text at index, moving the ends after it.
     void Replace(qsizetype index, QByteArrayView bytes);
 

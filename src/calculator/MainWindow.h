@@ -56,8 +56,8 @@ class MainWindow : public QMainWindow, public CombinationWindow {
 
 public:
     // The drug popups' rows: "<Select Drug>" first, then each drug's name
-    // and identifier in the order the library query returned them. Every
-    // popup takes these very lists, so eight popups hold one copy.
+    // and identifier, by name as ORDER BY Name sorts (PackedTexts::ByteOrder).
+    // Every popup takes these very lists, so eight popups hold one copy.
     struct DrugList {
         PackedTexts Names;
         PackedTexts IDs;
