@@ -1,5 +1,7 @@
+#include "base/LockWait.h"
 #include "base/SQLiteDatabase.h"
 #include "support/DatabaseFile.h"
+#include "support/ForeignLock.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -61,6 +63,29 @@ TEST_F(PagesKeptTest, AConnectionKeepsFewPagesOnlyWhileTold)
 
     few.SetManyPagesKept(false);
     EXPECT_LT(few.PageBytesHeld(), 300'000) << "told to keep few, it lets go of the rest at once";
+}
+
+// Told while another program holds the file, a connection that has read it
+// takes the setting without waiting for the lock and keeps no error: the
+// first paint never waits on it.
+TEST_F(PagesKeptTest, TheSettingWaitsForNoLock)
+{
+    auto wait = std::make_shared<LockWait>(300, LockWait::Renewal::EachStatement);
+    QList<bool> told;
+    wait->SetWatcher([&told](bool waiting) { told.append(waiting); });
+    SQLiteDatabase db(file);
+    db.SetManyPagesKept(false);
+    ASSERT_TRUE(db.Connect(wait));
+    ASSERT_NO_FATAL_FAILURE(ReadWhole(db));
+    ForeignLock other;
+    ASSERT_TRUE(other.Take(file, "BEGIN EXCLUSIVE"));
+    told.clear();
+    db.SetManyPagesKept(true);
+    EXPECT_TRUE(told.isEmpty()) << "the setting waited for the lock";
+    EXPECT_FALSE(db.Error());
+    other.Release();
+    ASSERT_NO_FATAL_FAILURE(ReadWhole(db));
+    EXPECT_GT(db.PageBytesHeld(), TableBytes);
 }
 
 }  // namespace
