@@ -312,6 +312,9 @@ bool App::ShowMainWindow()
 {
     MainWindow* main = MainWindow::Instance();
     main->show();
+    // Showing asks each control to be drawn, by events that would otherwise
+    // wait behind the window's first paint and draw it all a second time.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     // Once the window is painted and the loop has come round, so that its
     // contents reach the screen and its first events are served: the names
     // are all read and measured, which a library of thousands of drugs would

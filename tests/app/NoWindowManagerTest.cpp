@@ -27,6 +27,19 @@ quint16 ClosedPort()
     return server.serverPort();
 }
 
+// A data folder the program starts on at once: the agreement accepted at an
+// earlier start, the product server on the loopback, no check at launch.
+void WriteStartedBefore(const TestFolders& folders)
+{
+    const QDir data(folders.AppDataFolder());
+    ASSERT_TRUE(data.mkpath(QStringLiteral(".")));
+    Write(data.filePath(QStringLiteral("Tavrin AppData.txt")), "FormatVersion,1.0\nAcceptedEULA,True\n");
+    Write(data.filePath(QStringLiteral("Tavrin Configs.txt")),
+          "FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort," + QByteArray::number(ClosedPort())
+              + "\nProductServerRequestTimeout,1\n");
+    Write(data.filePath(QStringLiteral("Tavrin Prefs.txt")), "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,False\n");
+}
+
 // The program as the README's headless start runs it. Before, no window had
 // the keyboard until a click, so the menus showed every item but Quit
 // disabled, and keys typed went nowhere.
@@ -36,14 +49,7 @@ TEST(NoWindowManager, TheMainWindowHasTheKeyboardFromTheStartAndCtrlQQuitsIt)
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "needs Xvfb and xdotool";
     TestFolders folders;
-    const QDir data(folders.AppDataFolder());
-    ASSERT_TRUE(data.mkpath(QStringLiteral(".")));
-    // The agreement accepted at an earlier start; the product server on the loopback.
-    Write(data.filePath(QStringLiteral("Tavrin AppData.txt")), "FormatVersion,1.0\nAcceptedEULA,True\n");
-    Write(data.filePath(QStringLiteral("Tavrin Configs.txt")),
-          "FormatVersion,1.0\nProductServerAddress,127.0.0.1\nProductServerPort," + QByteArray::number(ClosedPort())
-              + "\nProductServerRequestTimeout,1\n");
-    Write(data.filePath(QStringLiteral("Tavrin Prefs.txt")), "FormatVersion,1.0\nAutoCheckUpdateOnLaunch,False\n");
+    ASSERT_NO_FATAL_FAILURE(WriteStartedBefore(folders));
 
     BareDisplay display;
     ASSERT_TRUE(display.Start()) << "Xvfb did not start";
@@ -76,6 +82,31 @@ TEST(NoWindowManager, TheMainWindowHasTheKeyboardFromTheStartAndCtrlQQuitsIt)
     if (program.state() != QProcess::NotRunning) {
         program.kill();
         program.waitForFinished(5000);
+    }
+}
+
+// The main window is drawn once, whole, as the user first sees it. Before,
+// X11 mapped the window before the controls' own requests to be drawn were
+// served: every control was drawn a second time once the loop came round,
+// and the first drawing showed scroll bars on a screen with room for the
+// window.
+TEST(NoWindowManager, TheMainWindowIsDrawnOnceAtStartWithoutScrollBars)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) GTEST_SKIP() << "needs Xvfb";
+    TestFolders folders;
+    ASSERT_NO_FATAL_FAILURE(WriteStartedBefore(folders));
+    BareDisplay display;
+    ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start == 0 ? "a first start" : "a later start");
+        QProcess program;
+        program.setProcessEnvironment(display.Environment());
+        program.start(QStringLiteral(TAVRIN_START_PAINTS), {});
+        ASSERT_TRUE(program.waitForFinished(40000));
+        ASSERT_EQ(program.exitCode(), 0) << "the main window painted";
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n');
+        EXPECT_TRUE(lines.contains(QStringLiteral("twice|"))) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("bars|0"))) << lines.join(u'\n').toStdString();
     }
 }
 

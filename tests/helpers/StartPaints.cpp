@@ -1,0 +1,92 @@
+// Test helper: the program started as main() starts it, on the display it is
+// given, counting the paints of the main window's controls.
+//   tavrin_start_paints
+// Once the main window has first painted and the loop has then served what
+// waited for a short while, prints "twice|" and the controls drawn more than
+// once (the menu bar, and the control given the keyboard with what lies
+// under it, left out: they are drawn again as the window takes the keyboard),
+// then "bars|1" if the content area showed a scroll bar at any paint, else
+// "bars|0", and ends with status 0; status 1 when no paint came.
+#include "app/App.h"
+#include "base/FileTypes.h"
+#include "calculator/MainWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class EachPaint : public QObject {
+public:
+    QHash<const QWidget*, int> Paints;
+    QHash<const QWidget*, QString> Names;
+    bool BarShown = false;
+    bool Painted = false;
+
+    QStringList PaintedMoreThanOnce() const
+    {
+        QStringList names;
+        for (auto paint = Paints.cbegin(); paint != Paints.cend(); ++paint) {
+            const QWidget* widget = paint.key();
+            if (qobject_cast<const QMenuBar*>(widget) || Under(widget, QApplication::focusWidget())) continue;
+            if (paint.value() > 1) names.append(QStringLiteral("%1 (%2)").arg(Names.value(widget)).arg(paint.value()));
+        }
+        names.sort();
+        return names;
+    }
+
+protected:
+    static bool Under(const QWidget* widget, const QWidget* focus)
+    {
+        for (; focus; focus = focus->parentWidget()) {
+            if (focus == widget) return true;
+        }
+        return false;
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        auto* widget = event->type() == QEvent::Paint ? qobject_cast<QWidget*>(receiver) : nullptr;
+        if (!widget || !qobject_cast<MainWindow*>(widget->window())) return false;
+        if (++Paints[widget] == 1)
+            Names.insert(widget, QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName());
+        // A bar's strip is drawn over the content even while the bar in it
+        // is still laid out empty.
+        if (const auto* area = widget->window()->findChild<QScrollArea*>(QStringLiteral("ContentScrollArea"))) {
+            for (const QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                BarShown = BarShown || bar->isVisible() || (bar->parentWidget() != area && bar->parentWidget()->isVisible());
+        }
+        if (!Painted) {
+            Painted = true;
+            QTimer::singleShot(500, [this] {
+                std::printf("twice|%s\nbars|%d\n", qPrintable(PaintedMoreThanOnce().join(u',')), BarShown ? 1 : 0);
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    App::IgnoreFileSizeSignal();
+    FileTypes::Initialize();
+    App app(argc, argv);
+    EachPaint each;
+    app.installEventFilter(&each);
+    QTimer::singleShot(0, &app, &App::Event_Open);
+    QTimer::singleShot(30000, [] { std::_Exit(1); });
+    app.exec();
+    return 1;
+}
