@@ -29,7 +29,6 @@ public:
     QHash<const QWidget*, int> Paints;
     QHash<const QWidget*, QString> Names;
     bool BarShown = false;
-    bool Painted = false;
 
     QStringList PaintedMoreThanOnce() const
     {
@@ -56,16 +55,16 @@ protected:
     {
         auto* widget = event->type() == QEvent::Paint ? qobject_cast<QWidget*>(receiver) : nullptr;
         if (!widget || !qobject_cast<MainWindow*>(widget->window())) return false;
+        const bool first = Paints.isEmpty();
         if (++Paints[widget] == 1)
             Names.insert(widget, QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName());
-        // A bar's strip is drawn over the content even while the bar in it
-        // is still laid out empty.
+        // A bar's strip (the widget it sits in) is drawn over the content
+        // even while the bar in it is still laid out empty.
         if (const auto* area = widget->window()->findChild<QScrollArea*>(QStringLiteral("ContentScrollArea"))) {
             for (const QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
-                BarShown = BarShown || bar->isVisible() || (bar->parentWidget() != area && bar->parentWidget()->isVisible());
+                BarShown = BarShown || (bar->parentWidget() != area && bar->parentWidget()->isVisible());
         }
-        if (!Painted) {
-            Painted = true;
+        if (first) {
             QTimer::singleShot(500, [this] {
                 std::printf("twice|%s\nbars|%d\n", qPrintable(PaintedMoreThanOnce().join(u',')), BarShown ? 1 : 0);
                 std::fflush(nullptr);
