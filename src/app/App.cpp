@@ -55,6 +55,10 @@ namespace {
 
 // The broken drug names a start tells by name; the rest are counted.
 constexpr qsizetype MostBrokenNamesTold = 12;
+// How often work that waits for a window's first paint looks again, and how
+// long it waits at most.
+constexpr int FirstPaintPoll = 5;
+constexpr qint64 FirstPaintWait = 2000;
 
 }  // namespace
 
@@ -334,6 +338,10 @@ const DrugNameRule& App::DrugNames() const
 void App::MarkBrokenDrugNames(bool tell)
 {
     if (!databaseHelper_ || shuttingDown_) return;
+    if (tell && WindowAwaitsFirstPaint()) {
+        QTimer::singleShot(FirstPaintPoll, this, [this, tell] { MarkBrokenDrugNames(tell); });
+        return;
+    }
     // The names the popups have just read, rather than a second read of
     // thousands of rows; without the window, read here. A library that
     // cannot be read now shows no mark: its popups said why.
@@ -352,6 +360,10 @@ void App::MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool
     // holds it, and a window the user opens meanwhile waits for one slice at
     // most. A name takes a fraction of a millisecond, less if known already.
     constexpr qint64 SliceNanoseconds = 3'000'000;
+    if (from < names.size() && WindowAwaitsFirstPaint()) {
+        QTimer::singleShot(FirstPaintPoll, this, [this, names, from, tell] { MarkBrokenDrugNamesFrom(names, from, tell); });
+        return;
+    }
     if (from < names.size()) {
         QElapsedTimer slice;
         slice.start();
@@ -378,6 +390,29 @@ void App::MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool
                                "them in Drug > Manage All Drugs:")
                     .arg(NameInRoom::MarkText().trimmed())
                 + u'\n' + lines.join(u'\n'));
+}
+
+void App::NoteFirstPaints(QObject* receiver, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Paint) || !receiver->isWidgetType()) return;
+    auto* widget = static_cast<QWidget*>(receiver);
+    if (type == QEvent::Show) {
+        if (!widget->isWindow()) return;
+        unpaintedWindow_ = widget;
+        unpaintedSince_.start();
+    } else if (unpaintedWindow_ && widget->window() == unpaintedWindow_) {
+        unpaintedWindow_ = nullptr;
+    }
+}
+
+bool App::WindowAwaitsFirstPaint()
+{
+    // A window hidden again, or never exposed (minimised), holds nothing
+    // back; one slow to paint, not for long.
+    if (unpaintedWindow_ && (!unpaintedWindow_->isVisible() || unpaintedSince_.hasExpired(FirstPaintWait)))
+        unpaintedWindow_ = nullptr;
+    return unpaintedWindow_;
 }
 
 bool App::StartLaunchChecks()
@@ -548,6 +583,7 @@ bool App::notify(QObject* receiver, QEvent* event)
     try {
         // Once per event: QApplication passes a key on to the parents itself.
         BeforeInput(event);
+        NoteFirstPaints(receiver, event);
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         Event_UnhandledException(error);

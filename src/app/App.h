@@ -26,6 +26,8 @@
 #include "data/CheckParametersUpdateThreadClass.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <exception>
@@ -401,6 +403,11 @@ private:
     // library made before it), and tells them once, at the first start.
     void MarkBrokenDrugNames(bool tell);
     void MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool tell);
+    // Notes the window last shown until it first paints.
+    void NoteFirstPaints(QObject* receiver, QEvent* event);
+    // Whether a window just shown has yet to paint (for a while at most):
+    // work the user did not ask for waits until it has.
+    bool WindowAwaitsFirstPaint();
 
     // The rows of a record table as last counted; the menus read no table.
     std::int32_t TableRowCount(const QString& table);
@@ -442,6 +449,8 @@ private:
     // Why start-up could not make the data folder; empty when it is there.
     QString dataFolderFailure_;
     bool shuttingDown_ = false;
+    QPointer<QWidget> unpaintedWindow_;
+    QElapsedTimer unpaintedSince_;
     QString macAddress_;
     QString ipAddress_;
     std::shared_ptr<DatabaseHelperClass> databaseHelper_;

@@ -97,3 +97,60 @@ TEST_F(BrokenDrugNamesTest, ALibraryMadeBeforeTheRuleTellsOnceWhichNamesToRename
 }
 
 }  // namespace
+
+namespace {
+
+// Notes how many names were worked out when a window first painted.
+class PaintNote : public QObject {
+public:
+    PaintNote(const QWidget* window, const DrugNameDoor& door) : window_(window), door_(door)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintNote() override { QCoreApplication::instance()->removeEventFilter(this); }
+    qint64 workedOut = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (workedOut < 0 && event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == window_)
+            workedOut = door_.NamesWorkedOut();
+        return false;
+    }
+
+private:
+    const QWidget* window_;
+    const DrugNameDoor& door_;
+};
+
+TEST_F(BrokenDrugNamesTest, AWindowOpenedWhileTheNamesAreWorkedOutPaintsBeforeAnotherIs)
+{
+    ThenAcceptAgreement();
+    ASSERT_EQ(Start(), 99);
+    DeleteAllWindows();
+    app().ReleaseData();
+    // Enough names that working them out after the start takes many turns
+    // of the event loop.
+    QStringList names;
+    for (int at = 0; at < 3000; ++at) names.append(QStringLiteral("Drug%1 %2 mg/ml").arg(at).arg(at % 90 + 1));
+    ASSERT_NO_FATAL_FAILURE(StoreDrugs(names));
+
+    ASSERT_EQ(Start(), 99);
+    ASSERT_TRUE(started);
+    ASSERT_LT(Door().NamesWorkedOut(), names.size()) << "the names are still being worked out";
+
+    // The library, opened now, paints before the next name is worked out.
+    QWidget* library = ManageDrugsWindow::Instance();
+    const PaintNote painted(library, Door());
+    MainWindow::Existing()->DoMenuDrugManageAllDrugs();
+    ASSERT_TRUE(library->isVisible());
+    const qint64 shown = Door().NamesWorkedOut();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.workedOut >= 0; }, 5000));
+    EXPECT_EQ(painted.workedOut, shown);
+
+    // Then the work goes on to its end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Door().NamesWorkedOut() >= names.size(); }, 60000));
+}
+
+}  // namespace
