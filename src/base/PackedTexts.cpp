@@ -2,6 +2,7 @@
 
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 PackedTexts::PackedTexts(const QStringList& texts)
@@ -82,9 +83,38 @@ PackedTexts PackedTexts::InOrder(const QList<qsizetype>& order) const
     return ordered;
 }
 
+void PackedTexts::AppendFromUtf8(QByteArrayView utf8)
+{
+    // Most names are ASCII, which is UTF-8 as it stands; the rest are read
+    // and written again, as the QString would be.
+    if (IsAscii(utf8)) AppendUtf8(utf8);
+    else append(QString::fromUtf8(utf8));
+}
+
+bool PackedTexts::IsAscii(QByteArrayView bytes)
+{
+    // Eight bytes at a time: a library's names are read at every start.
+    constexpr quint64 HighBits = 0x8080808080808080ULL;
+    qsizetype at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if (word & HighBits) return false;
+    }
+    for (; at < bytes.size(); ++at) {
+        if (static_cast<unsigned char>(bytes[at]) & 0x80) return false;
+    }
+    return true;
+}
+
 void PackedTexts::AppendUtf8(QByteArrayView utf8)
 {
-    bytes_.append(utf8.data(), utf8.size());
+    // Copied into room made as the list grows, without QByteArray's own
+    // insertion, which costs more than the copy for a short name.
+    const qsizetype start = bytes_.size();
+    if (bytes_.capacity() < start + utf8.size()) bytes_.reserve(std::max(start + utf8.size(), 2 * bytes_.capacity()));
+    bytes_.resize(start + utf8.size());
+    if (!utf8.isEmpty()) std::memcpy(bytes_.data() + start, utf8.data(), size_t(utf8.size()));
     ends_.append(bytes_.size());
 }
 

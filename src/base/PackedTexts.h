@@ -34,6 +34,10 @@ public:
     PackedTexts InOrder(const QList<qsizetype>& order) const;
 
     void append(QStringView text);
+    // A text given in UTF-8, kept as QString::fromUtf8 reads it: bytes that
+    // are not UTF-8 are kept as what they read as, so that the text is found
+    // and sorted as if it had been appended as a QString.
+    void AppendFromUtf8(QByteArrayView utf8);
     void append(const PackedTexts& texts);
     void Set(qsizetype index, QStringView text);
     // Empty texts at index.
@@ -48,6 +52,7 @@ public:
 
 private:
     qsizetype Start(qsizetype index) const { return index == 0 ? 0 : ends_[index - 1]; }
+    static bool IsAscii(QByteArrayView bytes);
     void AppendUtf8(QByteArrayView utf8);
     // Puts these bytes in place of the text at index, moving the ends after it.
     void Replace(qsizetype index, QByteArrayView bytes);

@@ -351,7 +351,7 @@ bool SQLiteDatabase::Bind(sqlite3_stmt* statement, const QVariantList& values, i
 }
 
 bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows,
-                         const RowReader* reader)
+                         const RowReader* reader, const TextRowReader* textReader)
 {
     if (!db_) return Failed(SQLITE_MISUSE, QStringLiteral("The database is not open."));
     const StatementScope scope(*this);
@@ -383,11 +383,28 @@ bool SQLiteDatabase::Run(const QString& statement, const QVariantList& values, s
         }
         int code;
         QVariantList read;
+        QList<QByteArrayView> texts;
+        QList<QByteArray> converted;
         while ((code = sqlite3_step(step)) == SQLITE_ROW) {
             if (reader && columnCount > 0) {
                 read.resize(columnCount);
                 for (int c = 0; c < columnCount; ++c) read[c] = ColumnValue(step, c);
                 (*reader)(read);
+            }
+            if (textReader && columnCount > 0) {
+                texts.resize(columnCount);
+                converted.resize(columnCount);
+                for (int c = 0; c < columnCount; ++c) {
+                    if (sqlite3_column_type(step, c) == SQLITE_TEXT) {
+                        // Text first, then its length, as SQLite asks.
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(step, c));
+                        texts[c] = QByteArrayView(text, sqlite3_column_bytes(step, c));
+                    } else {
+                        converted[c] = FieldValue::Text(ColumnValue(step, c)).toUtf8();
+                        texts[c] = converted[c];
+                    }
+                }
+                (*textReader)(texts);
             }
             if (!result) continue;
             QList<QVariant> row;
@@ -410,6 +427,11 @@ void SQLiteDatabase::SQLExecute(const QString& statement, const QVariantList& va
 bool SQLiteDatabase::SQLEachRow(const QString& statement, const QVariantList& values, const RowReader& reader)
 {
     return Run(statement, values, nullptr, &reader);
+}
+
+bool SQLiteDatabase::SQLEachTextRow(const QString& statement, const QVariantList& values, const TextRowReader& reader)
+{
+    return Run(statement, values, nullptr, nullptr, &reader);
 }
 
 std::shared_ptr<RecordSet> SQLiteDatabase::SQLSelect(const QString& statement, const QVariantList& values)

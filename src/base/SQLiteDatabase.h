@@ -4,6 +4,8 @@
 #include "base/LockWait.h"
 #include "base/RecordSet.h"
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
@@ -71,6 +73,11 @@ public:
     // maybe after some rows.
     using RowReader = std::function<void(const QVariantList& row)>;
     bool SQLEachRow(const QString& statement, const QVariantList& values, const RowReader& reader);
+    // The same with each value as UTF-8, valid while the reader runs: a text
+    // as it is stored, any other value as FieldValue::Text gives it. A long
+    // list of texts is read without a text made for each.
+    using TextRowReader = std::function<void(const QList<QByteArrayView>& row)>;
+    bool SQLEachTextRow(const QString& statement, const QVariantList& values, const TextRowReader& reader);
     // One row, every value bound by column name.
     void InsertRecord(const QString& table, const DatabaseRecord& record);
     void Commit();
@@ -135,7 +142,7 @@ private:
     // the result of the last statement that has columns, and the reader each
     // row of every statement as it is read.
     bool Run(const QString& statement, const QVariantList& values, std::shared_ptr<RecordSet>* rows,
-             const RowReader* reader = nullptr);
+             const RowReader* reader = nullptr, const TextRowReader* textReader = nullptr);
     bool Bind(sqlite3_stmt* statement, const QVariantList& values, int& next);
     bool Plain(const char* statement);
     const char* CacheSizePragma() const;

@@ -40,10 +40,11 @@ void MainWindow::SetDrugPopupMenu()
     // bytes: SQLite's sorter would hold every row once more, and past a
     // megabyte write it to a file when the connection keeps few pages.
     const bool readAll = db
-        && db->SQLEachRow(QStringLiteral("SELECT DrugID, Name from Drugs"), {}, [&read](const QVariantList& row) {
-               read.IDs.append(FieldValue::Text(row.at(0)));
-               read.Names.append(FieldValue::Text(row.at(1)));
-           });
+        && db->SQLEachTextRow(QStringLiteral("SELECT DrugID, Name from Drugs"), {},
+                              [&read](const QList<QByteArrayView>& row) {
+                                  read.IDs.AppendFromUtf8(row.at(0));
+                                  read.Names.AppendFromUtf8(row.at(1));
+                              });
     const QList<qsizetype> order = readAll ? read.Names.ByteOrder(1) : QList<qsizetype>();
     const DrugList drugs {read.Names.InOrder(order), read.IDs.InOrder(order)};
     read = DrugList();

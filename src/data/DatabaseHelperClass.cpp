@@ -184,6 +184,16 @@ bool DatabaseHelperClass::SQLEachRow(const QString& statement, const QVariantLis
     return read;
 }
 
+bool DatabaseHelperClass::SQLEachTextRow(const QString& statement, const QVariantList& values,
+                                         const SQLiteDatabase::TextRowReader& reader)
+{
+    SQLiteDatabase& db = Connection();
+    const std::uint64_t commits = db.CommitsBegun();
+    const bool read = db.SQLEachTextRow(statement, values, reader);
+    AfterStatement(commits);
+    return read;
+}
+
 void DatabaseHelperClass::InsertRecord(const QString& table, const DatabaseRecord& record)
 {
     Connection().InsertRecord(table, record);

@@ -111,6 +111,9 @@ public:
     // Each row handed to the reader as it is read, none kept; false when the
     // statement failed, maybe after some rows.
     virtual bool SQLEachRow(const QString& statement, const QVariantList& values, const SQLiteDatabase::RowReader& reader);
+    // The same with each value as UTF-8 (SQLiteDatabase::SQLEachTextRow).
+    virtual bool SQLEachTextRow(const QString& statement, const QVariantList& values,
+                                const SQLiteDatabase::TextRowReader& reader);
     // Whether the connection keeps many pages once read (as it does unless
     // told) or a few, while reads pass every page once; for this connection
     // and those opened later (SQLiteDatabase::SetManyPagesKept).

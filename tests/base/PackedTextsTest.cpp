@@ -174,3 +174,29 @@ TEST(PackedTexts, ChangesOutOfRangeChangeNothing)
 }
 
 }  // namespace
+
+// A text given in UTF-8 is kept as the QString that QString::fromUtf8 reads:
+// found, listed and sorted alike, its bytes not UTF-8 included.
+TEST(PackedTexts, ATextGivenInUtf8IsKeptAsTheTextItReadsAs)
+{
+    QList<QByteArray> given;
+    for (const QString& piece : Pieces) given.append(piece.toUtf8());
+    // A lone continuation byte, a cut sequence, an overlong one, a byte
+    // never in UTF-8, and a zero byte inside a text.
+    given += {QByteArray("Morphine \x80 10"), QByteArray("Baclofen \xC2"), QByteArray("\xC0\xAF"), QByteArray("\xFF"),
+              QByteArray("a\0b", 3)};
+    PackedTexts fromUtf8;
+    PackedTexts fromText;
+    QStringList texts;
+    for (const QByteArray& bytes : given) {
+        fromUtf8.AppendFromUtf8(bytes);
+        fromText.append(QString::fromUtf8(bytes));
+        texts.append(QString::fromUtf8(bytes));
+    }
+    ExpectSame(fromUtf8, texts);
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        EXPECT_EQ(fromUtf8.Utf8(i), fromText.Utf8(i)) << i;
+        EXPECT_EQ(fromUtf8.indexOf(texts[i]), texts.indexOf(texts[i])) << i;
+    }
+    EXPECT_EQ(fromUtf8.ByteOrder(), fromText.ByteOrder());
+}

@@ -191,6 +191,45 @@ TEST_F(DatabaseStatementsTest, ValuesKeepTheirTypesAndNumbersTheirExactValue)
     }
 }
 
+// Read as UTF-8, each value is the text it reads as: a text as stored, its
+// bytes not UTF-8 included, and any other value as FieldValue::Text gives it.
+TEST_F(DatabaseStatementsTest, RowsReadAsUtf8GiveEachValueAsTheTextItReadsAs)
+{
+    db().SQLExecute(QStringLiteral("create table Mixed (Value)"));
+    const QVariantList values = {QStringLiteral("Baclofen 500 \u00B5g/ml"), QStringLiteral("it's \"quoted\"\nand broken"),
+                                 QString(), qlonglong(-42), 0.1, 2.5e17, QVariant(), QByteArray("bytes")};
+    for (const QVariant& value : values) db().SQLExecute(QStringLiteral("insert into Mixed values (?)"), {value});
+    // Bytes that are not UTF-8, as a file made elsewhere may hold them.
+    db().SQLExecute(QStringLiteral("insert into Mixed values (cast(x'4d6f7270ff80' as text))"));
+    db().TransactionCommit();
+    ASSERT_FALSE(db().GetDatabaseError());
+
+    QStringList asVariants;
+    ASSERT_TRUE(db().SQLEachRow(QStringLiteral("select Value, typeof(Value) from Mixed where rowid > ? order by rowid"),
+                                {0}, [&](const QVariantList& row) {
+                                    asVariants.append(FieldValue::Text(row.at(0)) + u'|' + FieldValue::Text(row.at(1)));
+                                }));
+    QList<QByteArray> asUtf8;
+    ASSERT_TRUE(db().SQLEachTextRow(QStringLiteral("select Value, typeof(Value) from Mixed where rowid > ? order by rowid"),
+                                    {0}, [&](const QList<QByteArrayView>& row) {
+                                        ASSERT_EQ(row.size(), 2);
+                                        asUtf8.append(row.at(0).toByteArray() + '|' + row.at(1).toByteArray());
+                                    }));
+    ASSERT_EQ(asUtf8.size(), values.size() + 1);
+    ASSERT_EQ(asVariants.size(), asUtf8.size());
+    for (qsizetype i = 0; i < asUtf8.size(); ++i) EXPECT_EQ(QString::fromUtf8(asUtf8[i]), asVariants[i]) << i;
+    EXPECT_EQ(asUtf8.last(), QByteArray("Morp\xff\x80|text")) << "stored as they are";
+    EXPECT_EQ(asUtf8.at(3), QByteArray("-42|integer"));
+
+    // A statement that fails says so, as reading the values does.
+    int rows = 0;
+    EXPECT_FALSE(db().SQLEachTextRow(QStringLiteral("select * from NoSuchTable"), {},
+                                     [&](const QList<QByteArrayView>&) { ++rows; }));
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(db().GetDatabaseError());
+    db().TransactionRollback();
+}
+
 TEST_F(DatabaseStatementsTest, SeveralStatementsRunInOrderAndStopAtTheFirstError)
 {
     db().SQLExecute(QStringLiteral("insert into MedicationCombinations (Name) values ('one'); "
