@@ -167,31 +167,19 @@ void DatabaseHelperClass::SQLExecute(const QString& statement, const QVariantLis
 
 std::shared_ptr<RecordSet> DatabaseHelperClass::SQLSelect(const QString& statement, const QVariantList& values)
 {
-    SQLiteDatabase& db = Connection();
-    const std::uint64_t commits = db.CommitsBegun();
-    auto rows = db.SQLSelect(statement, values);
-    AfterStatement(commits);
-    return rows;
+    return Counted([&](SQLiteDatabase& db) { return db.SQLSelect(statement, values); });
 }
 
 bool DatabaseHelperClass::SQLEachRow(const QString& statement, const QVariantList& values,
                                      const SQLiteDatabase::RowReader& reader)
 {
-    SQLiteDatabase& db = Connection();
-    const std::uint64_t commits = db.CommitsBegun();
-    const bool read = db.SQLEachRow(statement, values, reader);
-    AfterStatement(commits);
-    return read;
+    return Counted([&](SQLiteDatabase& db) { return db.SQLEachRow(statement, values, reader); });
 }
 
 bool DatabaseHelperClass::SQLEachTextRow(const QString& statement, const QVariantList& values,
                                          const SQLiteDatabase::TextRowReader& reader)
 {
-    SQLiteDatabase& db = Connection();
-    const std::uint64_t commits = db.CommitsBegun();
-    const bool read = db.SQLEachTextRow(statement, values, reader);
-    AfterStatement(commits);
-    return read;
+    return Counted([&](SQLiteDatabase& db) { return db.SQLEachTextRow(statement, values, reader); });
 }
 
 void DatabaseHelperClass::InsertRecord(const QString& table, const DatabaseRecord& record)

@@ -170,6 +170,16 @@ private:
     // After a statement: a COMMIT in its text (the developer's SQL window)
     // stored whatever it held, so the counts are taken again.
     void AfterStatement(std::uint64_t commitsBefore);
+    // Runs a statement on the connection, then AfterStatement.
+    template <typename Run>
+    auto Counted(Run run)
+    {
+        SQLiteDatabase& db = Connection();
+        const std::uint64_t commits = db.CommitsBegun();
+        auto result = run(db);
+        AfterStatement(commits);
+        return result;
+    }
     // Reports the message as fatal, or keeps it for OpenDatabaseOrTellWhyNot.
     void Fatal(const QString& message);
     // OpenDatabase's steps.
