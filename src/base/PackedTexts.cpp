@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <vector>
 
 PackedTexts::PackedTexts(const QStringList& texts)
 {
@@ -66,9 +67,29 @@ QList<qsizetype> PackedTexts::ByteOrder(qsizetype from) const
 {
     QList<qsizetype> order(size());
     std::iota(order.begin(), order.end(), 0);
-    if (from < size())
-        std::stable_sort(order.begin() + std::max<qsizetype>(from, 0), order.end(),
-                         [this](qsizetype a, qsizetype b) { return Utf8(a) < Utf8(b); });
+    from = std::max<qsizetype>(from, 0);
+    if (from >= size()) return order;
+    // Each text with its first eight bytes as one number, highest first, so
+    // that most comparisons of a library's names at start-up take one step;
+    // equal first bytes compare the whole texts.
+    struct Entry {
+        quint64 first;
+        QByteArrayView text;
+        qsizetype index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(size() - from));
+    for (qsizetype index = from; index < size(); ++index) {
+        const QByteArrayView text = Utf8(index);
+        quint64 first = 0;
+        for (qsizetype at = 0; at < 8; ++at)
+            first = first << 8 | (at < text.size() ? static_cast<unsigned char>(text[at]) : 0u);
+        entries.push_back({first, text, index});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.first != b.first ? a.first < b.first : a.text < b.text;
+    });
+    for (qsizetype at = 0; at < qsizetype(entries.size()); ++at) order[from + at] = entries[size_t(at)].index;
     return order;
 }
 

@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <numeric>
 #include <sqlite3.h>
 
 namespace {
@@ -150,6 +152,18 @@ TEST(PackedTexts, SortsAsSQLitesOrderByDoes)
     withFirst.append(QStringLiteral("<Select Drug>"));
     withFirst.append(packed);
     EXPECT_EQ(withFirst.InOrder(withFirst.ByteOrder(1)).ToList(), QStringList {QStringLiteral("<Select Drug>")} + sorted);
+
+    // Long shared beginnings, zero bytes and texts that end where another
+    // goes on: the whole texts decide, byte by byte.
+    const QStringList tied {QStringLiteral("Morphine sulfate 10"), QStringLiteral("Morphine sulfate 1"),
+                            QString::fromUtf8("Morphine\0", 9), QStringLiteral("Morphine"), QStringLiteral("Morphin"),
+                            QString::fromUtf8("Morphine\0a", 10), QStringLiteral("Morphine sulfate 1"), QString()};
+    QList<qsizetype> byBytes(tied.size());
+    std::iota(byBytes.begin(), byBytes.end(), 0);
+    std::stable_sort(byBytes.begin(), byBytes.end(),
+                     [&](qsizetype a, qsizetype b) { return tied[a].toUtf8() < tied[b].toUtf8(); });
+    EXPECT_EQ(PackedTexts(tied).ByteOrder(), byBytes);
+    EXPECT_EQ(byBytes, (QList<qsizetype> {7, 4, 3, 2, 5, 1, 6, 0}));
 
     // Equal texts keep the order they came in.
     const PackedTexts equal(QStringList {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
