@@ -346,13 +346,18 @@ void App::MarkBrokenDrugNames(bool tell)
     // thousands of rows; without the window, read here. A library that
     // cannot be read now shows no mark: its popups said why.
     const MainWindow* main = MainWindow::Existing();
-    const std::optional<QStringList> names = main ? main->LibraryDrugNames() : DrugNameRule::HeldNames(*databaseHelper_);
+    std::optional<PackedTexts> names;
+    if (main) {
+        names = main->LibraryDrugNames();
+    } else if (const std::optional<QStringList> held = DrugNameRule::HeldNames(*databaseHelper_)) {
+        names = PackedTexts(*held);
+    }
     if (!names) return;
     // After a change in the library the names are mostly known already.
     MarkBrokenDrugNamesFrom(*names, tell ? 0 : names->size(), tell);
 }
 
-void App::MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool tell)
+void App::MarkBrokenDrugNamesFrom(const PackedTexts& names, qsizetype from, bool tell)
 {
     if (shuttingDown_) return;
     // What each name shows is worked out a few milliseconds at a time,
@@ -369,17 +374,20 @@ void App::MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool
         slice.start();
         qsizetype next = from;
         do {
-            drugNames_->WorkOut({names.at(next++)});
+            drugNames_->WorkOut({names.value(next++)});
         } while (next < names.size() && slice.nsecsElapsed() < SliceNanoseconds);
         QTimer::singleShot(0, this, [this, names, next, tell] { MarkBrokenDrugNamesFrom(names, next, tell); });
         return;
     }
-    const QHash<QString, QString> broken = drugNames_->Broken(names);
+    // As texts once, at the end: a library of thousands of names is not
+    // made into texts all at once as the work begins.
+    const QStringList all = names.ToList();
+    const QHash<QString, QString> broken = drugNames_->Broken(all);
     NameInRoom::SetMarked(broken);
     if (MainWindow* main = MainWindow::Existing()) main->update();
     if (!tell || broken.isEmpty()) return;
     QStringList lines;
-    for (const QString& name : names) {
+    for (const QString& name : all) {
         if (!broken.contains(name) || lines.size() > MostBrokenNamesTold) continue;
         lines.append(lines.size() == MostBrokenNamesTold
                          ? QStringLiteral("and %1 more.").arg(broken.size() - MostBrokenNamesTold)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/PackedTexts.h"
 #include "data/DatabaseReports.h"
 #include "dialogs/DialogResponder.h"
 #include "data/DocumentOpener.h"
@@ -402,7 +403,7 @@ private:
     // Marks the library's drug names that break its rule for names (a
     // library made before it), and tells them once, at the first start.
     void MarkBrokenDrugNames(bool tell);
-    void MarkBrokenDrugNamesFrom(const QStringList& names, qsizetype from, bool tell);
+    void MarkBrokenDrugNamesFrom(const PackedTexts& names, qsizetype from, bool tell);
     // Notes the window last shown until it first paints.
     void NoteFirstPaints(QObject* receiver, QEvent* event);
     // Whether a window just shown has yet to paint (for a while at most):

@@ -189,7 +189,7 @@ public:
     void SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs);
     // The library's drug names as the popups last read them, in the popups'
     // order; none when that read failed or none was made.
-    std::optional<QStringList> LibraryDrugNames() const;
+    std::optional<PackedTexts> LibraryDrugNames() const;
     void EnableDrugControl(bool enable, int row);
     void SetPumpPopupMenu(bool atOpen, const QString& pumpIDToSelect) override;
 

@@ -165,11 +165,13 @@ void MainWindow::RefillKeepingDrugs(const DrugList& drugs, const QStringList& sh
     }
 }
 
-std::optional<QStringList> MainWindow::LibraryDrugNames() const
+std::optional<PackedTexts> MainWindow::LibraryDrugNames() const
 {
     if (!readNames_) return std::nullopt;
     // After "<Select Drug>".
-    return readNames_->ToList(1);
+    PackedTexts names = *readNames_;
+    names.Remove(0, 1);
+    return names;
 }
 
 void MainWindow::SetOneDrugPopupMenu(PopupMenu* popup, const DrugList& drugs)

@@ -449,15 +449,15 @@ TEST_F(MainWindowTest, TheLibraryNamesLentAreThoseThePopupsLastRead)
         return names;
     };
     ASSERT_TRUE(w->LibraryDrugNames());
-    EXPECT_EQ(*w->LibraryDrugNames(), popupNames());
+    EXPECT_EQ(w->LibraryDrugNames()->ToList(), popupNames());
     EXPECT_EQ(w->LibraryDrugNames()->size(), app().DatabaseHelper()->GetRecordCount(QStringLiteral("Drugs")));
 
     Execute(QStringLiteral("UPDATE Drugs SET Name = 'Fentanyl citrate 50 mcg/ml' WHERE Name = 'Fentanyl'"));
     w->SetDrugPopupMenu();
     ASSERT_TRUE(w->LibraryDrugNames());
-    EXPECT_TRUE(w->LibraryDrugNames()->contains(QStringLiteral("Fentanyl citrate 50 mcg/ml")));
-    EXPECT_FALSE(w->LibraryDrugNames()->contains(QStringLiteral("Fentanyl")));
-    EXPECT_EQ(*w->LibraryDrugNames(), popupNames());
+    EXPECT_TRUE(w->LibraryDrugNames()->ToList().contains(QStringLiteral("Fentanyl citrate 50 mcg/ml")));
+    EXPECT_FALSE(w->LibraryDrugNames()->ToList().contains(QStringLiteral("Fentanyl")));
+    EXPECT_EQ(w->LibraryDrugNames()->ToList(), popupNames());
 }
 
 // With no drug in any row a refill computes nothing, and the intervals keep
