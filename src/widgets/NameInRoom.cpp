@@ -3,6 +3,7 @@
 #include "widgets/LegibleFont.h"
 
 #include <QPoint>
+#include <functional>
 
 namespace {
 
@@ -18,6 +19,25 @@ int Changes = 0;
 
 namespace {
 
+// The largest size from the design's down to the smallest legible one that
+// fits: a text's width grows with its type, so the design size is tried,
+// then the smallest, then the sizes between them by halves.
+int LargestGrowing(int designSize, const std::function<bool(int size)>& fits)
+{
+    int low = LegibleFont::SmallestPixelSize;
+    int high = designSize;
+    if (high < low) return 0;
+    if (fits(high)) return high;
+    if (high == low || !fits(low)) return 0;
+    // low fits, high does not.
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (fits(middle)) low = middle;
+        else high = middle;
+    }
+    return low;
+}
+
 NameInRoom::Drawing Drawn(const QString& name, const QString& mark, const QFont& design, const NameInRoom::FitsAt& fits,
                           NameElision::Kept kept)
 {
@@ -26,14 +46,11 @@ NameInRoom::Drawing Drawn(const QString& name, const QString& mark, const QFont&
     };
     const int designSize = LegibleFont::PixelSize(design);
     auto at = [&](int size) { return size == designSize ? design : LegibleFont::AtPixelSize(design, size); };
-    if (const int whole = LegibleFont::LargestFitting(design, designSize, [&](const QFont& font) {
-            return fitsIn(font)(name);
-        });
-        whole > 0)
+    if (const int whole = LargestGrowing(designSize, [&](int size) { return fitsIn(at(size))(name); }); whole > 0)
         return {mark + name, at(whole)};
     const QFont floor = at(std::min(designSize, int(LegibleFont::SmallestPixelSize)));
     const QString shown = NameElision::Shown(name, fitsIn(floor), kept);
-    const int size = LegibleFont::LargestFitting(design, designSize, [&](const QFont& font) { return fitsIn(font)(shown); });
+    const int size = LargestGrowing(designSize, [&](int size) { return fitsIn(at(size))(shown); });
     return {mark + shown, size > 0 ? at(size) : floor};
 }
 
