@@ -86,7 +86,10 @@ TEST_F(BrokenDrugNamesTest, ALibraryMadeBeforeTheRuleTellsOnceWhichNamesToRename
     const qint64 workedOut = Door().NamesWorkedOut();
 
     // Renamed in the library, the look-alike and its twin lose their marks.
-    app().DatabaseHelper()->SQLExecute(QStringLiteral("UPDATE Drugs SET Name = 'Morphine 2' WHERE DrugID = 'old0'"));
+    // The new name is new to the door in each run of the test in one process.
+    static int run = 0;
+    app().DatabaseHelper()->SQLExecute(QStringLiteral("UPDATE Drugs SET Name = ? WHERE DrugID = 'old0'"),
+                                       {QStringLiteral("Morphine %1").arg(++run + 1)});
     app().DatabaseHelper()->TransactionCommit();
     emit ManageDrugsWindow::Instance()->RecordsChanged();
     Choose(QStringLiteral("Morphine"));
@@ -131,14 +134,19 @@ TEST_F(BrokenDrugNamesTest, AWindowOpenedWhileTheNamesAreWorkedOutPaintsBeforeAn
     DeleteAllWindows();
     app().ReleaseData();
     // Enough names that working them out after the start takes many turns
-    // of the event loop.
+    // of the event loop; new to the door, which keeps what it worked out, in
+    // each run of the test in one process.
+    static int run = 0;
+    ++run;
     QStringList names;
-    for (int at = 0; at < 3000; ++at) names.append(QStringLiteral("Drug%1 %2 mg/ml").arg(at).arg(at % 90 + 1));
+    for (int at = 0; at < 3000; ++at)
+        names.append(QStringLiteral("Drug%1r%2 %3 mg/ml").arg(at).arg(run).arg(at % 90 + 1));
     ASSERT_NO_FATAL_FAILURE(StoreDrugs(names));
+    const qint64 before = Door().NamesWorkedOut();
 
     ASSERT_EQ(Start(), 99);
     ASSERT_TRUE(started);
-    ASSERT_LT(Door().NamesWorkedOut(), names.size()) << "the names are still being worked out";
+    ASSERT_LT(Door().NamesWorkedOut() - before, names.size()) << "the names are still being worked out";
 
     // The library, opened now, paints before the next name is worked out.
     QWidget* library = ManageDrugsWindow::Instance();
@@ -150,7 +158,7 @@ TEST_F(BrokenDrugNamesTest, AWindowOpenedWhileTheNamesAreWorkedOutPaintsBeforeAn
     EXPECT_EQ(painted.workedOut, shown);
 
     // Then the work goes on to its end.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Door().NamesWorkedOut() >= names.size(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Door().NamesWorkedOut() - before >= names.size(); }, 60000));
 }
 
 }  // namespace
