@@ -1,5 +1,6 @@
 #include "base/PackedTexts.h"
 
+#include <QLatin1StringView>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
@@ -69,9 +70,9 @@ QList<qsizetype> PackedTexts::ByteOrder(qsizetype from) const
     std::iota(order.begin(), order.end(), 0);
     from = std::max<qsizetype>(from, 0);
     if (from >= size()) return order;
-    // Each text with its first eight bytes as one number, highest first, so
-    // that most comparisons of a library's names at start-up take one step;
-    // equal first bytes compare the whole texts.
+    // Each text with its first eight bytes as one number, the first byte the
+    // highest, so that most comparisons of a library's names at start-up take
+    // one step; equal first bytes compare the whole texts.
     struct Entry {
         quint64 first;
         QByteArrayView text;
@@ -108,24 +109,8 @@ void PackedTexts::AppendFromUtf8(QByteArrayView utf8)
 {
     // Most names are ASCII, which is UTF-8 as it stands; the rest are read
     // and written again, as the QString would be.
-    if (IsAscii(utf8)) AppendUtf8(utf8);
+    if (QtPrivate::isAscii(QLatin1StringView(utf8))) AppendUtf8(utf8);
     else append(QString::fromUtf8(utf8));
-}
-
-bool PackedTexts::IsAscii(QByteArrayView bytes)
-{
-    // Eight bytes at a time: a library's names are read at every start.
-    constexpr quint64 HighBits = 0x8080808080808080ULL;
-    qsizetype at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        if (word & HighBits) return false;
-    }
-    for (; at < bytes.size(); ++at) {
-        if (static_cast<unsigned char>(bytes[at]) & 0x80) return false;
-    }
-    return true;
 }
 
 void PackedTexts::AppendUtf8(QByteArrayView utf8)

@@ -52,7 +52,6 @@ public:
 
 private:
     qsizetype Start(qsizetype index) const { return index == 0 ? 0 : ends_[index - 1]; }
-    static bool IsAscii(QByteArrayView bytes);
     void AppendUtf8(QByteArrayView utf8);
     // Puts these bytes in place of the text at index, moving the ends after it.
     void Replace(qsizetype index, QByteArrayView bytes);
