@@ -70,11 +70,22 @@ endfunction()
 
 # Sets on a layer's target the layers below it (TAVRIN_LAYERS), their folders
 # and its own (TAVRIN_FOLDERS) and the Qt modules it links (TAVRIN_QT_MODULES),
-# through the layers below it too.
+# through the layers below it too. A layer it loads at run time (loads) is
+# below it with its folder, but not with its Qt modules: only the loaded
+# layer's own headers are in reach.
 function(tavrin_layer_reach target folder links)
+    set(loads ${ARGN})
     set(layers)
     set(folders)
     set(modules)
+    foreach(library IN LISTS loads)
+        if(library MATCHES "^tavrin_(.+)$")
+            get_target_property(lowerLayers ${library} TAVRIN_LAYERS)
+            get_target_property(lowerFolders ${library} TAVRIN_FOLDERS)
+            list(APPEND layers ${CMAKE_MATCH_1} ${lowerLayers})
+            list(APPEND folders ${lowerFolders})
+        endif()
+    endforeach()
     foreach(library IN LISTS links)
         if(library MATCHES "^tavrin_(.+)$")
             get_target_property(lowerLayers ${library} TAVRIN_LAYERS)
@@ -96,9 +107,12 @@ function(tavrin_layer_reach target folder links)
         TAVRIN_LAYERS "${layers}" TAVRIN_FOLDERS "${folder};${folders}" TAVRIN_QT_MODULES "${modules}")
 endfunction()
 
-# The layer of the current folder: tavrin_layer(<folder> LINKS <layers below and Qt modules>).
+# The layer of the current folder: tavrin_layer(<folder> [MODULE] LINKS <layers
+# below and Qt modules> [LOADS <modules below>]). A MODULE layer is a library
+# the program loads at run time, not a static one; a layer that LOADS one
+# reaches its headers without linking it.
 function(tavrin_layer name)
-    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "LINKS")
+    cmake_parse_arguments(PARSE_ARGV 1 LAYER "MODULE" "" "LINKS;LOADS")
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     # Every other file of the folder, however deep and whatever its extension,
     # is a header (so moc sees each one, and the check reads each one).
@@ -119,13 +133,30 @@ function(tavrin_layer name)
     file(CONFIGURE OUTPUT ${headerSource} CONTENT "${text}")
     set_source_files_properties(${headerSource} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
 
-    add_library(tavrin_${name} STATIC ${sources} ${headerPaths} ${headerSource})
-    target_include_directories(tavrin_${name} PUBLIC ${root})
-    target_link_libraries(tavrin_${name} PUBLIC ${LAYER_LINKS})
+    if(LAYER_MODULE)
+        add_library(tavrin_${name} MODULE ${sources} ${headerPaths} ${headerSource})
+        # Its headers, for the layers that load it.
+        set_target_properties(tavrin_${name} PROPERTIES TAVRIN_ROOT ${root})
+        target_include_directories(tavrin_${name} PRIVATE ${root})
+        target_link_libraries(tavrin_${name} PRIVATE ${LAYER_LINKS})
+    else()
+        add_library(tavrin_${name} STATIC ${sources} ${headerPaths} ${headerSource})
+        target_include_directories(tavrin_${name} PUBLIC ${root})
+        target_link_libraries(tavrin_${name} PUBLIC ${LAYER_LINKS})
+    endif()
+    foreach(module IN LISTS LAYER_LOADS)
+        get_target_property(moduleRoot ${module} TAVRIN_ROOT)
+        target_include_directories(tavrin_${name} PUBLIC ${moduleRoot})
+        # Built whenever the layer that loads it is.
+        get_target_property(imported ${module} IMPORTED)
+        if(NOT imported)
+            add_dependencies(tavrin_${name} ${module})
+        endif()
+    endforeach()
 
     # What the layer links, through the layers below it too: the check's
     # allowance, and the map the layering test reads.
-    tavrin_layer_reach(tavrin_${name} ${CMAKE_CURRENT_SOURCE_DIR} "${LAYER_LINKS}")
+    tavrin_layer_reach(tavrin_${name} ${CMAKE_CURRENT_SOURCE_DIR} "${LAYER_LINKS}" ${LAYER_LOADS})
     get_target_property(layers tavrin_${name} TAVRIN_LAYERS)
     get_target_property(folders tavrin_${name} TAVRIN_FOLDERS)
     list(REMOVE_ITEM folders ${CMAKE_CURRENT_SOURCE_DIR})
@@ -134,8 +165,13 @@ function(tavrin_layer name)
     list(JOIN modules " " moduleText)
     file(APPEND ${CMAKE_BINARY_DIR}/layers/links.txt.new "${name}: ${layerText} | ${moduleText}\n")
     list(JOIN LAYER_LINKS " " linkText)
+    set(loadText)
+    if(LAYER_LOADS)
+        list(JOIN LAYER_LOADS " " loadText)
+        set(loadText " LOADS ${loadText}")
+    endif()
     file(APPEND ${CMAKE_BINARY_DIR}/layers/StandIns.cmake.new
-         "tavrin_layer_stand_in(${name} ROOT [[${root}]] FOLDER [[${CMAKE_CURRENT_SOURCE_DIR}]] LINKS ${linkText})\n")
+         "tavrin_layer_stand_in(${name} ROOT [[${root}]] FOLDER [[${CMAKE_CURRENT_SOURCE_DIR}]] LINKS ${linkText}${loadText})\n")
 
     # What the check is handed; the include folders and the objects are known
     # only when the build is generated.
@@ -162,13 +198,19 @@ endfunction()
 # A built layer as another project sees it (the layering test's probes): its
 # include root, what it links and its folder.
 function(tavrin_layer_stand_in name)
-    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "ROOT;FOLDER" "LINKS")
+    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "ROOT;FOLDER" "LINKS;LOADS")
     add_library(tavrin_${name} INTERFACE IMPORTED)
+    set_target_properties(tavrin_${name} PROPERTIES TAVRIN_ROOT ${LAYER_ROOT})
     target_include_directories(tavrin_${name} INTERFACE ${LAYER_ROOT})
+    foreach(module IN LISTS LAYER_LOADS)
+        get_target_property(moduleRoot ${module} TAVRIN_ROOT)
+        target_include_directories(tavrin_${name} INTERFACE ${moduleRoot})
+    endforeach()
     target_link_libraries(tavrin_${name} INTERFACE ${LAYER_LINKS})
-    tavrin_layer_reach(tavrin_${name} ${LAYER_FOLDER} "${LAYER_LINKS}")
-    # What a probe that stands in the layer's place links.
+    tavrin_layer_reach(tavrin_${name} ${LAYER_FOLDER} "${LAYER_LINKS}" ${LAYER_LOADS})
+    # What a probe that stands in the layer's place links and loads.
     set(TAVRIN_LINKS_${name} ${LAYER_LINKS} PARENT_SCOPE)
+    set(TAVRIN_LOADS_${name} ${LAYER_LOADS} PARENT_SCOPE)
 endfunction()
 
 # Writes the layers' lines once every layer is made, each file only when it changes:

@@ -326,8 +326,19 @@ bool App::ShowMainWindow()
     FirstPaint::Then(main, [this] {
         if (databaseHelper_) databaseHelper_->KeepManyPages(true);
         QTimer::singleShot(0, this, [this] { MarkBrokenDrugNames(true); });
+        QTimer::singleShot(0, this, &App::ListenForSecondStart);
     });
     return !shuttingDown_;
+}
+
+void App::ListenForSecondStart()
+{
+    // Listening loads the network module: a window just shown is drawn first.
+    if (WindowAwaitsFirstPaint()) {
+        QTimer::singleShot(FirstPaintPoll, this, &App::ListenForSecondStart);
+        return;
+    }
+    if (instanceLock_ && !shuttingDown_) instanceLock_->Listen();
 }
 
 const DrugNameRule& App::DrugNames() const
@@ -493,8 +504,9 @@ void App::InitData()
     medicationCombinationHelper_ = std::make_shared<MedicationCombinationHelperClass>(*this, *this);
     drugHelper_ = std::make_shared<DrugHelperClass>(*this, *this);
     pumpHelper_ = std::make_shared<PumpHelperClass>(*this, *this);
-
-    GetNetworkInfo();
+    // The network identity is read when first asked for (MACAddress).
+    const std::lock_guard lock(networkIdentityLock_);
+    networkIdentityKnown_ = false;
 }
 
 QString App::CheckSettings(const std::function<bool()>& load, const std::function<QString()>& formatVersion,
@@ -614,8 +626,12 @@ void App::ReleaseData()
     appDataFolder_.clear();
     dataFolderFailure_.clear();
     shuttingDown_ = false;
-    macAddress_.clear();
-    ipAddress_.clear();
+    {
+        const std::lock_guard lock(networkIdentityLock_);
+        networkIdentityKnown_ = false;
+        macAddress_.clear();
+        ipAddress_.clear();
+    }
     databaseHelper_.reset();
     hashHelper_.reset();
     databaseFileName_.clear();

@@ -34,6 +34,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class ApplicationDataClass;
 class BusyCursor;
@@ -111,10 +112,12 @@ public:
     void SetAppDataFolder(QString value) { appDataFolder_ = std::move(value); }
     bool ShuttingDown() const { return shuttingDown_; }
     void SetShuttingDown(bool value) { shuttingDown_ = value; }
-    const QString& MACAddress() const { return macAddress_; }
-    void SetMACAddress(QString value) { macAddress_ = std::move(value); }
-    const QString& IPAddress() const { return ipAddress_; }
-    void SetIPAddress(QString value) { ipAddress_ = std::move(value); }
+    // The network identity is looked up when first asked for, from any
+    // thread: the lookup loads the network module, which the start leaves out.
+    const QString& MACAddress() const;
+    void SetMACAddress(QString value);
+    const QString& IPAddress() const;
+    void SetIPAddress(QString value);
     const std::shared_ptr<DatabaseHelperClass>& DatabaseHelper() const { return databaseHelper_; }
     void SetDatabaseHelper(std::shared_ptr<DatabaseHelperClass> value) { databaseHelper_ = std::move(value); }
     const std::shared_ptr<HashHelperClass>& HashHelper() const { return hashHelper_; }
@@ -311,7 +314,8 @@ public:
     static QString MacOSVersionText(int major, int minor, int bugFix);
     static std::pair<QString, QString> ChooseNetworkIdentity(const QList<NetworkInterfaceInfo>& interfaces);
     QString GetOS() override;
-    // MACAddress and IPAddress from the chosen interface; left alone when there is none.
+    // MACAddress and IPAddress from the chosen interface, read now; left alone
+    // when there is none.
     void GetNetworkInfo();
     double GetUniqueIDBySecond();
     QString GetUniqueIDBySecondString();
@@ -357,8 +361,8 @@ public:
     QString PreferenceName() const override { return preferenceFileName_; }
     QString ConfigurationName() const override { return configurationFileName_; }
     QString ApplicationDataName() const override { return applicationDataFileName_; }
-    QString HardwareAddress() const override { return macAddress_; }
-    QString NetworkAddress() const override { return ipAddress_; }
+    QString HardwareAddress() const override { return MACAddress(); }
+    QString NetworkAddress() const override { return IPAddress(); }
     DatabaseHelperClass& Database() const override;
     HashHelperClass& Hashes() const override;
     const WaitIndicator& Waits() const override { return *this; }
@@ -409,6 +413,8 @@ private:
     // Whether a window just shown has yet to paint (for a while at most):
     // work the user did not ask for waits until it has.
     bool WindowAwaitsFirstPaint();
+    // After the first paint: a second start can then ask this copy to the front.
+    void ListenForSecondStart();
 
     // The rows of a record table as last counted; the menus read no table.
     std::int32_t TableRowCount(const QString& table);
@@ -452,8 +458,13 @@ private:
     bool shuttingDown_ = false;
     QPointer<QWidget> unpaintedWindow_;
     QElapsedTimer unpaintedSince_;
-    QString macAddress_;
-    QString ipAddress_;
+    // Reads the identity; networkIdentityLock_ is held.
+    void ReadNetworkIdentity() const;
+    // Read by GetNetworkInfo when first asked for; known once read or set.
+    mutable std::mutex networkIdentityLock_;
+    mutable bool networkIdentityKnown_ = false;
+    mutable QString macAddress_;
+    mutable QString ipAddress_;
     std::shared_ptr<DatabaseHelperClass> databaseHelper_;
     std::shared_ptr<HashHelperClass> hashHelper_;
     QString databaseFileName_;

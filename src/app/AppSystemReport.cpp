@@ -7,7 +7,7 @@
 QString App::GetSystemReport()
 {
     const QString eol = LineEnd();
-    return SystemReport(*systemInfo_).GetSystemReport(macAddress_, ipAddress_, eol);
+    return SystemReport(*systemInfo_).GetSystemReport(MACAddress(), IPAddress(), eol);
 }
 
 QString App::MacOSVersionText(int major, int minor, int bugFix)
@@ -27,8 +27,43 @@ QString App::GetOS()
 
 void App::GetNetworkInfo()
 {
+    const std::lock_guard lock(networkIdentityLock_);
+    ReadNetworkIdentity();
+}
+
+void App::ReadNetworkIdentity() const
+{
     const auto [mac, ip] = SystemReport(*systemInfo_).NetworkIdentity();
+    networkIdentityKnown_ = true;
     if (mac.isEmpty()) return;
     macAddress_ = mac;
     ipAddress_ = ip;
+}
+
+const QString& App::MACAddress() const
+{
+    const std::lock_guard lock(networkIdentityLock_);
+    if (!networkIdentityKnown_) ReadNetworkIdentity();
+    return macAddress_;
+}
+
+const QString& App::IPAddress() const
+{
+    const std::lock_guard lock(networkIdentityLock_);
+    if (!networkIdentityKnown_) ReadNetworkIdentity();
+    return ipAddress_;
+}
+
+void App::SetMACAddress(QString value)
+{
+    const std::lock_guard lock(networkIdentityLock_);
+    networkIdentityKnown_ = true;
+    macAddress_ = std::move(value);
+}
+
+void App::SetIPAddress(QString value)
+{
+    const std::lock_guard lock(networkIdentityLock_);
+    networkIdentityKnown_ = true;
+    ipAddress_ = std::move(value);
 }

@@ -1,13 +1,15 @@
 #include "data/HTTPSocketClient.h"
 
 #include "base/WholeFile.h"
+#include "data/NetworkModule.h"
 #include "data/ServerExchangeGate.h"
+#include "network/NetworkCalls.h"
 
 #include <QEventLoop>
-#include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -95,8 +97,10 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     if (deadline.hasExpired()) return fail(Kind::TimedOut);
     if (answerFile.isEmpty()) return fail({Kind::AnswerNotWritten, QStringLiteral("There is no data folder")});
     if (!SplitTarget(target, defaultPort, host, port)) return fail({Kind::NoTarget, target});
+    QString unloaded;
+    const NetworkCalls* network = NetworkModule::Calls(&unloaded);
+    if (!network) return fail({Kind::ConnectionFailed, unloaded});
 
-    QTcpSocket socket;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -117,8 +121,9 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     // block has ended.
     qsizetype start = -1;
     std::optional<qsizetype> length;
+    std::unique_ptr<StreamConnection> socket;
     auto read = [&] {
-        answer += socket.readAll();
+        answer += socket->ReadAll();
         if (start < 0) {
             start = BodyStart(answer);
             // A server that sends without end is a failure, not a reason to
@@ -140,28 +145,30 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     };
     const QByteArray request = Request(target, body);
 
-    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, read);
-    QObject::connect(&socket, &QTcpSocket::disconnected, [&] {
+    StreamConnection::Handlers handlers;
+    handlers.Connected = [&] { socket->Write(request); };
+    handlers.ReadyRead = read;
+    handlers.Disconnected = [&] {
         read();
         finish(Outcome::Received);
-    });
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, [&](QAbstractSocket::SocketError error) {
+    };
+    handlers.Failed = [&](StreamConnection::Error error, const QString& words) {
         switch (error) {
-        case QAbstractSocket::RemoteHostClosedError:
+        case StreamConnection::Error::RemoteHostClosed:
             // The server ending the answer closes the connection; disconnected follows.
             return;
-        case QAbstractSocket::HostNotFoundError:
+        case StreamConnection::Error::HostNotFound:
             finish(Outcome::Failed, Kind::HostNotFound);
             return;
-        case QAbstractSocket::ConnectionRefusedError:
+        case StreamConnection::Error::ConnectionRefused:
             finish(Outcome::Failed, Kind::ConnectionRefused);
             return;
-        default:
-            finish(Outcome::Failed, {Kind::ConnectionFailed, socket.errorString()});
+        case StreamConnection::Error::Other:
+            finish(Outcome::Failed, {Kind::ConnectionFailed, words});
             return;
         }
-    });
+    };
+    socket = network->NewStreamConnection(std::move(handlers));
     QObject::connect(&timer, &QTimer::timeout, [&] { finish(Outcome::Failed, Kind::TimedOut); });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -172,11 +179,10 @@ bool HTTPSocketClient::Post(const QString& target, int defaultPort, const QByteA
     // What is left of the time-out, in milliseconds, must fit the timer's int.
     if (!deadline.isForever())
         timer.start(int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max())));
-    socket.connectToHost(host, port);
+    socket->ConnectToHost(host, port);
     // A failure can be reported inside connectToHost, before the loop runs.
     if (outcome == Outcome::Waiting) loop.exec();
-    socket.disconnect();
-    socket.abort();
+    socket->Abort();
     // An end of the loop from outside leaves it waiting: the program is ending.
     if (outcome == Outcome::Waiting) return fail(Kind::Stopped);
     if (outcome != Outcome::Received) return false;

@@ -1,12 +1,12 @@
 #include "data/SingleInstanceLock.h"
 
 #include "base/WholeFile.h"
+#include "data/NetworkModule.h"
+#include "network/NetworkCalls.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSysInfo>
 #include <cerrno>
 #include <cstring>
@@ -55,7 +55,6 @@ SingleInstanceLock::Outcome SingleInstanceLock::Acquire()
     }
     folderHandle_ = handle;
     WriteLockFile();
-    Listen();
     return Outcome::Acquired;
 }
 
@@ -88,48 +87,31 @@ void SingleInstanceLock::WriteLockFile()
 
 void SingleInstanceLock::Listen()
 {
+    if (!IsHeld() || server_) return;
     // A socket there was left by a copy that no longer runs: the lock is
     // ours. Anything else is not the program's to remove, and the copy then
     // cannot be asked to the front; the lock holds all the same.
     struct stat info {};
     if (::lstat(QFile::encodeName(SocketPath()).constData(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode)) return;
-        QLocalServer::removeServer(SocketPath());
+        ::unlink(QFile::encodeName(SocketPath()).constData());
     }
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(SocketPath())) {
-        // No way to be brought to the front (the path is too long for a
-        // socket, say); the lock holds all the same.
-        delete server_;
-        server_ = nullptr;
-        return;
-    }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            socket->abort();
-            socket->deleteLater();
-        }
-        emit ToFrontAsked();
-    });
+    // No way to be brought to the front without the module, or where the
+    // path is too long for a socket, say; the lock holds all the same.
+    const NetworkCalls* network = NetworkModule::Calls();
+    if (!network) return;
+    server_ = network->Listen(SocketPath(), [this] { emit ToFrontAsked(); });
 }
 
 bool SingleInstanceLock::AskHolderToComeToFront() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(SocketPath());
-    if (!socket.waitForConnected(1000)) return false;
-    socket.disconnectFromServer();
-    return true;
+    const NetworkCalls* network = NetworkModule::Calls();
+    return network && network->Reach(SocketPath(), 1000);
 }
 
 void SingleInstanceLock::Release()
 {
-    if (server_) {
-        server_->close();
-        delete server_;
-        server_ = nullptr;
-    }
+    server_.reset();
     if (!IsHeld()) return;
     // The file goes while the lock is still ours, so never another copy's;
     // and only the file this copy wrote, nothing put in its place.

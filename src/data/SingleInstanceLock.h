@@ -2,16 +2,18 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <utility>
 
-class QLocalServer;
+class LocalListener;
 
 // One copy of the program per data folder. The lock is the kernel's lock on
 // the folder itself (flock): it needs no byte written, so it holds on a full
 // disk, and it goes with the process that holds it, so a copy that was killed
 // keeps no later start out. The lock file beside it only says which process
 // holds the lock, where it can be written. The copy that holds the lock
-// listens beside it, so a second start can ask it to come to the front.
+// listens beside it, once asked to (Listen), so a second start can ask it to
+// come to the front.
 class SingleInstanceLock : public QObject {
     Q_OBJECT
 
@@ -30,6 +32,10 @@ public:
 
     // Tries once, without waiting.
     Outcome Acquire();
+    // Once the lock is held: listens beside it for a second start. It loads
+    // the network module, so the program asks for it after its first paint.
+    void Listen();
+    bool Listens() const { return server_ != nullptr; }
     bool IsHeld() const { return folderHandle_ >= 0; }
     // Why the last Acquire failed, in words; empty when it did not.
     const QString& Failure() const { return failure_; }
@@ -53,7 +59,6 @@ signals:
 
 private:
     void WriteLockFile();
-    void Listen();
 
     QString folder_;
     int folderHandle_ = -1;
@@ -61,5 +66,5 @@ private:
     QString lockFileRefusal_;
     // The device and file number of the lock file this copy wrote.
     std::pair<unsigned long, unsigned long> written_;
-    QLocalServer* server_ = nullptr;
+    std::unique_ptr<LocalListener> server_;
 };

@@ -1,7 +1,9 @@
 #include "data/SystemInfoSource.h"
 
+#include "data/NetworkModule.h"
+#include "network/NetworkCalls.h"
+
 #include <QFile>
-#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
@@ -74,16 +76,6 @@ double SystemInfoSource::AvailableMemoryBytes() const { return MemInfoBytes(QStr
 
 QList<NetworkInterfaceInfo> SystemInfoSource::NetworkInterfaces() const
 {
-    QList<NetworkInterfaceInfo> result;
-    for (const QNetworkInterface& item : QNetworkInterface::allInterfaces()) {
-        NetworkInterfaceInfo info;
-        info.Up = item.flags().testFlag(QNetworkInterface::IsUp);
-        info.Loopback = item.flags().testFlag(QNetworkInterface::IsLoopBack);
-        info.HardwareAddress = item.hardwareAddress();
-        for (const QNetworkAddressEntry& entry : item.addressEntries()) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) info.IPv4Addresses.append(entry.ip().toString());
-        }
-        result.append(info);
-    }
-    return result;
+    const NetworkCalls* network = NetworkModule::Calls();
+    return network ? network->Interfaces() : QList<NetworkInterfaceInfo>();
 }

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "network/NetworkInterfaceInfo.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
-
-struct NetworkInterfaceInfo {
-    bool Up = false;
-    bool Loopback = false;
-    QString HardwareAddress;
-    QList<QString> IPv4Addresses;
-};
 
 // What the computer tells about itself; tests replace it with fixed values.
 class SystemInfoSource {
@@ -25,5 +20,6 @@ public:
     virtual double PhysicalMemoryBytes() const;
     virtual double LogicalMemoryBytes() const;
     virtual double AvailableMemoryBytes() const;
+    // Empty when the network module cannot be loaded.
     virtual QList<NetworkInterfaceInfo> NetworkInterfaces() const;
 };

@@ -158,11 +158,15 @@ TEST(IncludeLayers, EachFolderIncludesOnlyTheLayersItLinks)
     // what the compiler opened; this holds the text of the includes, which
     // the graph the other tests count is read from, to the same map.
     const auto below = BuiltLayers();
-    ASSERT_EQ(below.size(), 10u);
+    ASSERT_EQ(below.size(), 11u);
     EXPECT_TRUE(below.at("base").layers.empty());
-    EXPECT_EQ(below.at("data").layers, std::set<std::string>({"base"}));
+    EXPECT_TRUE(below.at("network").layers.empty());
+    // The data layer loads Qt Network's module at run time: it reaches the
+    // module's headers, not Qt Network's.
+    EXPECT_EQ(below.at("data").layers, std::set<std::string>({"base", "network"}));
     EXPECT_EQ(below.at("base").qt, std::set<std::string>({"QtCore"}));
-    EXPECT_EQ(below.at("data").qt, std::set<std::string>({"QtCore", "QtNetwork"}));
+    EXPECT_EQ(below.at("network").qt, std::set<std::string>({"QtCore", "QtNetwork"}));
+    EXPECT_EQ(below.at("data").qt, std::set<std::string>({"QtCore"}));
     const auto& edges = Graph().FolderEdges();
     for (const auto& [folder, targets] : edges) {
         if (folder == "main") {
@@ -242,8 +246,15 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
         {"base", "#if 0\n#include <QtGui/QColor>\n#endif", Passes, ""},
         {"base", "#include <QString>", Passes, ""},
         {"base", "#include <QtCore/QString>", Passes, ""},
-        {"data", "#include <QtNetwork/QTcpSocket>", Passes, ""},
-        {"data", "#include <QTcpSocket>", Passes, ""},
+        {"network", "#include <QtNetwork/QTcpSocket>", Passes, ""},
+        {"network", "#include <QTcpSocket>", Passes, ""},
+        {"data", "#include \"network/NetworkCalls.h\"", Passes, ""},
+        // The data layer loads Qt Network only through the module's calls.
+        {"data", "#include <QtNetwork/QTcpSocket>", Refused, "header of QtNetwork"},
+        {"data", "#include <QTcpSocket>", NotFound, "QTcpSocket: No such file"},
+        {"network", "#include <QtGui/QColor>", Refused, "header of QtGui"},
+        {"network", "#include \"base/NumberText.h\"", NotFound, "base/NumberText.h: No such file"},
+        {"base", "#include \"../network/StreamConnection.h\"", Refused, "src/network/StreamConnection.h lies outside"},
         {"widgets", "#include <QtWidgets/QWidget>", Passes, ""},
         {"printing", "#include <QPrinter>", Passes, ""},
         {"data", "#include \"base/NumberText.h\"", Passes, ""},
@@ -298,7 +309,7 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
     const QDir project(folder.path());
     ASSERT_TRUE(project.mkpath(QStringLiteral("src")));
     // The program's layers beside the probes, so "../widgets/Menu.h" leads where it would.
-    for (const char* layer : {"base", "data", "widgets", "dialogs", "calculator", "library", "printing", "server",
+    for (const char* layer : {"base", "network", "data", "widgets", "dialogs", "calculator", "library", "printing", "server",
                               "devtools", "app"})
         ASSERT_TRUE(QFile::link(QStringLiteral(TAVRIN_SOURCE_ROOT "/") + QLatin1String(layer),
                                 project.filePath(QStringLiteral("src/") + QLatin1String(layer))));
@@ -330,7 +341,8 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
         top += "add_subdirectory(src/" + name.toUtf8() + ")\n";
         ASSERT_TRUE(WriteFile(probe + QStringLiteral("/CMakeLists.txt"),
                               "set(PROBE tavrin_" + name.toUtf8() + ")\ntavrin_layer(" + name.toUtf8()
-                                  + " LINKS ${TAVRIN_LINKS_" + test.layer + "})\n"
+                                  + " LINKS ${TAVRIN_LINKS_" + test.layer + "} LOADS ${TAVRIN_LOADS_" + test.layer
+                                  + "})\n"
                                   + (test.cmake ? QByteArray(test.cmake) + "\n" : QByteArray())));
         const QString file = probe + QLatin1Char('/') + QLatin1String(test.file);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
@@ -398,7 +410,7 @@ TEST(IncludeLayers, TheBuildRefusesEveryHeaderALayerDoesNotLinkHoweverItsInclude
 TEST(IncludeLayers, EveryLayerAsItStandsPassesTheCheck)
 {
     const auto layers = BuiltLayers();
-    ASSERT_EQ(layers.size(), 10u);
+    ASSERT_EQ(layers.size(), 11u);
     for (const auto& [layer, links] : layers) {
         const auto [code, output] = RunLayerCheck(layer);
         EXPECT_EQ(code, 0) << layer << "\n" << output.toStdString();
@@ -410,7 +422,7 @@ TEST(IncludeLayers, EveryFolderACommentNamesHoldsWhatItNames)
     // A comment that places a class in a folder ("data/ServerExchangeGate")
     // sends its reader to a file that must be there.
     const QRegularExpression placed(QStringLiteral(
-        "\\b(base|data|widgets|dialogs|calculator|library|printing|server|devtools|app|main)/([A-Z][A-Za-z0-9]+)\\b"));
+        "\\b(base|network|data|widgets|dialogs|calculator|library|printing|server|devtools|app|main)/([A-Z][A-Za-z0-9]+)\\b"));
     const fs::path root(TAVRIN_SOURCE_ROOT);
     int named = 0;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {

@@ -107,6 +107,12 @@ TEST(NoWindowManager, TheMainWindowIsDrawnOnceAtStartWithoutScrollBars)
         const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n');
         EXPECT_TRUE(lines.contains(QStringLiteral("twice|"))) << lines.join(u'\n').toStdString();
         EXPECT_TRUE(lines.contains(QStringLiteral("bars|0"))) << lines.join(u'\n').toStdString();
+        // Qt Network is loaded after the first paint, for the copy to listen
+        // for a second start, and not before; but at the first start, whose
+        // new database's records are named after the computer's network
+        // identity.
+        EXPECT_TRUE(lines.contains(start == 0 ? QStringLiteral("network|1|1") : QStringLiteral("network|0|1")))
+            << lines.join(u'\n').toStdString();
     }
 }
 

@@ -31,6 +31,7 @@ namespace {
 class SingleInstanceTest : public AppFixture {
 protected:
     QString LockFile() const { return QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin.lock")); }
+    QString SocketFile() const { return QDir(folders->AppDataFolder()).filePath(QStringLiteral("Tavrin.socket")); }
 
     // Another copy, holding the lock of the data folder until it is killed;
     // on a full disk where no byte can be written.
@@ -155,8 +156,12 @@ TEST_F(SingleInstanceTest, WhileThisCopyRunsAnotherStartBringsItToTheFrontAndThe
                   app().Event_Open();
                   MainWindow* main = MainWindow::Existing();
                   ASSERT_NE(main, nullptr);
+                  // Listening loads the network module, which the start leaves
+                  // until the window is drawn (or has had its time to be).
+                  EXPECT_FALSE(QFileInfo::exists(SocketFile()));
                   main->showMinimized();
                   minimized = main->isMinimized();
+                  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(SocketFile()); }, 5000));
                   second = TryToStart();
                   broughtBack = QTest::qWaitFor([main] { return !main->isMinimized(); }, 5000);
               }),

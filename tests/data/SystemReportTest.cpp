@@ -1,6 +1,9 @@
 #include "app/App.h"
 #include "support/AppFixture.h"
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 class SystemReportTest : public AppFixture {};
@@ -63,13 +66,34 @@ TEST(NetworkIdentity, FirstRealInterfaceNotLoopback)
     EXPECT_EQ(App::ChooseNetworkIdentity({}), std::make_pair(QString(), QString()));
 }
 
-TEST_F(SystemReportTest, NetworkInfoIsReadAtInitData)
+TEST_F(SystemReportTest, NetworkInfoIsReadWhenFirstAskedFor)
 {
+    // Listing the interfaces loads the network module: the start does not.
+    EXPECT_EQ(systemInfo->InterfaceReads, 0);
     systemInfo->Interfaces = {{true, true, QStringLiteral("00:00:00:00:00:00"), {QStringLiteral("127.0.0.1")}},
                               {true, false, QStringLiteral("52:54:00:AB:CD:EF"), {QStringLiteral("192.168.1.5")}}};
-    app().GetNetworkInfo();
-    EXPECT_EQ(app().MACAddress(), u"52:54:00:AB:CD:EF");
     EXPECT_EQ(app().IPAddress(), u"192.168.1.5");
+    EXPECT_EQ(app().HardwareAddress(), u"52:54:00:AB:CD:EF");
+    EXPECT_EQ(app().MACAddress(), u"52:54:00:AB:CD:EF");
+    EXPECT_EQ(systemInfo->InterfaceReads, 1);
+
+    // Read again only when asked to.
+    systemInfo->Interfaces[1].HardwareAddress = QStringLiteral("52:54:00:12:34:56");
+    EXPECT_EQ(app().MACAddress(), u"52:54:00:AB:CD:EF");
+    app().GetNetworkInfo();
+    EXPECT_EQ(app().MACAddress(), u"52:54:00:12:34:56");
+    EXPECT_EQ(systemInfo->InterfaceReads, 2);
+}
+
+TEST_F(SystemReportTest, TheNetworkIdentityIsReadOnceWhicheverThreadAsksFirst)
+{
+    systemInfo->Interfaces = {{true, false, QStringLiteral("52:54:00:AB:CD:EF"), {QStringLiteral("192.168.1.5")}}};
+    std::vector<std::thread> threads;
+    std::vector<QString> seen(8);
+    for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = app().HardwareAddress() + app().NetworkAddress(); });
+    for (std::thread& thread : threads) thread.join();
+    for (const QString& identity : seen) EXPECT_EQ(identity, u"52:54:00:AB:CD:EF192.168.1.5");
+    EXPECT_EQ(systemInfo->InterfaceReads, 1);
 }
 
 TEST_F(SystemReportTest, UniqueTextsCountSecondsSince1904In64Bits)

@@ -46,6 +46,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QObject::connect(&lock, &SingleInstanceLock::ToFrontAsked, [] { Say("front"); });
+    lock.Listen();
     Say("held");
     // Never outlives a test that forgot it.
     QTimer::singleShot(120000, &application, &QCoreApplication::quit);

@@ -6,13 +6,16 @@
 // once (the menu bar, and the control given the keyboard with what lies
 // under it, left out: they are drawn again as the window takes the keyboard),
 // then "bars|1" if the content area showed a scroll bar at any paint, else
-// "bars|0", and ends with status 0; status 1 when no paint came.
+// "bars|0", then "network|" and whether Qt Network was loaded at the first
+// paint and at the end (0 or 1 each, "|" between), and ends with status 0;
+// status 1 when no paint came.
 #include "app/App.h"
 #include "base/FileTypes.h"
 #include "calculator/MainWindow.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QHash>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -23,6 +26,14 @@
 #include <cstdlib>
 
 namespace {
+
+// Whether the process has Qt Network's library mapped.
+int NetworkLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    return maps.readAll().contains("libQt6Network") ? 1 : 0;
+}
 
 class EachPaint : public QObject {
 public:
@@ -65,8 +76,10 @@ protected:
                 BarShown = BarShown || (bar->parentWidget() != area && bar->parentWidget()->isVisible());
         }
         if (first) {
-            QTimer::singleShot(500, [this] {
-                std::printf("twice|%s\nbars|%d\n", qPrintable(PaintedMoreThanOnce().join(u',')), BarShown ? 1 : 0);
+            const int networkAtPaint = NetworkLoaded();
+            QTimer::singleShot(500, [this, networkAtPaint] {
+                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\n", qPrintable(PaintedMoreThanOnce().join(u',')),
+                            BarShown ? 1 : 0, networkAtPaint, NetworkLoaded());
                 std::fflush(nullptr);
                 std::_Exit(0);
             });

@@ -18,6 +18,8 @@ public:
     bool ThrowOnInterfaces = false;
     // Throws what no handler of standard exceptions catches.
     bool ThrowOddly = false;
+    // How many times the interfaces were listed.
+    mutable int InterfaceReads = 0;
 
     std::optional<int> OSMajorVersion() const override { return Major; }
     std::optional<int> OSMinorVersion() const override { return Minor; }
@@ -31,6 +33,7 @@ public:
     double AvailableMemoryBytes() const override { return Available; }
     QList<NetworkInterfaceInfo> NetworkInterfaces() const override
     {
+        ++InterfaceReads;
         if (ThrowOnInterfaces) throw std::runtime_error("network interfaces unreadable");
         if (ThrowOddly) throw 42;
         return Interfaces;
