@@ -334,10 +334,7 @@ bool App::ShowMainWindow()
 void App::ListenForSecondStart()
 {
     // Listening loads the network module: a window just shown is drawn first.
-    if (WindowAwaitsFirstPaint()) {
-        QTimer::singleShot(FirstPaintPoll, this, &App::ListenForSecondStart);
-        return;
-    }
+    if (PutOffWhileAWindowAwaitsPaint([this] { ListenForSecondStart(); })) return;
     if (instanceLock_ && !shuttingDown_) instanceLock_->Listen();
 }
 
@@ -349,10 +346,7 @@ const DrugNameRule& App::DrugNames() const
 void App::MarkBrokenDrugNames(bool tell)
 {
     if (!databaseHelper_ || shuttingDown_) return;
-    if (tell && WindowAwaitsFirstPaint()) {
-        QTimer::singleShot(FirstPaintPoll, this, [this, tell] { MarkBrokenDrugNames(tell); });
-        return;
-    }
+    if (tell && PutOffWhileAWindowAwaitsPaint([this, tell] { MarkBrokenDrugNames(tell); })) return;
     // The names the popups have just read, rather than a second read of
     // thousands of rows; without the window, read here. A library that
     // cannot be read now shows no mark: its popups said why.
@@ -376,10 +370,9 @@ void App::MarkBrokenDrugNamesFrom(const PackedTexts& names, qsizetype from, bool
     // holds it, and a window the user opens meanwhile waits for one slice at
     // most. A name takes a fraction of a millisecond, less if known already.
     constexpr qint64 SliceNanoseconds = 3'000'000;
-    if (from < names.size() && WindowAwaitsFirstPaint()) {
-        QTimer::singleShot(FirstPaintPoll, this, [this, names, from, tell] { MarkBrokenDrugNamesFrom(names, from, tell); });
+    if (from < names.size()
+        && PutOffWhileAWindowAwaitsPaint([this, names, from, tell] { MarkBrokenDrugNamesFrom(names, from, tell); }))
         return;
-    }
     if (from < names.size()) {
         QElapsedTimer slice;
         slice.start();
@@ -432,6 +425,13 @@ bool App::WindowAwaitsFirstPaint()
     if (unpaintedWindow_ && (!unpaintedWindow_->isVisible() || unpaintedSince_.hasExpired(FirstPaintWait)))
         unpaintedWindow_ = nullptr;
     return unpaintedWindow_;
+}
+
+bool App::PutOffWhileAWindowAwaitsPaint(std::function<void()> again)
+{
+    if (!WindowAwaitsFirstPaint()) return false;
+    QTimer::singleShot(FirstPaintPoll, this, std::move(again));
+    return true;
 }
 
 bool App::StartLaunchChecks()

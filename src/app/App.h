@@ -413,8 +413,14 @@ private:
     // Whether a window just shown has yet to paint (for a while at most):
     // work the user did not ask for waits until it has.
     bool WindowAwaitsFirstPaint();
+    // While one does, again is run a little later instead, and true returned.
+    bool PutOffWhileAWindowAwaitsPaint(std::function<void()> again);
     // After the first paint: a second start can then ask this copy to the front.
     void ListenForSecondStart();
+    // Reads the network identity; networkIdentityLock_ is held.
+    void ReadNetworkIdentity() const;
+    // The part of the identity given, read first when it is not yet known.
+    const QString& KnownIdentity(const QString& part) const;
 
     // The rows of a record table as last counted; the menus read no table.
     std::int32_t TableRowCount(const QString& table);
@@ -458,8 +464,6 @@ private:
     bool shuttingDown_ = false;
     QPointer<QWidget> unpaintedWindow_;
     QElapsedTimer unpaintedSince_;
-    // Reads the identity; networkIdentityLock_ is held.
-    void ReadNetworkIdentity() const;
     // Read by GetNetworkInfo when first asked for; known once read or set.
     mutable std::mutex networkIdentityLock_;
     mutable bool networkIdentityKnown_ = false;

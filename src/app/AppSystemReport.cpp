@@ -40,18 +40,21 @@ void App::ReadNetworkIdentity() const
     ipAddress_ = ip;
 }
 
-const QString& App::MACAddress() const
+const QString& App::KnownIdentity(const QString& part) const
 {
     const std::lock_guard lock(networkIdentityLock_);
     if (!networkIdentityKnown_) ReadNetworkIdentity();
-    return macAddress_;
+    return part;
+}
+
+const QString& App::MACAddress() const
+{
+    return KnownIdentity(macAddress_);
 }
 
 const QString& App::IPAddress() const
 {
-    const std::lock_guard lock(networkIdentityLock_);
-    if (!networkIdentityKnown_) ReadNetworkIdentity();
-    return ipAddress_;
+    return KnownIdentity(ipAddress_);
 }
 
 void App::SetMACAddress(QString value)

@@ -29,3 +29,21 @@ int LegibleFont::LargestFitting(int largest, const std::function<bool(int size)>
     }
     return 0;
 }
+
+int LegibleFont::LargestGrowing(const QFont& design, int largest, const std::function<bool(const QFont&)>& fits)
+{
+    const int designSize = PixelSize(design);
+    auto fitsAt = [&](int size) { return fits(size == designSize ? design : AtPixelSize(design, size)); };
+    int low = SmallestPixelSize;
+    int high = largest;
+    if (high < low) return 0;
+    if (fitsAt(high)) return high;
+    if (high == low || !fitsAt(low)) return 0;
+    // low fits, high does not.
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (fitsAt(middle)) low = middle;
+        else high = middle;
+    }
+    return low;
+}

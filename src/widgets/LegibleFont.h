@@ -21,4 +21,8 @@ public:
     static int LargestFitting(const QFont& design, int largest, const std::function<bool(const QFont&)>& fits);
     // The same search by size alone, for a caller that knows its widths.
     static int LargestFitting(int largest, const std::function<bool(int size)>& fits);
+    // The same answer for a test that, once it accepts a size, accepts every
+    // smaller one (a text's width grows with its type): largest is tried,
+    // then the smallest legible size, then the sizes between by halves.
+    static int LargestGrowing(const QFont& design, int largest, const std::function<bool(const QFont&)>& fits);
 };

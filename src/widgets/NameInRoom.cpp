@@ -3,7 +3,6 @@
 #include "widgets/LegibleFont.h"
 
 #include <QPoint>
-#include <functional>
 
 namespace {
 
@@ -15,29 +14,6 @@ QHash<QString, QString>& MarkedNames()
 
 int Changes = 0;
 
-}  // namespace
-
-namespace {
-
-// The largest size from the design's down to the smallest legible one that
-// fits: a text's width grows with its type, so the design size is tried,
-// then the smallest, then the sizes between them by halves.
-int LargestGrowing(int designSize, const std::function<bool(int size)>& fits)
-{
-    int low = LegibleFont::SmallestPixelSize;
-    int high = designSize;
-    if (high < low) return 0;
-    if (fits(high)) return high;
-    if (high == low || !fits(low)) return 0;
-    // low fits, high does not.
-    while (high - low > 1) {
-        const int middle = (low + high) / 2;
-        if (fits(middle)) low = middle;
-        else high = middle;
-    }
-    return low;
-}
-
 NameInRoom::Drawing Drawn(const QString& name, const QString& mark, const QFont& design, const NameInRoom::FitsAt& fits,
                           NameElision::Kept kept)
 {
@@ -46,11 +22,12 @@ NameInRoom::Drawing Drawn(const QString& name, const QString& mark, const QFont&
     };
     const int designSize = LegibleFont::PixelSize(design);
     auto at = [&](int size) { return size == designSize ? design : LegibleFont::AtPixelSize(design, size); };
-    if (const int whole = LargestGrowing(designSize, [&](int size) { return fitsIn(at(size))(name); }); whole > 0)
+    if (const int whole = LegibleFont::LargestGrowing(design, designSize, [&](const QFont& font) { return fitsIn(font)(name); });
+        whole > 0)
         return {mark + name, at(whole)};
     const QFont floor = at(std::min(designSize, int(LegibleFont::SmallestPixelSize)));
     const QString shown = NameElision::Shown(name, fitsIn(floor), kept);
-    const int size = LargestGrowing(designSize, [&](int size) { return fitsIn(at(size))(shown); });
+    const int size = LegibleFont::LargestGrowing(design, designSize, [&](const QFont& font) { return fitsIn(font)(shown); });
     return {mark + shown, size > 0 ? at(size) : floor};
 }
 

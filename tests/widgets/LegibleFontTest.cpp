@@ -1,6 +1,8 @@
 #include "widgets/LegibleFont.h"
 
 #include <QFontInfo>
+#include <algorithm>
+#include <bit>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -68,4 +70,34 @@ TEST(LegibleFont, AtItsOwnSizeTheDesignFontIsItselfAndInPixelsAtAnyOther)
               9);
     EXPECT_EQ(tried, (std::vector<int> {12, 11, 10, 9}));
     EXPECT_EQ(LegibleFont::LargestFitting(12, [](int) { return false; }), 0);
+}
+
+TEST(LegibleFont, SearchedByHalvesTheLargestFittingSizeIsTheSameInFewerTries)
+{
+    QFont design(QStringLiteral("DejaVu Sans"));
+    design.setPixelSize(12);
+    // Every start and every limit of a test that accepts the sizes up to it.
+    for (int largest = 4; largest <= 24; ++largest) {
+        for (int limit = 0; limit <= 26; ++limit) {
+            auto upTo = [limit](const QFont& font) { return font.pixelSize() <= limit; };
+            std::vector<int> tried;
+            const int size = LegibleFont::LargestGrowing(design, largest, [&](const QFont& font) {
+                tried.push_back(font.pixelSize());
+                return upTo(font);
+            });
+            EXPECT_EQ(size, LegibleFont::LargestFitting(design, largest, upTo)) << largest << " " << limit;
+            for (int pixels : tried) EXPECT_GE(pixels, LegibleFont::SmallestPixelSize);
+            // The start, the floor, then halves of what lies between.
+            const int between = std::max(largest - LegibleFont::SmallestPixelSize, 0);
+            EXPECT_LE(tried.size(), 2u + std::bit_width(unsigned(between))) << largest << " " << limit;
+        }
+    }
+    // The design font itself at its own size.
+    std::vector<QFont> tried;
+    LegibleFont::LargestGrowing(design, 12, [&](const QFont& font) {
+        tried.push_back(font);
+        return true;
+    });
+    ASSERT_EQ(tried.size(), 1u);
+    EXPECT_EQ(tried[0], design);
 }
