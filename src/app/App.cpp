@@ -412,9 +412,16 @@ void App::NoteFirstPaints(QObject* receiver, QEvent* event)
     if (type == QEvent::Show) {
         if (!widget->isWindow()) return;
         unpaintedWindow_ = widget;
+        unpaintedWindowPainting_ = false;
         unpaintedSince_.start();
-    } else if (unpaintedWindow_ && widget->window() == unpaintedWindow_) {
-        unpaintedWindow_ = nullptr;
+    } else if (unpaintedWindow_ && !unpaintedWindowPainting_ && widget->window() == unpaintedWindow_) {
+        // Its controls paint one after another, and the whole reaches the
+        // screen after the last: the window waits no more once the loop has
+        // come round.
+        unpaintedWindowPainting_ = true;
+        QTimer::singleShot(0, this, [this, painted = unpaintedWindow_] {
+            if (unpaintedWindow_ == painted) unpaintedWindow_ = nullptr;
+        });
     }
 }
 
@@ -439,11 +446,15 @@ bool App::StartLaunchChecks()
     // The chain's first link pings the product server's host on its own
     // thread and goes on only when it answers. It begins once the main window
     // has first painted: its thread and the ping's process would compete with
-    // the window the user waits for.
-    FirstPaint::Then(MainWindow::Instance(), [this] {
-        if (!shuttingDown_) DoCheckforParametersUpdateAuto();
-    });
+    // the window the user waits for, and with one opened just after it.
+    FirstPaint::Then(MainWindow::Instance(), [this] { QTimer::singleShot(0, this, &App::BeginLaunchChecks); });
     return !shuttingDown_;
+}
+
+void App::BeginLaunchChecks()
+{
+    if (shuttingDown_ || PutOffWhileAWindowAwaitsPaint([this] { BeginLaunchChecks(); })) return;
+    DoCheckforParametersUpdateAuto();
 }
 
 bool App::HostAnswers(const QString& host)

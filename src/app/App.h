@@ -92,6 +92,10 @@ public:
     static App& Instance();
     static bool Exists();
 
+    // Whether a window just shown has yet to paint and be put on the screen,
+    // for a while at most: work the user did not ask for waits until it has.
+    bool WindowAwaitsFirstPaint();
+
     // Properties, filled by start-up; read through these. The setters serve
     // start-up and the tests that put a helper or a path in place.
     const QString& WorkingPath() const { return workingPath_; }
@@ -404,15 +408,13 @@ private:
     bool AskForTheAgreement();
     bool ShowMainWindow();
     bool StartLaunchChecks();
+    void BeginLaunchChecks();
     // Marks the library's drug names that break its rule for names (a
     // library made before it), and tells them once, at the first start.
     void MarkBrokenDrugNames(bool tell);
     void MarkBrokenDrugNamesFrom(const PackedTexts& names, qsizetype from, bool tell);
     // Notes the window last shown until it first paints.
     void NoteFirstPaints(QObject* receiver, QEvent* event);
-    // Whether a window just shown has yet to paint (for a while at most):
-    // work the user did not ask for waits until it has.
-    bool WindowAwaitsFirstPaint();
     // While one does, again is run a little later instead, and true returned.
     bool PutOffWhileAWindowAwaitsPaint(std::function<void()> again);
     // After the first paint: a second start can then ask this copy to the front.
@@ -463,6 +465,7 @@ private:
     QString dataFolderFailure_;
     bool shuttingDown_ = false;
     QPointer<QWidget> unpaintedWindow_;
+    bool unpaintedWindowPainting_ = false;
     QElapsedTimer unpaintedSince_;
     // Read by GetNetworkInfo when first asked for; known once read or set.
     mutable std::mutex networkIdentityLock_;

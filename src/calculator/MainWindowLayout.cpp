@@ -194,6 +194,8 @@ namespace {
 // Whatever the box's look depends on is compared first; after any change the
 // box draws itself, and the copy is taken again. A window only shown, never
 // typed in, takes no copy: the work and the memory wait for the first key.
+// Nor does a window another one has just come in front of (a library opened
+// from the menu), which repaints as it becomes inactive: no key reaches it.
 class GroupBoxCopy : public QObject {
 public:
     // Found by this name among the box's children; its "Kept" property tells
@@ -217,7 +219,7 @@ protected:
         });
         if (copy_.isNull() || Now() != look_) {
             Keep(QImage());
-            if (inside && !queued_) {
+            if (inside && !queued_ && box_->isActiveWindow()) {
                 queued_ = true;
                 QMetaObject::invokeMethod(this, [this] { Take(); }, Qt::QueuedConnection);
             }

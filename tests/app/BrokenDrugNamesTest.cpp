@@ -112,13 +112,21 @@ public:
     }
     ~PaintNote() override { QCoreApplication::instance()->removeEventFilter(this); }
     qint64 workedOut = -1;
+    int awaitedWhilePainting = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (workedOut < 0 && event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window() == window_)
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()
+            || static_cast<QWidget*>(watched)->window() != window_)
+            return false;
+        if (workedOut < 0) {
             workedOut = door_.NamesWorkedOut();
+        } else if (awaitedWhilePainting < 0) {
+            // Its other controls paint after the first, and the whole reaches
+            // the screen after the last: until then the window still waits.
+            awaitedWhilePainting = App::Instance().WindowAwaitsFirstPaint() ? 1 : 0;
+        }
         return false;
     }
 
@@ -156,6 +164,8 @@ TEST_F(BrokenDrugNamesTest, AWindowOpenedWhileTheNamesAreWorkedOutPaintsBeforeAn
     const qint64 shown = Door().NamesWorkedOut();
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.workedOut >= 0; }, 5000));
     EXPECT_EQ(painted.workedOut, shown);
+    EXPECT_EQ(painted.awaitedWhilePainting, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app().WindowAwaitsFirstPaint(); }, 5000));
 
     // Then the work goes on to its end.
     EXPECT_TRUE(QTest::qWaitFor([&] { return Door().NamesWorkedOut() - before >= names.size(); }, 60000));

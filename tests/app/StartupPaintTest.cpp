@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,6 +33,26 @@ protected:
         }
         return false;
     }
+};
+
+// Hands every event of the application to a function.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(QObject*, QEvent*)> seen) : seen_(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EventWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        seen_(receiver, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> seen_;
 };
 
 // At start the main window is shown, then the server check starts. The
@@ -82,6 +103,36 @@ TEST_F(StartupPaintTest, TheServerCheckBeginsOnlyOnceTheMainWindowHasPainted)
     ASSERT_GT(paints.Count, 0) << "the main window painted";
     EXPECT_FALSE(paints.CheckBegunAtFirstPaint);
     ASSERT_NE(app().CheckParametersUpdateThread(), nullptr) << "the check began after the paint";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return app().CheckParametersUpdateThread()->Finished.load(); }, 10000));
+}
+
+// A window opened as soon as the main window has painted (the drug library,
+// chosen at once) paints before the check begins, as the main window did.
+TEST_F(StartupPaintTest, AWindowOpenedJustAfterTheMainWindowPaintsBeforeTheServerCheckBegins)
+{
+    probe->Reachable = false;
+    QWidget other;
+    other.resize(300, 200);
+    int otherPaints = 0;
+    bool checkBegunAtOtherPaint = false;
+    bool opened = false;
+    EventWatch watch([&](QObject* receiver, QEvent* event) {
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (event->type() != QEvent::Paint || !widget) return;
+        if (!opened && qobject_cast<MainWindow*>(widget->window())) {
+            opened = true;
+            QMetaObject::invokeMethod(&other, [&other] { other.show(); }, Qt::QueuedConnection);
+        } else if (widget->window() == &other && otherPaints++ == 0) {
+            checkBegunAtOtherPaint = App::Instance().CheckParametersUpdateThread() != nullptr;
+        }
+    });
+    ThenAcceptAgreement();
+    EXPECT_EQ(Start(), 99);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherPaints > 0; }, 10000)) << "the other window painted";
+    EXPECT_FALSE(checkBegunAtOtherPaint);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app().CheckParametersUpdateThread() != nullptr; }, 10000))
+        << "the check began after that paint";
     EXPECT_TRUE(QTest::qWaitFor([this] { return app().CheckParametersUpdateThread()->Finished.load(); }, 10000));
 }
 

@@ -167,9 +167,10 @@ TEST_F(RepaintTest, KeysInEveryFieldRepaintTheWindowAsRepaintingItWholeWould)
     EXPECT_GT(inner.count, 0);
 }
 
-// A window only shown keeps no copy of its boxes: the work and the memory
-// wait for the first key that repaints inside a box, which has that box
-// copied; the keys after it draw from the copy as the box would.
+// A window only shown keeps no copy of its boxes, nor one behind another
+// window: the work and the memory wait for the first key that repaints inside
+// a box, which has that box copied; the keys after it draw from the copy as
+// the box would.
 TEST_F(RepaintTest, ABoxIsCopiedOnlyOnceAKeyRepaintsInsideIt)
 {
     Flush();
@@ -186,6 +187,25 @@ TEST_F(RepaintTest, ABoxIsCopiedOnlyOnceAKeyRepaintsInsideIt)
     QLineEdit* typed = w->ReservoirVolume();
     const auto* holder = qobject_cast<const QGroupBox*>(typed->parentWidget());
     ASSERT_NE(holder, nullptr);
+
+    // Behind another window, a field that changes repaints inside its box,
+    // and nothing is copied.
+    {
+        QWidget front;
+        front.resize(200, 100);
+        front.show();
+        front.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+        ASSERT_FALSE(w->isActiveWindow());
+        const int repaints = inner.count;
+        typed->setText(QStringLiteral("44"));
+        Flush();
+        QCoreApplication::processEvents();
+        ASSERT_GT(inner.count, repaints) << "the change repainted inside its box";
+        for (const QGroupBox* box : boxes) EXPECT_FALSE(kept(box)) << box->title().toStdString();
+    }
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     typed->setFocus();
     QTest::keyClick(w->windowHandle(), Qt::Key_End);
     Flush();
