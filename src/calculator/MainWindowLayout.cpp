@@ -280,6 +280,9 @@ private:
         // pixels, where a copy would be drawn differently.
         if (!box_->isVisible() || look.checkable || look.contents.isEmpty() || look.ratio != std::floor(look.ratio))
             return;
+        // Another window came in front meanwhile: the copy would be of the
+        // inactive look, which the box leaves again before any key reaches it.
+        if (!look.active) return;
         QImage copy((QSizeF(look.contents.size()) * look.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         copy.setDevicePixelRatio(look.ratio);
         copy.fill(Qt::transparent);
