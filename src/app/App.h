@@ -413,7 +413,7 @@ private:
     // library made before it), and tells them once, at the first start.
     void MarkBrokenDrugNames(bool tell);
     void MarkBrokenDrugNamesFrom(const PackedTexts& names, qsizetype from, bool tell);
-    // Notes the window last shown until it first paints.
+    // Notes the window last shown until its first paint is on the screen.
     void NoteFirstPaints(QObject* receiver, QEvent* event);
     // While one does, again is run a little later instead, and true returned.
     bool PutOffWhileAWindowAwaitsPaint(std::function<void()> again);
