@@ -219,7 +219,7 @@ protected:
         });
         if (copy_.isNull() || Now() != look_) {
             Keep(QImage());
-            if (inside && !queued_ && box_->isActiveWindow()) {
+            if (inside && !queued_) {
                 queued_ = true;
                 QMetaObject::invokeMethod(this, [this] { Take(); }, Qt::QueuedConnection);
             }
@@ -280,8 +280,8 @@ private:
         // pixels, where a copy would be drawn differently.
         if (!box_->isVisible() || look.checkable || look.contents.isEmpty() || look.ratio != std::floor(look.ratio))
             return;
-        // Another window came in front meanwhile: the copy would be of the
-        // inactive look, which the box leaves again before any key reaches it.
+        // Another window is in front: the copy would be of the inactive look,
+        // which the box leaves again before any key reaches it.
         if (!look.active) return;
         QImage copy((QSizeF(look.contents.size()) * look.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         copy.setDevicePixelRatio(look.ratio);
