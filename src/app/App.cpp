@@ -269,6 +269,10 @@ bool App::OpenTheDatabase()
         FatalErrorShutDown(fatal, {});
         return false;
     }
+    // The popups' rows of a large library are read while the main window is
+    // made; a short one is read in less time than a thread takes to start.
+    if (!MainWindow::Existing() && databaseHelper_->KeptRecordCount(QStringLiteral("Drugs")) >= DrugNamesAheadFrom)
+        databaseHelper_->ReadDrugNamesAhead(CombinationWindow::SelectDrugText());
     return !shuttingDown_;
 }
 

@@ -92,6 +92,10 @@ public:
     static App& Instance();
     static bool Exists();
 
+    // From this many drugs on, the start reads the popups' rows beside the
+    // making of the main window (DatabaseHelperClass::ReadDrugNamesAhead).
+    static constexpr std::int32_t DrugNamesAheadFrom = 500;
+
     // Whether a window just shown has yet to paint and be put on the screen,
     // for a while at most: work the user did not ask for waits until it has.
     bool WindowAwaitsFirstPaint();

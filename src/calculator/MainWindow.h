@@ -7,6 +7,7 @@
 #include "widgets/IntegerTextField.h"
 #include "data/CombinationWindow.h"
 #include "base/PackedTexts.h"
+#include "data/DrugNameLists.h"
 #include "base/RecordDictionary.h"
 #include "base/RecordsByID.h"
 #include "base/SelectDrug.h"
@@ -56,12 +57,8 @@ class MainWindow : public QMainWindow, public CombinationWindow {
 
 public:
     // The drug popups' rows: "<Select Drug>" first, then each drug's name
-    // and identifier, by name as ORDER BY Name sorts (PackedTexts::ByteOrder).
-    // Every popup takes these very lists, so eight popups hold one copy.
-    struct DrugList {
-        PackedTexts Names;
-        PackedTexts IDs;
-    };
+    // and identifier, by name as ORDER BY Name sorts.
+    using DrugList = DrugNameLists;
 
     // The menu commands that open another window or print this one. The
     // application wires them; one it left empty does nothing.

@@ -30,26 +30,17 @@ void MainWindow::SetDrugPopupMenu()
         shownIDs.append(has ? DrugPopupMenu(row)->Key() : QString());
     }
 
-    DrugList read;
-    read.Names.append(SelectDrugText());
-    read.IDs.append(QString());
     allowDrugToBeSelected = false;
     const std::shared_ptr<DatabaseHelperClass> db = records_.DatabaseHelperIfMade();
-    // Read straight into packed lists: no row of the library is held as a
-    // text of its own. Sorted here as ORDER BY Name sorts, by the name's
-    // bytes: SQLite's sorter would hold every row once more, and past a
-    // megabyte write it to a file when the connection keeps few pages.
-    const bool readAll = db
-        && db->SQLEachTextRow(QStringLiteral("SELECT DrugID, Name from Drugs"), {},
-                              [&read](const QList<QByteArrayView>& row) {
-                                  read.IDs.AppendFromUtf8(row.at(0));
-                                  read.Names.AppendFromUtf8(row.at(1));
-                              });
-    const QList<qsizetype> order = readAll ? read.Names.ByteOrder(1) : QList<qsizetype>();
-    const DrugList drugs {read.Names.InOrder(order), read.IDs.InOrder(order)};
-    read = DrugList();
+    // At start the rows may have been read while the window was made.
+    std::optional<DrugList> read = db ? db->TakeDrugNamesReadAhead(SelectDrugText()) : std::nullopt;
+    if (!read && db) {
+        read = DrugNameLists::Read(SelectDrugText(), [&db](const QString& statement, const SQLiteDatabase::TextRowReader& reader) {
+            return db->SQLEachTextRow(statement, {}, reader);
+        });
+    }
     readNames_.reset();
-    if (!readAll) {
+    if (!read) {
         // The popups keep their rows and the rows their drugs: a library that
         // could not be read is never shown as an empty one.
         messages_.ShowMessage(AppConstants::WithReason(QStringLiteral("Error reading the drug library"),
@@ -59,6 +50,7 @@ void MainWindow::SetDrugPopupMenu()
         return;
     }
 
+    const DrugList& drugs = *read;
     readNames_ = drugs.Names;
     NumberOfSelectableDrugs = 0;
     for (QWidget* control : controls_.value(QStringLiteral("DrugPopupMenu"))) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QThread>
 #include <stdexcept>
+#include <system_error>
 
 // The statements, transactions, kept counts, identifiers and the record
 // binding; opening, a new file and backups have files of their own.
@@ -47,6 +48,7 @@ SQLiteDatabase& DatabaseHelperClass::Connection()
 
 void DatabaseHelperClass::MakeConnection(const QString& file)
 {
+    namesAhead_.reset();
     MainDatabase = std::make_shared<SQLiteDatabase>(file);
     MainDatabase->SetManyPagesKept(manyPagesKept_);
 }
@@ -237,4 +239,29 @@ RecordDictionary DatabaseHelperClass::UpdateRecordDictionary(QWidget* window, Re
                                                              const QStringList& except)
 {
     return binding_->UpdateRecordDictionary(window, record, except);
+}
+
+void DatabaseHelperClass::ReadDrugNamesAhead(const QString& firstRow)
+{
+    namesAhead_.reset();
+    if (!MainDatabase || !MainDatabase->IsConnected()) return;
+    namesAheadConnection_ = MainDatabase;
+    namesAheadCommits_ = MainDatabase->CommitsBegun();
+    try {
+        namesAhead_ = std::make_unique<DrugNamesReadAhead>(MainDatabase->DatabaseFile(), firstRow);
+    } catch (const std::system_error&) {
+        // No thread to be had: the popups read the rows themselves.
+    }
+}
+
+std::optional<DrugNameLists> DatabaseHelperClass::TakeDrugNamesReadAhead(const QString& firstRow)
+{
+    if (!namesAhead_) return std::nullopt;
+    const std::unique_ptr<DrugNamesReadAhead> ahead = std::move(namesAhead_);
+    const bool same = MainDatabase && namesAheadConnection_.lock() == MainDatabase && MainDatabase->IsConnected()
+        && MainDatabase->CommitsBegun() == namesAheadCommits_ && !MainDatabase->Writing() && ahead->FirstRow() == firstRow;
+    std::optional<DrugNameLists> read = ahead->Take();
+    if (!same || !read) return std::nullopt;
+    ++drugNamesTakenAhead_;
+    return read;
 }

@@ -3,6 +3,7 @@
 #include "base/DatabaseRecord.h"
 #include "base/RecordSet.h"
 #include "base/SQLiteDatabase.h"
+#include "data/DrugNamesReadAhead.h"
 
 #include <QHash>
 #include <QList>
@@ -118,6 +119,16 @@ public:
     // told) or a few, while reads pass every page once; for this connection
     // and those opened later (SQLiteDatabase::SetManyPagesKept).
     void KeepManyPages(bool many);
+    // The drug popups' rows, read from the open file on a thread and a
+    // connection of their own (DrugNamesReadAhead) while the caller goes on.
+    void ReadDrugNamesAhead(const QString& firstRow);
+    // Those rows, once, if the connection would read the same: it is the one
+    // they were read beside, it has committed nothing since they began and
+    // holds no write waiting for its commit. Otherwise nothing, and the
+    // caller reads them itself.
+    std::optional<DrugNameLists> TakeDrugNamesReadAhead(const QString& firstRow);
+    // How many times TakeDrugNamesReadAhead handed rows over.
+    std::int32_t DrugNamesTakenAhead() const { return drugNamesTakenAhead_; }
     virtual void InsertRecord(const QString& table, const DatabaseRecord& record);
 
     // The record binding, handed on to the binding.
@@ -203,6 +214,12 @@ private:
     QHash<QString, std::int32_t> keptCounts_;
     // A commit went by that the counts do not include yet.
     bool countsBehind_ = false;
+    // The drug names being read ahead, the connection they were read beside
+    // and its commits then.
+    std::unique_ptr<DrugNamesReadAhead> namesAhead_;
+    std::weak_ptr<SQLiteDatabase> namesAheadConnection_;
+    std::uint64_t namesAheadCommits_ = 0;
+    std::int32_t drugNamesTakenAhead_ = 0;
     // The shipped rows could not be written (and why, when known); told
     // once the new file is in place.
     bool seedFailed_ = false;

@@ -209,6 +209,7 @@ bool DatabaseHelperClass::RemoveUnfinishedRecords(const QList<QPair<QString, QSt
 
 void DatabaseHelperClass::CloseDatabase()
 {
+    namesAhead_.reset();
     if (MainDatabase) MainDatabase->Close();
     keptCounts_.clear();
     countsBehind_ = false;

@@ -1,0 +1,40 @@
+#include "data/DrugNamesReadAhead.h"
+
+#include "base/LockWait.h"
+#include "base/SQLiteDatabase.h"
+
+#include <memory>
+
+DrugNamesReadAhead::DrugNamesReadAhead(const QString& databaseFile, const QString& firstRow) : firstRow_(firstRow)
+{
+    // The thread writes read_ only, and only Take or the destructor reads it,
+    // after joining.
+    thread_ = std::thread([this, databaseFile] {
+        // Whatever goes wrong here leaves nothing read: the popups read the
+        // rows themselves, and tell a failure as they always do.
+        try {
+            SQLiteDatabase db(databaseFile);
+            // Every page is passed once.
+            db.SetManyPagesKept(false);
+            if (!db.Connect(std::make_shared<LockWait>(0, LockWait::Renewal::EachStatement))) return;
+            read_ = DrugNameLists::Read(firstRow_, [&db](const QString& statement, const SQLiteDatabase::TextRowReader& reader) {
+                return db.SQLEachTextRow(statement, {}, reader);
+            });
+        } catch (...) {
+            read_.reset();
+        }
+    });
+}
+
+DrugNamesReadAhead::~DrugNamesReadAhead()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+std::optional<DrugNameLists> DrugNamesReadAhead::Take()
+{
+    if (thread_.joinable()) thread_.join();
+    std::optional<DrugNameLists> read = std::move(read_);
+    read_.reset();
+    return read;
+}
