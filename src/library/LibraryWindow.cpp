@@ -7,6 +7,7 @@
 #include "data/UserMessages.h"
 #include "data/DatabaseFailure.h"
 #include "data/DatabaseHelperClass.h"
+#include "widgets/BandedGroupBox.h"
 #include "widgets/DoubleTextField.h"
 #include "widgets/FieldMask.h"
 #include "base/FieldValue.h"
@@ -143,7 +144,7 @@ QWidget* LibraryWindow::MakeControl(const LibraryControl& design, QWidget* paren
         return button;
     }
     case LibraryControl::GroupBox: {
-        auto* box = new QGroupBox(design.Text, parent);
+        auto* box = new BandedGroupBox(design.Text, parent);
         box->setFont(font);
         return box;
     }
