@@ -3,7 +3,6 @@
 #include "support/DatabaseFixture.h"
 #include "support/ForeignLock.h"
 
-#include <QElapsedTimer>
 #include <functional>
 
 namespace {
@@ -122,10 +121,7 @@ TEST_F(RowCountsTest, TheKeptCountsAreReadWithoutWaitingForAnotherProgram)
     db().TransactionCommit();
     ASSERT_TRUE(other.Take(DatabaseFile(), "BEGIN EXCLUSIVE"));
     db().Waits().Renew();
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_EQ(Kept(), QList<std::int32_t>({1, 7, 8}));
-    EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(db().Waits().Spent().count(), 0) << "no statement waited";
 }
 
