@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QThread>
 #include <stdexcept>
-#include <system_error>
 
 // The statements, transactions, kept counts, identifiers and the record
 // binding; opening, a new file and backups have files of their own.
@@ -247,11 +246,7 @@ void DatabaseHelperClass::ReadDrugNamesAhead(const QString& firstRow)
     if (!MainDatabase || !MainDatabase->IsConnected()) return;
     namesAheadConnection_ = MainDatabase;
     namesAheadCommits_ = MainDatabase->CommitsBegun();
-    try {
-        namesAhead_ = std::make_unique<DrugNamesReadAhead>(MainDatabase->DatabaseFile(), firstRow);
-    } catch (const std::system_error&) {
-        // No thread to be had: the popups read the rows themselves.
-    }
+    namesAhead_ = std::make_unique<DrugNamesReadAhead>(MainDatabase->DatabaseFile(), firstRow);
 }
 
 std::optional<DrugNameLists> DatabaseHelperClass::TakeDrugNamesReadAhead(const QString& firstRow)

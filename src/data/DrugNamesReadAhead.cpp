@@ -7,9 +7,9 @@
 
 DrugNamesReadAhead::DrugNamesReadAhead(const QString& databaseFile, const QString& firstRow) : firstRow_(firstRow)
 {
-    // The thread writes read_ only, and only Take or the destructor reads it,
-    // after joining.
-    thread_ = std::thread([this, databaseFile] {
+    // The thread writes read_ only, and only Take reads it, once the thread
+    // has finished.
+    thread_.reset(QThread::create([this, databaseFile] {
         // Whatever goes wrong here leaves nothing read: the popups read the
         // rows themselves, and tell a failure as they always do.
         try {
@@ -23,17 +23,19 @@ DrugNamesReadAhead::DrugNamesReadAhead(const QString& databaseFile, const QStrin
         } catch (...) {
             read_.reset();
         }
-    });
+    }));
+    // A thread that cannot be started runs nothing: nothing is read.
+    thread_->start();
 }
 
 DrugNamesReadAhead::~DrugNamesReadAhead()
 {
-    if (thread_.joinable()) thread_.join();
+    thread_->wait();
 }
 
 std::optional<DrugNameLists> DrugNamesReadAhead::Take()
 {
-    if (thread_.joinable()) thread_.join();
+    thread_->wait();
     std::optional<DrugNameLists> read = std::move(read_);
     read_.reset();
     return read;

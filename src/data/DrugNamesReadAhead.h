@@ -3,8 +3,9 @@
 #include "data/DrugNameLists.h"
 
 #include <QString>
+#include <QThread>
+#include <memory>
 #include <optional>
-#include <thread>
 
 // The drug popups' rows read on a thread of their own, through a connection
 // of their own, while the program makes its main window: a library of
@@ -16,7 +17,8 @@
 class DrugNamesReadAhead {
 public:
     DrugNamesReadAhead(const QString& databaseFile, const QString& firstRow);
-    // Waits for the thread, which never waits for a lock.
+    // Waits for the thread, which never waits for a lock: a running thread
+    // is never destroyed.
     ~DrugNamesReadAhead();
     DrugNamesReadAhead(const DrugNamesReadAhead&) = delete;
     DrugNamesReadAhead& operator=(const DrugNamesReadAhead&) = delete;
@@ -28,5 +30,5 @@ public:
 private:
     QString firstRow_;
     std::optional<DrugNameLists> read_;
-    std::thread thread_;
+    std::unique_ptr<QThread> thread_;
 };
