@@ -1,9 +1,6 @@
 #include "data/DrugNamesReadAhead.h"
 
-#include "base/LockWait.h"
 #include "base/SQLiteDatabase.h"
-
-#include <memory>
 
 DrugNamesReadAhead::DrugNamesReadAhead(const QString& databaseFile, const QString& firstRow) : firstRow_(firstRow)
 {
@@ -16,7 +13,8 @@ DrugNamesReadAhead::DrugNamesReadAhead(const QString& databaseFile, const QStrin
             SQLiteDatabase db(databaseFile);
             // Every page is passed once.
             db.SetManyPagesKept(false);
-            if (!db.Connect(std::make_shared<LockWait>(0, LockWait::Renewal::EachStatement))) return;
+            // Each statement waits for no lock.
+            if (!db.Connect(0)) return;
             read_ = DrugNameLists::Read(firstRow_, [&db](const QString& statement, const SQLiteDatabase::TextRowReader& reader) {
                 return db.SQLEachTextRow(statement, {}, reader);
             });
