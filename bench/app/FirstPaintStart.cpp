@@ -12,6 +12,7 @@
 #include "calculator/MainWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "support/PaintThenEnd.h"
+#include "widgets/WindowFont.h"
 
 #include <QTimer>
 #include <cstring>
@@ -20,6 +21,7 @@
 int main(int argc, char** argv)
 {
     const bool library = argc > 1 && std::strcmp(argv[1], "--drug-library") == 0;
+    WindowFont::ReadSettingsAhead();
     App::IgnoreFileSizeSignal();
     FileTypes::Initialize();
     App app(argc, argv);

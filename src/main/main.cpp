@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "base/FileTypes.h"
+#include "widgets/WindowFont.h"
 
 #include <QTimer>
 
@@ -15,6 +16,8 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    // Read while the application connects to the display.
+    WindowFont::ReadSettingsAhead();
     App::IgnoreFileSizeSignal();
     // The record-file type exists before App, as every file dialog needs it.
     FileTypes::Initialize();

@@ -4,8 +4,30 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QResource>
+#include <fontconfig/fontconfig.h>
+#include <system_error>
+#include <thread>
 
 namespace {
+
+// The settings read ahead, and the thread reading them; a thread still
+// running at the end is waited for.
+struct SettingsAhead {
+    std::thread Reader;
+    // Written by the thread, read once it has ended.
+    FcConfig* Read = nullptr;
+    ~SettingsAhead() { Wait(); }
+    void Wait()
+    {
+        if (Reader.joinable()) Reader.join();
+    }
+};
+
+SettingsAhead& Ahead()
+{
+    static SettingsAhead ahead;
+    return ahead;
+}
 
 const QString RegularFile = QStringLiteral(":/fonts/DejaVuSans.ttf");
 const QString BoldFile = QStringLiteral(":/fonts/DejaVuSans-Bold.ttf");
@@ -36,6 +58,9 @@ int Register(const QString& file)
 const CarriedFaces& Faces()
 {
     static const CarriedFaces faces = [] {
+        // Once the settings read ahead are in place, the toolkit takes them
+        // rather than reading its own.
+        Ahead().Wait();
         CarriedFaces carried;
         for (const QString& file : {RegularFile, BoldFile}) {
             const int id = Register(file);
@@ -58,6 +83,25 @@ int FixedID()
 }
 
 }  // namespace
+
+void WindowFont::ReadSettingsAhead()
+{
+    SettingsAhead& ahead = Ahead();
+    if (ahead.Reader.joinable() || ahead.Read) return;
+    try {
+        ahead.Reader = std::thread([&ahead] {
+            if (FcInit()) ahead.Read = FcConfigGetCurrent();
+        });
+    } catch (const std::system_error&) {
+        // Without a thread the toolkit reads them itself, as it always did.
+    }
+}
+
+bool WindowFont::SettingsWereReadAhead()
+{
+    Ahead().Wait();
+    return Ahead().Read && Ahead().Read == FcConfigGetCurrent();
+}
 
 bool WindowFont::Load()
 {

@@ -10,6 +10,13 @@
 // text in it whatever fonts the computer has.
 class WindowFont {
 public:
+    // Starts reading the computer's font settings on a thread of its own,
+    // before the application is made: they are read while it connects to
+    // the display rather than after. Load waits for the thread.
+    static void ReadSettingsAhead();
+    // Whether the font settings in use are the ones read ahead: none was
+    // read a second time.
+    static bool SettingsWereReadAhead();
     // Registers the carried regular and bold faces, once, and makes the
     // regular face the application's font, measured by the face's own letter
     // widths whatever hinting the computer's settings ask for; before any

@@ -113,6 +113,10 @@ TEST(NoWindowManager, TheMainWindowIsDrawnOnceAtStartWithoutScrollBars)
         // identity.
         EXPECT_TRUE(lines.contains(start == 0 ? QStringLiteral("network|1|1") : QStringLiteral("network|0|1")))
             << lines.join(u'\n').toStdString();
+        // The computer's font settings are read once, on their own thread
+        // while the program connects to the display: the window's font is
+        // set in the ones read there, not in a second reading.
+        EXPECT_TRUE(lines.contains(QStringLiteral("fonts|1"))) << lines.join(u'\n').toStdString();
     }
 }
 

@@ -7,11 +7,13 @@
 // under it, left out: they are drawn again as the window takes the keyboard),
 // then "bars|1" if the content area showed a scroll bar at any paint, else
 // "bars|0", then "network|" and whether Qt Network was loaded at the first
-// paint and at the end (0 or 1 each, "|" between), and ends with status 0;
-// status 1 when no paint came.
+// paint and at the end (0 or 1 each, "|" between), then "fonts|1" if the
+// font settings in use are the ones read ahead (else "fonts|0"), and ends
+// with status 0; status 1 when no paint came.
 #include "app/App.h"
 #include "base/FileTypes.h"
 #include "calculator/MainWindow.h"
+#include "widgets/WindowFont.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -78,8 +80,8 @@ protected:
         if (first) {
             const int networkAtPaint = NetworkLoaded();
             QTimer::singleShot(500, [this, networkAtPaint] {
-                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\n", qPrintable(PaintedMoreThanOnce().join(u',')),
-                            BarShown ? 1 : 0, networkAtPaint, NetworkLoaded());
+                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\nfonts|%d\n", qPrintable(PaintedMoreThanOnce().join(u',')),
+                            BarShown ? 1 : 0, networkAtPaint, NetworkLoaded(), WindowFont::SettingsWereReadAhead() ? 1 : 0);
                 std::fflush(nullptr);
                 std::_Exit(0);
             });
@@ -92,6 +94,7 @@ protected:
 
 int main(int argc, char** argv)
 {
+    WindowFont::ReadSettingsAhead();
     App::IgnoreFileSizeSignal();
     FileTypes::Initialize();
     App app(argc, argv);
