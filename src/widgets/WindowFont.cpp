@@ -4,22 +4,23 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QResource>
+#include <QThread>
 #include <fontconfig/fontconfig.h>
-#include <system_error>
-#include <thread>
+#include <memory>
 
 namespace {
 
 // The settings read ahead, and the thread reading them; a thread still
 // running at the end is waited for.
 struct SettingsAhead {
-    std::thread Reader;
+    std::unique_ptr<QThread> Reader;
     // Written by the thread, read once it has ended.
     FcConfig* Read = nullptr;
     ~SettingsAhead() { Wait(); }
     void Wait()
     {
-        if (Reader.joinable()) Reader.join();
+        if (Reader) Reader->wait();
+        Reader.reset();
     }
 };
 
@@ -87,14 +88,13 @@ int FixedID()
 void WindowFont::ReadSettingsAhead()
 {
     SettingsAhead& ahead = Ahead();
-    if (ahead.Reader.joinable() || ahead.Read) return;
-    try {
-        ahead.Reader = std::thread([&ahead] {
-            if (FcInit()) ahead.Read = FcConfigGetCurrent();
-        });
-    } catch (const std::system_error&) {
-        // Without a thread the toolkit reads them itself, as it always did.
-    }
+    if (ahead.Reader || ahead.Read) return;
+    ahead.Reader.reset(QThread::create([&ahead] {
+        if (FcInit()) ahead.Read = FcConfigGetCurrent();
+    }));
+    // A thread that does not start leaves them to the toolkit, which reads
+    // them itself as it always did.
+    ahead.Reader->start();
 }
 
 bool WindowFont::SettingsWereReadAhead()
