@@ -8,11 +8,9 @@
 // the main window, is what paints first; the process then ends with status 1
 // after half a minute.
 #include "app/App.h"
-#include "base/FileTypes.h"
 #include "calculator/MainWindow.h"
 #include "library/ManageDrugsWindow.h"
 #include "support/PaintThenEnd.h"
-#include "widgets/WindowFont.h"
 
 #include <QTimer>
 #include <cstring>
@@ -21,9 +19,7 @@
 int main(int argc, char** argv)
 {
     const bool library = argc > 1 && std::strcmp(argv[1], "--drug-library") == 0;
-    WindowFont::ReadSettingsAhead();
-    App::IgnoreFileSizeSignal();
-    FileTypes::Initialize();
+    App::BeforeApplication();
     App app(argc, argv);
     QTimer::singleShot(0, &app, &App::Event_Open);
 

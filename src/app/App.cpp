@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "base/AppConstants.h"
+#include "base/FileTypes.h"
 #include "data/ApplicationDataClass.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/FirstPaint.h"
@@ -467,6 +468,13 @@ bool App::HostAnswers(const QString& host)
     // the calling thread for up to a second.
     const BusyCursor busy;
     return FamilyApplicationConstants::CheckForHost(&Probe(), host);
+}
+
+void App::BeforeApplication()
+{
+    WindowFont::ReadSettingsAhead();
+    IgnoreFileSizeSignal();
+    FileTypes::Initialize();
 }
 
 void App::IgnoreFileSizeSignal()

@@ -1,6 +1,4 @@
 #include "app/App.h"
-#include "base/FileTypes.h"
-#include "widgets/WindowFont.h"
 
 #include <QTimer>
 
@@ -16,11 +14,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    // Read while the application connects to the display.
-    WindowFont::ReadSettingsAhead();
-    App::IgnoreFileSizeSignal();
-    // The record-file type exists before App, as every file dialog needs it.
-    FileTypes::Initialize();
+    App::BeforeApplication();
     App app(argc, argv);
     // Start-up runs inside the event loop, so a fatal error can end it.
     QTimer::singleShot(0, &app, &App::Event_Open);

@@ -12,7 +12,8 @@ class WindowFont {
 public:
     // Starts reading the computer's font settings on a thread of its own,
     // before the application is made: they are read while it connects to
-    // the display rather than after. Load waits for the thread.
+    // the display rather than after. Registering the carried faces (Load,
+    // Name, FontIDs) waits for the thread.
     static void ReadSettingsAhead();
     // Whether the font settings in use are the ones read ahead: none was
     // read a second time.

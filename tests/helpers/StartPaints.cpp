@@ -11,7 +11,6 @@
 // font settings in use are the ones read ahead (else "fonts|0"), and ends
 // with status 0; status 1 when no paint came.
 #include "app/App.h"
-#include "base/FileTypes.h"
 #include "calculator/MainWindow.h"
 #include "widgets/WindowFont.h"
 
@@ -94,9 +93,7 @@ protected:
 
 int main(int argc, char** argv)
 {
-    WindowFont::ReadSettingsAhead();
-    App::IgnoreFileSizeSignal();
-    FileTypes::Initialize();
+    App::BeforeApplication();
     App app(argc, argv);
     EachPaint each;
     app.installEventFilter(&each);
