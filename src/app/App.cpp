@@ -10,6 +10,7 @@
 #include "data/FamilyApplicationConstants.h"
 #include "app/FileDialogChooser.h"
 #include "widgets/Menu.h"
+#include "widgets/Pictures.h"
 #include "data/PreferenceClass.h"
 #include "base/PrivateFolder.h"
 #include "data/SingleInstanceLock.h"
@@ -80,6 +81,8 @@ App::App(int& argc, char** argv)
           return main ? dynamic_cast<FittingPopupMenu*>(main->DrugPopupMenu(0)) : nullptr;
       }))
 {
+    // The main window's pictures are decoded while start-up opens its files.
+    Pictures::ReadAhead();
     // The lower layers read the time and the data folder through these.
     Clock::SetCurrent(clock_.get());
     WholeFile::SetDataFolderSource([this] { return appDataFolder_; });
@@ -95,6 +98,8 @@ App::App(int& argc, char** argv)
 
 App::~App()
 {
+    // Its thread reads through the application's image readers.
+    Pictures::EndReadAhead();
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : topLevelWidgets()) {
         // A window that belongs to another (a popup's list) goes with it: a

@@ -5,8 +5,9 @@
 DrugNamesReadAhead::DrugNamesReadAhead(const QString& databaseFile, const QString& firstRow) : firstRow_(firstRow)
 {
     // The thread writes read_ only, and only Take reads it, once the thread
-    // has finished.
-    thread_.reset(QThread::create([this, databaseFile] {
+    // has finished. A thread that cannot be started runs nothing: nothing is
+    // read.
+    thread_.Start([this, databaseFile] {
         // Whatever goes wrong here leaves nothing read: the popups read the
         // rows themselves, and tell a failure as they always do.
         try {
@@ -21,19 +22,12 @@ DrugNamesReadAhead::DrugNamesReadAhead(const QString& databaseFile, const QStrin
         } catch (...) {
             read_.reset();
         }
-    }));
-    // A thread that cannot be started runs nothing: nothing is read.
-    thread_->start();
-}
-
-DrugNamesReadAhead::~DrugNamesReadAhead()
-{
-    thread_->wait();
+    });
 }
 
 std::optional<DrugNameLists> DrugNamesReadAhead::Take()
 {
-    thread_->wait();
+    thread_.Wait();
     std::optional<DrugNameLists> read = std::move(read_);
     read_.reset();
     return read;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "base/AheadThread.h"
 #include "data/DrugNameLists.h"
 
 #include <QString>
-#include <QThread>
-#include <memory>
 #include <optional>
 
 // The drug popups' rows read on a thread of their own, through a connection
@@ -17,9 +16,8 @@
 class DrugNamesReadAhead {
 public:
     DrugNamesReadAhead(const QString& databaseFile, const QString& firstRow);
-    // Waits for the thread, which never waits for a lock: a running thread
-    // is never destroyed.
-    ~DrugNamesReadAhead();
+    // The thread, which never waits for a lock, is waited for before it goes.
+    ~DrugNamesReadAhead() = default;
     DrugNamesReadAhead(const DrugNamesReadAhead&) = delete;
     DrugNamesReadAhead& operator=(const DrugNamesReadAhead&) = delete;
 
@@ -30,5 +28,6 @@ public:
 private:
     QString firstRow_;
     std::optional<DrugNameLists> read_;
-    std::unique_ptr<QThread> thread_;
+    // Last, so that it is waited for before what it writes goes.
+    AheadThread thread_;
 };

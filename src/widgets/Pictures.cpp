@@ -1,8 +1,14 @@
 #include "widgets/Pictures.h"
 
+#include "base/AheadThread.h"
+
 #include <QDir>
+#include <QImage>
+#include <array>
 
 namespace {
+
+constexpr std::array<const char*, 3> FileNames {"Tavrin_Icon_114px.png", "Program224x59.png", "CompanyName240x35.png"};
 
 QString& Folder()
 {
@@ -18,17 +24,45 @@ int& FolderGeneration()
     return generation;
 }
 
+// The pictures read ahead, and the thread reading them; a thread still
+// running at the end is waited for.
+struct PicturesAhead {
+    // Written by the thread, read once it has ended; of this generation only.
+    std::array<QImage, FileNames.size()> Images;
+    int Generation = -1;
+    qsizetype Taken = 0;
+    // Last, so that it is waited for before the images go.
+    AheadThread Reader;
+    void Wait() { Reader.Wait(); }
+};
+
+PicturesAhead& Ahead()
+{
+    static PicturesAhead ahead;
+    return ahead;
+}
+
 struct CachedPicture {
     QPixmap picture;
     int generation = -1;
 };
 
-QPixmap Cached(CachedPicture& cache, const char* fileName)
+QPixmap Cached(CachedPicture& cache, std::size_t which)
 {
     if (cache.generation != FolderGeneration()) cache = {};
     if (!cache.picture.isNull()) return cache.picture;
     if (Folder().isEmpty()) return {};
-    cache.picture.load(QDir(Folder()).filePath(QString::fromLatin1(fileName)), "PNG");
+    PicturesAhead& ahead = Ahead();
+    ahead.Wait();
+    QImage& read = ahead.Images.at(which);
+    if (ahead.Generation == FolderGeneration() && !read.isNull()) {
+        // Read as QPixmap::load reads it; only the pixmap is made here.
+        cache.picture = QPixmap::fromImage(std::move(read));
+        read = QImage();
+        ++ahead.Taken;
+    } else {
+        cache.picture.load(QDir(Folder()).filePath(QString::fromLatin1(FileNames.at(which))), "PNG");
+    }
     cache.generation = FolderGeneration();
     return cache.picture;
 }
@@ -38,19 +72,19 @@ QPixmap Cached(CachedPicture& cache, const char* fileName)
 QPixmap Tavrin_Icon_114px()
 {
     static CachedPicture cache;
-    return Cached(cache, "Tavrin_Icon_114px.png");
+    return Cached(cache, 0);
 }
 
 QPixmap Program224x59()
 {
     static CachedPicture cache;
-    return Cached(cache, "Program224x59.png");
+    return Cached(cache, 1);
 }
 
 QPixmap CompanyName240x35()
 {
     static CachedPicture cache;
-    return Cached(cache, "CompanyName240x35.png");
+    return Cached(cache, 2);
 }
 
 namespace Pictures {
@@ -61,6 +95,35 @@ void SetResourceFolder(const QString& folder)
 {
     Folder() = folder;
     ++FolderGeneration();
+}
+
+void ReadAhead()
+{
+    PicturesAhead& ahead = Ahead();
+    if (Folder().isEmpty() || (ahead.Reader.Started() && ahead.Generation == FolderGeneration())) return;
+    // A read of a folder since left is of no use.
+    ahead.Wait();
+    ahead.Images = {};
+    ahead.Generation = FolderGeneration();
+    const QDir folder(Folder());
+    // A thread that does not start leaves them to be read when first shown.
+    ahead.Reader.Start([&ahead, folder] {
+        for (std::size_t i = 0; i < FileNames.size(); ++i)
+            ahead.Images.at(i).load(folder.filePath(QString::fromLatin1(FileNames.at(i))), "PNG");
+    });
+}
+
+void EndReadAhead()
+{
+    PicturesAhead& ahead = Ahead();
+    ahead.Wait();
+    ahead.Images = {};
+    ahead.Generation = -1;
+}
+
+qsizetype TakenAhead()
+{
+    return Ahead().Taken;
 }
 
 }  // namespace Pictures

@@ -14,4 +14,13 @@ namespace Pictures {
 // The folder the pictures come from; the compiled-in resources by default.
 QString ResourceFolder();
 void SetResourceFolder(const QString& folder);
+// Reads the folder's pictures on a thread of their own while start-up goes
+// on; a picture first asked for afterwards waits for that thread and takes
+// what it read, unless the folder has changed since.
+void ReadAhead();
+// Waits for a read ahead and drops what it read: before the application
+// it reads with goes.
+void EndReadAhead();
+// How many pictures were taken from a read ahead.
+qsizetype TakenAhead();
 }  // namespace Pictures

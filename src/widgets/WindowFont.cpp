@@ -1,10 +1,11 @@
 #include "widgets/WindowFont.h"
 
+#include "base/AheadThread.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QResource>
-#include <QThread>
 #include <fontconfig/fontconfig.h>
 #include <memory>
 
@@ -13,15 +14,10 @@ namespace {
 // The settings read ahead, and the thread reading them; a thread still
 // running at the end is waited for.
 struct SettingsAhead {
-    std::unique_ptr<QThread> Reader;
+    AheadThread Reader;
     // Written by the thread, read once it has ended.
     FcConfig* Read = nullptr;
-    ~SettingsAhead() { Wait(); }
-    void Wait()
-    {
-        if (Reader) Reader->wait();
-        Reader.reset();
-    }
+    void Wait() { Reader.Wait(); }
 };
 
 SettingsAhead& Ahead()
@@ -88,13 +84,12 @@ int FixedID()
 void WindowFont::ReadSettingsAhead()
 {
     SettingsAhead& ahead = Ahead();
-    if (ahead.Reader || ahead.Read) return;
-    ahead.Reader.reset(QThread::create([&ahead] {
-        if (FcInit()) ahead.Read = FcConfigGetCurrent();
-    }));
+    if (ahead.Reader.Started() || ahead.Read) return;
     // A thread that does not start leaves them to the toolkit, which reads
     // them itself as it always did.
-    ahead.Reader->start();
+    ahead.Reader.Start([&ahead] {
+        if (FcInit()) ahead.Read = FcConfigGetCurrent();
+    });
 }
 
 bool WindowFont::SettingsWereReadAhead()

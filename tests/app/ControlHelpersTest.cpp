@@ -102,4 +102,49 @@ TEST(Pictures, LoadOnceAndAreNullWhenMissing)
     EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(114, 114));
 }
 
+TEST(Pictures, ReadAheadAreThePicturesLoadedAndYieldToAChangedFolder)
+{
+    const QString shipped = Pictures::ResourceFolder();
+    const auto loaded = [](const QString& folder, const char* file) {
+        QPixmap picture;
+        picture.load(QDir(folder).filePath(QString::fromLatin1(file)), "PNG");
+        return picture.toImage();
+    };
+
+    // The same folder again: nothing loaded before counts.
+    Pictures::SetResourceFolder(shipped);
+    const qsizetype before = Pictures::TakenAhead();
+    Pictures::ReadAhead();
+    EXPECT_EQ(Tavrin_Icon_114px().toImage(), loaded(shipped, "Tavrin_Icon_114px.png"));
+    EXPECT_EQ(Program224x59().toImage(), loaded(shipped, "Program224x59.png"));
+    EXPECT_EQ(CompanyName240x35().toImage(), loaded(shipped, "CompanyName240x35.png"));
+    EXPECT_EQ(Pictures::TakenAhead(), before + 3) << "each picture was taken from the read ahead";
+    EXPECT_EQ(Tavrin_Icon_114px().toImage(), loaded(shipped, "Tavrin_Icon_114px.png"));
+    EXPECT_EQ(Pictures::TakenAhead(), before + 3) << "and kept";
+
+    // A folder changed while they were read: the new folder's pictures.
+    QTemporaryDir other;
+    QImage square(10, 10, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(QDir(other.path()).filePath("Tavrin_Icon_114px.png"), "PNG"));
+    Pictures::SetResourceFolder(shipped);
+    Pictures::ReadAhead();
+    Pictures::SetResourceFolder(other.path());
+    EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(10, 10));
+    EXPECT_TRUE(CompanyName240x35().isNull());
+    EXPECT_EQ(Pictures::TakenAhead(), before + 3);
+
+    // Read ahead from a folder without them: null, and asked again later.
+    QTemporaryDir empty;
+    Pictures::SetResourceFolder(empty.path());
+    Pictures::ReadAhead();
+    EXPECT_TRUE(Program224x59().isNull());
+    ASSERT_TRUE(QFile::copy(QDir(shipped).filePath("Program224x59.png"), QDir(empty.path()).filePath("Program224x59.png")));
+    EXPECT_EQ(Program224x59().size(), QSize(224, 59));
+    EXPECT_EQ(Pictures::TakenAhead(), before + 3);
+
+    Pictures::SetResourceFolder(shipped);
+    EXPECT_EQ(Tavrin_Icon_114px().size(), QSize(114, 114));
+}
+
 }  // namespace

@@ -117,6 +117,9 @@ TEST(NoWindowManager, TheMainWindowIsDrawnOnceAtStartWithoutScrollBars)
         // while the program connects to the display: the window's font is
         // set in the ones read there, not in a second reading.
         EXPECT_TRUE(lines.contains(QStringLiteral("fonts|1"))) << lines.join(u'\n').toStdString();
+        // The window's three pictures are decoded on their own thread
+        // while start-up opens its files, and taken from there.
+        EXPECT_TRUE(lines.contains(QStringLiteral("pictures|3"))) << lines.join(u'\n').toStdString();
     }
 }
 

@@ -8,10 +8,12 @@
 // then "bars|1" if the content area showed a scroll bar at any paint, else
 // "bars|0", then "network|" and whether Qt Network was loaded at the first
 // paint and at the end (0 or 1 each, "|" between), then "fonts|1" if the
-// font settings in use are the ones read ahead (else "fonts|0"), and ends
-// with status 0; status 1 when no paint came.
+// font settings in use are the ones read ahead (else "fonts|0"), then
+// "pictures|" and how many pictures were taken from those read ahead, and
+// ends with status 0; status 1 when no paint came.
 #include "app/App.h"
 #include "calculator/MainWindow.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowFont.h"
 
 #include <QApplication>
@@ -79,8 +81,9 @@ protected:
         if (first) {
             const int networkAtPaint = NetworkLoaded();
             QTimer::singleShot(500, [this, networkAtPaint] {
-                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\nfonts|%d\n", qPrintable(PaintedMoreThanOnce().join(u',')),
-                            BarShown ? 1 : 0, networkAtPaint, NetworkLoaded(), WindowFont::SettingsWereReadAhead() ? 1 : 0);
+                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\nfonts|%d\npictures|%lld\n",
+                            qPrintable(PaintedMoreThanOnce().join(u',')), BarShown ? 1 : 0, networkAtPaint, NetworkLoaded(),
+                            WindowFont::SettingsWereReadAhead() ? 1 : 0, static_cast<long long>(Pictures::TakenAhead()));
                 std::fflush(nullptr);
                 std::_Exit(0);
             });
