@@ -33,7 +33,6 @@ struct PicturesAhead {
     qsizetype Taken = 0;
     // Last, so that it is waited for before the images go.
     AheadThread Reader;
-    void Wait() { Reader.Wait(); }
 };
 
 PicturesAhead& Ahead()
@@ -53,7 +52,7 @@ QPixmap Cached(CachedPicture& cache, std::size_t which)
     if (!cache.picture.isNull()) return cache.picture;
     if (Folder().isEmpty()) return {};
     PicturesAhead& ahead = Ahead();
-    ahead.Wait();
+    ahead.Reader.Wait();
     QImage& read = ahead.Images.at(which);
     if (ahead.Generation == FolderGeneration() && !read.isNull()) {
         // Read as QPixmap::load reads it; only the pixmap is made here.
@@ -102,7 +101,7 @@ void ReadAhead()
     PicturesAhead& ahead = Ahead();
     if (Folder().isEmpty() || (ahead.Reader.Started() && ahead.Generation == FolderGeneration())) return;
     // A read of a folder since left is of no use.
-    ahead.Wait();
+    ahead.Reader.Wait();
     ahead.Images = {};
     ahead.Generation = FolderGeneration();
     const QDir folder(Folder());
@@ -116,7 +115,7 @@ void ReadAhead()
 void EndReadAhead()
 {
     PicturesAhead& ahead = Ahead();
-    ahead.Wait();
+    ahead.Reader.Wait();
     ahead.Images = {};
     ahead.Generation = -1;
 }

@@ -7,7 +7,6 @@
 #include <QFontDatabase>
 #include <QResource>
 #include <fontconfig/fontconfig.h>
-#include <memory>
 
 namespace {
 
@@ -17,7 +16,6 @@ struct SettingsAhead {
     AheadThread Reader;
     // Written by the thread, read once it has ended.
     FcConfig* Read = nullptr;
-    void Wait() { Reader.Wait(); }
 };
 
 SettingsAhead& Ahead()
@@ -57,7 +55,7 @@ const CarriedFaces& Faces()
     static const CarriedFaces faces = [] {
         // Once the settings read ahead are in place, the toolkit takes them
         // rather than reading its own.
-        Ahead().Wait();
+        Ahead().Reader.Wait();
         CarriedFaces carried;
         for (const QString& file : {RegularFile, BoldFile}) {
             const int id = Register(file);
@@ -94,7 +92,7 @@ void WindowFont::ReadSettingsAhead()
 
 bool WindowFont::SettingsWereReadAhead()
 {
-    Ahead().Wait();
+    Ahead().Reader.Wait();
     return Ahead().Read && Ahead().Read == FcConfigGetCurrent();
 }
 

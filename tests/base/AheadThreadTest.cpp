@@ -17,6 +17,8 @@ TEST(AheadThread, WhatTheWorkWroteIsThereOnceWaitedForAndNotBefore)
 
     ahead.Start([&] {
         go.acquire();
+        // Late enough that a wait that did not wait would find nothing.
+        QThread::msleep(50);
         written = 7;
     });
     EXPECT_TRUE(ahead.Started());
