@@ -2,6 +2,7 @@
 
 #include "base/AppConstants.h"
 #include "base/FileTypes.h"
+#include "base/SessionBus.h"
 #include "data/ApplicationDataClass.h"
 #include "widgets/BusyCursor.h"
 #include "widgets/FirstPaint.h"
@@ -477,6 +478,8 @@ bool App::HostAnswers(const QString& host)
 
 void App::BeforeApplication()
 {
+    // Before any thread: it sets the environment.
+    SessionBus::SkipHopelessLaunch();
     WindowFont::ReadSettingsAhead();
     IgnoreFileSizeSignal();
     FileTypes::Initialize();

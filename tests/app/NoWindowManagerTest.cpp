@@ -4,9 +4,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -120,6 +122,65 @@ TEST(NoWindowManager, TheMainWindowIsDrawnOnceAtStartWithoutScrollBars)
         // The window's three pictures are decoded on their own thread
         // while start-up opens its files, and taken from there.
         EXPECT_TRUE(lines.contains(QStringLiteral("pictures|3"))) << lines.join(u'\n').toStdString();
+    }
+}
+
+// With no session bus named, none in the runtime folder and no launcher to
+// start one, the start does not fork to look for one. Before, D-Bus's library
+// forked the whole program, while the start waited, to run a "dbus-launch"
+// that was nowhere: a tenth of the start. A bus named, or a launcher there,
+// is left to the toolkit as before.
+TEST(NoWindowManager, WithNoSessionBusToReachTheStartForksNoLauncher)
+{
+    if (!BareDisplay::Available()) GTEST_SKIP() << "needs Xvfb";
+    // D-Bus's library runs its own folder's launcher first, wherever the
+    // search path points.
+    const bool systemLauncher = QFileInfo(QStringLiteral("/usr/bin/dbus-launch")).isExecutable();
+    TestFolders folders;
+    ASSERT_NO_FATAL_FAILURE(WriteStartedBefore(folders));
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    const QDir root(place.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("runtime")) && root.mkpath(QStringLiteral("empty")) && root.mkpath(QStringLiteral("launcher")));
+    // A launcher that leaves a mark and finds no bus.
+    const QString launcher = root.filePath(QStringLiteral("launcher/dbus-launch"));
+    ASSERT_NO_FATAL_FAILURE(Write(launcher, "#!/bin/sh\n: > \"$0.ran\"\nexit 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(launcher, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    BareDisplay display;
+    ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+
+    const QString named = QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-bus-here"));
+    struct Case {
+        const char* what;
+        QString address;  // empty: none named
+        QString searchPath;
+        QString busSeen;
+        bool launcherRuns;
+    };
+    const Case cases[] = {
+        {"no bus anywhere", {}, root.filePath(QStringLiteral("empty")), QStringLiteral("disabled:"), false},
+        {"a launcher on the search path", {}, root.filePath(QStringLiteral("launcher")), QString(), true},
+        {"a bus named", named, root.filePath(QStringLiteral("launcher")), named, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (systemLauncher && c.busSeen == QStringLiteral("disabled:")) continue;
+        QFile::remove(launcher + QStringLiteral(".ran"));
+        QProcessEnvironment environment = display.Environment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        if (!c.address.isEmpty()) environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), c.address);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("PATH"), c.searchPath);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TAVRIN_START_PAINTS), {});
+        ASSERT_TRUE(program.waitForFinished(40000));
+        ASSERT_EQ(program.exitCode(), 0) << "the main window painted";
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n');
+        EXPECT_TRUE(lines.contains(QStringLiteral("bus|") + c.busSeen)) << lines.join(u'\n').toStdString();
+        if (!systemLauncher) {
+            EXPECT_EQ(QFile::exists(launcher + QStringLiteral(".ran")), c.launcherRuns);
+        }
     }
 }
 

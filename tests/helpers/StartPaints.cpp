@@ -9,8 +9,9 @@
 // "bars|0", then "network|" and whether Qt Network was loaded at the first
 // paint and at the end (0 or 1 each, "|" between), then "fonts|1" if the
 // font settings in use are the ones read ahead (else "fonts|0"), then
-// "pictures|" and how many pictures were taken from those read ahead, and
-// ends with status 0; status 1 when no paint came.
+// "pictures|" and how many pictures were taken from those read ahead, then
+// "bus|" and the session bus address the program ran with, and ends with
+// status 0; status 1 when no paint came.
 #include "app/App.h"
 #include "calculator/MainWindow.h"
 #include "widgets/Pictures.h"
@@ -81,9 +82,10 @@ protected:
         if (first) {
             const int networkAtPaint = NetworkLoaded();
             QTimer::singleShot(500, [this, networkAtPaint] {
-                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\nfonts|%d\npictures|%lld\n",
+                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\nfonts|%d\npictures|%lld\nbus|%s\n",
                             qPrintable(PaintedMoreThanOnce().join(u',')), BarShown ? 1 : 0, networkAtPaint, NetworkLoaded(),
-                            WindowFont::SettingsWereReadAhead() ? 1 : 0, static_cast<long long>(Pictures::TakenAhead()));
+                            WindowFont::SettingsWereReadAhead() ? 1 : 0, static_cast<long long>(Pictures::TakenAhead()),
+                            qgetenv("DBUS_SESSION_BUS_ADDRESS").constData());
                 std::fflush(nullptr);
                 std::_Exit(0);
             });
