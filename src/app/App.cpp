@@ -2,6 +2,7 @@
 
 #include "base/AppConstants.h"
 #include "base/FileTypes.h"
+#include "base/HeapPrefault.h"
 #include "base/SessionBus.h"
 #include "data/ApplicationDataClass.h"
 #include "widgets/BusyCursor.h"
@@ -55,6 +56,13 @@
 // the services it holds. The rest of App is spread over App*.cpp by concern.
 
 namespace {
+
+// What BeforeApplication filled of the heap, for the tests to see.
+std::size_t& HeapReservedAt()
+{
+    static std::size_t reserved = 0;
+    return reserved;
+}
 
 // The broken drug names a start tells by name; the rest are counted.
 constexpr qsizetype MostBrokenNamesTold = 12;
@@ -476,9 +484,15 @@ bool App::HostAnswers(const QString& host)
     return FamilyApplicationConstants::CheckForHost(&Probe(), host);
 }
 
+std::size_t App::HeapReserved()
+{
+    return HeapReservedAt();
+}
+
 void App::BeforeApplication()
 {
-    // Before any thread: it sets the environment.
+    // Before any thread: they set the allocator and the environment.
+    HeapReservedAt() = HeapPrefault::Reserve(HeapPrefault::StartBytes);
     SessionBus::SkipHopelessLaunch();
     WindowFont::ReadSettingsAhead();
     IgnoreFileSizeSignal();

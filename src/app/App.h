@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -172,11 +173,15 @@ public:
     // Called first thing by main: a write past a file-size limit fails like
     // any other failed write.
     static void IgnoreFileSizeSignal();
-    // What main does before it makes the application: the font settings
-    // read on a thread of their own while it connects to the display, the
-    // file-size signal ignored, the record-file type registered (every file
-    // dialog needs it). The programs that start as main does call it too.
+    // What main does before it makes the application: the start's heap
+    // filled at once, no launch of a session bus that cannot be reached, the
+    // font settings read on a thread of their own while it connects to the
+    // display, the file-size signal ignored, the record-file type registered
+    // (every file dialog needs it). The programs that start as main does
+    // call it too.
     static void BeforeApplication();
+    // The bytes of heap BeforeApplication filled at once.
+    static std::size_t HeapReserved();
     // Raises the window in front (a modal one, else the main window); a
     // second start asks for it.
     void BringToFront();

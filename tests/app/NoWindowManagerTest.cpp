@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +123,12 @@ TEST(NoWindowManager, TheMainWindowIsDrawnOnceAtStartWithoutScrollBars)
         // The window's three pictures are decoded on their own thread
         // while start-up opens its files, and taken from there.
         EXPECT_TRUE(lines.contains(QStringLiteral("pictures|3"))) << lines.join(u'\n').toStdString();
+        // The start's heap is filled in one call before the application.
+        const auto heap = std::find_if(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(u"heap|"); });
+        ASSERT_NE(heap, lines.cend()) << lines.join(u'\n').toStdString();
+#if !defined(__SANITIZE_ADDRESS__)
+        EXPECT_GE(heap->mid(5).toULongLong(), 2u << 20) << heap->toStdString();
+#endif
     }
 }
 

@@ -10,7 +10,8 @@
 // paint and at the end (0 or 1 each, "|" between), then "fonts|1" if the
 // font settings in use are the ones read ahead (else "fonts|0"), then
 // "pictures|" and how many pictures were taken from those read ahead, then
-// "bus|" and the session bus address the program ran with, and ends with
+// "bus|" and the session bus address the program ran with, then "heap|" and
+// the bytes of heap filled at once before the application, and ends with
 // status 0; status 1 when no paint came.
 #include "app/App.h"
 #include "calculator/MainWindow.h"
@@ -82,10 +83,10 @@ protected:
         if (first) {
             const int networkAtPaint = NetworkLoaded();
             QTimer::singleShot(500, [this, networkAtPaint] {
-                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\nfonts|%d\npictures|%lld\nbus|%s\n",
+                std::printf("twice|%s\nbars|%d\nnetwork|%d|%d\nfonts|%d\npictures|%lld\nbus|%s\nheap|%zu\n",
                             qPrintable(PaintedMoreThanOnce().join(u',')), BarShown ? 1 : 0, networkAtPaint, NetworkLoaded(),
                             WindowFont::SettingsWereReadAhead() ? 1 : 0, static_cast<long long>(Pictures::TakenAhead()),
-                            qgetenv("DBUS_SESSION_BUS_ADDRESS").constData());
+                            qgetenv("DBUS_SESSION_BUS_ADDRESS").constData(), App::HeapReserved());
                 std::fflush(nullptr);
                 std::_Exit(0);
             });
