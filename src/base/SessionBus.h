@@ -8,7 +8,7 @@
 // paint, for its accessibility bridge, and holds the start until the bus
 // answers. With no bus named, D-Bus's library forks the whole program to run
 // "dbus-launch"; where no such launcher exists that fork can only fail, and on
-// some machines it was a tenth of the start.
+// some machines it took 7 to 9 % of the start.
 class SessionBus {
 public:
     // Where D-Bus's library looks for the session bus, in its order.

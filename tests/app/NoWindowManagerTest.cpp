@@ -135,7 +135,7 @@ TEST(NoWindowManager, TheMainWindowIsDrawnOnceAtStartWithoutScrollBars)
 // With no session bus named, none in the runtime folder and no launcher to
 // start one, the start does not fork to look for one. Before, D-Bus's library
 // forked the whole program, while the start waited, to run a "dbus-launch"
-// that was nowhere: a tenth of the start. A bus named, or a launcher there,
+// that was nowhere: 7 to 9 % of the start. A bus named, or a launcher there,
 // is left to the toolkit as before.
 TEST(NoWindowManager, WithNoSessionBusToReachTheStartForksNoLauncher)
 {
