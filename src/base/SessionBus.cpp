@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QStringList SessionBus::LaunchFolders(const QByteArray& searchPath, bool searchPathSet)
 {
@@ -18,11 +19,8 @@ bool SessionBus::CanBeReached(const Where& where)
     if (!where.Address.isEmpty()) return true;
     if (!where.RuntimeFolder.isEmpty() && QFileInfo::exists(QDir(where.RuntimeFolder).filePath(QStringLiteral("bus"))))
         return true;
-    for (const QString& folder : where.LaunchFolders) {
-        const QFileInfo launcher(QDir(folder).filePath(QStringLiteral("dbus-launch")));
-        if (launcher.isFile() && launcher.isExecutable()) return true;
-    }
-    return false;
+    return !where.LaunchFolders.isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("dbus-launch"), where.LaunchFolders).isEmpty();
 }
 
 bool SessionBus::SkipHopelessLaunch()
