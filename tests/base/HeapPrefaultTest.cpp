@@ -1,15 +1,18 @@
 #include "base/HeapPrefault.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
+// This thread's own: the test program's other threads (the pictures read
+// ahead, loading their plugins) fault while this one counts.
 long PageFaults()
 {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_minflt;
 }
 
@@ -33,6 +36,8 @@ TEST(HeapPrefault, TheReservedHeapIsTakenWithoutAFaultPerPage)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator has no heap to reserve";
 #endif
+    // Pages of 4 KiB, a fault each, wherever huge pages are on by default.
+    prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
     const std::size_t reserved = HeapPrefault::Reserve(HeapPrefault::StartBytes);
     ASSERT_GE(reserved, HeapPrefault::StartBytes);
     std::vector<char*> blocks;
