@@ -41,14 +41,15 @@ TEST(HeapPrefault, TheReservedHeapIsTakenWithoutAFaultPerPage)
     const std::size_t reserved = HeapPrefault::Reserve(HeapPrefault::StartBytes);
     ASSERT_GE(reserved, HeapPrefault::StartBytes);
     std::vector<char*> blocks;
-    blocks.reserve(3000);
+    blocks.reserve(4500);
     // 1.5 MB of blocks: some 370 fresh pages, each a fault unless reserved.
     const long faults = FaultsOfBlocks(blocks, 1500);
     EXPECT_LT(faults, 20) << "faults taking 1.5 MB of the reserved heap";
     // Past the reserve, the heap's pages fault as they are first touched:
-    // the count above would have seen it.
-    const long beyond = FaultsOfBlocks(blocks, 1500);
-    EXPECT_GT(beyond, 100) << "faults taking 1.5 MB more";
+    // the count above would have seen it. 3 MB, so that what the program
+    // freed before the test cannot serve them all.
+    const long beyond = FaultsOfBlocks(blocks, 3000);
+    EXPECT_GT(beyond, 100) << "faults taking 3 MB more";
     for (char* block : blocks) delete[] block;
 }
 
