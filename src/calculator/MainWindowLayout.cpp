@@ -8,6 +8,7 @@
 #include "widgets/DoubleTextField.h"
 #include "widgets/FieldMask.h"
 #include "widgets/IntegerTextField.h"
+#include "widgets/KeptBackdrop.h"
 #include "widgets/TextField.h"
 #include "dialogs/DialogWindow.h"
 
@@ -555,6 +556,8 @@ QWidget* MainWindow::MakeControl(const MainWindowControl& design, int row, QWidg
         popup->SetListIndex(0);
     }
     if (field && !design.Text.isEmpty()) field->setText(design.Text);
+    // A key changes fields and nothing behind them.
+    if (field) new KeptBackdrop(field, content_);
     if (!design.Visible) control->hide();
     // Every control gets its settings before its handler, so the starting
     // texts run no handler.

@@ -58,6 +58,40 @@ private:
     const QWidget* window_;
 };
 
+// The content area's fields and sliders as they stand before a key, and what
+// the key changed of them.
+class ControlStates {
+public:
+    explicit ControlStates(const QWidget* content)
+        : fields_(content->findChildren<QLineEdit*>()), sliders_(content->findChildren<QSlider*>())
+    {
+    }
+    void Note()
+    {
+        texts_.clear();
+        positions_.clear();
+        for (const QLineEdit* field : fields_) texts_.insert(field, field->text());
+        for (const QSlider* slider : sliders_) positions_.insert(slider, slider->value());
+    }
+    QSet<const QWidget*> Changed() const
+    {
+        QSet<const QWidget*> changed;
+        for (const QLineEdit* field : fields_) {
+            if (field->text() != texts_.value(field)) changed.insert(field);
+        }
+        for (const QSlider* slider : sliders_) {
+            if (slider->value() != positions_.value(slider)) changed.insert(slider);
+        }
+        return changed;
+    }
+
+private:
+    QList<QLineEdit*> fields_;
+    QList<QSlider*> sliders_;
+    QHash<const QLineEdit*, QString> texts_;
+    QHash<const QSlider*, int> positions_;
+};
+
 class RepaintTest : public CalculatorFixture {
 protected:
     void SetUp() override
@@ -94,6 +128,20 @@ protected:
             for (int x = 0; x < whole.width(); ++x) differing += partly.pixel(x, y) != whole.pixel(x, y);
         }
         EXPECT_EQ(differing, 0) << "pixels differing after " << after;
+        // And the fields drawn afresh elsewhere, where every widget behind
+        // them draws itself: a background a field kept is what they draw.
+        // (Elsewhere a grab may differ: a slider's ticks keep their colour.)
+        const QImage fresh = w->grab().toImage().convertToFormat(whole.format());
+        ASSERT_EQ(fresh.size(), whole.size());
+        qsizetype differingFresh = 0;
+        for (const QLineEdit* field : w->findChildren<QLineEdit*>()) {
+            if (!field->isVisible()) continue;
+            const QRect place = QRect(field->mapTo(w, QPoint()), field->size()) & whole.rect();
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x) differingFresh += fresh.pixel(x, y) != whole.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differingFresh, 0) << "pixels of fields differing from a fresh drawing after " << after;
     }
 
     // Keys typed where the user types them, the window checked after each.
@@ -231,31 +279,21 @@ TEST_F(RepaintTest, AKeyRepaintsWhatItChangedAndWhatLiesBehindItAlone)
     typed->setFocus();
     QTest::keyClick(w->windowHandle(), Qt::Key_End);
     Flush();
-    const QList<QLineEdit*> fields = w->ContentArea()->findChildren<QLineEdit*>();
-    const QList<QSlider*> sliders = w->ContentArea()->findChildren<QSlider*>();
+    ControlStates states(w->ContentArea());
     const auto* scroll = w->findChild<QAbstractScrollArea*>(QStringLiteral("ContentScrollArea"));
     ASSERT_NE(scroll, nullptr);
 
     int keys = 0;
     for (const Qt::Key key : {Qt::Key_5, Qt::Key_Backspace, Qt::Key_7, Qt::Key_Backspace}) {
         SCOPED_TRACE("key " + std::to_string(++keys));
-        QHash<const QLineEdit*, QString> texts;
-        for (const QLineEdit* field : fields) texts.insert(field, field->text());
-        QHash<const QSlider*, int> positions;
-        for (const QSlider* slider : sliders) positions.insert(slider, slider->value());
-
+        states.Note();
         const PaintsByWidget watch(w);
         QTest::keyClick(w->windowHandle(), key);
         Flush();
 
         // What the key changed, and what lies behind that up to the content area.
-        QSet<const QWidget*> changed, behind;
-        for (const QLineEdit* field : fields) {
-            if (field->text() != texts.value(field)) changed.insert(field);
-        }
-        for (const QSlider* slider : sliders) {
-            if (slider->value() != positions.value(slider)) changed.insert(slider);
-        }
+        const QSet<const QWidget*> changed = states.Changed();
+        QSet<const QWidget*> behind;
         ASSERT_TRUE(changed.contains(typed));
         ASSERT_GT(changed.size(), 3) << "the key changed the results too";
         for (const QWidget* widget : changed) {
@@ -282,6 +320,54 @@ TEST_F(RepaintTest, AKeyRepaintsWhatItChangedAndWhatLiesBehindItAlone)
         EXPECT_LE(watch.paints.size(), changed.size() + behind.size());
         EXPECT_GT(fieldsPainted, 3);
     }
+}
+
+// A key that changes fields alone repaints those fields alone: nothing
+// behind them, neither their boxes nor the content area, once each has been
+// drawn whole over its background. Counted widget by widget, key by key.
+TEST_F(RepaintTest, AKeyThatChangesFieldsAloneRepaintsThoseFieldsAndNothingBehind)
+{
+    Choose(0, QStringLiteral("Morphine"));
+    Choose(1, QStringLiteral("Clonidine"));
+    QLineEdit* typed = w->ReservoirVolume();
+    typed->setText(QStringLiteral("20"));
+    typed->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_End);
+    Flush();
+    ControlStates states(w->ContentArea());
+    // The volume from 20 to 2 ml and back: the refill intervals change with it.
+    const QList<Qt::Key> keys {Qt::Key_Backspace, Qt::Key_0, Qt::Key_Backspace, Qt::Key_0,
+                               Qt::Key_Backspace, Qt::Key_0};
+    int counted = 0;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        SCOPED_TRACE("key " + std::to_string(k + 1));
+        states.Note();
+        const PaintsByWidget watch(w);
+        QTest::keyClick(w->windowHandle(), keys.at(k));
+        Flush();
+        QCoreApplication::processEvents();
+        const QSet<const QWidget*> changed = states.Changed();
+        for (const QWidget* widget : changed) ASSERT_FALSE(qobject_cast<const QSlider*>(widget)) << "a slider moved";
+        ASSERT_TRUE(changed.contains(typed));
+        ASSERT_GE(changed.size(), 3) << "the key changed both refill intervals too";
+        // The first keys draw the changed fields over their background, and
+        // the background is kept from there.
+        if (k < 2) continue;
+        ++counted;
+        for (auto it = watch.paints.cbegin(); it != watch.paints.cend(); ++it) {
+            EXPECT_TRUE(changed.contains(it.key()))
+                << it.key()->metaObject()->className() << " " << it.key()->objectName().toStdString()
+                << " repainted, though the key did not change it";
+            // The typed field draws its text, then its cursor, as any
+            // field of Qt's does.
+            if (it.key() != typed) {
+                EXPECT_EQ(it.value(), 1) << it.key()->objectName().toStdString() << " repainted more than once";
+            }
+        }
+        for (const QWidget* field : changed) EXPECT_TRUE(watch.paints.contains(field)) << "a changed field shows";
+        ExpectShownAsDrawnWhole("a key in the reservoir volume");
+    }
+    EXPECT_EQ(counted, 4);
 }
 
 }  // namespace
