@@ -98,7 +98,10 @@ int AppFixture::RunInEventLoop(const std::function<void()>& function)
         ADD_FAILURE() << "the event loop did not end in time";
         QCoreApplication::exit(98);
     });
-    guard.start(20000);
+    // Only for a loop that never ends: long, so that a slow build on a busy
+    // machine (the sanitizers' own, eight tests at a time) is not taken for
+    // one; the test run's own limit is two minutes.
+    guard.start(100000);
     QTimer::singleShot(0, &app(), [this, function] {
         function();
         if (!app().ShuttingDown()) QCoreApplication::exit(99);
