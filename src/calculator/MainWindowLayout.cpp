@@ -7,6 +7,7 @@
 #include "calculator/MainWindow.h"
 #include "widgets/DoubleTextField.h"
 #include "widgets/FieldMask.h"
+#include "widgets/GroupBoxLook.h"
 #include "widgets/IntegerTextField.h"
 #include "widgets/KeptBackdrop.h"
 #include "widgets/TextField.h"
@@ -230,7 +231,7 @@ protected:
         QPainter painter(box_);
         const qreal ratio = copy_.devicePixelRatio();
         for (const QRect& rect : region) {
-            const QRect source = rect.translated(-look_.contents.topLeft());
+            const QRect source = rect.translated(-look_.box.contents.topLeft());
             painter.drawImage(rect, copy_,
                               QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio));
         }
@@ -241,35 +242,17 @@ private:
     // All a box's drawing of itself depends on.
     struct Look {
         QSize size;
-        QRect contents;
         qreal ratio = 0;
-        QString title;
-        QFont font;
-        qint64 palette = 0;
-        QPalette::ColorGroup group = QPalette::Active;
-        const QStyle* style = nullptr;
-        Qt::Alignment alignment;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-        bool flat = false;
-        bool checkable = false;
-        bool checked = false;
-        bool enabled = false;
-        bool active = false;
-        bool underMouse = false;
-        bool focus = false;
         bool keyboardFocusChange = false;
+        GroupBoxLook box;
         bool operator==(const Look&) const = default;
     };
 
     Look Now() const
     {
-        return {.size = box_->size(), .contents = box_->contentsRect(), .ratio = box_->devicePixelRatioF(),
-                .title = box_->title(), .font = box_->font(), .palette = box_->palette().cacheKey(),
-                .group = box_->palette().currentColorGroup(), .style = box_->style(), .alignment = box_->alignment(),
-                .direction = box_->layoutDirection(), .flat = box_->isFlat(), .checkable = box_->isCheckable(),
-                .checked = box_->isChecked(), .enabled = box_->isEnabled(), .active = box_->isActiveWindow(),
-                .underMouse = box_->underMouse(), .focus = box_->hasFocus(),
-                .keyboardFocusChange = box_->window()->testAttribute(Qt::WA_KeyboardFocusChange)};
+        return {.size = box_->size(), .ratio = box_->devicePixelRatioF(),
+                .keyboardFocusChange = box_->window()->testAttribute(Qt::WA_KeyboardFocusChange),
+                .box = GroupBoxLook::Of(*box_)};
     }
 
     void Take()
@@ -279,17 +262,17 @@ private:
         // A checkable box, with its check box inside, draws itself; so does a
         // box at a fractional pixel ratio, which may lie between device
         // pixels, where a copy would be drawn differently.
-        if (!box_->isVisible() || look.checkable || look.contents.isEmpty() || look.ratio != std::floor(look.ratio))
+        if (!box_->isVisible() || look.box.checkable || look.box.contents.isEmpty() || look.ratio != std::floor(look.ratio))
             return;
         // Another window is in front: the copy would be of the inactive look,
         // which the box leaves again before any key reaches it.
-        if (!look.active) return;
-        QImage copy((QSizeF(look.contents.size()) * look.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (!look.box.active) return;
+        QImage copy((QSizeF(look.box.contents.size()) * look.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
         copy.setDevicePixelRatio(look.ratio);
         copy.fill(Qt::transparent);
         taking_ = true;
         // The box alone, without its controls or the window behind it.
-        box_->render(&copy, QPoint(), QRegion(look.contents), QWidget::RenderFlags());
+        box_->render(&copy, QPoint(), QRegion(look.box.contents), QWidget::RenderFlags());
         taking_ = false;
         Keep(copy);
         look_ = look;

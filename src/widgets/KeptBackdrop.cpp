@@ -54,19 +54,7 @@ KeptBackdrop::Look KeptBackdrop::Now() const
         level.group = under->palette().currentColorGroup();
         level.fills = under->autoFillBackground();
         // A plain widget draws nothing but its filling; a box draws its look.
-        if (box) {
-            level.style = box->style();
-            level.font = box->font();
-            level.direction = box->layoutDirection();
-            level.enabled = box->isEnabled();
-            level.active = box->isActiveWindow();
-            level.underMouse = box->underMouse();
-            level.focus = box->hasFocus();
-            level.title = box->title();
-            level.alignment = box->alignment();
-            level.flat = box->isFlat();
-            level.checked = box->isChecked();
-        }
+        if (box) level.box = GroupBoxLook::Of(*box);
         look.levels.push_back(level);
         if (under == top_) {
             // The top covers all behind it with one solid colour.

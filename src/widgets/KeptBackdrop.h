@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QFont>
+#include "widgets/GroupBoxLook.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPalette>
 #include <QPointer>
 #include <QRect>
+#include <optional>
 #include <vector>
 
 class QPainter;
 class QRegion;
-class QStyle;
 class QWidget;
 
 // A control that changes often (a field the calculation writes on every
@@ -47,19 +48,8 @@ private:
         QRect geometry;
         qint64 palette = 0;
         QPalette::ColorGroup group = QPalette::Active;
-        const QStyle* style = nullptr;
-        QFont font;
-        Qt::LayoutDirection direction = Qt::LeftToRight;
-        bool enabled = false;
         bool fills = false;
-        bool active = false;
-        bool underMouse = false;
-        bool focus = false;
-        // A group box's own.
-        QString title;
-        Qt::Alignment alignment;
-        bool flat = false;
-        bool checked = false;
+        std::optional<GroupBoxLook> box;
         bool operator==(const Level&) const = default;
     };
     struct Look {
